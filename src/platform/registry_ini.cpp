@@ -1,0 +1,542 @@
+// Settings store in INI files through QSettings.
+//
+// A key is a QSettings group: "Software/Kelmar/Zorvan" is written as the section
+// [Software] with entries "Kelmar\Zorvan\...". Key segments and value names keep the
+// spelling they were first written with and are found without regard to case, so that
+// a hand-edited file in another case still matches.
+//
+// Every value is a text tagged with its kind, as in the classic registry export files:
+//   sz:<text>        a text, any characters (QSettings quotes and escapes it)
+//   dword:<decimal>  a 32-bit integer, signed ("dword:-1")
+//   hex:<bytes>      binary data, two hex digits a byte, spaces between ("hex:00 f0 3f")
+// A hand-written value without a known tag reads as text, so an installer may write
+// plain "Name=value" lines.
+//
+// A key exists while its group holds an entry; each key the store creates gets the
+// entry ".key" so that an empty key survives. Value names are escaped so that none can
+// be taken for it: a name that is empty or starts with "." gets one more leading ".",
+// and "%", "/" and "\" become "%25", "%2F" and "%5C" (QSettings would take slashes for
+// group separators).
+//
+// Each operation opens the file afresh, so changes made by another process show up
+// (QSettings caches the parsed file and reads it again only when it changed).
+
+#include "platform/registry.h"
+
+#include <QDateTime>
+#include <QFile>
+#include <QSet>
+#include <QSettings>
+#include <QtDebug>
+
+#include <algorithm>
+#include <climits>
+#include <mutex>
+#include <utility>
+#include <vector>
+
+namespace zorvan {
+
+namespace {
+
+const QString kMarker = QStringLiteral(".key");
+const QString kTextTag = QStringLiteral("sz:");
+const QString kIntegerTag = QStringLiteral("dword:");
+const QString kBinaryTag = QStringLiteral("hex:");
+
+QStringList SplitKey(const QString& key)
+{
+    return QString(key).replace(QLatin1Char('\\'), QLatin1Char('/')).split(QLatin1Char('/'), Qt::SkipEmptyParts);
+}
+
+QString Join(const QString& group, const QString& entry)
+{
+    return group.isEmpty() ? entry : group + QLatin1Char('/') + entry;
+}
+
+// Value names -------------------------------------------------------------------------
+
+QString EncodeName(const QString& name)
+{
+    QString entry;
+    entry.reserve(name.size() + 1);
+    if (name.isEmpty() || name.startsWith(QLatin1Char('.')))
+        entry += QLatin1Char('.');
+    for (const QChar c : name) {
+        if (c == QLatin1Char('%'))
+            entry += QLatin1String("%25");
+        else if (c == QLatin1Char('/'))
+            entry += QLatin1String("%2F");
+        else if (c == QLatin1Char('\\'))
+            entry += QLatin1String("%5C");
+        else
+            entry += c;
+    }
+    return entry;
+}
+
+QString DecodeName(const QString& entry)
+{
+    QStringView rest(entry);
+    if (rest.startsWith(QLatin1Char('.')))
+        rest = rest.mid(1);
+    QString name;
+    name.reserve(rest.size());
+    for (qsizetype i = 0; i < rest.size(); ++i) {
+        if (rest[i] == QLatin1Char('%') && i + 2 < rest.size()) {
+            const QString code = rest.mid(i + 1, 2).toString().toUpper();
+            QChar decoded;
+            if (code == QLatin1String("25"))
+                decoded = QLatin1Char('%');
+            else if (code == QLatin1String("2F"))
+                decoded = QLatin1Char('/');
+            else if (code == QLatin1String("5C"))
+                decoded = QLatin1Char('\\');
+            if (!decoded.isNull()) {
+                name += decoded;
+                i += 2;
+                continue;
+            }
+        }
+        name += rest[i]; // a "%" not made by EncodeName (a hand-written name) stays
+    }
+    return name;
+}
+
+// Values --------------------------------------------------------------------------------
+
+QString EncodeValue(const RegValue& value)
+{
+    switch (value.kind) {
+    case RegValueKind::Text: return kTextTag + value.text;
+    case RegValueKind::Integer: return kIntegerTag + QString::number(value.integer);
+    case RegValueKind::Binary: return kBinaryTag + QString::fromLatin1(value.binary.toHex(' '));
+    }
+    return QString();
+}
+
+bool IsHexDigit(QChar c)
+{
+    const char16_t u = c.unicode();
+    return (u >= '0' && u <= '9') || (u >= 'a' && u <= 'f') || (u >= 'A' && u <= 'F');
+}
+
+std::optional<QByteArray> ParseHex(QStringView text)
+{
+    QByteArray digits;
+    for (const QChar c : text) {
+        if (c.isSpace() || c == QLatin1Char(','))
+            continue;
+        if (!IsHexDigit(c))
+            return std::nullopt;
+        digits += static_cast<char>(c.unicode());
+    }
+    if (digits.size() % 2 != 0)
+        return std::nullopt;
+    return QByteArray::fromHex(digits);
+}
+
+RegValue DecodeValue(const QVariant& stored)
+{
+    // QSettings reads an unquoted hand-written value with commas as a list.
+    const QString text
+        = stored.typeId() == QMetaType::QStringList ? stored.toStringList().join(QLatin1Char(',')) : stored.toString();
+    if (text.startsWith(kTextTag))
+        return RegValue::fromText(text.mid(kTextTag.size()));
+    if (text.startsWith(kIntegerTag)) {
+        bool ok = false;
+        const qlonglong number = QStringView(text).mid(kIntegerTag.size()).trimmed().toLongLong(&ok);
+        // Hand-written values may give the unsigned form of a negative number.
+        if (ok && number >= INT_MIN && number <= static_cast<qlonglong>(UINT_MAX))
+            return RegValue::fromInteger(static_cast<qint32>(static_cast<quint32>(number)));
+    }
+    if (text.startsWith(kBinaryTag)) {
+        if (const auto bytes = ParseHex(QStringView(text).mid(kBinaryTag.size())))
+            return RegValue::fromBinary(*bytes);
+    }
+    return RegValue::fromText(text);
+}
+
+// Groups and entries of one file -------------------------------------------------------
+
+template <typename F> QStringList InGroup(QSettings& settings, const QString& group, F list)
+{
+    if (group.isEmpty())
+        return list();
+    settings.beginGroup(group);
+    QStringList result = list();
+    settings.endGroup();
+    return result;
+}
+
+QStringList ChildGroups(QSettings& s, const QString& group)
+{
+    return InGroup(s, group, [&] { return s.childGroups(); });
+}
+
+QStringList ChildEntries(QSettings& s, const QString& group)
+{
+    return InGroup(s, group, [&] { return s.childKeys(); });
+}
+
+QStringList AllEntriesBelow(QSettings& s, const QString& group)
+{
+    return InGroup(s, group, [&] { return s.allKeys(); });
+}
+
+struct GroupMatch {
+    QString path; // spelling found in the file
+    qsizetype matched = 0; // leading segments that exist
+};
+
+GroupMatch MatchGroup(QSettings& s, const QStringList& segments)
+{
+    GroupMatch match;
+    for (const QString& segment : segments) {
+        const QString folded = segment.toLower();
+        const QStringList groups = ChildGroups(s, match.path);
+        const auto it
+            = std::find_if(groups.begin(), groups.end(), [&](const QString& g) { return g.toLower() == folded; });
+        if (it == groups.end())
+            break;
+        match.path = Join(match.path, *it);
+        ++match.matched;
+    }
+    return match;
+}
+
+std::optional<QString> FindGroup(QSettings& s, const QStringList& segments)
+{
+    // The program spells its keys the same way every time: a direct look-up of the
+    // marker saves the walk through every level of the file.
+    const QString path = segments.join(QLatin1Char('/'));
+    if (segments.isEmpty() || s.contains(Join(path, kMarker)))
+        return path;
+    GroupMatch match = MatchGroup(s, segments);
+    if (match.matched != segments.size())
+        return std::nullopt;
+    return match.path;
+}
+
+std::optional<QString> FindEntry(QSettings& s, const QString& group, const QString& name)
+{
+    const QString exact = EncodeName(name);
+    if (s.contains(Join(group, exact)))
+        return exact;
+    const QString folded = name.toLower();
+    for (const QString& entry : ChildEntries(s, group)) {
+        if (entry != kMarker && DecodeName(entry).toLower() == folded)
+            return entry;
+    }
+    return std::nullopt;
+}
+
+// QSettings::remove also drops every entry below the key, which would take a subkey
+// spelled like the value with it; those entries are put back.
+void RemoveEntry(QSettings& s, const QString& key)
+{
+    std::vector<std::pair<QString, QVariant>> below;
+    for (const QString& entry : AllEntriesBelow(s, key))
+        below.emplace_back(Join(key, entry), s.value(Join(key, entry)));
+    s.remove(key);
+    for (const auto& [entry, value] : below)
+        s.setValue(entry, value);
+}
+
+// Changes to one file, written at once. When they cannot be written they are undone in
+// memory too: QSettings would otherwise keep them pending, show them to later reads
+// and write them with some later change.
+class Edit {
+public:
+    explicit Edit(QSettings& settings)
+        : m_settings(settings)
+    {
+    }
+
+    void set(const QString& key, const QString& value)
+    {
+        remember(key);
+        m_settings.setValue(key, value);
+    }
+
+    void remove(const QString& key)
+    {
+        remember(key);
+        RemoveEntry(m_settings, key);
+    }
+
+    bool commit()
+    {
+        m_settings.sync();
+        if (m_settings.status() == QSettings::NoError)
+            return true;
+        // An object keeps the first error it met, which may come from reading a damaged
+        // file or from an earlier attempt at writing. Objects on one file in one process
+        // share its pending changes, so a fresh one retries them all and tells whether
+        // they are on disk now.
+        if (QSettings(m_settings.fileName(), QSettings::IniFormat).status() == QSettings::NoError)
+            return true;
+        qWarning("Settings file %s could not be written", qUtf8Printable(m_settings.fileName()));
+        for (auto it = m_before.rbegin(); it != m_before.rend(); ++it) {
+            if (it->second)
+                m_settings.setValue(it->first, *it->second);
+            else if (m_settings.contains(it->first))
+                RemoveEntry(m_settings, it->first);
+        }
+        return false;
+    }
+
+private:
+    void remember(const QString& key)
+    {
+        if (m_remembered.contains(key))
+            return;
+        m_remembered.insert(key);
+        m_before.emplace_back(
+            key, m_settings.contains(key) ? std::optional<QVariant>(m_settings.value(key)) : std::nullopt);
+    }
+
+    QSettings& m_settings;
+    QSet<QString> m_remembered;
+    std::vector<std::pair<QString, std::optional<QVariant>>> m_before;
+};
+
+// The path of the group, with the missing parts created (each with the marker);
+// nothing when the file could not be written.
+std::optional<QString> CreateGroup(QSettings& s, const QStringList& segments)
+{
+    if (const std::optional<QString> existing = FindGroup(s, segments))
+        return existing;
+    const GroupMatch match = MatchGroup(s, segments);
+    Edit edit(s);
+    QString path = match.path;
+    for (qsizetype i = match.matched; i < segments.size(); ++i) {
+        path = Join(path, segments[i]);
+        edit.set(Join(path, kMarker), QString());
+    }
+    if (!edit.commit())
+        return std::nullopt;
+    return path;
+}
+
+bool WriteEntry(QSettings& s, const QString& group, const QString& name, const RegValue& value)
+{
+    const QString entry = FindEntry(s, group, name).value_or(EncodeName(name));
+    Edit edit(s);
+    edit.set(Join(group, entry), EncodeValue(value));
+    return edit.commit();
+}
+
+// Hand-written groups may lack the marker; a key must outlive its last value or subkey.
+void KeepGroup(Edit& edit, QSettings& s, const QString& group)
+{
+    if (!group.isEmpty() && !s.contains(Join(group, kMarker)))
+        edit.set(Join(group, kMarker), QString());
+}
+
+bool DeleteEntry(QSettings& s, const QString& group, const QString& name)
+{
+    const std::optional<QString> entry = FindEntry(s, group, name);
+    if (!entry)
+        return false;
+    Edit edit(s);
+    KeepGroup(edit, s, group);
+    edit.remove(Join(group, *entry));
+    return edit.commit();
+}
+
+bool DeleteGroup(QSettings& s, const QStringList& segments)
+{
+    if (segments.isEmpty())
+        return false; // the root stays
+    const std::optional<QString> group = FindGroup(s, segments);
+    if (!group)
+        return false;
+    Edit edit(s);
+    const qsizetype cut = group->lastIndexOf(QLatin1Char('/'));
+    if (cut > 0)
+        KeepGroup(edit, s, group->left(cut));
+    // Entry by entry rather than QSettings::remove(group), which would also remove a
+    // value of the parent spelled like the subkey.
+    for (const QString& entry : AllEntriesBelow(s, *group))
+        edit.remove(Join(*group, entry));
+    return edit.commit();
+}
+
+// The store ---------------------------------------------------------------------------
+
+class IniSettingsStore final : public ISettingsStore, public detail::SettingsSeeding {
+public:
+    IniSettingsStore(const QString& userFile, const QStringList& systemFiles)
+        : m_userFile(userFile)
+        , m_systemFiles(systemFiles)
+    {
+    }
+
+    bool keyExists(RegScope scope, const QString& key) const override
+    {
+        std::lock_guard lock(m_mutex);
+        const QStringList segments = SplitKey(key);
+        return segments.isEmpty() || readKey(scope, segments, false, [](QSettings&, const QString&) { return true; });
+    }
+
+    bool createKey(RegScope scope, const QString& key) override
+    {
+        std::lock_guard lock(m_mutex);
+        if (scope != RegScope::CurrentUser || m_userFile.isEmpty())
+            return false;
+        QSettings s(m_userFile, QSettings::IniFormat);
+        noteDamage(s);
+        return CreateGroup(s, SplitKey(key)).has_value();
+    }
+
+    bool deleteKey(RegScope scope, const QString& key) override
+    {
+        std::lock_guard lock(m_mutex);
+        if (scope != RegScope::CurrentUser || m_userFile.isEmpty())
+            return false;
+        QSettings s(m_userFile, QSettings::IniFormat);
+        noteDamage(s);
+        return DeleteGroup(s, SplitKey(key));
+    }
+
+    std::optional<RegValue> readValue(RegScope scope, const QString& key, const QString& name) const override
+    {
+        std::lock_guard lock(m_mutex);
+        return readKey(scope, SplitKey(key), std::optional<RegValue>(),
+            [&](QSettings& s, const QString& group) -> std::optional<RegValue> {
+                const std::optional<QString> entry = FindEntry(s, group, name);
+                if (!entry)
+                    return std::nullopt;
+                return DecodeValue(s.value(Join(group, *entry)));
+            });
+    }
+
+    bool writeValue(RegScope scope, const QString& key, const QString& name, const RegValue& value) override
+    {
+        std::lock_guard lock(m_mutex);
+        if (scope != RegScope::CurrentUser || m_userFile.isEmpty())
+            return false;
+        QSettings s(m_userFile, QSettings::IniFormat);
+        noteDamage(s);
+        const std::optional<QString> group = FindGroup(s, SplitKey(key));
+        return group && WriteEntry(s, *group, name, value);
+    }
+
+    bool deleteValue(RegScope scope, const QString& key, const QString& name) override
+    {
+        std::lock_guard lock(m_mutex);
+        if (scope != RegScope::CurrentUser || m_userFile.isEmpty())
+            return false;
+        QSettings s(m_userFile, QSettings::IniFormat);
+        noteDamage(s);
+        const std::optional<QString> group = FindGroup(s, SplitKey(key));
+        return group && DeleteEntry(s, *group, name);
+    }
+
+    QStringList valueNames(RegScope scope, const QString& key) const override
+    {
+        std::lock_guard lock(m_mutex);
+        return readKey(scope, SplitKey(key), QStringList(), [](QSettings& s, const QString& group) {
+            QStringList names;
+            for (const QString& entry : ChildEntries(s, group)) {
+                if (entry != kMarker)
+                    names.append(DecodeName(entry));
+            }
+            return names;
+        });
+    }
+
+    QStringList subKeys(RegScope scope, const QString& key) const override
+    {
+        std::lock_guard lock(m_mutex);
+        const QStringList segments = SplitKey(key);
+        if (scope == RegScope::CurrentUser) {
+            return readKey(scope, segments, QStringList(),
+                [](QSettings& s, const QString& group) { return ChildGroups(s, group); });
+        }
+        // A subkey exists when any system file has it, so all of them are listed, each
+        // once, in the spelling of the first file that has it.
+        QStringList names;
+        QSet<QString> folded;
+        for (const QString& file : m_systemFiles) {
+            QSettings s(file, QSettings::IniFormat);
+            const std::optional<QString> group = FindGroup(s, segments);
+            if (!group)
+                continue;
+            for (const QString& name : ChildGroups(s, *group)) {
+                if (!folded.contains(name.toLower())) {
+                    folded.insert(name.toLower());
+                    names.append(name);
+                }
+            }
+        }
+        return names;
+    }
+
+    bool seedValue(RegScope scope, const QString& key, const QString& name, const RegValue& value) override
+    {
+        std::lock_guard lock(m_mutex);
+        QString file = m_userFile;
+        if (scope == RegScope::LocalMachine)
+            file = m_systemFiles.isEmpty() ? QString() : m_systemFiles.first();
+        if (file.isEmpty())
+            return false;
+        QSettings s(file, QSettings::IniFormat);
+        const std::optional<QString> group = CreateGroup(s, SplitKey(key));
+        return group && WriteEntry(s, *group, name, value);
+    }
+
+private:
+    // Runs `read` on the file that answers for the key: the user file, or the first
+    // system file that has the key (its values hide those of later files). `absent`
+    // when none has it.
+    template <typename T, typename F> T readKey(RegScope scope, const QStringList& segments, T absent, F read) const
+    {
+        if (scope == RegScope::CurrentUser) {
+            if (m_userFile.isEmpty())
+                return absent;
+            QSettings s(m_userFile, QSettings::IniFormat);
+            noteDamage(s);
+            const std::optional<QString> group = FindGroup(s, segments);
+            return group ? read(s, *group) : absent;
+        }
+        for (const QString& file : m_systemFiles) {
+            QSettings s(file, QSettings::IniFormat);
+            if (const std::optional<QString> group = FindGroup(s, segments))
+                return read(s, *group);
+        }
+        return absent;
+    }
+
+    // QSettings drops the lines it cannot read when it next rewrites the file. The file
+    // is copied aside once as found, so that a hand edit gone wrong can be recovered.
+    void noteDamage(const QSettings& s) const
+    {
+        if (m_damageNoted || s.status() != QSettings::FormatError)
+            return;
+        m_damageNoted = true;
+        const QString copy = m_userFile + QStringLiteral(".damaged-")
+            + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+        if (QFile::copy(m_userFile, copy))
+            qWarning("Settings file %s has lines that cannot be read; a copy was kept as %s",
+                qUtf8Printable(m_userFile), qUtf8Printable(copy));
+        else
+            qWarning(
+                "Settings file %s has lines that cannot be read and could not be copied", qUtf8Printable(m_userFile));
+    }
+
+    const QString m_userFile;
+    const QStringList m_systemFiles;
+    mutable std::mutex m_mutex;
+    mutable bool m_damageNoted = false;
+};
+
+} // namespace
+
+std::shared_ptr<ISettingsStore> MakeIniSettingsStore(const QString& userFile, const QStringList& systemFiles)
+{
+    return std::make_shared<IniSettingsStore>(userFile, systemFiles);
+}
+
+} // namespace zorvan

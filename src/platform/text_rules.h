@@ -1,0 +1,28 @@
+#pragma once
+// The substring and case rules that classify rooms and enclosures by their names.
+// An empty text is contained in nothing, while every text begins with the empty text;
+// QString::contains("") would say true, so classification always goes through here.
+
+#include <QString>
+
+namespace zorvan {
+
+// Upper case by Unicode case mapping (Cyrillic included).
+QString UpperCase(const QString& text);
+
+// `sub` occurs in `text`, ignoring case. False for an empty `sub`.
+bool ContainsText(const QString& text, const QString& sub);
+// `sub` occurs in `text` with case kept. False for an empty `sub`.
+bool ContainsStr(const QString& text, const QString& sub);
+// `text` begins with `prefix`, ignoring case. True for an empty `prefix`.
+bool StartsWithText(const QString& text, const QString& prefix);
+// Equal ignoring case.
+bool SameText(const QString& a, const QString& b);
+// 1-based position of `sub` in `text`, 0 when absent or when `sub` is empty.
+int Pos(const QString& sub, const QString& text);
+// Without leading and trailing characters up to the blank (control characters included).
+QString TrimText(const QString& text);
+// Escapes &, <, > and " so a user's text shows as typed inside an HTML caption.
+QString HtmlEscape(const QString& text);
+
+} // namespace zorvan

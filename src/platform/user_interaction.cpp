@@ -1,0 +1,85 @@
+#include "platform/user_interaction.h"
+
+#include <QtDebug>
+
+#include <algorithm>
+#include <mutex>
+
+namespace zorvan {
+
+namespace {
+
+// Without a window to show, every question gets its cancel answer; what would have
+// been shown goes to the log so that nothing is lost without a trace.
+class SilentUserInteraction final : public IUserInteraction {
+public:
+    TaskDialogAnswer TaskDialog(const TaskDialogRequest& request) override
+    {
+        qWarning("Task dialog not shown: %s: %s %s", qUtf8Printable(request.title), qUtf8Printable(request.instruction),
+            qUtf8Printable(request.content));
+        return TaskDialogAnswer {};
+    }
+
+    MessageAnswer MessageBox(
+        const QString& caption, const QString& text, MessageKind, const std::vector<MessageAnswer>& buttons) override
+    {
+        qWarning("Message not shown: %s: %s", qUtf8Printable(caption), qUtf8Printable(text));
+        if (buttons.empty())
+            return MessageAnswer::Ok;
+        if (std::find(buttons.begin(), buttons.end(), MessageAnswer::Cancel) != buttons.end())
+            return MessageAnswer::Cancel;
+        return buttons.back();
+    }
+
+    void BalloonHint(const QString& title, const QString& text) override
+    {
+        qInfo("Hint not shown: %s: %s", qUtf8Printable(title), qUtf8Printable(text));
+    }
+};
+
+std::mutex g_mutex;
+std::shared_ptr<IUserInteraction> g_ui;
+
+} // namespace
+
+IUserInteraction& UserInteraction()
+{
+    std::lock_guard lock(g_mutex);
+    if (!g_ui)
+        g_ui = std::make_shared<SilentUserInteraction>();
+    return *g_ui;
+}
+
+void SetUserInteraction(std::shared_ptr<IUserInteraction> ui)
+{
+    std::lock_guard lock(g_mutex);
+    g_ui = std::move(ui);
+}
+
+TaskDialogAnswer ScriptedUserInteraction::TaskDialog(const TaskDialogRequest& request)
+{
+    taskRequests.push_back(request);
+    if (taskAnswers.empty())
+        return TaskDialogAnswer {};
+    const TaskDialogAnswer answer = taskAnswers.front();
+    taskAnswers.pop_front();
+    return answer;
+}
+
+MessageAnswer ScriptedUserInteraction::MessageBox(
+    const QString& caption, const QString& text, MessageKind kind, const std::vector<MessageAnswer>&)
+{
+    messages.push_back({caption, text, kind});
+    if (messageAnswers.empty())
+        return MessageAnswer::Cancel;
+    const MessageAnswer answer = messageAnswers.front();
+    messageAnswers.pop_front();
+    return answer;
+}
+
+void ScriptedUserInteraction::BalloonHint(const QString& title, const QString& text)
+{
+    balloons.push_back({title, text});
+}
+
+} // namespace zorvan

@@ -1,0 +1,78 @@
+#pragma once
+// Everything the non-window code must ask or tell the user goes through this
+// interface: the shell installs a window implementation, tests a scripted one.
+// Model code never creates a widget.
+
+#include <QString>
+#include <QStringList>
+
+#include <deque>
+#include <memory>
+#include <vector>
+
+namespace zorvan {
+
+// Results of a task dialog: the confirming button is 101 (the first custom button
+// is 100 + its index); 0 means closed or cancelled.
+constexpr int kTaskDialogOk = 101;
+constexpr int kTaskDialogCancel = 0;
+
+struct TaskDialogRequest {
+    QString title;
+    QString instruction;
+    QString content;
+    QString footer;
+    QStringList radioButtons; // choices, in order
+    QStringList buttons;      // custom buttons; empty means OK and Cancel
+};
+
+struct TaskDialogAnswer {
+    int result = kTaskDialogCancel;
+    int radioIndex = -1; // position of the chosen radio button, -1 for none
+};
+
+enum class MessageKind { Information, Warning, Error, Question };
+
+// Standard answers of a message box.
+enum class MessageAnswer { Ok, Cancel, Yes, No, Abort };
+
+class IUserInteraction {
+public:
+    virtual ~IUserInteraction() = default;
+    virtual TaskDialogAnswer TaskDialog(const TaskDialogRequest& request) = 0;
+    // `buttons` lists the answers offered, the first being the default.
+    virtual MessageAnswer MessageBox(const QString& caption, const QString& text,
+                                     MessageKind kind,
+                                     const std::vector<MessageAnswer>& buttons) = 0;
+    virtual void BalloonHint(const QString& title, const QString& text) = 0;
+};
+
+// The process-wide implementation. Without one installed, a silent one answers
+// every question with its cancel or default answer.
+IUserInteraction& UserInteraction();
+void SetUserInteraction(std::shared_ptr<IUserInteraction> ui);
+
+// Test double: answers from a queue in order, records every request.
+class ScriptedUserInteraction : public IUserInteraction {
+public:
+    std::deque<TaskDialogAnswer> taskAnswers;
+    std::deque<MessageAnswer> messageAnswers;
+
+    std::vector<TaskDialogRequest> taskRequests;
+    struct MessageRecord {
+        QString caption, text;
+        MessageKind kind;
+    };
+    std::vector<MessageRecord> messages;
+    struct Balloon {
+        QString title, text;
+    };
+    std::vector<Balloon> balloons;
+
+    TaskDialogAnswer TaskDialog(const TaskDialogRequest& request) override;
+    MessageAnswer MessageBox(const QString& caption, const QString& text, MessageKind kind,
+                             const std::vector<MessageAnswer>& buttons) override;
+    void BalloonHint(const QString& title, const QString& text) override;
+};
+
+} // namespace zorvan

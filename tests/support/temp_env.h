@@ -1,0 +1,43 @@
+#pragma once
+// Fixtures shared by the suites: a fresh in-memory settings store, scripted user
+// interaction and temporary folders in place of the user's ones.
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "platform/folders.h"
+#include "platform/registry.h"
+#include "platform/user_interaction.h"
+
+namespace zorvan::test {
+
+class IsolatedEnvironment : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        store = MakeMemorySettingsStore();
+        SetSettingsStore(store);
+        ui = std::make_shared<ScriptedUserInteraction>();
+        SetUserInteraction(ui);
+        ASSERT_TRUE(tempRoot.isValid());
+        documents = tempRoot.path() + "/documents";
+        SetFolderOverride(FolderKind::Documents, documents);
+        SetFolderOverride(FolderKind::AppData, tempRoot.path() + "/appdata");
+        SetFolderOverride(FolderKind::InstalledData, tempRoot.path() + "/installed");
+        SetFolderOverride(FolderKind::Program, tempRoot.path() + "/program");
+    }
+    void TearDown() override
+    {
+        ClearFolderOverrides();
+        SetSettingsStore(MakeMemorySettingsStore());
+        SetUserInteraction(std::make_shared<ScriptedUserInteraction>());
+    }
+
+    QTemporaryDir tempRoot;
+    QString documents;
+    std::shared_ptr<ISettingsStore> store;
+    std::shared_ptr<ScriptedUserInteraction> ui;
+};
+
+} // namespace zorvan::test
