@@ -1,0 +1,108 @@
+#pragma once
+// Constructions: named build-ups (a wall of a certain make, a window type, a roof)
+// with their resistances, referred to by number from the enclosures, and the
+// catalogue that numbers and finds them.
+
+#include <QString>
+
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "calc/layer_composition.h"
+#include "model/lifetime.h"
+#include "model/model_interfaces.h"
+
+// Summary totals of one construction over the building.
+struct TenOgrItog {
+    double SummS_poln = 0; // full area
+    double SummS_ch = 0;   // net area after openings
+    QString Coment;        // where the construction is used
+    double AiRo = 0;       // area divided by Ro
+    double AllSummS_ch = 0;
+    // Areas by orientation "С", "СВ", "В", "ЮВ", "Ю", "ЮЗ", "З", "СЗ".
+    double C = 0, CV = 0, V = 0, UV = 0, U = 0, UZ = 0, Z = 0, CZ = 0;
+};
+
+class TOgragKonstr {
+public:
+    enum class TТипКонстр { кнстПроем, кнстОграждение, кнстПроемИОграждение, кнстНеопределено };
+
+    TOgragKonstr();
+    virtual ~TOgragKonstr();
+    TOgragKonstr(const TOgragKonstr&) = delete;
+    TOgragKonstr& operator=(const TOgragKonstr&) = delete;
+
+    int nOgr = -1; // -1 until numbered
+    QString Name;
+    QString Comment;
+    double Ro() const { return m_ro; }
+    void SetRo(double aValue);
+    double Ru = 0;
+    double Dlina = 0;
+    double Visota = 0;
+    double Tau = 0;
+    double K = 0;
+    double Vpr = 0;
+    double PotA = 0;
+    double PotB = 0;
+    bool Используется = false;
+    double RoНормир();
+    void SetRoНормир(double aValue) { m_roНормир = aValue; }
+    double RoФакт = 0;
+    double ПлощадьРабочая = 0;
+    double ПлощадьФактическая = 0;
+    double ПлощадьОсновнойЧастиЗдания = 0;
+    double ПлощадьПодвальнойЧасти = 0;
+    double ПлощадьТехничПомещЛЛУ = 0;
+    double ПлощадьЛКиЛЛУ = 0;
+    double NОсновнойЧастиЗдания = 0;
+    double NПодвальнойЧасти = 0;
+    double NТехничПомещЛЛУ = 0;
+    TLayersB* FLayers() const { return m_layers.get(); }
+    TenOgrItog enOgrItog;
+
+    TТипКонстр ТипКонструкции() const;
+    bool Внутрение() const;
+
+    void Assign(const TOgragKonstr& aSource);
+    std::shared_ptr<IКонструкция> GetInterface();
+    void GetAiRo();
+
+    const TModelLife& Life() const { return m_life; }
+
+private:
+    double m_ro = 0;
+    double m_roНормир = 0;
+    std::unique_ptr<TLayersB> m_layers;
+    std::shared_ptr<IКонструкция> m_adapter;
+    TModelLife m_life;
+};
+
+// The catalogue: an ordered list of (number text, construction) that owns its
+// constructions and draws new numbers from NOgrCount.
+class TAllOgragKonstr {
+public:
+    TAllOgragKonstr() = default;
+    ~TAllOgragKonstr();
+    TAllOgragKonstr(const TAllOgragKonstr&) = delete;
+    TAllOgragKonstr& operator=(const TAllOgragKonstr&) = delete;
+
+    int NOgrCount = 0;
+
+    int Count() const { return static_cast<int>(m_entries.size()); }
+    TOgragKonstr* Items(int aIndex) const;   // nullptr outside the list
+    QString Strings(int aIndex) const;       // the number text of an entry
+
+    // Numbers aObj when it has no free number and appends it; nullptr for nullptr.
+    TOgragKonstr* AddOgr(std::unique_ptr<TOgragKonstr> aObj);
+    TOgragKonstr* SeekOgrN(int n) const;
+    TOgragKonstr* SeekOgrRoRu(const QString& _Name, double _Ro, double _Ru) const;
+    // Destroys every construction, from the last entry to the first; NOgrCount stays.
+    void Clear();
+    // Destroys aObj and removes its entry; false when it is not in the catalogue.
+    bool Remove(const TOgragKonstr* aObj);
+
+private:
+    std::vector<std::pair<QString, std::unique_ptr<TOgragKonstr>>> m_entries;
+};

@@ -1,0 +1,613 @@
+#include "model/elements.h"
+
+#include <array>
+
+#include "model/constructions.h"
+#include "model/paths.h"
+#include "model/sections.h"
+#include "platform/registry.h"
+#include "platform/text_format.h"
+#include "platform/text_rules.h"
+
+using zorvan::ContainsText;
+using zorvan::HtmlEscape;
+using zorvan::StartsWithText;
+
+namespace {
+
+const std::array<QString, 5> kПомещенияТипы = {
+    QStringLiteral("Общественное, админ-бытовое"),
+    QStringLiteral("Промышленное"),
+    QStringLiteral("Жилое,Лечебно-проф. и детск, школа, интернат"),
+    QStringLiteral("Общественное, Химлаборатории"),
+    QStringLiteral("Техническое"),
+};
+
+bool containsAny(const QString& text, std::initializer_list<const char*> subs)
+{
+    for (const char* sub : subs)
+        if (ContainsText(text, QString::fromUtf8(sub)))
+            return true;
+    return false;
+}
+
+[[noreturn]] void adapterNotAvailable(const QString& what)
+{
+    throw EZorvanException(QStringLiteral("%1: интерфейс для расчёта в этой версии недоступен.").arg(what));
+}
+
+template <class T>
+std::vector<T*> elementsOf(const TElement* aNode, T* (*cast)(const TElement*))
+{
+    std::vector<T*> result;
+    const auto* node = dynamic_cast<const TZorvanTreeElement*>(aNode);
+    if (!node)
+        return result;
+    result.reserve(node->Children().size());
+    for (const auto& child : node->Children())
+        if (T* element = cast(child.get()))
+            result.push_back(element);
+    return result;
+}
+
+} // namespace
+
+QStringList TТипПомещения()
+{
+    return QStringList(kПомещенияТипы.begin(), kПомещенияТипы.end());
+}
+
+QStringList TТипПомещенияR0()
+{
+    return {
+        QStringLiteral("Общественное, админ-бытовое"),
+        QStringLiteral("Производственное, сух, норм режим"),
+        QStringLiteral("Жилое,Лечебно-проф. и детск, школа, интернат"),
+        QStringLiteral("Химлаборатории"),
+        QStringLiteral("Техническое"),
+        QStringLiteral("Производственное с изб. явн.теплоты меньше 23Вт/м3"),
+        QStringLiteral("Помещения с влажным или мокрым режимом"),
+        QStringLiteral("Производственное, сезон весна-осень"),
+    };
+}
+
+// ---- Shared by the elements ------------------------------------------------------
+
+void TZorvanBuildingElement::attachChildNode(std::unique_ptr<TElement> aNode)
+{
+    if (Element)
+        Element->Добавить(std::move(aNode));
+    else
+        m_detachedChildren.push_back(std::move(aNode));
+}
+
+// ---- TEtaj -----------------------------------------------------------------------
+
+void TEtaj::SetNumber(int aValue)
+{
+    m_number = aValue;
+    refreshCaption();
+}
+
+void TEtaj::SetOtmetka(double aValue)
+{
+    m_otmetka = aValue;
+    refreshCaption();
+}
+
+QString TEtaj::Caption() const
+{
+    return QStringLiteral("этаж №<FONT color=\"#0000FF\">") + QString::number(m_number)
+        + QStringLiteral("</FONT>  Отметка <FONT color=\"#FF0000\">") + zorvan::FormatFloat("0.##", m_otmetka)
+        + QStringLiteral("</FONT>");
+}
+
+void TEtaj::refreshCaption()
+{
+    if (Node)
+        Node->SetText(Caption());
+}
+
+bool TEtaj::AutoNumCheck()
+{
+    loadNumberingSettings();
+    return m_autoNumCheck;
+}
+
+void TEtaj::loadNumberingSettings()
+{
+    zorvan::RegistryKey key(zorvan::RegScope::CurrentUser);
+    if (!key.OpenKey(kZorvanKey, true))
+        return;
+    // A value missing or of an unexpected kind keeps the current setting: numbering a
+    // new room must never fail because of a damaged setting.
+    const auto readBool = [&key](const char* name, bool& target) {
+        try {
+            if (key.ValueExists(QString::fromUtf8(name)))
+                target = key.ReadBool(QString::fromUtf8(name));
+        } catch (const zorvan::RegistryError&) {
+        }
+    };
+    readBool("AutoNumCheck", m_autoNumCheck);
+    readBool("InsertEtNumCheck", InsertEtNumCheck);
+    try {
+        if (key.ValueExists("CharacterSelector"))
+            CharacterSelector = key.ReadString("CharacterSelector");
+    } catch (const zorvan::RegistryError&) {
+    }
+    try {
+        if (key.ValueExists("KolSimNoerPomSpin"))
+            KolSimNoerPomSpin = key.ReadInteger("KolSimNoerPomSpin");
+    } catch (const zorvan::RegistryError&) {
+    }
+}
+
+bool TEtaj::IsNull() const
+{
+    for (const TPomeshenie* room : Помещения())
+        if (!room->IsNull())
+            return false;
+    return true;
+}
+
+std::vector<TPomeshenie*> TEtaj::Помещения() const
+{
+    return elementsOf<TPomeshenie>(Element, &AsPomeshenie);
+}
+
+std::shared_ptr<IЭтаж> TEtaj::GetInterface()
+{
+    adapterNotAvailable(QStringLiteral("Этаж"));
+}
+
+QString TEtaj::СледующийНомерПомещения()
+{
+    loadNumberingSettings();
+    if (!m_autoNumCheck)
+        return {};
+
+    const QString floorNumber = QString::number(m_number);
+    QString prefix = InsertEtNumCheck ? floorNumber : QString();
+    prefix += zorvan::TrimText(CharacterSelector);
+
+    QString running = QStringLiteral("1");
+    const std::vector<TPomeshenie*> rooms = Помещения();
+    if (!rooms.empty()) {
+        const QString nomer = rooms.back()->Nomer();
+        QString cut;
+        if (nomer.isEmpty()) {
+            cut = QStringLiteral("0");
+        } else if (StartsWithText(nomer, floorNumber)) {
+            cut = nomer.mid(floorNumber.size(), 10);
+            if (!cut.isEmpty() && !cut.at(0).isDigit())
+                cut.remove(0, 1);
+        } else {
+            cut = nomer;
+        }
+        const qint64 value = zorvan::ParseInt(cut).value_or(1);
+        running = QString::number(value + 1);
+    }
+    if (running.size() < KolSimNoerPomSpin)
+        running = QString(KolSimNoerPomSpin - running.size(), QLatin1Char('0')) + running;
+    return prefix + running;
+}
+
+TPomeshenie* TEtaj::СоздатьПомещение()
+{
+    return Add(std::make_unique<TPomeshenie>());
+}
+
+TPomeshenie* TEtaj::Add(std::unique_ptr<TPomeshenie> aPomeshenie)
+{
+    if (!aPomeshenie)
+        return nullptr;
+    TPomeshenie* room = aPomeshenie.get();
+    room->Etaj = this;
+    room->ZorvanProtocolStrategy = ZorvanProtocolStrategy;
+    room->ZorvanShowMessage = ZorvanShowMessage;
+    room->SetNomer(СледующийНомерПомещения());
+    attachChildNode(std::make_unique<TZorvanTreeElement>(aPomeshenie.release()));
+    return room;
+}
+
+// ---- TPolRec ---------------------------------------------------------------------
+
+TPolRec::TPolRec() : m_polOgragKonstr(std::make_unique<TAllOgragKonstr>())
+{
+    for (int zone = 1; zone <= 4; ++zone) {
+        auto konstr = std::make_unique<TOgragKonstr>();
+        konstr->Name = QStringLiteral("Пол зона %1").arg(zone);
+        konstr->nOgr = 9000 + zone;
+        m_polOgragKonstr->AddOgr(std::move(konstr));
+    }
+}
+
+TPolRec::~TPolRec() = default;
+
+TOgragdenie** TPolRec::zoneField(int aNZone)
+{
+    switch (aNZone) {
+    case 1: return &Zone1;
+    case 2: return &Zone2;
+    case 3: return &Zone3;
+    case 4: return &Zone4;
+    default: return nullptr;
+    }
+}
+
+int TPolRec::GetNZone(const TOgragdenie* aZone) const
+{
+    if (!aZone)
+        return -1;
+    const std::array<const TOgragdenie*, 4> zones = {Zone1, Zone2, Zone3, Zone4};
+    for (int i = 0; i < 4; ++i)
+        if (zones[static_cast<size_t>(i)] == aZone)
+            return i + 1;
+    return -1;
+}
+
+TOgragdenie* TPolRec::GetZone(const TOgragdenie* aZone) const
+{
+    switch (GetNZone(aZone)) {
+    case 1: return Zone1;
+    case 2: return Zone2;
+    case 3: return Zone3;
+    case 4: return Zone4;
+    default: return nullptr;
+    }
+}
+
+bool TPolRec::SeekZone(const TOgragdenie* aZone) const
+{
+    return GetNZone(aZone) > 0;
+}
+
+void TPolRec::ClaerZone(const TOgragdenie* aZone)
+{
+    if (TOgragdenie** field = zoneField(GetNZone(aZone)))
+        *field = nullptr;
+}
+
+void TPolRec::ClaerZone(int aNZone)
+{
+    TOgragdenie** field = zoneField(aNZone);
+    if (!field || !*field)
+        return;
+    TElement* node = (*field)->Element;
+    if (!node || !node->Parent)
+        return;
+    // Removing the node destroys the enclosure, which takes itself out of the zones
+    // and marks its room's enclosure list for a rebuild.
+    node->Parent->Удалить(node);
+}
+
+// ---- TPomeshenie -----------------------------------------------------------------
+
+TPomeshenie::TPomeshenie() : m_polRec(std::make_unique<TPolRec>()) {}
+
+TPomeshenie::~TPomeshenie()
+{
+    destroyDetachedChildren();
+}
+
+void TPomeshenie::SetNomer(const QString& aValue)
+{
+    m_nomer = aValue;
+    refreshCaption();
+}
+
+void TPomeshenie::Setname(const QString& aValue)
+{
+    m_name = aValue;
+    refreshCaption();
+}
+
+QString TPomeshenie::Caption() const
+{
+    return HtmlEscape(m_nomer) + QStringLiteral("<FONT color=\"#0000FF\"> ") + HtmlEscape(m_name)
+        + QStringLiteral("</FONT>");
+}
+
+void TPomeshenie::refreshCaption()
+{
+    if (Node)
+        Node->SetText(Caption());
+}
+
+void TPomeshenie::SetTipN(quint16 aValue)
+{
+    m_tipN = aValue;
+    if (aValue < kПомещенияТипы.size())
+        m_typeName = kПомещенияТипы[aValue];
+}
+
+void TPomeshenie::SetTypeName(const QString& aValue)
+{
+    m_typeName = aValue;
+    m_tipN = 2;
+    for (quint16 i = 0; i < kПомещенияТипы.size(); ++i) {
+        if (StartsWithText(kПомещенияТипы[i], aValue)) {
+            m_tipN = i;
+            break;
+        }
+    }
+}
+
+void TPomeshenie::SetCheck(bool aValue)
+{
+    m_check = aValue;
+    for (TOgragdenie* enclosure : Ограждения())
+        enclosure->Check = aValue;
+}
+
+std::vector<TOgragdenie*> TPomeshenie::Ограждения() const
+{
+    return elementsOf<TOgragdenie>(Element, &AsOgragdenie);
+}
+
+std::shared_ptr<IПомещение> TPomeshenie::GetInterface()
+{
+    adapterNotAvailable(QStringLiteral("Помещение"));
+}
+
+TOgragdenie* TPomeshenie::ДобавитьОграждение(std::unique_ptr<TOgragdenie> aOgragdenie)
+{
+    m_adapter.reset();
+    НужноОбновитьСписокОграждений = true;
+    if (!aOgragdenie)
+        return nullptr;
+    TOgragdenie* enclosure = aOgragdenie.get();
+    enclosure->Pomeshenie = this;
+    enclosure->ZorvanProtocolStrategy = ZorvanProtocolStrategy;
+    enclosure->ZorvanShowMessage = ZorvanShowMessage;
+    enclosure->OgragdenieOwner = nullptr;
+    attachChildNode(std::make_unique<TZorvanTreeElement>(aOgragdenie.release()));
+    return enclosure;
+}
+
+TOgragdenie* TPomeshenie::ДобавитьОграждение(int aНомерКонструкций, TAllOgragKonstr* aAllOgragKonstr)
+{
+    m_adapter.reset();
+    TOgragdenie* enclosure = ДобавитьОграждение(std::make_unique<TOgragdenie>(aAllOgragKonstr));
+    enclosure->SetnOgr(aНомерКонструкций);
+    return enclosure;
+}
+
+void TPomeshenie::Assign(const TPomeshenie& aSource)
+{
+    SetNomer(aSource.m_nomer);
+    Setname(aSource.m_name);
+    Temper = aSource.Temper;
+    PloshPola = aSource.PloshPola;
+    Davl = aSource.Davl;
+    m_tipN = aSource.m_tipN;
+    m_typeName = aSource.m_typeName;
+    KVit = aSource.KVit;
+    ObNeKomVozd = aSource.ObNeKomVozd;
+    Visota = aSource.Visota;
+    KPrit = aSource.KPrit;
+}
+
+double TPomeshenie::GetВысотаДоВытяжнШахтыСекции(const TСекцияЗданияЛист* aСекцияЗданияЛист,
+                                                 double aВысотаДоВытяжШахты) const
+{
+    const TСекцияЗдания* section = aСекцияЗданияЛист ? aСекцияЗданияЛист->GetСекцияЗдания(НомерСекции) : nullptr;
+    if (section && section->Высота >= 0.1)
+        return section->Высота;
+    return aВысотаДоВытяжШахты;
+}
+
+void TPomeshenie::СинхронизАвтоПол()
+{
+    for (TOgragdenie* enclosure : Ограждения()) {
+        TOgragdenie** zone = nullptr;
+        switch (enclosure->nOgr()) {
+        case 9001: zone = &m_polRec->Zone1; break;
+        case 9002: zone = &m_polRec->Zone2; break;
+        case 9003: zone = &m_polRec->Zone3; break;
+        case 9004: zone = &m_polRec->Zone4; break;
+        default: continue;
+        }
+        *zone = enclosure;
+        enclosure->SetAllOgragKonstr(m_polRec->PolOgragKonstr());
+    }
+}
+
+bool TPomeshenie::ПроверитьИзмененияОриентации()
+{
+    for (TOgragdenie* enclosure : Ограждения()) {
+        for (TOgragdenie* opening : enclosure->Проемы()) {
+            opening->SetOrintir(opening->Orintir());
+            opening->Изменилось = enclosure->Изменилось.without(TИзмененияПараметры::оОриентация);
+        }
+        if (enclosure->Изменилось.contains(TИзмененияПараметры::оОриентация)) {
+            enclosure->Изменилось.exclude(TИзмененияПараметры::оОриентация);
+            return true;
+        }
+    }
+    return false;
+}
+
+bool TPomeshenie::Жилое() const
+{
+    const bool typeЖил = ContainsText(m_typeName, "ЖИЛ");
+    return (typeЖил && ContainsText(m_name, "ЖИЛ")) || containsAny(m_name, {"КОМН", "СПАЛ", "ДЕТС", "ГОСТ"})
+        || (typeЖил && ContainsText(m_name, "КАБИНЕ")) || (typeЖил && ContainsText(m_name, "БИБЛИО"))
+        || containsAny(m_name, {"СТОЛ", "КУХН"});
+}
+
+bool TPomeshenie::Обществ() const
+{
+    return StartsWithText(QStringLiteral("Общественное, админ-бытовое"), m_typeName);
+}
+
+bool TPomeshenie::ЛЛУ() const
+{
+    return ContainsText(m_name, "ЛИФТ")
+        || (ContainsText(m_name, "ЛЛУ") && ContainsText(ТипДляЭенргопаспорта, "ЛЛУ"));
+}
+
+bool TPomeshenie::ЛестнКлеткаЖил() const
+{
+    return containsAny(m_name, {"ЛЕСТН", "ЛК"}) && ContainsText(m_typeName, "ЖИЛ");
+}
+
+bool TPomeshenie::ЛЛУиЛК() const
+{
+    return containsAny(m_name, {"ЛЕСТН", "ЛК", "ЛИФТ", "ЛЛУ"});
+}
+
+bool TPomeshenie::Техническое() const
+{
+    return ContainsText(m_typeName, "ТЕХН");
+}
+
+bool TPomeshenie::ОсновнаяЧастьЗдания() const
+{
+    return ТипДляЭенргопаспорта == QStringLiteral("Основная часть здания");
+}
+
+bool TPomeshenie::ПодвальнаяЧастьЗдания() const
+{
+    return ТипДляЭенргопаспорта == QStringLiteral("Подвальная часть здания");
+}
+
+bool TPomeshenie::ТехничПомещЛЛУ() const
+{
+    return ТипДляЭенргопаспорта == QStringLiteral("Технич. помещ. и ЛЛУ");
+}
+
+TТипНазначениеПомещения TPomeshenie::ТипНазначениеПомещения() const
+{
+    if (ЛЛУ())
+        return TТипНазначениеПомещения::тнпЛЛУ;
+    if (Техническое())
+        return TТипНазначениеПомещения::тнпТехническое;
+    if (Обществ())
+        return TТипНазначениеПомещения::тнпОбщественное;
+    if (ЛестнКлеткаЖил())
+        return TТипНазначениеПомещения::тнпЛКЖил;
+    return TТипНазначениеПомещения::тнпЖилое;
+}
+
+bool TPomeshenie::IsNull() const
+{
+    return Ограждения().empty() && m_polRec->Zone1 == nullptr;
+}
+
+// ---- TOgragdenie -----------------------------------------------------------------
+
+TOgragdenie::TOgragdenie(TAllOgragKonstr* aAllOgragKonstr) : m_allOgragKonstr(aAllOgragKonstr) {}
+
+TOgragdenie::~TOgragdenie()
+{
+    destroyDetachedChildren();
+    // A zone must never point at a destroyed enclosure.
+    if (Pomeshenie && Pomeshenie->PolRec())
+        Pomeshenie->PolRec()->ClaerZone(this);
+}
+
+void TOgragdenie::bind(TOgragKonstr* aKonstr)
+{
+    m_konstr = aKonstr ? TModelRef<TOgragKonstr>(aKonstr, aKonstr->Life()) : TModelRef<TOgragKonstr>();
+}
+
+void TOgragdenie::SetnOgr(int aValue)
+{
+    m_nOgr = aValue;
+    if (m_allOgragKonstr && m_allOgragKonstr->Count() > 0) {
+        TOgragKonstr* konstr = m_allOgragKonstr->SeekOgrN(aValue);
+        bind(konstr);
+        if (Node && konstr)
+            Node->SetText(HtmlEscape(konstr->Name));
+    } else {
+        bind(nullptr);
+    }
+}
+
+TOgragKonstr* TOgragdenie::OgragKonstr()
+{
+    if (!m_static)
+        bind(m_allOgragKonstr ? m_allOgragKonstr->SeekOgrN(m_nOgr) : nullptr);
+    return boundKonstr();
+}
+
+void TOgragdenie::SetOgragKonstr(TOgragKonstr* aValue)
+{
+    bind(aValue);
+    m_static = true;
+}
+
+void TOgragdenie::SetOrintir(const QString& aValue)
+{
+    m_orintir = aValue;
+    Изменилось.include(TИзмененияПараметры::оОриентация);
+}
+
+QString TOgragdenie::Name()
+{
+    if (!boundKonstr() && m_allOgragKonstr)
+        bind(m_allOgragKonstr->SeekOgrN(m_nOgr));
+    const TOgragKonstr* konstr = boundKonstr();
+    if (!konstr)
+        return QStringLiteral("Не указана конструкция ограждения!");
+    return zorvan::Format("%s (Ro %2.2f)", {konstr->Name, konstr->Ro()});
+}
+
+QString TOgragdenie::Comment()
+{
+    const TOgragKonstr* konstr = OgragKonstr();
+    return konstr ? konstr->Comment : QString();
+}
+
+std::vector<TOgragdenie*> TOgragdenie::Проемы() const
+{
+    return elementsOf<TOgragdenie>(Element, &AsOgragdenie);
+}
+
+std::shared_ptr<IОграждение> TOgragdenie::GetInterface()
+{
+    adapterNotAvailable(QStringLiteral("Ограждение"));
+}
+
+TOgragdenie* TOgragdenie::СоздатьПроем()
+{
+    auto opening = std::make_unique<TOgragdenie>(m_allOgragKonstr);
+    TOgragdenie* result = opening.get();
+    result->OgragdenieOwner = this;
+    result->Pomeshenie = Pomeshenie;
+    result->ZorvanProtocolStrategy = ZorvanProtocolStrategy;
+    result->ZorvanShowMessage = ZorvanShowMessage;
+    attachChildNode(std::make_unique<TZorvanTreeElement>(opening.release()));
+    return result;
+}
+
+void TOgragdenie::Assign(TOgragdenie& aSource)
+{
+    m_nOgr = aSource.m_nOgr;
+    RazmerA = aSource.RazmerA;
+    RazmerB = aSource.RazmerB;
+    m_orintir = aSource.m_orintir;
+    PopKoef = aSource.PopKoef;
+    m_allOgragKonstr = aSource.m_allOgragKonstr;
+    for (TOgragdenie* sourceOpening : aSource.Проемы())
+        СоздатьПроем()->Assign(*sourceOpening);
+}
+
+double TOgragdenie::GetAR()
+{
+    const TOgragKonstr* konstr = OgragKonstr();
+    if (RazmerA <= 0.1 || RazmerB <= 0.1 || !konstr)
+        return 0;
+    double area = RazmerA * RazmerB;
+    for (const TOgragdenie* opening : Проемы())
+        area -= opening->RazmerA * opening->RazmerB;
+    return konstr->Ro() > 0.001 ? area / konstr->Ro() : 0;
+}
+
+void TOgragdenie::ChildNodeRemoved()
+{
+    // Removing an opening changes the room's list of enclosures as well.
+    if (Pomeshenie)
+        Pomeshenie->НужноОбновитьСписокОграждений = true;
+}

@@ -1,0 +1,227 @@
+#pragma once
+// Floors, rooms and enclosures: the building elements the user edits. An opening
+// (a window or door inside a wall) is an enclosure whose owner is another enclosure.
+
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+#include <vector>
+
+#include "model/enumerations.h"
+#include "model/lifetime.h"
+#include "model/project.h"
+
+class TAllOgragKonstr;
+class TOgragKonstr;
+class TСекцияЗданияЛист;
+class TPomeshenie;
+class TOgragdenie;
+
+// The purpose texts of a room, by TipN 0..4.
+QStringList TТипПомещения();
+// The purposes of the norm tables of enclosure resistance.
+QStringList TТипПомещенияR0();
+
+// Base of the building elements: keeps the nodes of children that were created
+// while this element had no node of its own, so they are neither lost nor leaked.
+class TZorvanBuildingElement : public TZorvanElement {
+protected:
+    // Adds aNode under this element's node, or keeps it when there is none.
+    void attachChildNode(std::unique_ptr<TElement> aNode);
+    // Derived destructors call this first, while their own members still live.
+    void destroyDetachedChildren() { m_detachedChildren.clear(); }
+
+private:
+    std::vector<std::unique_ptr<TElement>> m_detachedChildren;
+};
+
+class TEtaj : public TZorvanBuildingElement {
+public:
+    TEtaj() = default;
+
+    int Number() const { return m_number; }
+    void SetNumber(int aValue);
+    double Otmetka() const { return m_otmetka; }
+    void SetOtmetka(double aValue);
+    QString Comment;
+    double Height = 0; // m; 0 = not set
+    TZorvan* Zorvan_Obj = nullptr;
+
+    // Numbering of new rooms; reading AutoNumCheck reloads these from the settings.
+    bool AutoNumCheck();
+    bool InsertEtNumCheck = true;
+    QString CharacterSelector;
+    int KolSimNoerPomSpin = 3;
+
+    bool IsNull() const;
+    QString Caption() const;
+    std::vector<TPomeshenie*> Помещения() const;
+
+    std::shared_ptr<IЭтаж> GetInterface();
+    TPomeshenie* СоздатьПомещение();
+    TPomeshenie* Add(std::unique_ptr<TPomeshenie> aPomeshenie);
+
+    // The number the next room of this floor gets.
+    QString СледующийНомерПомещения();
+
+private:
+    void loadNumberingSettings();
+    void refreshCaption();
+
+    int m_number = 0;
+    double m_otmetka = 0;
+    bool m_autoNumCheck = true;
+    std::shared_ptr<IЭтаж> m_adapter;
+};
+
+// Floor-on-ground zones of one room.
+class TPolRec {
+public:
+    TPolRec();
+    ~TPolRec();
+
+    TOgragdenie* Zone1 = nullptr;
+    TOgragdenie* Zone2 = nullptr;
+    TOgragdenie* Zone3 = nullptr;
+    TOgragdenie* Zone4 = nullptr;
+    TAllOgragKonstr* PolOgragKonstr() const { return m_polOgragKonstr.get(); }
+
+    // Kept for the floor dialog and the project file.
+    float a = 0;
+    float b = 0;
+    quint8 Tip = 0;
+    bool Utepl = false;
+    quint8 Konstr = 0;
+    float UtSloiTol = 0;
+    float Ktepl = 0;
+
+    int GetNZone(const TOgragdenie* aZone) const;
+    TOgragdenie* GetZone(const TOgragdenie* aZone) const;
+    bool SeekZone(const TOgragdenie* aZone) const;
+    void ClaerZone(const TOgragdenie* aZone);
+    void ClaerZone(int aNZone);
+
+private:
+    TOgragdenie** zoneField(int aNZone);
+    std::unique_ptr<TAllOgragKonstr> m_polOgragKonstr;
+};
+
+class TPomeshenie : public TZorvanBuildingElement {
+public:
+    TPomeshenie();
+    ~TPomeshenie() override;
+
+    QString Nomer() const { return m_nomer; }
+    void SetNomer(const QString& aValue);
+    QString name() const { return m_name; }
+    void Setname(const QString& aValue);
+    double Temper = 0;
+    double PloshPola = 0;
+    double Davl = 0;
+    quint16 TipN() const { return m_tipN; }
+    void SetTipN(quint16 aValue);
+    QString TypeName() const { return m_typeName; }
+    void SetTypeName(const QString& aValue);
+    double KVit = 0;
+    double ObNeKomVozd = 0;
+    double Visota = 0;
+    double KPrit = 0;
+    bool UchetTeplopostPola = false;
+    double TeplopostAdditional = 0;
+    double PoteriAdditional = 0;
+    int ЧислоРабЧасовНеделю = 0;
+    bool Check() const { return m_check; }
+    void SetCheck(bool aValue);
+    TEtaj* Etaj = nullptr;
+    TPolRec* PolRec() const { return m_polRec.get(); }
+    QString ТипДляЭенргопаспорта = QStringLiteral("Основная часть здания");
+    int НомерСекции = 1;
+    bool НужноОбновитьСписокОграждений = false;
+    std::shared_ptr<IРезультаты> ZorvanRezultData;
+
+    QString Caption() const;
+    // The room's enclosures (not their openings), in order.
+    std::vector<TOgragdenie*> Ограждения() const;
+
+    std::shared_ptr<IПомещение> GetInterface();
+    TOgragdenie* ДобавитьОграждение(std::unique_ptr<TOgragdenie> aOgragdenie);
+    TOgragdenie* ДобавитьОграждение(int aНомерКонструкций, TAllOgragKonstr* aAllOgragKonstr);
+    void Assign(const TPomeshenie& aSource);
+    double GetВысотаДоВытяжнШахтыСекции(const TСекцияЗданияЛист* aСекцияЗданияЛист,
+                                        double aВысотаДоВытяжШахты) const;
+    void СинхронизАвтоПол();
+    bool ПроверитьИзмененияОриентации();
+
+    bool Жилое() const;
+    bool Обществ() const;
+    bool ЛЛУ() const;
+    bool ЛестнКлеткаЖил() const;
+    bool ЛЛУиЛК() const;
+    bool Техническое() const;
+    bool ОсновнаяЧастьЗдания() const;
+    bool ПодвальнаяЧастьЗдания() const;
+    bool ТехничПомещЛЛУ() const;
+    TТипНазначениеПомещения ТипНазначениеПомещения() const;
+    bool IsNull() const;
+
+    void ChildNodeRemoved() override { НужноОбновитьСписокОграждений = true; }
+
+private:
+    void refreshCaption();
+
+    QString m_nomer;
+    QString m_name;
+    quint16 m_tipN = 0;
+    QString m_typeName;
+    bool m_check = false;
+    std::unique_ptr<TPolRec> m_polRec;
+    std::shared_ptr<IПомещение> m_adapter;
+};
+
+class TOgragdenie : public TZorvanBuildingElement {
+public:
+    explicit TOgragdenie(TAllOgragKonstr* aAllOgragKonstr);
+    ~TOgragdenie() override;
+
+    int nOgr() const { return m_nOgr; }
+    void SetnOgr(int aValue);
+    TOgragKonstr* OgragKonstr();
+    void SetOgragKonstr(TOgragKonstr* aValue);
+    TAllOgragKonstr* AllOgragKonstr() const { return m_allOgragKonstr; }
+    void SetAllOgragKonstr(TAllOgragKonstr* aValue) { m_allOgragKonstr = aValue; }
+    double RazmerA = 0;
+    double RazmerB = 0;
+    QString Orintir() const { return m_orintir; }
+    void SetOrintir(const QString& aValue);
+    double PopKoef = 0;
+    QString Name();
+    QString Comment();
+    TOgragdenie* OgragdenieOwner = nullptr;
+    TPomeshenie* Pomeshenie = nullptr;
+    TИзменения Изменилось;
+    bool Check = false;
+    std::shared_ptr<IРезультаты> ZorvanRezultData;
+    bool StaticOgragKonstr() const { return m_static; }
+
+    // The openings in this enclosure, in order.
+    std::vector<TOgragdenie*> Проемы() const;
+
+    std::shared_ptr<IОграждение> GetInterface();
+    TOgragdenie* СоздатьПроем();
+    void Assign(TOgragdenie& aSource);
+    double GetAR();
+
+    void ChildNodeRemoved() override;
+
+private:
+    TOgragKonstr* boundKonstr() const { return m_konstr.attached() ? m_konstr.get() : nullptr; }
+    void bind(TOgragKonstr* aKonstr);
+
+    int m_nOgr = 0;
+    TAllOgragKonstr* m_allOgragKonstr = nullptr;
+    TModelRef<TOgragKonstr> m_konstr;
+    bool m_static = false;
+    QString m_orintir;
+    std::shared_ptr<IОграждение> m_adapter;
+};

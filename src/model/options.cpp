@@ -1,0 +1,154 @@
+#include "model/options.h"
+
+#include "model/paths.h"
+#include "platform/registry.h"
+#include "platform/text_format.h"
+
+namespace {
+
+// The options object seen through IZorvanSettings; holds the object by plain
+// reference and never frees it.
+class TZorvanSettingsIntf : public IZorvanSettings {
+public:
+    explicit TZorvanSettingsIntf(TZorvanSettings* aSettings) : m_s(aSettings, aSettings->Life()) {}
+
+    bool GetКухДобПотериЗадОбъема() override { return m_s->КухДобПотериЗадОбъема; }
+    bool GetКухСравПотери() override { return m_s->КухСравПотери; }
+    bool GetЖилДобПотериЗадОбъема() override { return m_s->ЖилДобПотериЗадОбъема; }
+    bool GetЖилСравПотери() override { return m_s->ЖилСравПотери; }
+    bool GetПотериОъемСПола() override { return m_s->ПотериОъемСПола; }
+    bool GetДобПотОбъемКПотПола() override { return m_s->ДобПотОбъемКПотПола; }
+    bool GetДобПотОбъемКПотИнф() override { return m_s->ДобПотОбъемКПотИнф; }
+    bool GetСравнВентИнфилтр() override { return m_s->СравнВентИнфилтр; }
+    bool GetДобОбъемКТрансПот() override { return m_s->ДобОбъемКТрансПот; }
+    bool GetУпрощенРасчётИнфильтр() override { return m_s->УпрощенРасчётИнфильтр; }
+    double GetКоэфТеплоПотокаОбъмВозд() override { return m_s->КоэфТеплоПотокаОбъмВозд; }
+    bool GetСчитатьОбъемВозСПола() override { return m_s->СчитатьОбъемВозСПола; }
+    bool GetСравнПотОбъемВозСПолаИнфильтр() override { return m_s->СравнПотОбъемВозСПолаИнфильтр; }
+    QString GetОкруглениеРезультатов() override { return m_s->ОкруглениеРезультатов; }
+    int GetСчитатьПотериВентилПоТв() override { return m_s->СчитатьПотериВентилПоТв; }
+    std::shared_ptr<IТемпДляРасчетаПлотностиStrategy> GetТемпДляРасчетаПлотности(double, double) override
+    {
+        throw EZorvanException(QStringLiteral("Выбор температуры для плотности воздуха в этой версии недоступен."));
+    }
+    std::shared_ptr<IРасчетаПлотностиStrategy> GetРасчетаПлотности() override
+    {
+        throw EZorvanException(QStringLiteral("Расчёт плотности воздуха в этой версии недоступен."));
+    }
+    bool GetСчитатьВысотуДоВерха() override { return m_s->СчитатьВысотуДоВерха; }
+    double GetВысотаОтПолаДоОкна() override { return m_s->ВысотаОтПолаДоОкна; }
+    int GetСчитатьПлотностьВоздуха() override { return m_s->СчитатьПлотностьВоздуха; }
+
+    void SetСчитатьПлотностьВоздуха(int v) override { m_s->СчитатьПлотностьВоздуха = v; }
+    void SetСчитатьВысотуДоВерха(bool v) override { m_s->СчитатьВысотуДоВерха = v; }
+    void SetКухДобПотериЗадОбъема(bool v) override { m_s->КухДобПотериЗадОбъема = v; }
+    void SetКухСравПотери(bool v) override { m_s->КухСравПотери = v; }
+    void SetЖилДобПотериЗадОбъема(bool v) override { m_s->ЖилДобПотериЗадОбъема = v; }
+    void SetЖилСравПотери(bool v) override { m_s->ЖилСравПотери = v; }
+    void SetПотериОъемСПола(bool v) override { m_s->ПотериОъемСПола = v; }
+    void SetДобПотОбъемКПотПола(bool v) override { m_s->ДобПотОбъемКПотПола = v; }
+    void SetДобПотОбъемКПотИнф(bool v) override { m_s->ДобПотОбъемКПотИнф = v; }
+    void SetСравнВентИнфилтр(bool v) override { m_s->СравнВентИнфилтр = v; }
+    void SetДобОбъемКТрансПот(bool v) override { m_s->ДобОбъемКТрансПот = v; }
+    void SetУпрощенРасчётИнфильтр(bool v) override { m_s->УпрощенРасчётИнфильтр = v; }
+    void SetКоэфТеплоПотокаОбъмВозд(double v) override { m_s->КоэфТеплоПотокаОбъмВозд = v; }
+    void SetСчитатьОбъемВозСПола(bool v) override { m_s->СчитатьОбъемВозСПола = v; }
+    void SetСравнПотОбъемВозСПолаИнфильтр(bool v) override { m_s->СравнПотОбъемВозСПолаИнфильтр = v; }
+    void SetОкруглениеРезультатов(const QString& v) override { m_s->ОкруглениеРезультатов = v; }
+    void SetСчитатьПотериВентилПоТв(int v) override { m_s->СчитатьПотериВентилПоТв = v; }
+    void SetВысотаОтПолаДоОкна(double v) override { m_s->ВысотаОтПолаДоОкна = v; }
+
+private:
+    TModelRef<TZorvanSettings> m_s;
+};
+
+// The truth-valued options in the order they are written.
+struct BoolOption {
+    const char* value;
+    bool (IZorvanSettings::*get)();
+    void (IZorvanSettings::*set)(bool);
+};
+
+const BoolOption kBoolOptions[] = {
+    {"AddVtoTPotr", &IZorvanSettings::GetДобОбъемКТрансПот, &IZorvanSettings::SetДобОбъемКТрансПот},
+    {"AddVToInf", &IZorvanSettings::GetДобПотОбъемКПотИнф, &IZorvanSettings::SetДобПотОбъемКПотИнф},
+    {"AddVToVPol", &IZorvanSettings::GetДобПотОбъемКПотПола, &IZorvanSettings::SetДобПотОбъемКПотПола},
+    {"SchetTPotSFPola", &IZorvanSettings::GetПотериОъемСПола, &IZorvanSettings::SetПотериОъемСПола},
+    {"InfORVent", &IZorvanSettings::GetСравнВентИнфилтр, &IZorvanSettings::SetСравнВентИнфилтр},
+    {"JilRoomAddV", &IZorvanSettings::GetЖилДобПотериЗадОбъема, &IZorvanSettings::SetЖилДобПотериЗадОбъема},
+    {"JilRoomVExInf", &IZorvanSettings::GetЖилСравПотери, &IZorvanSettings::SetЖилСравПотери},
+    {"KitchenAddV", &IZorvanSettings::GetКухДобПотериЗадОбъема, &IZorvanSettings::SetКухДобПотериЗадОбъема},
+    {"KitchenVExInf", &IZorvanSettings::GetКухСравПотери, &IZorvanSettings::SetКухСравПотери},
+    {"InfORVentFloor", &IZorvanSettings::GetСравнПотОбъемВозСПолаИнфильтр,
+     &IZorvanSettings::SetСравнПотОбъемВозСПолаИнфильтр},
+    {"AddLossVentFloor", &IZorvanSettings::GetСчитатьОбъемВозСПола, &IZorvanSettings::SetСчитатьОбъемВозСПола},
+    {"UprRaschInf", &IZorvanSettings::GetУпрощенРасчётИнфильтр, &IZorvanSettings::SetУпрощенРасчётИнфильтр},
+};
+
+QString storeKey(const QString& aKey)
+{
+    return aKey.isEmpty() ? kZorvanKey : aKey;
+}
+
+void requireSettings(const std::shared_ptr<IZorvanSettings>& aSettings)
+{
+    if (!aSettings)
+        throw zorvan::Exception(QStringLiteral("Нет интерфейса для загрузки параметров расчёта теплопотерь"));
+}
+
+} // namespace
+
+TZorvanSettings::TZorvanSettings(std::shared_ptr<IZorvanSettingsStore> aStore)
+{
+    СчитатьВысотуДоВерха = false;
+    if (aStore)
+        aStore->Load(GetInterface(), QString());
+}
+
+std::shared_ptr<IZorvanSettings> TZorvanSettings::GetInterface()
+{
+    return std::make_shared<TZorvanSettingsIntf>(this);
+}
+
+// ---- Settings store -------------------------------------------------------------
+
+void TRTZorvanSettingsStoreRegStrategy::Load(std::shared_ptr<IZorvanSettings> aSettings, const QString& aKey)
+{
+    requireSettings(aSettings);
+    zorvan::RegistryKey key(zorvan::RegScope::CurrentUser);
+    if (!key.OpenKey(storeKey(aKey), false))
+        return;
+    IZorvanSettings& s = *aSettings;
+    // A value of the wrong kind raises out of Load; the options read before it stay set.
+    for (const BoolOption& option : kBoolOptions)
+        if (key.ValueExists(option.value))
+            (s.*option.set)(key.ReadBool(option.value));
+    if (key.ValueExists("Trunc"))
+        s.SetОкруглениеРезультатов(key.ReadString("Trunc"));
+    // Older versions wrote this with a point on some systems; both separators read.
+    double vstZ = 1.0;
+    if (key.ValueExists("Vst_Z"))
+        vstZ = zorvan::ParseFloat(key.ReadString("Vst_Z")).value_or(1.0);
+    s.SetКоэфТеплоПотокаОбъмВозд(vstZ);
+    s.SetСчитатьПотериВентилПоТв(key.ValueExists("VentPlot") ? key.ReadInteger("VentPlot") : 0);
+    s.SetСчитатьВысотуДоВерха(key.ValueExists("CalcUpOgr") ? key.ReadBool("CalcUpOgr") : false);
+    s.SetВысотаОтПолаДоОкна(key.ValueExists("HightWindows") ? key.ReadFloat("HightWindows") : 0.85);
+    s.SetСчитатьПлотностьВоздуха(key.ValueExists("VentPlotAyr") ? key.ReadInteger("VentPlotAyr") : 0);
+}
+
+void TRTZorvanSettingsStoreRegStrategy::Save(std::shared_ptr<IZorvanSettings> aSettings, const QString& aKey)
+{
+    requireSettings(aSettings);
+    zorvan::RegistryKey key(zorvan::RegScope::CurrentUser);
+    if (!key.OpenKey(storeKey(aKey), true))
+        return;
+    IZorvanSettings& s = *aSettings;
+    for (const BoolOption& option : kBoolOptions)
+        key.WriteBool(option.value, (s.*option.get)());
+    key.WriteString("Trunc", s.GetОкруглениеРезультатов());
+    key.WriteString("Vst_Z", zorvan::FloatToStr(s.GetКоэфТеплоПотокаОбъмВозд()));
+    key.WriteInteger("VentPlot", s.GetСчитатьПотериВентилПоТв());
+    key.WriteBool("CalcUpOgr", s.GetСчитатьВысотуДоВерха());
+    key.WriteFloat("HightWindows", s.GetВысотаОтПолаДоОкна());
+    key.WriteInteger("VentPlotAyr", s.GetСчитатьПлотностьВоздуха());
+}

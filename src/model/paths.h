@@ -1,0 +1,70 @@
+#pragma once
+// Folders of reference files and projects, settings accessors, the rounding of
+// results and a few small text utilities.
+
+#include <QString>
+
+// The settings key of the program and of the product family.
+inline const QString kZorvanKey = QStringLiteral("\\SoftWare\\Kelmar\\Zorvan");
+inline const QString kKelmarKey = QStringLiteral("\\SoftWare\\Kelmar");
+// What a settings read gives when nothing is found.
+inline const QString kНетДанных = QStringLiteral("нет данных");
+
+class TPathForZorvan {
+public:
+    TPathForZorvan() = default;
+    ~TPathForZorvan();
+    TPathForZorvan(const TPathForZorvan&) = delete;
+    TPathForZorvan& operator=(const TPathForZorvan&) = delete;
+
+    QString Path_BaseUser();
+    void SetPath_BaseUser(const QString& aValue) { m_baseUser = aValue; }
+    QString Path_BaseInstal();
+    void SetPath_BaseInstal(const QString& aValue) { m_baseInstal = aValue; }
+    QString LogoFile();
+    QString Path_Object();
+    void SetPath_Object(const QString& aValue) { m_object = aValue; }
+
+    // The full name of a reference file: the user's base folder, then the installed
+    // one, then the program's own; raises EZorvanException when none holds it.
+    QString GetPathFileBase(const QString& FileBase);
+    QString GetDataFroRegistry(const QString& aKey, const QString& aValue);
+    QString GetDataFroRegistry(const QString& aValue);
+
+    static QString ПутькБазеПользоват();
+    static QString ПутькПользоватФайлам();
+    static QString GetFile(const QString& aFileBase);
+
+    // The user's folder of the program below the documents folder, with a final "/".
+    static QString UserFolder();
+
+private:
+    QString m_baseUser;
+    QString m_baseInstal;
+    QString m_logo;
+    QString m_object;
+};
+
+class TAppVer {
+public:
+    TAppVer() = delete;
+    static QString AppName() { return QStringLiteral("Zorvan"); }
+    static QString Ver() { return QStringLiteral("24.0"); }
+    static QString Year() { return QStringLiteral("2024"); }
+};
+
+// Up to the next ten: 0 for x not above 11, else the whole part of (x / 10 + 1) * 10.
+// Raise EZorvanException when the result does not fit a 32-bit integer.
+int ОкруглитьВверхДоДесятков(double x);
+// To fives: 5 for x not above 6, else the whole part of (x / 5 + 0.8) * 5.
+int ОкруглитьДоПятёрок(double x);
+// base^exponent in single precision; 0 for a zero base, NaN for a negative one.
+double Степень(double base, double exponent);
+// Positions (from 1) of the first "<" and the first ">"; true when both exist in order.
+bool НайтиHTMLТег(const QString& text, int& p1, int& p2);
+// The text of a caption without its mark-up; "<BR>" becomes a line break.
+QString УбратьHTMLТеги(const QString& text);
+// Writes a text value under the user scope, creating the key; false when it cannot.
+bool ЗаписатьСтрокуВРеестр(const QString& Key, const QString& Name, const QString& Value);
+// Reads a text value from the system scope, then the user scope; "нет данных" otherwise.
+QString ПрочитатьСтрокуИзРеестра(const QString& Key, const QString& Name);

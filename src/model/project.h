@@ -1,0 +1,174 @@
+#pragma once
+// The project object: the root of the building model. One open project is one
+// TZorvan_Obj; it owns the building tree, the construction catalogue, the sections,
+// the climate record and (once made) the SNiP passport object.
+
+#include <QDateTime>
+#include <QString>
+
+#include <memory>
+
+#include "climate/climate_record.h"
+#include "model/building_tree.h"
+#include "model/lifetime.h"
+#include "model/model_interfaces.h"
+
+class TAllOgragKonstr;
+class TСекцияЗданияЛист;
+class TfrmProgressRaschForm;
+
+// Base of every model and calculation object: the sinks, options and view node it
+// reports through, and its node in the building tree.
+class TZorvanint {
+public:
+    TZorvanint() = default;
+    virtual ~TZorvanint() = default;
+    TZorvanint(const TZorvanint&) = delete;
+    TZorvanint& operator=(const TZorvanint&) = delete;
+
+    std::shared_ptr<IZorvanAddToProtocol> ZorvanProtocolStrategy;
+    std::shared_ptr<IZorvanShowMessage> ZorvanShowMessage;
+    std::shared_ptr<IПроект> ZorvanOd;
+    std::shared_ptr<IZorvanSettings> ZorvanSettings;
+    std::shared_ptr<INode> Node;
+    TElement* Element = nullptr; // this element's node; not owned
+
+    void AddToProtocol(const QString& Value);
+    void ShowMessage(const QString& aStr, TZorvanint* aObj, bool aVisible);
+
+    // Called by this element's node after one of its child nodes was removed.
+    virtual void ChildNodeRemoved() {}
+
+    const TModelLife& Life() const { return m_life; }
+
+private:
+    TModelLife m_life;
+};
+
+// Base of the building elements (floor, room, enclosure).
+class TZorvanElement : public TZorvanint {};
+
+// The SNiP passport object the project keeps once that passport has been made;
+// the passport subsystem derives its object from this.
+class TZorvan_Enrgo_PaspBase {
+public:
+    virtual ~TZorvan_Enrgo_PaspBase() = default;
+};
+
+// Rounding applied to results before they are shown as heating-system loads.
+using TMyTrunc = int (*)(double);
+
+class TZorvan : public TZorvanint, public IEtajList {
+public:
+    TZorvan(std::shared_ptr<IZorvanAddToProtocol> aProtocol, std::shared_ptr<IZorvanSettings> aSettings);
+    ~TZorvan() override;
+
+    // ---- Building attributes ----
+    double ВысотаЗданияСтроительная() const { return m_высотаЗданияСтроительная; }
+    void SetВысотаЗданияСтроительная(double aValue);
+    double ВысотаДоВытяжнойШахтыМаксимальная = 0;
+    double ОтметкаПола1этажа = 0;
+    int ТолщинаПерекрытия = 0; // mm
+    double S_1m_pola = 0;
+    // Terrain type for infiltration: 1 = A, 2 = B, 3 = C, 0 = not chosen.
+    int TipMestnBtn() const { return m_tipMestnBtn; }
+    void SetTipMestnBtn(int aValue);
+    bool ТиповойПроект = false;
+    int НормыСтраны = 0;
+    QString АдресЗастройки;
+    QString Author;
+    QDateTime CreateTime;
+    QDateTime EditingTime;
+    QString FilePoject;
+    QString FolderPoject;
+    TKlObespechIndex ОбеспеченностьIndx = TKlObespechIndex::klОбесп092;
+    TKlTempProdolOtopPerIndex ТемператураОтопительПериодаIndx = TKlTempProdolOtopPerIndex::klt0;
+
+    // ---- Owned parts ----
+    TZorvanTreeElement* Floors() const { return m_floors.get(); }
+    TAllOgragKonstr* AllOgragKonstr() const { return m_allOgragKonstr.get(); }
+    TСекцияЗданияЛист* СекцияЗданияЛист() const { return m_секции.get(); }
+    TFullKlimData* FullKlimData() const { return m_fullKlimData.get(); }
+    std::unique_ptr<TZorvan_Enrgo_PaspBase> Zorvan_Enrgo_Pasp;
+
+    std::shared_ptr<IДанЭнергоПаспорта> ДанныеЭнергоПаспорта;
+
+    // ---- Computed values ----
+    double SredTZdan();
+    int KolPomZdan() const;
+    double KVlianVstrPot();
+    void SetKVlianVstrPot(double aValue) { m_kVlianVstrPot = aValue; }
+    double Vst_Z() const;
+    std::shared_ptr<IВсеКонструкции> Конструкции();
+
+    // ---- Calculation preparation ----
+    TMyTrunc Округлять = nullptr;
+    QString FОкрулятьСтрока;
+
+    // ---- Window state kept with the project ----
+    QString FActiveControlName;
+    int FActivePageIndex = 0;
+    int FAllTreeViewSelectIndex = 0;
+    TfrmProgressRaschForm* FRaschProgressFrm = nullptr; // not owned
+
+    // ---- Operations ----
+    void Clear();
+    TEtaj* ДобавитьЭтаж();
+    std::shared_ptr<IПроект> GetInterface();
+    std::shared_ptr<IКлиматология> GetСlimatology();
+    void BeforeTheCalculationZorvan();
+    bool ПроверитьВысоты();
+    void ПосчитатьВысотуЭтажа();
+    // Asks for the terrain type when none is chosen yet; call it on the main thread
+    // before any calculation, so a worker thread never has to ask the user.
+    void УточнитьТипМестности();
+
+    // The floors of the project, in order.
+    std::vector<TEtaj*> Этажи() const;
+
+    // IEtajList: the project answers for its floors without owning itself.
+    int GetCount() override;
+    std::shared_ptr<IЭтаж> GetEtaj(int aIndex) override;
+    std::shared_ptr<IEtajList> EtajList();
+
+private:
+    void resetWindCoefficient() { m_kVlianVstrPot = 0; }
+    void askTerrainType();
+
+    double m_высотаЗданияСтроительная = 0;
+    int m_tipMestnBtn = 0;
+    double m_kVlianVstrPot = 0;
+
+    std::unique_ptr<TСекцияЗданияЛист> m_секции;
+    std::unique_ptr<TAllOgragKonstr> m_allOgragKonstr;
+    std::unique_ptr<TFullKlimData> m_fullKlimData;
+    std::unique_ptr<TZorvanTreeElement> m_floors;
+
+    std::shared_ptr<IПроект> m_projectIntf;
+    std::shared_ptr<IКлиматология> m_climateIntf;
+    std::shared_ptr<IВсеКонструкции> m_конструкции;
+};
+
+class TZorvan_Obj : public TZorvan {
+public:
+    using TZorvan::TZorvan;
+
+    // The whole project as one uncompressed XML text, and back (undo snapshots).
+    QString SaveAsString();
+    void RestoreFromString(const QString& aData);
+};
+
+// Writes and reads a whole project as XML text; the storage installs it.
+class IProjectTextCodec {
+public:
+    virtual ~IProjectTextCodec() = default;
+    virtual QString SaveAsString(TZorvan_Obj& aProject) = 0;
+    // Reads aData into a project that the caller has just cleared.
+    virtual void RestoreFromString(TZorvan_Obj& aProject, const QString& aData) = 0;
+};
+void SetProjectTextCodec(std::shared_ptr<IProjectTextCodec> aCodec);
+
+// The process-wide project that the main window creates at start-up and keeps
+// for the whole run; nullptr before and after.
+TZorvan_Obj* ТекущийПроект();
+void SetТекущийПроект(TZorvan_Obj* aProject);
