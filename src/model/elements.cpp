@@ -201,13 +201,9 @@ TPomeshenie* TEtaj::Add(std::unique_ptr<TPomeshenie> aPomeshenie)
 {
     if (!aPomeshenie)
         return nullptr;
-    TPomeshenie* room = aPomeshenie.get();
-    room->Etaj = this;
-    room->ZorvanProtocolStrategy = ZorvanProtocolStrategy;
-    room->ZorvanShowMessage = ZorvanShowMessage;
-    room->SetNomer(СледующийНомерПомещения());
-    attachChildNode(std::make_unique<TZorvanTreeElement>(aPomeshenie.release()));
-    return room;
+    aPomeshenie->Etaj = this;
+    aPomeshenie->SetNomer(СледующийНомерПомещения());
+    return adoptChild(std::move(aPomeshenie));
 }
 
 // ---- TPolRec ---------------------------------------------------------------------
@@ -356,13 +352,9 @@ TOgragdenie* TPomeshenie::ДобавитьОграждение(std::unique_ptr<T
     НужноОбновитьСписокОграждений = true;
     if (!aOgragdenie)
         return nullptr;
-    TOgragdenie* enclosure = aOgragdenie.get();
-    enclosure->Pomeshenie = this;
-    enclosure->ZorvanProtocolStrategy = ZorvanProtocolStrategy;
-    enclosure->ZorvanShowMessage = ZorvanShowMessage;
-    enclosure->OgragdenieOwner = nullptr;
-    attachChildNode(std::make_unique<TZorvanTreeElement>(aOgragdenie.release()));
-    return enclosure;
+    aOgragdenie->Pomeshenie = this;
+    aOgragdenie->OgragdenieOwner = nullptr;
+    return adoptChild(std::move(aOgragdenie));
 }
 
 TOgragdenie* TPomeshenie::ДобавитьОграждение(int aНомерКонструкций, TAllOgragKonstr* aAllOgragKonstr)
@@ -573,13 +565,9 @@ std::shared_ptr<IОграждение> TOgragdenie::GetInterface()
 TOgragdenie* TOgragdenie::СоздатьПроем()
 {
     auto opening = std::make_unique<TOgragdenie>(m_allOgragKonstr);
-    TOgragdenie* result = opening.get();
-    result->OgragdenieOwner = this;
-    result->Pomeshenie = Pomeshenie;
-    result->ZorvanProtocolStrategy = ZorvanProtocolStrategy;
-    result->ZorvanShowMessage = ZorvanShowMessage;
-    attachChildNode(std::make_unique<TZorvanTreeElement>(opening.release()));
-    return result;
+    opening->OgragdenieOwner = this;
+    opening->Pomeshenie = Pomeshenie;
+    return adoptChild(std::move(opening));
 }
 
 void TOgragdenie::Assign(TOgragdenie& aSource)

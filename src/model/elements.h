@@ -27,7 +27,17 @@ QStringList TТипПомещенияR0();
 // while this element had no node of its own, so they are neither lost nor leaked.
 class TZorvanBuildingElement : public TZorvanElement {
 protected:
-    // Adds aNode under this element's node, or keeps it when there is none.
+    // Gives aChild this element's protocol and message sinks, makes its node and adds
+    // it under this element's node (or keeps it when there is none yet).
+    template <class T>
+    T* adoptChild(std::unique_ptr<T> aChild)
+    {
+        T* child = aChild.get();
+        child->ZorvanProtocolStrategy = ZorvanProtocolStrategy;
+        child->ZorvanShowMessage = ZorvanShowMessage;
+        attachChildNode(std::make_unique<TZorvanTreeElement>(aChild.release()));
+        return child;
+    }
     void attachChildNode(std::unique_ptr<TElement> aNode);
     // Derived destructors call this first, while their own members still live.
     void destroyDetachedChildren() { m_detachedChildren.clear(); }
