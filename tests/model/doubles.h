@@ -61,4 +61,25 @@ public:
     QString GetText() override { return text; }
 };
 
+// The main window as the undo stack sees it.
+class RecordingForm : public IFormZorvan {
+public:
+    int refreshes = 0, saves = 0, savesAs = 0;
+    QString activeControl;
+    void RefreshFromProject() override { ++refreshes; }
+    void SaveProject() override { ++saves; }
+    void SaveProjectAs() override { ++savesAs; }
+    QString GetActiveControl() override { return activeControl; }
+};
+
+class RecordingResultsWindow : public IResultsWindow {
+public:
+    QList<std::shared_ptr<IОбшиеРезультатыЗдание>> shown;
+    bool ShowZorvanResult(std::shared_ptr<IОбшиеРезультатыЗдание> aResult) override
+    {
+        shown.append(aResult);
+        return aResult != nullptr;
+    }
+};
+
 } // namespace zorvan::test

@@ -63,8 +63,20 @@ TEST_F(ProjectTest, FloorsAreNumberedAndLevelledFromTheLastOne)
     EXPECT_EQ(project->GetEtaj(2), nullptr);
 }
 
+// Stands in for the SNiP passport object the project owns once it exists.
+class CountedPassport : public TZorvan_Enrgo_PaspBase {
+public:
+    explicit CountedPassport(int* destroyed) : m_destroyed(destroyed) {}
+    ~CountedPassport() override { ++*m_destroyed; }
+
+private:
+    int* m_destroyed;
+};
+
 TEST_F(ProjectTest, ClearEmptiesTheBuildingAndKeepsTheRest)
 {
+    int passportsDestroyed = 0;
+    project->Zorvan_Enrgo_Pasp = std::make_unique<CountedPassport>(&passportsDestroyed);
     project->SetВысотаЗданияСтроительная(30);
     project->АдресЗастройки = "ул. Ленина, 1";
     project->FActiveControlName = "grid";
@@ -90,6 +102,8 @@ TEST_F(ProjectTest, ClearEmptiesTheBuildingAndKeepsTheRest)
     EXPECT_EQ(project->TipMestnBtn(), 2);
     EXPECT_DOUBLE_EQ(project->ВысотаЗданияСтроительная(), 30) << "heights are not building contents";
     EXPECT_EQ(project->Конструкции(), nullptr) << "no floors, no construction list";
+    EXPECT_EQ(passportsDestroyed, 1);
+    EXPECT_EQ(project->Zorvan_Enrgo_Pasp, nullptr);
 }
 
 TEST_F(ProjectTest, MeanTemperatureIsAreaWeightedHarmonicOverCountedRooms)
