@@ -1,0 +1,82 @@
+#pragma once
+// The one XML layer of the program, over pugixml: documents from and to bytes and
+// files, attribute texts as the program writes them, and the typed attribute reader.
+//
+// The typed reader turns an attribute into a value of a requested type:
+// - absent (no element, no attribute) gives the type's zero value;
+// - in the strict mode an attribute present with an empty text is a conversion
+//   error for numbers and Booleans (ConversionError), and an empty text for a text;
+// - in the lenient mode (files whose rules say an empty value is zero) an empty or
+//   unreadable number or Boolean gives the zero value, and never raises;
+// - reals take "," or "." as the decimal separator and the words INF, +INF, -INF and
+//   NAN in any case; "-NAN" reads as 0;
+// - Booleans are "true"/"false" in any case or a whole number (0 false, else true).
+
+#include <QByteArray>
+#include <QString>
+
+#include <pugixml.hpp>
+
+#include <cstdint>
+#include <type_traits>
+
+#include "platform/errors.h"
+
+namespace zorvan::xml {
+
+// An attribute text that is not a value of the requested type.
+class ConversionError : public zorvan::Exception {
+public:
+    using zorvan::Exception::Exception;
+};
+
+// A document that could not be parsed or written.
+class XmlError : public zorvan::Exception {
+public:
+    using zorvan::Exception::Exception;
+};
+
+enum class ReadMode { Strict, Lenient };
+
+// Parses UTF-8 (or declared-encoding) bytes; raises XmlError with the position of a fault.
+void LoadDocument(pugi::xml_document& document, const QByteArray& bytes);
+void LoadDocument(pugi::xml_document& document, const QString& text);
+// The document as UTF-8 bytes without indentation; the declaration is whatever
+// declaration node the document holds (nothing is added).
+QByteArray SaveDocument(const pugi::xml_document& document);
+// Adds the declaration node <?xml version="1.0"?> (with encoding when given) first.
+void AddDeclaration(pugi::xml_document& document, const char* encoding = nullptr);
+
+// Names and texts in QString.
+QString Name(const pugi::xml_node& node);
+QString Text(const pugi::xml_attribute& attribute);
+QString AttributeText(const pugi::xml_node& node, const char* name);
+pugi::xml_node Child(const pugi::xml_node& node, const QString& name);
+
+// Writes an attribute the way the program writes them: reals with "." and at most
+// 15 significant digits ("1E-5"), Booleans as "true"/"false", whole numbers plainly.
+void SetAttribute(pugi::xml_node& node, const char* name, const QString& value);
+void SetAttribute(pugi::xml_node& node, const char* name, double value);
+void SetAttribute(pugi::xml_node& node, const char* name, float value);
+void SetAttribute(pugi::xml_node& node, const char* name, bool value);
+void SetAttribute(pugi::xml_node& node, const char* name, qint64 value);
+inline void SetAttribute(pugi::xml_node& node, const char* name, int value)
+{
+    SetAttribute(node, name, static_cast<qint64>(value));
+}
+inline void SetAttribute(pugi::xml_node& node, const char* name, const char* value)
+{
+    SetAttribute(node, name, QString::fromUtf8(value));
+}
+
+// The typed reader. V is one of bool, qint8, quint8, qint16, quint16, qint32, quint32,
+// qint64, float, double or QString. A real read as float keeps the double it parsed
+// to until the caller narrows it, so read reals as double where precision matters.
+template <class V>
+V ReadAttribute(const pugi::xml_node& element, const char* name, ReadMode mode = ReadMode::Strict);
+
+// Real number from text as the storage reads it: "," or "." (one of them), optional
+// exponent, blanks around; no value for anything else (INF/NAN words are not numbers here).
+bool VarIsDouble(const QString& text, double& value);
+
+} // namespace zorvan::xml

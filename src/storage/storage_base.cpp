@@ -1,0 +1,1 @@
+// The generic storage base; written with its tests.
