@@ -202,6 +202,25 @@ public:
     virtual bool ShowZorvanResult(std::shared_ptr<IОбшиеРезультатыЗдание> aResult) = 0;
 };
 
+// The progress display of a whole-project calculation.
+class IZorvanCalcProgressFRM {
+public:
+    virtual ~IZorvanCalcProgressFRM() = default;
+    virtual void SetPomCaption(const QString& aName) = 0; // also resets the enclosure bar
+    virtual void SetOgrCaption(const QString& aName) = 0;
+    virtual void SetPomProgressBar(int aCount) = 0;
+    virtual void SetOgrProgressBar(int aCount) = 0;
+    virtual void AddPomProgressBar() = 0;
+    virtual void AddOgrProgressBar() = 0; // and repaints at once
+};
+
+// How the results of a whole-project calculation are shown.
+class IZorvanResultStrategy {
+public:
+    virtual ~IZorvanResultStrategy() = default;
+    virtual void ShowResult(std::shared_ptr<IОбшиеРезультатыЗдание> aРезультат) = 0;
+};
+
 // The results window the shell installs at start-up; nullptr until then.
 std::shared_ptr<IResultsWindow> ResultsWindow();
 void SetResultsWindow(std::shared_ptr<IResultsWindow> aWindow);

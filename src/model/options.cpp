@@ -1,6 +1,11 @@
 #include "model/options.h"
 
+#include <QFileInfo>
+#include <QSettings>
+
+#include "model/air_density.h"
 #include "model/paths.h"
+#include "platform/folders.h"
 #include "platform/registry.h"
 #include "platform/text_format.h"
 
@@ -27,13 +32,14 @@ public:
     bool GetСравнПотОбъемВозСПолаИнфильтр() override { return m_s->СравнПотОбъемВозСПолаИнфильтр; }
     QString GetОкруглениеРезультатов() override { return m_s->ОкруглениеРезультатов; }
     int GetСчитатьПотериВентилПоТв() override { return m_s->СчитатьПотериВентилПоТв; }
-    std::shared_ptr<IТемпДляРасчетаПлотностиStrategy> GetТемпДляРасчетаПлотности(double, double) override
+    std::shared_ptr<IТемпДляРасчетаПлотностиStrategy> GetТемпДляРасчетаПлотности(double aТемпНаруж,
+                                                                                 double aТемпОтопПериод) override
     {
-        throw EZorvanException(QStringLiteral("Выбор температуры для плотности воздуха в этой версии недоступен."));
+        return MakeТемпДляРасчетаПлотности(m_s->СчитатьПотериВентилПоТв, aТемпНаруж, aТемпОтопПериод);
     }
     std::shared_ptr<IРасчетаПлотностиStrategy> GetРасчетаПлотности() override
     {
-        throw EZorvanException(QStringLiteral("Расчёт плотности воздуха в этой версии недоступен."));
+        return MakeРасчетаПлотности(m_s->СчитатьПлотностьВоздуха);
     }
     bool GetСчитатьВысотуДоВерха() override { return m_s->СчитатьВысотуДоВерха; }
     double GetВысотаОтПолаДоОкна() override { return m_s->ВысотаОтПолаДоОкна; }
@@ -64,30 +70,38 @@ private:
 
 // The truth-valued options in the order they are written.
 struct BoolOption {
-    const char* value;
+    const char* value;  // in the settings store
+    const char* iniKey; // in the INI file
     bool (IZorvanSettings::*get)();
     void (IZorvanSettings::*set)(bool);
 };
 
 const BoolOption kBoolOptions[] = {
-    {"AddVtoTPotr", &IZorvanSettings::GetДобОбъемКТрансПот, &IZorvanSettings::SetДобОбъемКТрансПот},
-    {"AddVToInf", &IZorvanSettings::GetДобПотОбъемКПотИнф, &IZorvanSettings::SetДобПотОбъемКПотИнф},
-    {"AddVToVPol", &IZorvanSettings::GetДобПотОбъемКПотПола, &IZorvanSettings::SetДобПотОбъемКПотПола},
-    {"SchetTPotSFPola", &IZorvanSettings::GetПотериОъемСПола, &IZorvanSettings::SetПотериОъемСПола},
-    {"InfORVent", &IZorvanSettings::GetСравнВентИнфилтр, &IZorvanSettings::SetСравнВентИнфилтр},
-    {"JilRoomAddV", &IZorvanSettings::GetЖилДобПотериЗадОбъема, &IZorvanSettings::SetЖилДобПотериЗадОбъема},
-    {"JilRoomVExInf", &IZorvanSettings::GetЖилСравПотери, &IZorvanSettings::SetЖилСравПотери},
-    {"KitchenAddV", &IZorvanSettings::GetКухДобПотериЗадОбъема, &IZorvanSettings::SetКухДобПотериЗадОбъема},
-    {"KitchenVExInf", &IZorvanSettings::GetКухСравПотери, &IZorvanSettings::SetКухСравПотери},
-    {"InfORVentFloor", &IZorvanSettings::GetСравнПотОбъемВозСПолаИнфильтр,
+    {"AddVtoTPotr", "ДобОбъемКТрансПот", &IZorvanSettings::GetДобОбъемКТрансПот, &IZorvanSettings::SetДобОбъемКТрансПот},
+    {"AddVToInf", "ДобПотОбъемКПотИнф", &IZorvanSettings::GetДобПотОбъемКПотИнф, &IZorvanSettings::SetДобПотОбъемКПотИнф},
+    {"AddVToVPol", "ДобПотОбъемКПотПола", &IZorvanSettings::GetДобПотОбъемКПотПола, &IZorvanSettings::SetДобПотОбъемКПотПола},
+    {"SchetTPotSFPola", "ПотериОъемСПола", &IZorvanSettings::GetПотериОъемСПола, &IZorvanSettings::SetПотериОъемСПола},
+    {"InfORVent", "СравнВентИнфилтр", &IZorvanSettings::GetСравнВентИнфилтр, &IZorvanSettings::SetСравнВентИнфилтр},
+    {"JilRoomAddV", "ЖилДобПотериЗадОбъема", &IZorvanSettings::GetЖилДобПотериЗадОбъема, &IZorvanSettings::SetЖилДобПотериЗадОбъема},
+    {"JilRoomVExInf", "ЖилСравПотери", &IZorvanSettings::GetЖилСравПотери, &IZorvanSettings::SetЖилСравПотери},
+    {"KitchenAddV", "КухДобПотериЗадОбъема", &IZorvanSettings::GetКухДобПотериЗадОбъема, &IZorvanSettings::SetКухДобПотериЗадОбъема},
+    {"KitchenVExInf", "КухСравПотери", &IZorvanSettings::GetКухСравПотери, &IZorvanSettings::SetКухСравПотери},
+    {"InfORVentFloor", "СравнПотОбъемВозСПолаИнфильтр", &IZorvanSettings::GetСравнПотОбъемВозСПолаИнфильтр,
      &IZorvanSettings::SetСравнПотОбъемВозСПолаИнфильтр},
-    {"AddLossVentFloor", &IZorvanSettings::GetСчитатьОбъемВозСПола, &IZorvanSettings::SetСчитатьОбъемВозСПола},
-    {"UprRaschInf", &IZorvanSettings::GetУпрощенРасчётИнфильтр, &IZorvanSettings::SetУпрощенРасчётИнфильтр},
+    {"AddLossVentFloor", "СчитатьОбъемВозСПола", &IZorvanSettings::GetСчитатьОбъемВозСПола, &IZorvanSettings::SetСчитатьОбъемВозСПола},
+    {"UprRaschInf", "УпрощенРасчётИнфильтр", &IZorvanSettings::GetУпрощенРасчётИнфильтр, &IZorvanSettings::SetУпрощенРасчётИнфильтр},
 };
 
 QString storeKey(const QString& aKey)
 {
     return aKey.isEmpty() ? kZorvanKey : aKey;
+}
+
+// A stored choice the program does not know falls back to the first one, so the
+// air-density strategies are always there for the calculation.
+int choice(int aValue, int aCount)
+{
+    return aValue >= 0 && aValue < aCount ? aValue : 0;
 }
 
 void requireSettings(const std::shared_ptr<IZorvanSettings>& aSettings)
@@ -130,10 +144,12 @@ void TRTZorvanSettingsStoreRegStrategy::Load(std::shared_ptr<IZorvanSettings> aS
     if (key.ValueExists("Vst_Z"))
         vstZ = zorvan::ParseFloat(key.ReadString("Vst_Z")).value_or(1.0);
     s.SetКоэфТеплоПотокаОбъмВозд(vstZ);
-    s.SetСчитатьПотериВентилПоТв(key.ValueExists("VentPlot") ? key.ReadInteger("VentPlot") : 0);
+    s.SetСчитатьПотериВентилПоТв(
+        choice(key.ValueExists("VentPlot") ? key.ReadInteger("VentPlot") : 0, kВариантовТемпДляПлотности));
     s.SetСчитатьВысотуДоВерха(key.ValueExists("CalcUpOgr") ? key.ReadBool("CalcUpOgr") : false);
     s.SetВысотаОтПолаДоОкна(key.ValueExists("HightWindows") ? key.ReadFloat("HightWindows") : 0.85);
-    s.SetСчитатьПлотностьВоздуха(key.ValueExists("VentPlotAyr") ? key.ReadInteger("VentPlotAyr") : 0);
+    s.SetСчитатьПлотностьВоздуха(
+        choice(key.ValueExists("VentPlotAyr") ? key.ReadInteger("VentPlotAyr") : 0, kВариантовРасчетаПлотности));
 }
 
 void TRTZorvanSettingsStoreRegStrategy::Save(std::shared_ptr<IZorvanSettings> aSettings, const QString& aKey)
@@ -151,4 +167,81 @@ void TRTZorvanSettingsStoreRegStrategy::Save(std::shared_ptr<IZorvanSettings> aS
     key.WriteBool("CalcUpOgr", s.GetСчитатьВысотуДоВерха());
     key.WriteFloat("HightWindows", s.GetВысотаОтПолаДоОкна());
     key.WriteInteger("VentPlotAyr", s.GetСчитатьПлотностьВоздуха());
+}
+
+// ---- INI file ---------------------------------------------------------------------
+
+namespace {
+
+QString iniText(const QSettings& ini, const char* key, const QString& fallback)
+{
+    const QVariant value = ini.value(QString::fromUtf8(key));
+    if (!value.isValid())
+        return fallback;
+    // The INI format reads an unquoted "1,5" as a list of two texts.
+    if (value.typeId() == QMetaType::QStringList)
+        return value.toStringList().join(QLatin1Char(','));
+    return value.toString();
+}
+
+bool iniBool(const QSettings& ini, const char* key, bool fallback)
+{
+    const auto value = zorvan::ParseInt(iniText(ini, key, QString()));
+    return value ? *value != 0 : fallback;
+}
+
+int iniInt(const QSettings& ini, const char* key, int fallback)
+{
+    return zorvan::ParseInt(iniText(ini, key, QString())).value_or(fallback);
+}
+
+double iniFloat(const QSettings& ini, const char* key, double fallback)
+{
+    return zorvan::ParseFloat(iniText(ini, key, QString())).value_or(fallback);
+}
+
+} // namespace
+
+QString TRTZorvanSettingsStoreINIFileStrategy::FileName()
+{
+    return zorvan::JoinPath(zorvan::Folder(zorvan::FolderKind::AppData), QStringLiteral("Kelmar/Brantel_CAD/brantel_CAD.ini"));
+}
+
+void TRTZorvanSettingsStoreINIFileStrategy::Load(std::shared_ptr<IZorvanSettings> aSettings, const QString& aKey)
+{
+    requireSettings(aSettings);
+    if (!QFileInfo(FileName()).isFile())
+        return;
+    QSettings ini(FileName(), QSettings::IniFormat);
+    ini.beginGroup(aKey);
+    IZorvanSettings& s = *aSettings;
+    for (const BoolOption& option : kBoolOptions)
+        (s.*option.set)(iniBool(ini, option.iniKey, false));
+    s.SetОкруглениеРезультатов(iniText(ini, "ОкруглениеРезультатов", QStringLiteral("10 Вт.")));
+    s.SetКоэфТеплоПотокаОбъмВозд(iniFloat(ini, "КоэфТеплоПотокаОбъмВозд", 1.0));
+    s.SetСчитатьПотериВентилПоТв(choice(iniInt(ini, "СчитатьПотериВентПлотнПоТв", 0), kВариантовТемпДляПлотности));
+    s.SetСчитатьВысотуДоВерха(iniBool(ini, "СчитатьВысотуДоВерха", false));
+    s.SetВысотаОтПолаДоОкна(iniFloat(ini, "ВысотаОтПолаДоОкна", 0.85));
+    s.SetСчитатьПлотностьВоздуха(choice(iniInt(ini, "СитатьПлотностьВозд", 0), kВариантовРасчетаПлотности));
+}
+
+void TRTZorvanSettingsStoreINIFileStrategy::Save(std::shared_ptr<IZorvanSettings> aSettings, const QString& aKey)
+{
+    requireSettings(aSettings);
+    if (!QFileInfo(FileName()).isFile())
+        return;
+    QSettings ini(FileName(), QSettings::IniFormat);
+    ini.beginGroup(aKey);
+    IZorvanSettings& s = *aSettings;
+    const auto put = [&ini](const char* key, const QString& value) { ini.setValue(QString::fromUtf8(key), value); };
+    for (const BoolOption& option : kBoolOptions)
+        put(option.iniKey, (s.*option.get)() ? QStringLiteral("1") : QStringLiteral("0"));
+    put("ОкруглениеРезультатов", s.GetОкруглениеРезультатов());
+    put("КоэфТеплоПотокаОбъмВозд", zorvan::FloatToStr(s.GetКоэфТеплоПотокаОбъмВозд()));
+    put("СчитатьПотериВентПлотнПоТв", QString::number(s.GetСчитатьПотериВентилПоТв()));
+    put("СчитатьВысотуДоВерха", s.GetСчитатьВысотуДоВерха() ? QStringLiteral("1") : QStringLiteral("0"));
+    put("ВысотаОтПолаДоОкна", zorvan::FloatToStr(s.GetВысотаОтПолаДоОкна()));
+    put("СитатьПлотностьВозд", QString::number(s.GetСчитатьПлотностьВоздуха()));
+    ini.endGroup();
+    ini.sync();
 }

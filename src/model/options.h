@@ -50,3 +50,12 @@ public:
     void Load(std::shared_ptr<IZorvanSettings> aSettings, const QString& aKey) override;
     void Save(std::shared_ptr<IZorvanSettings> aSettings, const QString& aKey) override;
 };
+
+// The options in "Kelmar/Brantel_CAD/brantel_CAD.ini" below the user's application
+// data, section aKey; read and written only when the file exists (never created).
+class TRTZorvanSettingsStoreINIFileStrategy : public IZorvanSettingsStore {
+public:
+    void Load(std::shared_ptr<IZorvanSettings> aSettings, const QString& aKey) override;
+    void Save(std::shared_ptr<IZorvanSettings> aSettings, const QString& aKey) override;
+    static QString FileName();
+};

@@ -1,0 +1,25 @@
+#pragma once
+// The message display beside the building tree and the display of the results of a
+// whole-project calculation, as the model and the calculations see them.
+
+#include <QList>
+
+#include "model/model_interfaces.h"
+
+// Hints beside the tree: a balloon for the visible ones and a list of all of them,
+// each line stamped with the time.
+class TZorvanShowMessageHint : public IZorvanShowMessage {
+public:
+    void ZorvanShowMessage(const QString& aStr, TZorvanint* aObj, bool aVisible) override;
+    void CleanList() override { FListMessages.clear(); }
+    const QList<TZorvanMessageLine>& ListMessages() const override { return FListMessages; }
+
+private:
+    QList<TZorvanMessageLine> FListMessages;
+};
+
+// Opens the results window the shell installed.
+class TForm1ZorvanResultStrategy : public IZorvanResultStrategy {
+public:
+    void ShowResult(std::shared_ptr<IОбшиеРезультатыЗдание> aРезультат) override;
+};
