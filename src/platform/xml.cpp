@@ -1,0 +1,360 @@
+#include "platform/xml.h"
+
+#include <cmath>
+#include <limits>
+#include <optional>
+
+#include "platform/codepage.h"
+#include "platform/text_format.h"
+
+namespace zorvan::xml {
+
+namespace {
+
+constexpr unsigned kParseOptions = pugi::parse_default | pugi::parse_declaration;
+
+bool IsBlank(QChar c)
+{
+    return c.unicode() <= 0x20;
+}
+
+bool IsBlank(char c)
+{
+    return static_cast<unsigned char>(c) <= 0x20;
+}
+
+// The value of the encoding pseudo-attribute of a leading declaration, lower-cased;
+// empty when the bytes do not start with a declaration that names one.
+QByteArray DeclaredEncoding(const QByteArray& bytes)
+{
+    if (!bytes.startsWith("<?xml") || bytes.size() < 6 || !IsBlank(bytes[5]))
+        return {};
+    // A declaration is short; a missing end is the parser's business.
+    const qsizetype end = bytes.left(1024).indexOf("?>");
+    if (end < 0)
+        return {};
+    const QByteArray declaration = bytes.left(end).toLower();
+    qsizetype i = declaration.indexOf("encoding");
+    while (i >= 0 && !IsBlank(declaration[i - 1]))
+        i = declaration.indexOf("encoding", i + 1);
+    if (i < 0)
+        return {};
+    i += 8;
+    while (i < end && IsBlank(declaration[i]))
+        ++i;
+    if (i >= end || declaration[i] != '=')
+        return {};
+    ++i;
+    while (i < end && IsBlank(declaration[i]))
+        ++i;
+    if (i >= end || (declaration[i] != '"' && declaration[i] != '\''))
+        return {};
+    const char quote = declaration[i];
+    const qsizetype close = declaration.indexOf(quote, i + 1);
+    if (close < 0)
+        return {};
+    return declaration.mid(i + 1, close - i - 1);
+}
+
+bool IsCp1251Name(const QByteArray& encoding)
+{
+    return encoding == "windows-1251" || encoding == "cp1251" || encoding == "x-cp1251";
+}
+
+// Gives the encoding the bytes were read in.
+pugi::xml_encoding Parse(pugi::xml_document& document, const char* data, size_t size, pugi::xml_encoding encoding)
+{
+    const pugi::xml_parse_result result = document.load_buffer(data, size, kParseOptions, encoding);
+    if (!result) {
+        throw XmlError(QStringLiteral("Ошибка XML в позиции %1: %2")
+                           .arg(static_cast<qint64>(result.offset))
+                           .arg(QString::fromUtf8(result.description())));
+    }
+    return result.encoding;
+}
+
+// The document now holds UTF-8 text and is written back as UTF-8, so a declaration
+// that named the encoding of the bytes it came from would lie when it is saved.
+void DeclareUtf8(pugi::xml_document& document)
+{
+    const pugi::xml_node declaration = document.first_child();
+    if (declaration.type() != pugi::node_declaration)
+        return;
+    pugi::xml_attribute encoding = declaration.attribute("encoding");
+    if (encoding)
+        encoding.set_value("UTF-8");
+}
+
+class ByteWriter : public pugi::xml_writer {
+public:
+    void write(const void* data, size_t size) override
+    {
+        bytes.append(static_cast<const char*>(data), static_cast<qsizetype>(size));
+    }
+    QByteArray bytes;
+};
+
+QString Trimmed(const QString& text)
+{
+    qsizetype begin = 0;
+    qsizetype end = text.size();
+    while (begin < end && IsBlank(text[begin]))
+        ++begin;
+    while (end > begin && IsBlank(text[end - 1]))
+        --end;
+    return text.mid(begin, end - begin);
+}
+
+std::optional<double> ParseWord(const QString& text)
+{
+    const QString word = Trimmed(text).toUpper();
+    if (word == QLatin1String("INF") || word == QLatin1String("+INF"))
+        return std::numeric_limits<double>::infinity();
+    if (word == QLatin1String("-INF"))
+        return -std::numeric_limits<double>::infinity();
+    if (word == QLatin1String("NAN"))
+        return std::numeric_limits<double>::quiet_NaN();
+    return std::nullopt;
+}
+
+// Plain decimal whole number with blanks around; no value when it does not fit 64 bits.
+std::optional<qint64> ParseDecimal(const QString& blanked)
+{
+    const QString text = Trimmed(blanked);
+    qsizetype begin = 0;
+    const qsizetype end = text.size();
+    bool negative = false;
+    if (begin < end && (text[begin] == QLatin1Char('+') || text[begin] == QLatin1Char('-'))) {
+        negative = text[begin] == QLatin1Char('-');
+        ++begin;
+    }
+    if (begin == end)
+        return std::nullopt;
+    // The magnitude of the smallest qint64 is one more than the largest.
+    const quint64 limit
+        = negative ? quint64(std::numeric_limits<qint64>::max()) + 1 : quint64(std::numeric_limits<qint64>::max());
+    quint64 magnitude = 0;
+    for (qsizetype i = begin; i < end; ++i) {
+        const char16_t c = text[i].unicode();
+        if (c < u'0' || c > u'9')
+            return std::nullopt;
+        const unsigned digit = c - u'0';
+        if (magnitude > (limit - digit) / 10)
+            return std::nullopt;
+        magnitude = magnitude * 10 + digit;
+    }
+    if (!negative)
+        return static_cast<qint64>(magnitude);
+    return magnitude == limit ? std::numeric_limits<qint64>::min() : -static_cast<qint64>(magnitude);
+}
+
+[[noreturn]] void NotAnInteger(const QString& text)
+{
+    throw ConversionError(QStringLiteral("«%1» не является допустимым целым числом").arg(text));
+}
+
+template <class I> I ToInteger(const QString& text)
+{
+    const std::optional<qint64> value = ParseDecimal(text);
+    if (!value)
+        NotAnInteger(text);
+    if constexpr (!std::is_same_v<I, qint64>) {
+        if (*value < static_cast<qint64>(std::numeric_limits<I>::min())
+            || *value > static_cast<qint64>(std::numeric_limits<I>::max())) {
+            throw ConversionError(QStringLiteral("Число «%1» вне допустимого диапазона (от %2 до %3)")
+                                      .arg(text)
+                                      .arg(static_cast<qint64>(std::numeric_limits<I>::min()))
+                                      .arg(static_cast<qint64>(std::numeric_limits<I>::max())));
+        }
+    }
+    return static_cast<I>(*value);
+}
+
+bool ToBoolean(const QString& text)
+{
+    const QString word = Trimmed(text);
+    if (word.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0)
+        return true;
+    if (word.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0)
+        return false;
+    if (const std::optional<double> number = ParseFloat(text))
+        return *number != 0;
+    throw ConversionError(QStringLiteral("«%1» не является допустимым логическим значением").arg(text));
+}
+
+double ToReal(const QString& text)
+{
+    double value = 0;
+    if (VarIsDouble(text, value))
+        return value;
+    // "-NAN" is no number to the parser but the program has always read it as 0.
+    if (Trimmed(text).compare(QLatin1String("-NAN"), Qt::CaseInsensitive) == 0)
+        return 0;
+    throw ConversionError(QStringLiteral("«%1» не является допустимым числом").arg(text));
+}
+
+template <class V> ReadResult<V> Convert(const QString& text)
+{
+    if constexpr (std::is_same_v<V, QString>)
+        return text;
+    else if constexpr (std::is_same_v<V, bool>)
+        return ToBoolean(text);
+    else if constexpr (std::is_floating_point_v<V>)
+        return ToReal(text);
+    else
+        return ToInteger<V>(text);
+}
+
+pugi::xml_attribute AttributeForWriting(pugi::xml_node& node, const char* name)
+{
+    pugi::xml_attribute attribute = node.attribute(name);
+    if (!attribute)
+        attribute = node.append_attribute(name);
+    if (!attribute)
+        throw XmlError(QStringLiteral("Не удалось записать атрибут «%1»").arg(QString::fromUtf8(name)));
+    return attribute;
+}
+
+void SetText(pugi::xml_node& node, const char* name, const QByteArray& utf8)
+{
+    if (!AttributeForWriting(node, name).set_value(utf8.constData()))
+        throw XmlError(QStringLiteral("Не удалось записать атрибут «%1»").arg(QString::fromUtf8(name)));
+}
+
+} // namespace
+
+void LoadDocument(pugi::xml_document& document, const QByteArray& bytes)
+{
+    // pugixml knows the Unicode forms and Latin-1; the 8-bit Cyrillic files of other
+    // programs are decoded here first.
+    if (IsCp1251Name(DeclaredEncoding(bytes))) {
+        const QByteArray utf8 = FromCp1251(bytes).toUtf8();
+        Parse(document, utf8.constData(), static_cast<size_t>(utf8.size()), pugi::encoding_utf8);
+        DeclareUtf8(document);
+        return;
+    }
+    if (Parse(document, bytes.constData(), static_cast<size_t>(bytes.size()), pugi::encoding_auto)
+        != pugi::encoding_utf8)
+        DeclareUtf8(document);
+}
+
+void LoadDocument(pugi::xml_document& document, const QString& text)
+{
+    // The text is decoded already: whatever encoding its declaration names is history.
+    const QByteArray utf8 = text.toUtf8();
+    Parse(document, utf8.constData(), static_cast<size_t>(utf8.size()), pugi::encoding_utf8);
+    DeclareUtf8(document);
+}
+
+QByteArray SaveDocument(const pugi::xml_document& document)
+{
+    // format_no_declaration only stops pugixml from inventing a declaration; a
+    // declaration node of the document is written like any other node.
+    ByteWriter writer;
+    document.save(writer, "", pugi::format_raw | pugi::format_no_declaration, pugi::encoding_utf8);
+    return writer.bytes;
+}
+
+void AddDeclaration(pugi::xml_document& document, const char* encoding)
+{
+    while (document.first_child().type() == pugi::node_declaration)
+        document.remove_child(document.first_child());
+    pugi::xml_node declaration = document.prepend_child(pugi::node_declaration);
+    declaration.append_attribute("version").set_value("1.0");
+    if (encoding)
+        declaration.append_attribute("encoding").set_value(encoding);
+}
+
+QString Name(const pugi::xml_node& node)
+{
+    return QString::fromUtf8(node.name());
+}
+
+QString Text(const pugi::xml_attribute& attribute)
+{
+    return QString::fromUtf8(attribute.value());
+}
+
+QString AttributeText(const pugi::xml_node& node, const char* name)
+{
+    return Text(node.attribute(name));
+}
+
+pugi::xml_node Child(const pugi::xml_node& node, const QString& name)
+{
+    return node.child(name.toUtf8().constData());
+}
+
+void SetAttribute(pugi::xml_node& node, const char* name, const QString& value)
+{
+    SetText(node, name, value.toUtf8());
+}
+
+void SetAttribute(pugi::xml_node& node, const char* name, double value)
+{
+    // The files have always spelled the missing number "NaN"; the platform says "NAN".
+    if (std::isnan(value))
+        SetText(node, name, QByteArrayLiteral("NaN"));
+    else
+        SetText(node, name, FloatToStr(value, QLatin1Char('.')).toLatin1());
+}
+
+void SetAttribute(pugi::xml_node& node, const char* name, float value)
+{
+    // The double the float converts to, 15 digits: -2.2f is written -2.20000004768372,
+    // which narrows back to the same float.
+    SetAttribute(node, name, static_cast<double>(value));
+}
+
+void SetAttribute(pugi::xml_node& node, const char* name, bool value)
+{
+    SetText(node, name, value ? QByteArrayLiteral("true") : QByteArrayLiteral("false"));
+}
+
+void SetAttribute(pugi::xml_node& node, const char* name, qint64 value)
+{
+    SetText(node, name, QByteArray::number(value));
+}
+
+template <ReadableAttribute V>
+ReadResult<V> ReadAttribute(const pugi::xml_node& element, const char* name, ReadMode mode)
+{
+    const pugi::xml_attribute attribute = element.attribute(name);
+    if (!attribute)
+        return ReadResult<V> {};
+    const QString text = Text(attribute);
+    if (mode == ReadMode::Strict)
+        return Convert<V>(text);
+    try {
+        return Convert<V>(text);
+    } catch (const ConversionError&) {
+        return ReadResult<V> {};
+    }
+}
+
+template ReadResult<bool> ReadAttribute<bool>(const pugi::xml_node&, const char*, ReadMode);
+template ReadResult<qint8> ReadAttribute<qint8>(const pugi::xml_node&, const char*, ReadMode);
+template ReadResult<quint8> ReadAttribute<quint8>(const pugi::xml_node&, const char*, ReadMode);
+template ReadResult<qint16> ReadAttribute<qint16>(const pugi::xml_node&, const char*, ReadMode);
+template ReadResult<quint16> ReadAttribute<quint16>(const pugi::xml_node&, const char*, ReadMode);
+template ReadResult<qint32> ReadAttribute<qint32>(const pugi::xml_node&, const char*, ReadMode);
+template ReadResult<quint32> ReadAttribute<quint32>(const pugi::xml_node&, const char*, ReadMode);
+template ReadResult<qint64> ReadAttribute<qint64>(const pugi::xml_node&, const char*, ReadMode);
+template ReadResult<float> ReadAttribute<float>(const pugi::xml_node&, const char*, ReadMode);
+template ReadResult<double> ReadAttribute<double>(const pugi::xml_node&, const char*, ReadMode);
+template ReadResult<QString> ReadAttribute<QString>(const pugi::xml_node&, const char*, ReadMode);
+
+bool VarIsDouble(const QString& text, double& value)
+{
+    // One attempt with either separator does what two attempts with the process
+    // separator switched between "," and "." did.
+    std::optional<double> parsed = ParseFloat(text, DecimalSeparators::Both);
+    if (!parsed)
+        parsed = ParseWord(text);
+    if (!parsed)
+        return false;
+    value = *parsed;
+    return true;
+}
+
+} // namespace zorvan::xml

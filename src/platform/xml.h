@@ -69,14 +69,25 @@ inline void SetAttribute(pugi::xml_node& node, const char* name, const char* val
     SetAttribute(node, name, QString::fromUtf8(value));
 }
 
+// The types the typed reader knows.
+template <class V, class... Types> inline constexpr bool IsOneOf = (std::is_same_v<V, Types> || ...);
+template <class V>
+concept ReadableAttribute
+    = IsOneOf<V, bool, qint8, quint8, qint16, quint16, qint32, quint32, qint64, float, double, QString>;
+
+// What the typed reader gives for V: V itself, except that a float comes back as the
+// double it parsed to ("0.1" gives the double 0.1); the caller narrows it when it stores it.
+template <class V> using ReadResult = std::conditional_t<std::is_same_v<V, float>, double, V>;
+
 // The typed reader. V is one of bool, qint8, quint8, qint16, quint16, qint32, quint32,
 // qint64, float, double or QString. A real read as float keeps the double it parsed
 // to until the caller narrows it, so read reals as double where precision matters.
-template <class V>
-V ReadAttribute(const pugi::xml_node& element, const char* name, ReadMode mode = ReadMode::Strict);
+template <ReadableAttribute V>
+ReadResult<V> ReadAttribute(const pugi::xml_node& element, const char* name, ReadMode mode = ReadMode::Strict);
 
 // Real number from text as the storage reads it: "," or "." (one of them), optional
-// exponent, blanks around; no value for anything else (INF/NAN words are not numbers here).
+// exponent, blanks around, or one of the words INF, +INF, -INF, NAN in any case;
+// no value for anything else (an empty text and "-NAN" included).
 bool VarIsDouble(const QString& text, double& value);
 
 } // namespace zorvan::xml

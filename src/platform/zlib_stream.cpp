@@ -1,0 +1,131 @@
+#include "platform/zlib_stream.h"
+
+#include <zlib.h>
+
+#include <algorithm>
+#include <limits>
+
+namespace zorvan {
+
+namespace {
+
+constexpr int kWindowBits = 15; // zlib header and trailer, 32 KB window
+constexpr int kMemoryLevel = 8;
+constexpr qsizetype kChunk = 64 * 1024;
+// zlib counts in uInt; larger arrays are fed in pieces.
+constexpr qsizetype kMaxFeed = qsizetype(1) << 30;
+
+int ZlibLevel(CompressionLevel level)
+{
+    switch (level) {
+    case CompressionLevel::None: return Z_NO_COMPRESSION;
+    case CompressionLevel::Fastest: return Z_BEST_SPEED;
+    case CompressionLevel::Default: return Z_DEFAULT_COMPRESSION;
+    case CompressionLevel::Maximum: return Z_BEST_COMPRESSION;
+    }
+    return Z_DEFAULT_COMPRESSION;
+}
+
+QString Reason(const z_stream& stream, int code)
+{
+    if (stream.msg)
+        return QString::fromLatin1(stream.msg);
+    return QString::fromLatin1(zError(code));
+}
+
+// Ends the zlib stream however the function is left.
+template <int (*End)(z_streamp)> class StreamGuard {
+public:
+    explicit StreamGuard(z_stream& stream)
+        : m_stream(stream)
+    {
+    }
+    ~StreamGuard() { End(&m_stream); }
+    StreamGuard(const StreamGuard&) = delete;
+    StreamGuard& operator=(const StreamGuard&) = delete;
+
+private:
+    z_stream& m_stream;
+};
+
+} // namespace
+
+QByteArray ZlibCompress(const QByteArray& data, CompressionLevel level)
+{
+    z_stream stream {};
+    const int init = deflateInit2(&stream, ZlibLevel(level), Z_DEFLATED, kWindowBits, kMemoryLevel, Z_DEFAULT_STRATEGY);
+    if (init != Z_OK)
+        throw ZlibError(QStringLiteral("Не удалось начать сжатие данных zlib: %1").arg(Reason(stream, init)));
+    StreamGuard<deflateEnd> guard(stream);
+
+    QByteArray out;
+    const char* next = data.constData();
+    qsizetype left = data.size();
+    char buffer[kChunk];
+    int code = Z_OK;
+    do {
+        if (stream.avail_in == 0 && left > 0) {
+            const qsizetype feed = std::min(left, kMaxFeed);
+            stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(next));
+            stream.avail_in = static_cast<uInt>(feed);
+            next += feed;
+            left -= feed;
+        }
+        const int flush = left == 0 ? Z_FINISH : Z_NO_FLUSH;
+        stream.next_out = reinterpret_cast<Bytef*>(buffer);
+        stream.avail_out = static_cast<uInt>(sizeof buffer);
+        code = deflate(&stream, flush);
+        if (code == Z_STREAM_ERROR)
+            throw ZlibError(QStringLiteral("Ошибка сжатия данных zlib: %1").arg(Reason(stream, code)));
+        out.append(buffer, static_cast<qsizetype>(sizeof buffer - stream.avail_out));
+    } while (code != Z_STREAM_END);
+    return out;
+}
+
+QByteArray ZlibInflate(const QByteArray& data, qint64 maxSize)
+{
+    z_stream stream {};
+    const int init = inflateInit2(&stream, kWindowBits);
+    if (init != Z_OK)
+        throw ZlibError(QStringLiteral("Не удалось начать распаковку данных zlib: %1").arg(Reason(stream, init)));
+    StreamGuard<inflateEnd> guard(stream);
+
+    QByteArray out;
+    const char* next = data.constData();
+    qsizetype left = data.size();
+    char buffer[kChunk];
+    for (;;) {
+        if (stream.avail_in == 0) {
+            if (left == 0) {
+                throw ZlibError(QStringLiteral("Сжатые данные оборваны: поток zlib кончается раньше, чем должен"));
+            }
+            const qsizetype feed = std::min(left, kMaxFeed);
+            stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(next));
+            stream.avail_in = static_cast<uInt>(feed);
+            next += feed;
+            left -= feed;
+        }
+        stream.next_out = reinterpret_cast<Bytef*>(buffer);
+        stream.avail_out = static_cast<uInt>(sizeof buffer);
+        const int code = inflate(&stream, Z_NO_FLUSH);
+        const qsizetype produced = static_cast<qsizetype>(sizeof buffer - stream.avail_out);
+        if (code == Z_NEED_DICT || code == Z_DATA_ERROR) {
+            throw ZlibError(QStringLiteral("Данные не являются правильным потоком zlib: %1").arg(Reason(stream, code)));
+        }
+        if (code == Z_MEM_ERROR)
+            throw ZlibError(QStringLiteral("Не хватает памяти для распаковки данных zlib"));
+        if (code != Z_OK && code != Z_STREAM_END && code != Z_BUF_ERROR)
+            throw ZlibError(QStringLiteral("Ошибка распаковки данных zlib: %1").arg(Reason(stream, code)));
+        if (static_cast<qint64>(out.size()) + produced > maxSize) {
+            throw ZlibError(QStringLiteral("Распакованные данные больше допустимых %1 байт: файл повреждён или "
+                                           "не является файлом программы")
+                                .arg(maxSize));
+        }
+        out.append(buffer, produced);
+        // Bytes after the end of the stream are not looked at, as before.
+        if (code == Z_STREAM_END)
+            return out;
+    }
+}
+
+} // namespace zorvan

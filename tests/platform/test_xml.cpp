@@ -1,0 +1,423 @@
+// The XML layer: documents in and out, the attribute writer and the typed reader.
+#include <gtest/gtest.h>
+
+#include <QByteArray>
+#include <QString>
+
+#include <cmath>
+#include <limits>
+#include <ostream>
+#include <type_traits>
+
+#include "platform/codepage.h"
+#include "platform/xml.h"
+
+[[maybe_unused]] static void PrintTo(const QString& text, std::ostream* os)
+{
+    *os << '"' << text.toStdString() << '"';
+}
+[[maybe_unused]] static void PrintTo(const QByteArray& bytes, std::ostream* os)
+{
+    *os << '"' << bytes.toStdString() << '"';
+}
+
+namespace zorvan::xml {
+namespace {
+
+QString Str(const char* utf8)
+{
+    return QString::fromUtf8(utf8);
+}
+
+constexpr double kInf = std::numeric_limits<double>::infinity();
+
+// One element <e v="text"/>; a null text leaves the attribute out.
+class OneAttribute {
+public:
+    explicit OneAttribute(const char* text)
+    {
+        element = document.append_child("e");
+        if (text)
+            element.append_attribute("v").set_value(text);
+    }
+    template <class V> ReadResult<V> Read(ReadMode mode = ReadMode::Strict) const
+    {
+        return ReadAttribute<V>(element, "v", mode);
+    }
+
+    pugi::xml_document document;
+    pugi::xml_node element;
+};
+
+template <class V> ReadResult<V> Read(const char* text, ReadMode mode = ReadMode::Strict)
+{
+    return OneAttribute(text).Read<V>(mode);
+}
+
+template <class V> bool Throws(const char* text)
+{
+    try {
+        Read<V>(text);
+    } catch (const ConversionError&) {
+        return true;
+    }
+    return false;
+}
+
+// ---------------------------------------------------------------------------
+// Typed reader
+
+TEST(XmlTypedReader, AbsentAttributeOrNullElementGivesTheZeroValue)
+{
+    for (const pugi::xml_node& element : {OneAttribute(nullptr).element, pugi::xml_node()}) {
+        for (ReadMode mode : {ReadMode::Strict, ReadMode::Lenient}) {
+            EXPECT_EQ(ReadAttribute<bool>(element, "v", mode), false);
+            EXPECT_EQ(ReadAttribute<qint8>(element, "v", mode), 0);
+            EXPECT_EQ(ReadAttribute<quint8>(element, "v", mode), 0);
+            EXPECT_EQ(ReadAttribute<qint16>(element, "v", mode), 0);
+            EXPECT_EQ(ReadAttribute<quint16>(element, "v", mode), 0);
+            EXPECT_EQ(ReadAttribute<qint32>(element, "v", mode), 0);
+            EXPECT_EQ(ReadAttribute<quint32>(element, "v", mode), 0u);
+            EXPECT_EQ(ReadAttribute<qint64>(element, "v", mode), 0);
+            EXPECT_EQ(ReadAttribute<float>(element, "v", mode), 0.0);
+            EXPECT_EQ(ReadAttribute<double>(element, "v", mode), 0.0);
+            EXPECT_EQ(ReadAttribute<QString>(element, "v", mode), QString());
+        }
+    }
+}
+
+TEST(XmlTypedReader, EmptyTextIsAnErrorForNumbersAndBooleansInStrictMode)
+{
+    EXPECT_THROW(Read<bool>(""), ConversionError);
+    EXPECT_THROW(Read<qint32>(""), ConversionError);
+    EXPECT_THROW(Read<quint8>(""), ConversionError);
+    EXPECT_THROW(Read<float>(""), ConversionError);
+    EXPECT_THROW(Read<double>(""), ConversionError);
+    EXPECT_THROW(Read<double>("   "), ConversionError);
+    EXPECT_EQ(Read<QString>(""), QString());
+}
+
+struct RealCase {
+    const char* text;
+    double expected; // NaN: not-a-number expected
+};
+
+TEST(XmlTypedReader, Reals)
+{
+    const RealCase cases[] = {
+        {"2,5", 2.5},
+        {"2.5", 2.5},
+        {" 2,5 ", 2.5},
+        {"-3", -3},
+        {"+0,25", 0.25},
+        {"1E-5", 1e-5},
+        {"1,5e3", 1500},
+        {"INF", kInf},
+        {"inf", kInf},
+        {"+Inf", kInf},
+        {"-INF", -kInf},
+        {" -inf ", -kInf},
+        {"NaN", std::nan("")},
+        {"nan", std::nan("")},
+        {"-NAN", 0},
+        {"-nan", 0},
+    };
+    for (const RealCase& c : cases) {
+        for (ReadMode mode : {ReadMode::Strict, ReadMode::Lenient}) {
+            const double asDouble = Read<double>(c.text, mode);
+            const double asFloat = Read<float>(c.text, mode);
+            if (std::isnan(c.expected)) {
+                EXPECT_TRUE(std::isnan(asDouble)) << c.text;
+                EXPECT_TRUE(std::isnan(asFloat)) << c.text;
+            } else {
+                EXPECT_EQ(asDouble, c.expected) << c.text;
+                EXPECT_EQ(asFloat, c.expected) << c.text;
+            }
+        }
+    }
+}
+
+TEST(XmlTypedReader, FloatGivesTheDoubleItParsedTo)
+{
+    static_assert(std::is_same_v<decltype(Read<float>("0.1")), double>);
+    EXPECT_EQ(Read<float>("0.1"), 0.1);
+    EXPECT_NE(Read<float>("0.1"), static_cast<double>(0.1f));
+    // Narrowed where it is stored, it is the float of the text.
+    const float stored = static_cast<float>(Read<float>("0,1"));
+    EXPECT_EQ(stored, 0.1f);
+}
+
+TEST(XmlTypedReader, TextsThatAreNoReal)
+{
+    for (const char* text : {"abc", "1.234,5", "1,2,3", "2,5 m", "+NAN", "1e", ".", "1E400", "$10"}) {
+        EXPECT_THROW(Read<double>(text), ConversionError) << text;
+        EXPECT_THROW(Read<float>(text), ConversionError) << text;
+        EXPECT_EQ(Read<double>(text, ReadMode::Lenient), 0.0) << text;
+        EXPECT_EQ(Read<float>(text, ReadMode::Lenient), 0.0) << text;
+    }
+}
+
+TEST(XmlTypedReader, IntegersOfEveryWidth)
+{
+    EXPECT_EQ(Read<qint32>("12"), 12);
+    EXPECT_EQ(Read<qint32>(" -7 "), -7);
+    EXPECT_EQ(Read<qint32>("+5"), 5);
+    EXPECT_EQ(Read<qint32>("-2147483648"), std::numeric_limits<qint32>::min());
+    EXPECT_EQ(Read<qint32>("2147483647"), std::numeric_limits<qint32>::max());
+    EXPECT_EQ(Read<quint8>("255"), 255);
+    EXPECT_EQ(Read<qint8>("-128"), -128);
+    EXPECT_EQ(Read<quint16>("65535"), 65535);
+    EXPECT_EQ(Read<qint16>("-32768"), -32768);
+    EXPECT_EQ(Read<quint32>("4294967295"), 4294967295u);
+    EXPECT_EQ(Read<qint64>("9223372036854775807"), std::numeric_limits<qint64>::max());
+    EXPECT_EQ(Read<qint64>("-9223372036854775808"), std::numeric_limits<qint64>::min());
+    EXPECT_EQ(Read<quint8>("-0"), 0);
+}
+
+TEST(XmlTypedReader, IntegerTextsOutOfRangeOrNoNumber)
+{
+    struct Case {
+        const char* text;
+        bool (*fails)(const char*);
+    };
+    const Case cases[] = {
+        {"256", [](const char* t) { return Throws<quint8>(t); }},
+        {"-1", [](const char* t) { return Throws<quint8>(t); }},
+        {"128", [](const char* t) { return Throws<qint8>(t); }},
+        {"-129", [](const char* t) { return Throws<qint8>(t); }},
+        {"65536", [](const char* t) { return Throws<quint16>(t); }},
+        {"-32769", [](const char* t) { return Throws<qint16>(t); }},
+        {"2147483648", [](const char* t) { return Throws<qint32>(t); }},
+        {"-2147483649", [](const char* t) { return Throws<qint32>(t); }},
+        {"4294967296", [](const char* t) { return Throws<quint32>(t); }},
+        {"9223372036854775808", [](const char* t) { return Throws<qint64>(t); }},
+        {"-9223372036854775809", [](const char* t) { return Throws<qint64>(t); }},
+        {"99999999999999999999999", [](const char* t) { return Throws<qint64>(t); }},
+        {"1.5", [](const char* t) { return Throws<qint32>(t); }},
+        {"1,0", [](const char* t) { return Throws<qint32>(t); }},
+        {"1E3", [](const char* t) { return Throws<qint32>(t); }},
+        {"$10", [](const char* t) { return Throws<qint32>(t); }},
+        {"0x10", [](const char* t) { return Throws<qint32>(t); }},
+        {"abc", [](const char* t) { return Throws<qint32>(t); }},
+        {"-", [](const char* t) { return Throws<qint32>(t); }},
+        {"1 2", [](const char* t) { return Throws<qint32>(t); }},
+    };
+    for (const Case& c : cases)
+        EXPECT_TRUE(c.fails(c.text)) << c.text;
+}
+
+TEST(XmlTypedReader, LenientIntegersReadZeroForAnythingUnreadable)
+{
+    for (const char* text : {"", "abc", "256", "-1", "1.5"})
+        EXPECT_EQ(Read<quint8>(text, ReadMode::Lenient), 0) << text;
+    EXPECT_EQ(Read<quint8>("17", ReadMode::Lenient), 17);
+}
+
+TEST(XmlTypedReader, Booleans)
+{
+    const struct {
+        const char* text;
+        bool expected;
+    } cases[] = {
+        {"true", true},
+        {"TRUE", true},
+        {"True", true},
+        {"false", false},
+        {"FALSE", false},
+        {"0", false},
+        {"1", true},
+        {"-1", true},
+        {"2", true},
+        {"0,0", false},
+        {"0.5", true},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Read<bool>(c.text), c.expected) << c.text;
+        EXPECT_EQ(Read<bool>(c.text, ReadMode::Lenient), c.expected) << c.text;
+    }
+    for (const char* text : {"", "yes", "t", "truefalse", "INF"}) {
+        EXPECT_THROW(Read<bool>(text), ConversionError) << text;
+        EXPECT_FALSE(Read<bool>(text, ReadMode::Lenient)) << text;
+    }
+}
+
+TEST(XmlTypedReader, TextsAsWritten)
+{
+    EXPECT_EQ(Read<QString>("Зорван  "), Str("Зорван  "));
+    EXPECT_EQ(Read<QString>("a &amp; b"), Str("a &amp; b")); // set_value takes the text as is
+    pugi::xml_document document;
+    LoadDocument(document, QByteArray("<e v=\"a &amp; &#1046;\"/>"));
+    EXPECT_EQ(ReadAttribute<QString>(document.child("e"), "v"), Str("a & Ж"));
+}
+
+TEST(XmlTypedReader, ConversionErrorsSpeakRussian)
+{
+    const auto message = [](auto read) -> QString {
+        try {
+            read();
+        } catch (const ConversionError& error) {
+            return error.message();
+        }
+        return {};
+    };
+    EXPECT_EQ(message([] { Read<qint32>("abc"); }), Str("«abc» не является допустимым целым числом"));
+    EXPECT_EQ(message([] { Read<bool>("abc"); }), Str("«abc» не является допустимым логическим значением"));
+    EXPECT_EQ(message([] { Read<double>("abc"); }), Str("«abc» не является допустимым числом"));
+    EXPECT_FALSE(message([] { Read<quint8>("300"); }).isEmpty());
+}
+
+TEST(XmlVarIsDouble, ReadsEitherSeparatorAndTheWords)
+{
+    double value = -1;
+    EXPECT_TRUE(VarIsDouble(Str("2.5"), value));
+    EXPECT_EQ(value, 2.5);
+    EXPECT_TRUE(VarIsDouble(Str("2,5"), value));
+    EXPECT_EQ(value, 2.5);
+    EXPECT_TRUE(VarIsDouble(Str("inf"), value));
+    EXPECT_EQ(value, kInf);
+    EXPECT_TRUE(VarIsDouble(Str("NAN"), value));
+    EXPECT_TRUE(std::isnan(value));
+
+    for (const char* text : {"", " ", "-NAN", "1.234,5", "abc", "1,5,"}) {
+        value = 42;
+        EXPECT_FALSE(VarIsDouble(Str(text), value)) << text;
+        EXPECT_EQ(value, 42) << text;
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Attribute writer
+
+TEST(XmlWriter, NumbersAsTheProgramWritesThem)
+{
+    pugi::xml_document document;
+    pugi::xml_node e = document.append_child("e");
+    const auto written = [&](auto value) {
+        SetAttribute(e, "v", value);
+        return AttributeText(e, "v");
+    };
+    EXPECT_EQ(written(1e-5), Str("1E-5"));
+    EXPECT_EQ(written(0.0001), Str("0.0001"));
+    EXPECT_EQ(written(1.5e15), Str("1.5E15"));
+    EXPECT_EQ(written(999999999999999.0), Str("999999999999999"));
+    EXPECT_EQ(written(-2.5), Str("-2.5"));
+    EXPECT_EQ(written(0.0), Str("0"));
+    EXPECT_EQ(written(1.0 / 3), Str("0.333333333333333"));
+    EXPECT_EQ(written(0.1f), Str("0.100000001490116"));
+    EXPECT_EQ(written(-2.2f), Str("-2.20000004768372"));
+    EXPECT_EQ(written(std::nan("")), Str("NaN"));
+    EXPECT_EQ(written(kInf), Str("INF"));
+    EXPECT_EQ(written(-kInf), Str("-INF"));
+    EXPECT_EQ(written(true), Str("true"));
+    EXPECT_EQ(written(false), Str("false"));
+    EXPECT_EQ(written(-5), Str("-5"));
+    EXPECT_EQ(written(qint64(1) << 40), Str("1099511627776"));
+    EXPECT_EQ(written(Str("Зорван")), Str("Зорван"));
+    EXPECT_EQ(written("text"), Str("text"));
+    // Rewriting an attribute keeps one attribute in its place.
+    EXPECT_EQ(std::distance(e.attributes_begin(), e.attributes_end()), 1);
+}
+
+TEST(XmlWriter, WrittenValuesReadBackEqual)
+{
+    pugi::xml_document document;
+    pugi::xml_node e = document.append_child("e");
+    for (float value : {0.1f, -2.2f, 3.4028235e38f, 1.17549435e-38f, 1e-7f, 123456.789f}) {
+        SetAttribute(e, "v", value);
+        EXPECT_EQ(static_cast<float>(ReadAttribute<float>(e, "v")), value) << AttributeText(e, "v").toStdString();
+    }
+    for (double value : {0.1, 1e-300, 12345.678, -1e20}) {
+        SetAttribute(e, "v", value);
+        // 15 digits: equal to the 15-digit rounding of the value.
+        EXPECT_DOUBLE_EQ(ReadAttribute<double>(e, "v"), value);
+    }
+    SetAttribute(e, "v", true);
+    EXPECT_TRUE(ReadAttribute<bool>(e, "v"));
+}
+
+TEST(XmlWriter, WritingOnANullNodeRaises)
+{
+    pugi::xml_node none;
+    EXPECT_THROW(SetAttribute(none, "v", 1.0), XmlError);
+}
+
+// ---------------------------------------------------------------------------
+// Documents
+
+TEST(XmlDocument, DeclarationIsWrittenExactlyOnceAndNothingIsAdded)
+{
+    pugi::xml_document document;
+    document.append_child("KELMAR").append_child("Obj");
+    EXPECT_EQ(SaveDocument(document), QByteArray("<KELMAR><Obj/></KELMAR>"));
+
+    AddDeclaration(document);
+    AddDeclaration(document); // a second call replaces the first
+    const QByteArray saved = SaveDocument(document);
+    EXPECT_EQ(saved, QByteArray("<?xml version=\"1.0\"?><KELMAR><Obj/></KELMAR>"));
+
+    pugi::xml_document again;
+    LoadDocument(again, saved);
+    EXPECT_EQ(SaveDocument(again), saved);
+
+    AddDeclaration(document, "UTF-8");
+    EXPECT_EQ(SaveDocument(document), QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?><KELMAR><Obj/></KELMAR>"));
+}
+
+TEST(XmlDocument, AttributeOrderAndTextsSurviveARoundTrip)
+{
+    const QByteArray bytes("<?xml version=\"1.0\"?><r z=\"1\" a=\"2\" m=\"&lt;&amp;&quot;\">"
+                           "<c b=\"\xD0\x96\" a=\"\"/></r>");
+    pugi::xml_document document;
+    LoadDocument(document, bytes);
+    EXPECT_EQ(SaveDocument(document), bytes);
+    EXPECT_EQ(AttributeText(document.child("r"), "m"), Str("<&\""));
+    EXPECT_EQ(Name(Child(document.child("r"), Str("c"))), Str("c"));
+}
+
+TEST(XmlDocument, ParseErrorsNameThePosition)
+{
+    pugi::xml_document document;
+    for (const char* text : {"", "<a>", "<a b=1/>", "<a></b>", "just text"}) {
+        try {
+            LoadDocument(document, QByteArray(text));
+            ADD_FAILURE() << "no error for " << text;
+        } catch (const XmlError& error) {
+            EXPECT_TRUE(error.message().startsWith(Str("Ошибка XML в позиции "))) << error.what();
+        }
+    }
+    try {
+        LoadDocument(document, QByteArray("<a></b>"));
+    } catch (const XmlError& error) {
+        EXPECT_TRUE(error.message().startsWith(Str("Ошибка XML в позиции 5: "))) << error.what();
+    }
+}
+
+TEST(XmlDocument, DeclaredEncodingsAreDecoded)
+{
+    // An 8-bit Cyrillic file of another program.
+    const QByteArray cp1251 = QByteArray("<?xml version=\"1.0\" encoding=\"windows-1251\"?><r n=\"")
+        + ToCp1251(Str("Дом")) + QByteArray("\"/>");
+    pugi::xml_document document;
+    LoadDocument(document, cp1251);
+    EXPECT_EQ(AttributeText(document.child("r"), "n"), Str("Дом"));
+    // Saved as UTF-8, it says so, and reads back the same.
+    const QByteArray saved = SaveDocument(document);
+    EXPECT_EQ(saved, Str("<?xml version=\"1.0\" encoding=\"UTF-8\"?><r n=\"Дом\"/>").toUtf8());
+    pugi::xml_document again;
+    LoadDocument(again, saved);
+    EXPECT_EQ(AttributeText(again.child("r"), "n"), Str("Дом"));
+
+    // UTF-16 with its byte order mark.
+    const QString text = Str("<?xml version=\"1.0\" encoding=\"UTF-16\"?><r n=\"Ж\"/>");
+    QByteArray utf16("\xFF\xFE", 2);
+    utf16.append(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
+    LoadDocument(document, utf16);
+    EXPECT_EQ(AttributeText(document.child("r"), "n"), Str("Ж"));
+
+    // Text that is decoded already is not decoded twice.
+    LoadDocument(document, Str("<?xml version=\"1.0\" encoding=\"windows-1251\"?><r n=\"Дом\"/>"));
+    EXPECT_EQ(AttributeText(document.child("r"), "n"), Str("Дом"));
+}
+
+} // namespace
+} // namespace zorvan::xml

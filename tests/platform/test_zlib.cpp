@@ -1,0 +1,101 @@
+// zlib streams of the project and block files.
+#include <gtest/gtest.h>
+
+#include <QByteArray>
+#include <QString>
+
+#include <ostream>
+
+#include "platform/zlib_stream.h"
+
+[[maybe_unused]] static void PrintTo(const QByteArray& bytes, std::ostream* os)
+{
+    *os << "bytes " << bytes.toHex(' ').toStdString();
+}
+
+namespace zorvan {
+namespace {
+
+QByteArray Hex(const char* hex)
+{
+    return QByteArray::fromHex(hex);
+}
+
+// The exact bytes another zlib writes with the same settings (zlib header, window 15,
+// memory level 8, default strategy): files must stay readable both ways.
+TEST(Zlib, CompressesToTheExactBytesOfTheFileFormat)
+{
+    EXPECT_EQ(ZlibCompress("abc", CompressionLevel::Fastest), Hex("78014b4c4a0600024d0127"));
+    EXPECT_EQ(ZlibCompress("abc", CompressionLevel::None), Hex("7801010300fcff616263024d0127"));
+    EXPECT_EQ(ZlibCompress("abc", CompressionLevel::Default), Hex("789c4b4c4a0600024d0127"));
+    EXPECT_EQ(ZlibCompress("abc", CompressionLevel::Maximum), Hex("78da4b4c4a0600024d0127"));
+    const QByteArray text = QString::fromUtf8("Зорван: теплопотери, теплопотери, теплопотери").toUtf8();
+    EXPECT_EQ(ZlibCompress(text),
+        Hex("7801bb30fdc2be8b0d17365dd87061af95c2c5a60b5b2fecbfb0fbc23e20b90fc403caedd021511c00b1023ab2"));
+}
+
+TEST(Zlib, RoundTrips)
+{
+    QByteArray large;
+    for (int i = 0; i < 200000; ++i)
+        large.append(char(i * 7919 % 251));
+    for (const QByteArray& data : {QByteArray(), QByteArray("abc"), QByteArray(300000, '\0'), large}) {
+        for (CompressionLevel level :
+            {CompressionLevel::None, CompressionLevel::Fastest, CompressionLevel::Default, CompressionLevel::Maximum}) {
+            const QByteArray packed = ZlibCompress(data, level);
+            ASSERT_GE(packed.size(), 2);
+            EXPECT_EQ(quint8(packed[0]), 0x78);
+            EXPECT_EQ(ZlibInflate(packed), data);
+        }
+    }
+}
+
+TEST(Zlib, BadTruncatedAndEmptyDataRaise)
+{
+    const QByteArray packed = ZlibCompress(QByteArray(5000, 'x') + "tail");
+    EXPECT_THROW(ZlibInflate(QByteArray()), ZlibError);
+    EXPECT_THROW(ZlibInflate("abc"), ZlibError);
+    EXPECT_THROW(ZlibInflate(QByteArray("PK\x03\x04", 4) + packed), ZlibError);
+    for (qsizetype cut : {qsizetype(1), qsizetype(2), packed.size() / 2, packed.size() - 1})
+        EXPECT_THROW(ZlibInflate(packed.left(cut)), ZlibError) << "cut at " << cut;
+    // A damaged checksum is damaged data.
+    QByteArray damaged = packed;
+    damaged[damaged.size() - 1] = char(damaged[damaged.size() - 1] ^ 0x55);
+    EXPECT_THROW(ZlibInflate(damaged), ZlibError);
+    // Raw deflate without the zlib header is not the file format.
+    EXPECT_THROW(ZlibInflate(packed.mid(2, packed.size() - 6)), ZlibError);
+}
+
+TEST(Zlib, ErrorsSpeakRussian)
+{
+    try {
+        ZlibInflate("not zlib at all");
+        FAIL() << "no error";
+    } catch (const ZlibError& error) {
+        EXPECT_TRUE(error.message().contains(QString::fromUtf8("zlib"))) << error.what();
+        EXPECT_TRUE(error.message().contains(QString::fromUtf8("Данные"))) << error.what();
+    }
+}
+
+TEST(Zlib, InflationStopsAtTheCap)
+{
+    // A kilobyte that would inflate to a megabyte.
+    const QByteArray bomb = ZlibCompress(QByteArray(1 << 20, '\0'), CompressionLevel::Maximum);
+    ASSERT_LT(bomb.size(), 2048);
+    EXPECT_THROW(ZlibInflate(bomb, 1000), ZlibError);
+    EXPECT_THROW(ZlibInflate(bomb, (1 << 20) - 1), ZlibError);
+    EXPECT_EQ(ZlibInflate(bomb, 1 << 20).size(), 1 << 20);
+    try {
+        ZlibInflate(bomb, 1000);
+    } catch (const ZlibError& error) {
+        EXPECT_TRUE(error.message().contains(QStringLiteral("1000"))) << error.what();
+    }
+}
+
+TEST(Zlib, BytesAfterTheStreamAreIgnored)
+{
+    EXPECT_EQ(ZlibInflate(ZlibCompress("abc") + "trailing"), QByteArray("abc"));
+}
+
+} // namespace
+} // namespace zorvan
