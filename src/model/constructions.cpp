@@ -1,10 +1,113 @@
 #include "model/constructions.h"
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
 
+#include "platform/errors.h"
+#include "platform/text_format.h"
 #include "platform/text_rules.h"
 
 using zorvan::ContainsText;
+
+namespace {
+
+bool containsAny(const QString& text, std::initializer_list<const char*> subs)
+{
+    for (const char* sub : subs)
+        if (ContainsText(text, QString::fromUtf8(sub)))
+            return true;
+    return false;
+}
+
+// Equal within a relative tolerance, so a resistance read back from a file still
+// counts as the same value.
+bool sameValue(double a, double b)
+{
+    return std::fabs(a - b) <= 1e-12 * std::max(std::fabs(a), std::fabs(b));
+}
+
+// The passport category of a construction text; aЛЛУ says that the construction
+// is used in stair and lift nodes. A text that fits no category is kept as it is.
+QString категория(const QString& aText, bool aЛЛУ)
+{
+    const auto has = [&aText](const char* sub) { return ContainsText(aText, QString::fromUtf8(sub)); };
+    if ((has("ВХОД") || has("НАР")) && has("ДВЕР"))
+        return QStringLiteral("входных дверей");
+    if (has("ПОКР"))
+        return QStringLiteral("покрытий");
+    if (has("ПЕРЕК")) {
+        if (has("ТЕХ") || has("ПОДПОЛ"))
+            return QStringLiteral("перекрытий над техническими подпольями");
+        if (has("ПРОЕЗД") || has("ЭРКЕР"))
+            return QStringLiteral("перекрытий над проездами или под эркерами");
+        return QStringLiteral("перекрытий");
+    }
+    if ((has("ОКН") || has("ОКОН") || has("ОСТЕК") || has("БАЛКОН")) && !aЛЛУ)
+        return QStringLiteral("окон и балконных дверей");
+    if ((has("ОКН") || has("ОКОН") || has("ОСТЕК")) && aЛЛУ)
+        return QStringLiteral("окон лестнично-лифтовых узлов");
+    if (has("СТЕН") && has("НАР"))
+        return QStringLiteral("стен наружных");
+    if (has("СТЕН") && has("ВНУТР"))
+        return QStringLiteral("стен внутренних");
+    if (has("ВИТРАЖ"))
+        return QStringLiteral("витражей");
+    return aText;
+}
+
+using TСортКонструкция = TСортКонструкцииЛист::TСортКонструкция;
+
+// The text that decides whether two items are one group: the comment, or the
+// name when there is no comment; letter case counts.
+const QString& текстГруппы(const TСортКонструкция& aItem)
+{
+    return aItem.Коментарий.isEmpty() ? aItem.Наименование : aItem.Коментарий;
+}
+
+void сгруппировать(std::vector<TСортКонструкция>& aList, const TСортКонструкция& aItem,
+    const std::function<bool(const TСортКонструкция&, const TСортКонструкция&)>& aSame)
+{
+    for (TСортКонструкция& existing : aList) {
+        if (aSame(existing, aItem)) {
+            existing.ПлощадьРабочая += aItem.ПлощадьРабочая;
+            existing.ПлощадьЛЛУ += aItem.ПлощадьЛЛУ;
+            return;
+        }
+    }
+    aList.push_back(aItem);
+}
+
+void упорядочить(std::vector<TСортКонструкция>& aList)
+{
+    std::stable_sort(aList.begin(), aList.end(), [](const TСортКонструкция& a, const TСортКонструкция& b) {
+        return zorvan::UpperCase(a.Наименование) < zorvan::UpperCase(b.Наименование);
+    });
+}
+
+// Designations by kind, each kind counted on its own: ок1, ст1, дв1, цок1. An item
+// without a name keeps its designation; one of no kind gets none.
+void пронумеровать(std::vector<TСортКонструкция>& aList)
+{
+    int окна = 0, стены = 0, двери = 0, цоколи = 0;
+    for (TСортКонструкция& item : aList) {
+        const QString& name = item.Наименование;
+        if (name.isEmpty())
+            continue;
+        if (containsAny(name, {"ОКН", "ОКОН"}))
+            item.Обозначение = zorvan::Format("ок%d", {++окна});
+        else if (ContainsText(name, QStringLiteral("СТЕН")))
+            item.Обозначение = zorvan::Format("ст%d", {++стены});
+        else if (ContainsText(name, QStringLiteral("ДВЕР")))
+            item.Обозначение = zorvan::Format("дв%d", {++двери});
+        else if (containsAny(name, {"ЦОК", "КРЫТ", "КРОВ"}))
+            item.Обозначение = zorvan::Format("цок%d", {++цоколи});
+        else
+            item.Обозначение.clear();
+    }
+}
+
+} // namespace
 
 TOgragKonstr::TOgragKonstr() : m_layers(std::make_unique<TLayersB>()) {}
 
@@ -135,4 +238,98 @@ bool TAllOgragKonstr::Remove(const TOgragKonstr* aObj)
         }
     }
     return false;
+}
+
+// ---- TМодифКонструция ------------------------------------------------------------
+
+void TМодифКонструция::Assign(const TМодифКонструция& aSource)
+{
+    Ro = aSource.Ro;
+    Ru = aSource.Ru;
+    RoФакт = aSource.RoФакт;
+    RoНормир = aSource.RoНормир;
+    Коментарий = aSource.Коментарий;
+    Наименование = aSource.Наименование;
+    ПлощадьРабочая = aSource.ПлощадьРабочая;
+    Обозначение = aSource.Обозначение;
+}
+
+std::shared_ptr<IМодифКонструция> TМодифКонструция::GetInterface() const
+{
+    throw EZorvanException(QStringLiteral("Сводка конструкции: интерфейс для расчёта в этой версии недоступен."));
+}
+
+double TСортКонструкцииЛист::TСортКонструкция::ПлощадьНеЛЛУ() const
+{
+    return ПлощадьРабочая > 0 ? ПлощадьРабочая - ПлощадьЛЛУ : 0;
+}
+
+bool TСортКонструкцииЛист::TСортКонструкция::ЭтоОкно() const
+{
+    return containsAny(Наименование, {"ОКН", "ОКОН", "ОСТЕК"}) || containsAny(Коментарий, {"ОКН", "ОСТЕК"});
+}
+
+void TСортКонструкцииЛист::TСортКонструкция::Assign(const TМодифКонструция& aSource)
+{
+    TМодифКонструция::Assign(aSource);
+    if (const auto* source = dynamic_cast<const TСортКонструкция*>(&aSource))
+        ПлощадьЛЛУ = source->ПлощадьЛЛУ;
+}
+
+// ---- TСортКонструкцииЛист ------------------------------------------------------
+
+TСортКонструкцииЛист::TСортКонструкцииЛист(const std::vector<TOgragKonstr*>& aКонструкции)
+{
+    Заполнить(aКонструкции);
+}
+
+TСортКонструкцииЛист::TСортКонструкция TСортКонструкцииЛист::ЭлементКонструкции(TOgragKonstr& aKonstr)
+{
+    TСортКонструкция item;
+    item.Коментарий = aKonstr.Comment;
+    const bool вЛЛУ = aKonstr.ПлощадьЛКиЛЛУ > 0;
+    item.Наименование = категория(aKonstr.Comment.isEmpty() ? aKonstr.Name : aKonstr.Comment, вЛЛУ);
+    item.Ro = aKonstr.Ro();
+    item.Ru = aKonstr.Ru;
+    item.RoНормир = aKonstr.RoНормир();
+    item.RoФакт = aKonstr.RoФакт;
+    item.ПлощадьРабочая = aKonstr.ПлощадьРабочая;
+    item.ПлощадьЛЛУ = aKonstr.ПлощадьЛКиЛЛУ;
+    return item;
+}
+
+void TСортКонструкцииЛист::Заполнить(const std::vector<TOgragKonstr*>& aКонструкции)
+{
+    m_листRo.clear();
+    m_листИмя.clear();
+    const auto sameRo = [](const TСортКонструкция& a, const TСортКонструкция& b) {
+        return текстГруппы(a) == текстГруппы(b) && sameValue(a.Ro, b.Ro) && sameValue(a.Ru, b.Ru);
+    };
+    const auto sameИмя
+        = [](const TСортКонструкция& a, const TСортКонструкция& b) { return текстГруппы(a) == текстГруппы(b); };
+    for (TOgragKonstr* konstr : aКонструкции) {
+        if (!konstr || konstr->Внутрение())
+            continue;
+        const TСортКонструкция item = ЭлементКонструкции(*konstr);
+        сгруппировать(m_листRo, item, sameRo);
+        сгруппировать(m_листИмя, item, sameИмя);
+    }
+    for (auto* list : {&m_листRo, &m_листИмя}) {
+        упорядочить(*list);
+        пронумеровать(*list);
+    }
+}
+
+const TСортКонструкцииЛист::TСортКонструкция& TСортКонструкцииЛист::GetItems(int Index) const
+{
+    if (Index < 0 || Index >= КоличествоRo())
+        throw zorvan::Exception(QStringLiteral("TСортКонструкцииЛист.ЛистRo: Не верный индекс."));
+    return m_листRo[static_cast<size_t>(Index)];
+}
+
+const TСортКонструкцииЛист::TСортКонструкция& TСортКонструкцииЛист::GetItemsИмя(int Index) const
+{
+    if (Index < 0 || Index >= КоличествоИмя())
+        throw zorvan::Exception(QStringLiteral("TСортКонструкцииЛист.ЛистИмя: Не верный индекс."));
+    return m_листИмя[static_cast<size_t>(Index)];
 }

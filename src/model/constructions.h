@@ -13,6 +13,8 @@
 #include "model/lifetime.h"
 #include "model/model_interfaces.h"
 
+class IМодифКонструция;
+
 // Summary totals of one construction over the building.
 struct TenOgrItog {
     double SummS_poln = 0; // full area
@@ -105,4 +107,68 @@ public:
 
 private:
     std::vector<std::pair<QString, std::unique_ptr<TOgragKonstr>>> m_entries;
+};
+
+// A grouped construction for the passport tables: one construction or a group of
+// constructions that the passport shows as one line.
+class TМодифКонструция {
+public:
+    TМодифКонструция() = default;
+    virtual ~TМодифКонструция() = default;
+    TМодифКонструция(const TМодифКонструция&) = default;
+    TМодифКонструция& operator=(const TМодифКонструция&) = default;
+
+    QString Коментарий;
+    QString Наименование;
+    double Ro = 0;
+    double Ru = 0;
+    double RoНормир = 0;
+    double RoФакт = 0;
+    double ПлощадьРабочая = 0;
+    double ПлощадьФактическая = 0;
+    QString Обозначение;
+
+    // Copies everything except ПлощадьФактическая.
+    virtual void Assign(const TМодифКонструция& aSource);
+    std::shared_ptr<IМодифКонструция> GetInterface() const;
+};
+
+// The constructions in use, grouped for the passport tables in two ways: by their
+// text, Ro and Ru (ЛистRo) and by their text alone (ЛистИмя). Internal constructions
+// are left out; each list is sorted by Наименование and numbered (Обозначение).
+class TСортКонструкцииЛист {
+public:
+    class TСортКонструкция : public TМодифКонструция {
+    public:
+        double ПлощадьЛЛУ = 0;
+        // The working area outside stair and lift nodes.
+        double ПлощадьНеЛЛУ() const;
+        bool ЭтоОкно() const;
+        // Also copies ПлощадьЛЛУ when aSource is a TСортКонструкция.
+        void Assign(const TМодифКонструция& aSource) override;
+    };
+
+    TСортКонструкцииЛист() = default;
+    // Groups aКонструкции (the distinct constructions in use, in order of first use).
+    explicit TСортКонструкцииЛист(const std::vector<TOgragKonstr*>& aКонструкции);
+
+    // Empties both lists and fills them anew from aКонструкции (nullptr entries are
+    // skipped); the lists come out sorted and numbered.
+    void Заполнить(const std::vector<TOgragKonstr*>& aКонструкции);
+
+    int КоличествоRo() const { return static_cast<int>(m_листRo.size()); }
+    int КоличествоИмя() const { return static_cast<int>(m_листИмя.size()); }
+    // The items of ЛистRo and ЛистИмя; an index outside the list raises zorvan::Exception.
+    const TСортКонструкция& GetItems(int Index) const;
+    const TСортКонструкция& GetItemsИмя(int Index) const;
+    const TСортКонструкция& ЛистRo(int Index) const { return GetItems(Index); }
+    const TСортКонструкция& ЛистИмя(int Index) const { return GetItemsИмя(Index); }
+
+    // The item one construction contributes before grouping: its category as the
+    // name, its resistances and its areas.
+    static TСортКонструкция ЭлементКонструкции(TOgragKonstr& aKonstr);
+
+private:
+    std::vector<TСортКонструкция> m_листRo;
+    std::vector<TСортКонструкция> m_листИмя;
 };

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -74,6 +75,48 @@ public:
 
     // The number the next room of this floor gets.
     QString СледующийНомерПомещения();
+
+    // ---- Floor sums for the passports ----
+    // One of the sums below chosen by aType; aПротокол (may be nullptr) receives the
+    // protocol lines of the sums that write them.
+    double Расчет(TТипРасчета aType, IZorvanAddToProtocol* aПротокол) const;
+    double ПлощадьПолаЖилыхПомещ() const;
+    double ПлощадьПолаОбществПомещ() const;
+    double ПлощадьПолаЛЛУ() const;
+    double ПлощВитражей() const;
+    double ПлощПокрытий() const;
+    double ПлощадьПомещений() const;
+    double ОтапливПлощадьПомещений() const;
+    double ПлощЗенитнФонар() const;
+    double ПлощВходДверей(IZorvanAddToProtocol* aПротокол) const;
+    double ПлощадьПерекрытияНадПодваломЭтажа(IZorvanAddToProtocol* aПротокол) const;
+    double ПлощадьПерекрытияНадПроездамиЭтажа(IZorvanAddToProtocol* aПротокол) const;
+    double ПлощадьСтенЖилПом(IZorvanAddToProtocol* aПротокол) const;
+    double ПлощадьСтенЭтажа(IZorvanAddToProtocol* aПротокол) const;
+    double ПлощадьЭксплуатируемойКровли(IZorvanAddToProtocol* aПротокол) const;
+    double ПлощадьСовмещКровли(IZorvanAddToProtocol* aПротокол) const;
+    double ПлощадьСтенЛЛУ(IZorvanAddToProtocol* aПротокол) const;
+    double ПлощадьСтенОбществПом(IZorvanAddToProtocol* aПротокол) const;
+    double ПлощадьОкон(const QString& aОриент) const;
+    // Volumes: the floor area times aВысотаЭтажа, or times Height when aВысотаЭтажа
+    // is not above 0.5.
+    double ОбъёмЖилыхПомещ(double aВысотаЭтажа) const;
+    double ОбъёмОбществПомещ(double aВысотаЭтажа) const;
+    double ОбъёмЛЛУПомещ(double aВысотаЭтажа) const;
+    // Mean air-permeation resistance Ru of the openings whose construction comment
+    // or name holds aTipForSeek; 0 when none does.
+    double СреднВоздухПроницПроемовОбщ(const QString& aTipForSeek, int aНомерСекции) const;
+    double СреднВоздухПроницПроемовЛЛУ(const QString& aTipForSeek, int aНомерСекции) const;
+    double СреднВоздухПроницПроемовЛестнКлетки(const QString& aTipForSeek) const;
+    // Receives each fault found: the room (nullptr for the whole floor), the message
+    // and whether it concerns the whole floor.
+    using TIncorrectCallback = std::function<void(TPomeshenie* aRoom, const QString& aMessage, bool aWholeFloor)>;
+    // False when the floor has no rooms or a counted room has no floor area; every
+    // fault goes to IncorrectCallback (which may be empty).
+    bool ПроверитьЭтаж(const TIncorrectCallback& IncorrectCallback) const;
+
+    // Adds the floor's enclosures to the summary totals of their constructions.
+    void GetSogrPom();
 
 private:
     void loadNumberingSettings();
@@ -174,6 +217,26 @@ public:
     bool ТехничПомещЛЛУ() const;
     TТипНазначениеПомещения ТипНазначениеПомещения() const;
     bool IsNull() const;
+
+    // ---- Areas for the passports ----
+    // A test on an enclosure that has a construction.
+    using TУсловиеОграждения = std::function<bool(TOgragdenie& aOgragdenie)>;
+    // Net area (openings deducted) of the enclosures that pass aУсловие, never
+    // negative; 0 for a room left out of the sums.
+    double ПлощадьОграждПоУсловию(const TУсловиеОграждения& aУсловие) const;
+    // Area of the openings that pass aУсловие; 0 for a room left out of the sums.
+    double ПлощадьПроемовПоУсловию(const TУсловиеОграждения& aУсловие) const;
+    double ПлощадьОкон(const QString& aОриент) const;
+    // External wall area above ground with the floor at level aОтмекаЭтажа; the
+    // steps go to aПротокол (may be nullptr). Counts the room even when it is left
+    // out of the other sums.
+    double ПлощадьСтен(IZorvanAddToProtocol* aПротокол, double aОтмекаЭтажа) const;
+    double ПлощВходДверей() const;
+    double ПлощЗенитнФонар() const;
+    double ПлощВитражей() const;
+
+    // Adds the room's enclosures and openings to the summary totals of their constructions.
+    void GetSogr();
 
     void ChildNodeRemoved() override { НужноОбновитьСписокОграждений = true; }
 

@@ -122,6 +122,11 @@ public:
     // Asks for the terrain type when none is chosen yet; call it on the main thread
     // before any calculation, so a worker thread never has to ask the user.
     void УточнитьТипМестности();
+    // Working areas of the constructions in use, in all and by part of the building.
+    void РасчётРабочихПлощадейКонструкции();
+    // Summary totals of the constructions (full and net areas, areas by orientation,
+    // the rooms they are used in, area / Ro), constructions of one Ro and comment merged.
+    void GetSogrPomEtaj();
 
     // The floors of the project, in order.
     std::vector<TEtaj*> Этажи() const;
