@@ -48,6 +48,18 @@ QString ExecutableFolder()
     return executable.isEmpty() ? QString() : QFileInfo(executable).absolutePath();
 }
 
+// The first generic data folder that is not the user's own, for data of all users.
+QString SharedDataFolder()
+{
+    const QString own = WithoutTrailingSeparator(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation));
+    for (const QString& folder : QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation)) {
+        const QString candidate = WithoutTrailingSeparator(folder);
+        if (!candidate.isEmpty() && candidate != own)
+            return candidate;
+    }
+    return QStringLiteral("/usr/share");
+}
+
 QString SystemFolder(FolderKind kind)
 {
     switch (kind) {
@@ -56,6 +68,7 @@ QString SystemFolder(FolderKind kind)
     case FolderKind::Temp: return QDir::tempPath();
     case FolderKind::Program: return ExecutableFolder();
     case FolderKind::InstalledData: return QStringLiteral(ZORVAN_INSTALL_DATADIR);
+    case FolderKind::SharedDocuments: return SharedDataFolder();
     }
     return QString();
 }

@@ -11,6 +11,9 @@ enum class FolderKind {
     Temp,          // temporary files
     Program,       // the folder of the running executable
     InstalledData, // the installed reference data ("Base" of an installed copy)
+    // The documents shared by all users. On Linux: the first system-wide data folder
+    // (XDG_DATA_DIRS, such as /usr/local/share), never the user's own one.
+    SharedDocuments,
 };
 
 // The folder, without a trailing separator. An override wins over the system's answer.

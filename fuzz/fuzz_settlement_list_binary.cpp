@@ -1,0 +1,30 @@
+// Settlement lists of the older version are binary files of 164-byte entries with
+// length-prefixed texts: the reader must take any bytes without crashing, reading past
+// the end or throwing, and what it read must be written as XML and read back completely.
+#include <QByteArray>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+
+#include "climate/settlement_list.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    const QByteArray bytes(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
+    TKlimatDataList list;
+    const bool complete = list.LoadFromOldBytes(bytes);
+    const bool whole = size % TKlimatDataList::kOldEntrySize == 0;
+    if (complete != whole || complete == list.LoadedPartially())
+        std::abort();
+    const size_t expected = (size / TKlimatDataList::kOldEntrySize)
+        + (size % TKlimatDataList::kOldEntrySize >= TKlimatDataList::kOldRecordSize ? 1 : 0);
+    if (static_cast<size_t>(list.Count()) != expected)
+        std::abort();
+
+    TKlimatDataList reread;
+    reread.LoadFromXMLBytes(list.SaveToXMLBytes());
+    if (reread.LoadedPartially() || reread.Count() != list.Count())
+        std::abort();
+    return 0;
+}

@@ -1,0 +1,606 @@
+#include "climate/settlement_list.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLocale>
+#include <QSaveFile>
+
+#include <algorithm>
+#include <exception>
+#include <optional>
+
+#include <pugixml.hpp>
+
+#include "platform/codepage.h"
+#include "platform/folders.h"
+#include "platform/registry.h"
+#include "platform/system_user.h"
+#include "platform/text_format.h"
+#include "platform/user_interaction.h"
+#include "platform/xml.h"
+
+namespace xml = zorvan::xml;
+using zorvan::RegistryKey;
+using zorvan::RegScope;
+
+namespace {
+
+const QString kFamilyKey = QStringLiteral("\\SoftWare\\Kelmar");
+const QString kListFileValue = QStringLiteral("KlimatLibFile");
+const QString kProgram = QStringLiteral("Zorvan");
+// The family folder below the documents folders. Older settings spell it "KelmAR";
+// file names here are case-sensitive, so the program keeps to one spelling.
+const QString kFamilyFolder = QStringLiteral("Kelmar");
+const QString kReferenceDatabase = QStringLiteral("klimatdata.dat");
+const QString kShippedList = QStringLiteral("klim_st.lib");
+const QString kUnknownAuthor = QStringLiteral("не определён");
+const QString kMessageCaption = QStringLiteral("Zorvan");
+
+// The first bytes looked at to tell the XML list from the binary one.
+constexpr qint64 kSniffSize = 100;
+
+bool IsFile(const QString& path)
+{
+    return !path.isEmpty() && QFileInfo(path).isFile();
+}
+
+std::optional<QString> ReadText(const RegistryKey& key, const QString& name)
+{
+    if (!key.ValueExists(name))
+        return std::nullopt;
+    try {
+        return key.ReadString(name);
+    } catch (const zorvan::RegistryError&) {
+        return std::nullopt; // a value of another kind names no folder
+    }
+}
+
+// The registered list file of one scope, empty when there is none.
+QString RegisteredListFile(RegScope scope)
+{
+    RegistryKey key(scope);
+    if (!key.OpenKeyReadOnly(kFamilyKey))
+        return QString();
+    return ReadText(key, kListFileValue).value_or(QString());
+}
+
+// `folder` + `name` with one separator; an empty folder gives "/" + name, as the folder
+// lookup has always answered when it found nothing.
+QString InFolder(const QString& folder, const QString& name)
+{
+    if (folder.isEmpty())
+        return QStringLiteral("/") + name;
+    return zorvan::WithTrailingSeparator(folder) + name;
+}
+
+bool FileInFolder(const QString& folder, const QString& name)
+{
+    return !folder.isEmpty() && IsFile(InFolder(folder, name));
+}
+
+QString FamilyFolder(const QString& documents)
+{
+    if (documents.isEmpty())
+        return QString();
+    const QString folder = zorvan::WithTrailingSeparator(zorvan::JoinPath(documents, kFamilyFolder));
+    QDir().mkpath(folder); // the shared one may be read-only to this user: then it is only looked in
+    return folder;
+}
+
+bool SameFile(const QString& a, const QString& b)
+{
+    if (a.isEmpty() || b.isEmpty())
+        return false;
+    const QFileInfo first(a);
+    const QFileInfo second(b);
+    const QString canonicalA = first.canonicalFilePath();
+    const QString canonicalB = second.canonicalFilePath();
+    if (!canonicalA.isEmpty() && !canonicalB.isEmpty())
+        return canonicalA == canonicalB;
+    return first.absoluteFilePath() == second.absoluteFilePath();
+}
+
+// ---- the older binary list ----------------------------------------------------------
+
+// One length-prefixed 8-bit text of `size` bytes at `offset`. A length byte larger than
+// the field is clamped to the field: the characters never come from the next field.
+QString OldField(const char* entry, int offset, int size)
+{
+    const int length = std::min(static_cast<int>(static_cast<unsigned char>(entry[offset])), size - 1);
+    return zorvan::FromCp1251(QByteArray(entry + offset + 1, length));
+}
+
+int OldWhole(const char* entry, int offset, int size, int fallback)
+{
+    return zorvan::ParseInt(OldField(entry, offset, size)).value_or(fallback);
+}
+
+float OldReal(const char* entry, int offset, int size, float fallback)
+{
+    const std::optional<double> value
+        = zorvan::ParseFloat(OldField(entry, offset, size), zorvan::DecimalSeparators::Comma);
+    return value ? TFullKlimData::ToSingle(*value) : fallback;
+}
+
+void FillFromOldRecord(TFullKlimData& record, const char* entry)
+{
+    // Offsets and sizes of the fields of one 160-byte record.
+    record.НаселенныйПункт = OldField(entry, 0, 31); // MestoGrd
+    record.БарометрическоеДавление = OldWhole(entry, 31, 7, 1013); // Pbar
+    record.ТемператураВоздухаОбеспеченностью094 = OldWhole(entry, 38, 7, -20); // TnA
+    record.ТемператураВоздухаНаиболееХолоднойПятидневкиОбеспеченностью092 = OldWhole(entry, 45, 7, -18); // TnB
+    // VetrA (52) is not used. The January wind was kept as a whole number; its default
+    // has always been the one of the five-day temperature.
+    record.МаксимальнаяИзСреднихСкоростейВетраПоРумбамЗаЯнварь
+        = static_cast<float>(OldWhole(entry, 59, 7, -18)); // VetrB
+    record.ПродолжительностьПериодаСоСреднейСуточнойТемпературойВоздухаМеньше8 = OldWhole(entry, 66, 7, 0); // Period
+    record.СредняяТемператураВоздухаСоСреднейСуточнаяТемпературойВоздухаМеньше8
+        = OldReal(entry, 73, 7, -2.2f); // T_Period
+    record.СредняяМесячнаяОтносительнаяВлажностьВоздухаВ15ЧасовНаиболееХолодногоМесяца
+        = OldWhole(entry, 80, 7, 0); // OtNVlag_Zima
+    record.СредняяМесячнаяОтносительнаяВлажностьВоздухаВ15чНаиболееТеплогоМесяца
+        = OldWhole(entry, 87, 7, 0); // OtNVlag_Leto
+    record.ЛетоТемператураВоздухаОбеспеченностью099 = OldReal(entry, 94, 7, 22.0f); // TnLeto
+    // Rezerv3..Rezerv6 (101..128) and Komentar (129, 31 bytes) are not used.
+}
+
+QString WithSource(const QString& aSource)
+{
+    return aSource.isEmpty() ? QString() : QStringLiteral(" «%1»").arg(QDir::toNativeSeparators(aSource));
+}
+
+} // namespace
+
+// ---- life -------------------------------------------------------------------------
+
+TKlimatDataList::TKlimatDataList() = default;
+TKlimatDataList::~TKlimatDataList() = default;
+
+TKlimatDataList& TKlimatDataList::GetInstance()
+{
+    static TKlimatDataList instance;
+    return instance;
+}
+
+// ---- records ----------------------------------------------------------------------
+
+TFullKlimData* TKlimatDataList::Add()
+{
+    m_items.push_back(std::make_unique<TFullKlimData>());
+    return m_items.back().get();
+}
+
+bool TKlimatDataList::Del(TFullKlimData* KlimatData)
+{
+    const auto it = std::find_if(m_items.begin(), m_items.end(),
+        [KlimatData](const std::unique_ptr<TFullKlimData>& item) { return item.get() == KlimatData; });
+    if (!KlimatData || it == m_items.end())
+        return false;
+    m_items.erase(it);
+    return true;
+}
+
+void TKlimatDataList::Assign(const TKlimatDataList* Sours)
+{
+    if (Sours == this)
+        return;
+    Clear();
+    if (!Sours)
+        return;
+    for (const auto& item : Sours->m_items)
+        Add()->Assign(*item);
+}
+
+TFullKlimData* TKlimatDataList::НайтиПоИмени(const QString& aValue) const
+{
+    for (const auto& item : m_items)
+        if (item->НаселенныйПункт == aValue)
+            return item.get();
+    return nullptr;
+}
+
+void TKlimatDataList::СкопироватьВПроект(const QString& aName, TFullKlimData& aTarget) const
+{
+    const TFullKlimData* found = НайтиПоИмени(aName);
+    if (!found)
+        throw zorvan::Exception(QStringLiteral("Нет данных о месте застройки, ошибка загрузки базы климатологии"));
+    aTarget.Assign(*found);
+}
+
+void TKlimatDataList::Clear()
+{
+    m_items.clear();
+}
+
+// ---- paths ------------------------------------------------------------------------
+
+void TKlimatDataList::SetFileName(const QString& Value)
+{
+    m_fileName = Value;
+    if (Value.isEmpty())
+        return;
+    RegistryKey key(RegScope::CurrentUser);
+    try {
+        if (key.OpenKey(kFamilyKey, true))
+            key.WriteString(kListFileValue, Value);
+    } catch (const zorvan::RegistryError&) {
+        // Remembering the path is a convenience; the list itself is unaffected.
+    }
+}
+
+QString TKlimatDataList::GetUserPath()
+{
+    QString documents = zorvan::Folder(zorvan::FolderKind::Documents);
+    if (documents.isEmpty())
+        documents = QDir::homePath();
+    return FamilyFolder(documents);
+}
+
+QString TKlimatDataList::GetAllUserPath()
+{
+    return FamilyFolder(zorvan::Folder(zorvan::FolderKind::SharedDocuments));
+}
+
+QString TKlimatDataList::GetPathBase(const QString& aFileBase, const QString& aPrg) const
+{
+    QString folder;
+    const QString programKey = kFamilyKey + QStringLiteral("\\") + aPrg;
+    RegistryKey user(RegScope::CurrentUser);
+    if (user.OpenKeyReadOnly(programKey)) {
+        folder = ReadText(user, QStringLiteral("Path_BaseUser")).value_or(QString());
+        if (!FileInFolder(folder, aFileBase)) {
+            folder = GetUserPath();
+            if (!FileInFolder(folder, aFileBase)) {
+                folder = GetAllUserPath();
+                if (!FileInFolder(folder, aFileBase)) {
+                    if (const auto installed = ReadText(user, QStringLiteral("Path_Base")))
+                        folder = *installed;
+                    if (!FileInFolder(folder, aFileBase)) {
+                        RegistryKey machine(RegScope::LocalMachine);
+                        if (machine.OpenKeyReadOnly(programKey)) {
+                            if (const auto installed = ReadText(machine, QStringLiteral("Path_Base")))
+                                folder = *installed;
+                        }
+                    }
+                }
+            }
+        }
+    }
+    return InFolder(folder, aFileBase);
+}
+
+QString TKlimatDataList::GetKlimLibName()
+{
+    if (IsFile(m_fileName))
+        return m_fileName;
+
+    const QString candidates[] = {
+        RegisteredListFile(RegScope::CurrentUser),
+        RegisteredListFile(RegScope::LocalMachine),
+        GetPathBase(QStringLiteral("klimat.libx"), kProgram),
+        GetPathBase(QStringLiteral("klimat.lib"), kProgram),
+        GetPathBase(kShippedList, kProgram),
+    };
+    for (const QString& candidate : candidates) {
+        if (IsFile(candidate)) {
+            m_fileName = candidate;
+            return m_fileName;
+        }
+    }
+    // No installer writes the settings of a Linux installation: the installed reference
+    // data and the program's own Base folder hold the shipped list there.
+    const QString shipped[] = {
+        zorvan::JoinPath(zorvan::Folder(zorvan::FolderKind::InstalledData), kShippedList),
+        zorvan::JoinPath(zorvan::ProgramBaseFolder(), kShippedList),
+    };
+    for (const QString& candidate : shipped) {
+        if (IsFile(candidate)) {
+            m_fileName = candidate;
+            return m_fileName;
+        }
+    }
+    ShowError(QStringLiteral("Неудалось подключить базу климатологии, переустановка программы должна помочь"));
+    return candidates[std::size(candidates) - 1];
+}
+
+QString TKlimatDataList::GetFileBaseName()
+{
+    if (!m_fileBaseName.isEmpty())
+        return m_fileBaseName;
+    const QString listFile = m_fileName.isEmpty() ? GetKlimLibName() : m_fileName;
+    const QString candidates[] = {
+        InFolder(QFileInfo(listFile).absolutePath(), kReferenceDatabase),
+        InFolder(GetUserPath(), kReferenceDatabase),
+        InFolder(GetAllUserPath(), kReferenceDatabase),
+    };
+    m_fileBaseName = candidates[std::size(candidates) - 1];
+    for (const QString& candidate : candidates) {
+        if (IsFile(candidate)) {
+            m_fileBaseName = candidate;
+            break;
+        }
+    }
+    return m_fileBaseName;
+}
+
+bool TKlimatDataList::GetCurrentUserName(QString& CurrentUserName)
+{
+    return zorvan::CurrentUserName(CurrentUserName);
+}
+
+// ---- state ------------------------------------------------------------------------
+
+void TKlimatDataList::ResetState()
+{
+    m_loadedPartially = false;
+    m_partialSource.clear();
+    m_lastError.clear();
+}
+
+void TKlimatDataList::ReportPartial(const QString& aSource, const QString& aReason)
+{
+    m_loadedPartially = true;
+    m_partialSource = aSource;
+    m_lastError = QStringLiteral("Список населённых пунктов%1 прочитан не полностью: %2 Прочитано записей: %3. "
+                                 "Файл не изменён.")
+                      .arg(WithSource(aSource), aReason)
+                      .arg(Count());
+}
+
+void TKlimatDataList::ShowError(const QString& aText) const
+{
+    zorvan::UserInteraction().MessageBox(
+        kMessageCaption, aText, zorvan::MessageKind::Error, {zorvan::MessageAnswer::Ok});
+}
+
+// ---- reading ----------------------------------------------------------------------
+
+bool TKlimatDataList::Load()
+{
+    return Load(GetKlimLibName());
+}
+
+bool TKlimatDataList::Load(const QString& aFileName)
+{
+    if (!IsFile(aFileName)) {
+        ResetState();
+        m_lastError = QStringLiteral("Неудалось подключиться к базе климатологии, нет файла - ") + aFileName;
+        ShowError(m_lastError);
+        return false;
+    }
+
+    QFile file(aFileName);
+    QByteArray head;
+    if (file.open(QIODevice::ReadOnly))
+        head = file.read(kSniffSize);
+    file.close();
+
+    // The first byte is read as the length of a short 8-bit text: an XML declaration
+    // ("<?xml", the "<" counting 60) has "xml" within it, a binary list starts with the
+    // length of its first settlement's name.
+    bool isXml = false;
+    if (!head.isEmpty()) {
+        const qsizetype length = std::min<qsizetype>(static_cast<unsigned char>(head[0]), head.size() - 1);
+        isXml = head.mid(1, length).contains("xml");
+    }
+    // An XML list without records is no error: only an incomplete read fails the load.
+    if (isXml)
+        LoadFromXMLFile(aFileName);
+    else
+        LoadFromOld(aFileName);
+    m_fileName = aFileName;
+    if (m_loadedPartially) {
+        ShowError(m_lastError);
+        return false;
+    }
+    return true;
+}
+
+bool TKlimatDataList::LoadFromXMLFile(const QString& aFileName)
+{
+    ResetState();
+    if (!IsFile(aFileName))
+        return false;
+    m_fileName = aFileName;
+    Clear();
+    QFile file(aFileName);
+    if (!file.open(QIODevice::ReadOnly)) {
+        ReportPartial(aFileName, QStringLiteral("файл не открывается (%1).").arg(file.errorString()));
+        return false;
+    }
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        ReportPartial(aFileName, QStringLiteral("ошибка чтения файла (%1).").arg(file.errorString()));
+        return false;
+    }
+    return ReadXml(bytes, aFileName);
+}
+
+bool TKlimatDataList::LoadFromXMLBytes(const QByteArray& aBytes, const QString& aSource)
+{
+    ResetState();
+    Clear();
+    return ReadXml(aBytes, aSource);
+}
+
+bool TKlimatDataList::ReadXml(const QByteArray& aBytes, const QString& aSource)
+{
+    pugi::xml_document document;
+    try {
+        xml::LoadDocument(document, aBytes);
+    } catch (const std::exception& error) {
+        ReportPartial(aSource, QStringLiteral("файл повреждён (%1).").arg(QString::fromUtf8(error.what())));
+        return false;
+    }
+    const pugi::xml_node root = document.document_element();
+    if (!root) {
+        ReportPartial(aSource, QStringLiteral("в файле нет элемента списка."));
+        return false;
+    }
+
+    const pugi::xml_attribute format = root.attribute("df");
+    DateKlimatLib = ParseListDate(xml::AttributeText(root, "Date"), format ? xml::Text(format) : QString());
+    Author = xml::AttributeText(root, "author");
+
+    int position = 0;
+    for (pugi::xml_node child = root.first_child(); child; child = child.next_sibling()) {
+        if (child.type() != pugi::node_element)
+            continue;
+        ++position;
+        TFullKlimData* record = Add();
+        try {
+            record->LoadFromXML(child);
+        } catch (const std::exception& error) {
+            const QString reason = [&error] {
+                if (const auto* own = dynamic_cast<const zorvan::Exception*>(&error))
+                    return own->message();
+                return QString::fromUtf8(error.what());
+            }();
+            ReportPartial(aSource,
+                QStringLiteral("ошибка в записи %1 («%2»): %3.").arg(position).arg(record->НаселенныйПункт, reason));
+            return false;
+        }
+    }
+    return !m_items.empty();
+}
+
+bool TKlimatDataList::LoadFromOld(const QString& aFileName)
+{
+    ResetState();
+    Clear();
+    QFile file(aFileName);
+    if (!file.open(QIODevice::ReadOnly)) {
+        ReportPartial(aFileName, QStringLiteral("файл не открывается (%1).").arg(file.errorString()));
+        return false;
+    }
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        ReportPartial(aFileName, QStringLiteral("ошибка чтения файла (%1).").arg(file.errorString()));
+        return false;
+    }
+    return ReadOld(bytes, aFileName);
+}
+
+bool TKlimatDataList::LoadFromOldBytes(const QByteArray& aBytes, const QString& aSource)
+{
+    ResetState();
+    Clear();
+    return ReadOld(aBytes, aSource);
+}
+
+bool TKlimatDataList::ReadOld(const QByteArray& aBytes, const QString& aSource)
+{
+    const qsizetype size = aBytes.size();
+    qsizetype position = 0;
+    // A record whose 160 bytes are all there is read even when its 4 skipped bytes are
+    // missing; anything shorter is never read past the end of the data.
+    while (size - position >= kOldRecordSize) {
+        FillFromOldRecord(*Add(), aBytes.constData() + position);
+        position += kOldEntrySize;
+    }
+    if (size % kOldEntrySize != 0) {
+        ReportPartial(aSource,
+            QStringLiteral("размер файла (%1 байт) не кратен длине записи (%2 байта), "
+                           "последняя запись оборвана.")
+                .arg(size)
+                .arg(kOldEntrySize));
+        return false;
+    }
+    return true;
+}
+
+// ---- writing ----------------------------------------------------------------------
+
+QString TKlimatDataList::WritableShortDateFormat()
+{
+    QString format = QLocale().dateFormat(QLocale::ShortFormat);
+    if (!format.contains(QLatin1String("yyyy")))
+        format.replace(QLatin1String("yy"), QLatin1String("yyyy"));
+    return format;
+}
+
+QDateTime TKlimatDataList::ParseListDate(const QString& aText, const QString& aFormat)
+{
+    if (aText.isEmpty())
+        return QDateTime();
+    QStringList formats;
+    if (!aFormat.isEmpty()) {
+        formats << aFormat;
+        // Older lists may spell the month with small letters, as their writer did.
+        QString months = aFormat;
+        formats << months.replace(QLatin1Char('m'), QLatin1Char('M'));
+    } else {
+        formats << WritableShortDateFormat() << QLocale().dateFormat(QLocale::ShortFormat);
+    }
+    for (const QString& format : std::as_const(formats)) {
+        const QDateTime withTime = QDateTime::fromString(aText, format + QStringLiteral(" H:mm:ss"));
+        if (withTime.isValid())
+            return withTime;
+        const QDate date = QDate::fromString(aText, format);
+        if (date.isValid())
+            return date.startOfDay();
+    }
+    return QDateTime();
+}
+
+QByteArray TKlimatDataList::SaveToXMLBytes() const
+{
+    pugi::xml_document document;
+    xml::AddDeclaration(document, "UTF-8");
+    pugi::xml_node root = document.append_child("kelmar_klimat");
+    const QString format = WritableShortDateFormat();
+    QString author;
+    if (!GetCurrentUserName(author) || author.isEmpty())
+        author = kUnknownAuthor;
+    xml::SetAttribute(root, "ver", 2);
+    xml::SetAttribute(root, "df", format);
+    xml::SetAttribute(root, "Date", QDate::currentDate().toString(format));
+    xml::SetAttribute(root, "author", author);
+    for (const auto& item : m_items) {
+        pugi::xml_node node = root.append_child("KlimatData");
+        item->SaveToXML(node);
+    }
+    return xml::SaveDocument(document);
+}
+
+bool TKlimatDataList::SaveToXMLFile(const QString& aFileName, bool aForce)
+{
+    if (m_loadedPartially && !aForce && SameFile(aFileName, m_partialSource)) {
+        m_lastError = QStringLiteral("Список населённых пунктов был прочитан из файла%1 не полностью; "
+                                     "сохранение поверх этого файла уничтожило бы непрочитанные записи и отменено. "
+                                     "Сохраните список в другой файл.")
+                          .arg(WithSource(aFileName));
+        return false;
+    }
+    m_fileName = aFileName;
+
+    QByteArray bytes;
+    try {
+        bytes = SaveToXMLBytes();
+    } catch (const std::exception& error) {
+        m_lastError = QStringLiteral("Не удалось сохранить список населённых пунктов в файл%1: %2")
+                          .arg(WithSource(aFileName), QString::fromUtf8(error.what()));
+        return false;
+    }
+
+    // The new list goes to a temporary file in the same folder and replaces the old one
+    // only when it is complete.
+    QSaveFile file(aFileName);
+    const bool written = file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
+    if (!written) {
+        m_lastError = QStringLiteral("Не удалось сохранить список населённых пунктов в файл%1: %2. "
+                                     "Прежний файл не изменён.")
+                          .arg(WithSource(aFileName), file.errorString());
+        file.cancelWriting();
+        return false;
+    }
+
+    m_lastError.clear();
+    if (SameFile(aFileName, m_partialSource)) {
+        // The user chose to replace the damaged file: the list is now what the file holds.
+        m_loadedPartially = false;
+        m_partialSource.clear();
+    }
+    return true;
+}

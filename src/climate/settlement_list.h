@@ -1,0 +1,119 @@
+#pragma once
+// The user's own list of settlements with their climate records: the settlements the
+// project's climate is chosen from. One list serves the whole run (GetInstance).
+//
+// The list lives in an XML file ("klimat.libx" in the user's family folder); the installed
+// initial list is "klim_st.lib" in the same XML form, and lists of an older version are
+// binary files of 164-byte entries, which are still read. The path of the list file is
+// remembered in the settings ("KlimatLibFile" under "\SoftWare\Kelmar").
+//
+// Reading never throws at the caller: a list that cannot be read to its end keeps the
+// records read so far, reports why in LastError() and is marked LoadedPartially(); such a
+// list is not written back over the file it came from unless the caller forces it, so an
+// incomplete read never destroys the user's file.
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QString>
+
+#include <memory>
+#include <vector>
+
+#include "climate/climate_record.h"
+
+class TKlimatDataList {
+public:
+    // Layout of one entry of the older binary list: a 160-byte record and 4 bytes skipped.
+    static constexpr int kOldRecordSize = 160;
+    static constexpr int kOldEntrySize = 164;
+
+    TKlimatDataList();
+    ~TKlimatDataList();
+    TKlimatDataList(const TKlimatDataList&) = delete;
+    TKlimatDataList& operator=(const TKlimatDataList&) = delete;
+
+    // The list of the whole run, created empty on first use.
+    static TKlimatDataList& GetInstance();
+
+    QString Author;
+    QDateTime DateKlimatLib; // invalid when the file gave no readable date
+
+    const std::vector<std::unique_ptr<TFullKlimData>>& Items() const { return m_items; }
+    int Count() const { return static_cast<int>(m_items.size()); }
+
+    // The list file's path: the stored one when that file exists, else the first file found.
+    QString FileName() { return GetKlimLibName(); }
+    // Stores the path; a non-empty one is remembered in the user's settings.
+    void SetFileName(const QString& Value);
+    // The climate reference database next to the list (computed once).
+    QString FileBaseName() { return GetFileBaseName(); }
+    void SetFileBaseName(const QString& aValue) { m_fileBaseName = aValue; }
+
+    // Loads the list file found by GetKlimLibName.
+    bool Load();
+    // Loads a list file, XML or the older binary form by its first bytes. A missing file
+    // is reported to the user and leaves the list as it was; a file that cannot be read to
+    // its end is reported too. True when the file was read completely.
+    bool Load(const QString& aFileName);
+    // True when the file was read completely and the list holds at least one record.
+    bool LoadFromXMLFile(const QString& aFileName);
+    // True when the file was read completely.
+    bool LoadFromOld(const QString& aFileName);
+    // The same readers over bytes in memory; `aSource` names them in messages.
+    bool LoadFromXMLBytes(const QByteArray& aBytes, const QString& aSource = QString());
+    bool LoadFromOldBytes(const QByteArray& aBytes, const QString& aSource = QString());
+
+    // Writes the list through a temporary file in the same folder, replacing the old file
+    // only when the new one is complete. Refuses to write over the file a partial read
+    // came from unless aForce. False with LastError() when nothing was written.
+    bool SaveToXMLFile(const QString& aFileName, bool aForce = false);
+    // The list as the bytes of an XML list file, dated today.
+    QByteArray SaveToXMLBytes() const;
+
+    // Path lookup.
+    QString GetKlimLibName();
+    QString GetPathBase(const QString& aFileBase, const QString& aPrg) const;
+    QString GetFileBaseName();
+    // The family folder in the user's documents and in the documents of all users, with a
+    // trailing separator; each is created when missing (as far as the system allows).
+    static QString GetUserPath();
+    static QString GetAllUserPath();
+    static bool GetCurrentUserName(QString& CurrentUserName);
+
+    // Appends a new empty record and gives it (the list owns it).
+    TFullKlimData* Add();
+    // Removes and frees the record; false when it is not in the list.
+    bool Del(TFullKlimData* KlimatData);
+    // Empties the list, then appends a copy of every record of Sours (when given).
+    void Assign(const TKlimatDataList* Sours);
+    // The first record of exactly that name (case matters), or nullptr.
+    TFullKlimData* НайтиПоИмени(const QString& aValue) const;
+    // Copies the settlement of that name into the project's climate record; raises
+    // zorvan::Exception when the list has no such settlement.
+    void СкопироватьВПроект(const QString& aName, TFullKlimData& aTarget) const;
+    void Clear();
+
+    // The state of the last read or save.
+    bool LoadedPartially() const { return m_loadedPartially; }
+    QString LastError() const { return m_lastError; }
+
+    // The short date format written as "df": the user's short format, with a two-digit
+    // year widened to four digits so that the date reads back unambiguously.
+    static QString WritableShortDateFormat();
+    // Reads "Date" with the format of "df" (or the user's format when "df" is absent).
+    static QDateTime ParseListDate(const QString& aText, const QString& aFormat);
+
+private:
+    void ResetState();
+    void ReportPartial(const QString& aSource, const QString& aReason);
+    bool ReadXml(const QByteArray& aBytes, const QString& aSource);
+    bool ReadOld(const QByteArray& aBytes, const QString& aSource);
+    void ShowError(const QString& aText) const;
+
+    std::vector<std::unique_ptr<TFullKlimData>> m_items;
+    QString m_fileName;
+    QString m_fileBaseName;
+    bool m_loadedPartially = false;
+    QString m_partialSource; // the file an incomplete read came from
+    QString m_lastError;
+};
