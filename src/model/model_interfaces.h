@@ -615,10 +615,8 @@ public:
     virtual double GetТемператураОтопитПериода(TKlTempProdolOtopPerIndex aKlTempProdolOtopPerIndex) = 0;
 };
 
-class IДанЭнергоПаспорта {
-public:
-    virtual ~IДанЭнергоПаспорта() = default;
-};
+// The energy-passport record; declared with its cells in model/passport_data.h.
+class IДанЭнергоПаспорта;
 
 // The floors of a project as a list of interfaces.
 class IEtajList {

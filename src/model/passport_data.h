@@ -4,4 +4,9 @@
 
 #include "model/model_interfaces.h"
 
+class IДанЭнергоПаспорта {
+public:
+    virtual ~IДанЭнергоПаспорта() = default;
+};
+
 class TZorvanEnData : public IДанЭнергоПаспорта {};

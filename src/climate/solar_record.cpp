@@ -1,0 +1,1 @@
+#include "climate/solar_record.h"

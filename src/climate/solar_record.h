@@ -1,0 +1,2 @@
+#pragma once
+// Solar radiation of a settlement.

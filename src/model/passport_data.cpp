@@ -1,0 +1,1 @@
+#include "model/passport_data.h"
