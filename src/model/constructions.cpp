@@ -4,6 +4,7 @@
 #include <cmath>
 #include <functional>
 
+#include "model/adapters.h"
 #include "platform/errors.h"
 #include "platform/text_format.h"
 #include "platform/text_rules.h"
@@ -161,7 +162,8 @@ void TOgragKonstr::Assign(const TOgragKonstr& aSource)
 
 std::shared_ptr<IКонструкция> TOgragKonstr::GetInterface()
 {
-    throw EZorvanException(QStringLiteral("Конструкция: интерфейс для расчёта в этой версии недоступен."));
+    m_adapter = std::make_shared<TZorvanKonstrIntf>(this);
+    return m_adapter;
 }
 
 void TOgragKonstr::GetAiRo()
@@ -256,7 +258,7 @@ void TМодифКонструция::Assign(const TМодифКонструци
 
 std::shared_ptr<IМодифКонструция> TМодифКонструция::GetInterface() const
 {
-    throw EZorvanException(QStringLiteral("Сводка конструкции: интерфейс для расчёта в этой версии недоступен."));
+    return std::make_shared<TМодифКонструцияIntf>(*this);
 }
 
 double TСортКонструкцииЛист::TСортКонструкция::ПлощадьНеЛЛУ() const

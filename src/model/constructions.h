@@ -68,6 +68,7 @@ public:
     bool Внутрение() const;
 
     void Assign(const TOgragKonstr& aSource);
+    // A new adapter on every call; the construction keeps the newest.
     std::shared_ptr<IКонструкция> GetInterface();
     void GetAiRo();
 
@@ -130,6 +131,7 @@ public:
 
     // Copies everything except ПлощадьФактическая.
     virtual void Assign(const TМодифКонструция& aSource);
+    // A new adapter over a copy of this summary on every call.
     std::shared_ptr<IМодифКонструция> GetInterface() const;
 };
 

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "model/adapters.h"
 #include "model/constructions.h"
 #include "model/paths.h"
 #include "model/sections.h"
@@ -29,11 +30,6 @@ bool containsAny(const QString& text, std::initializer_list<const char*> subs)
         if (ContainsText(text, QString::fromUtf8(sub)))
             return true;
     return false;
-}
-
-[[noreturn]] void adapterNotAvailable(const QString& what)
-{
-    throw EZorvanException(QStringLiteral("%1: интерфейс для расчёта в этой версии недоступен.").arg(what));
 }
 
 template <class T>
@@ -157,7 +153,8 @@ std::vector<TPomeshenie*> TEtaj::Помещения() const
 
 std::shared_ptr<IЭтаж> TEtaj::GetInterface()
 {
-    adapterNotAvailable(QStringLiteral("Этаж"));
+    m_adapter = std::make_shared<TFloorIntf>(this);
+    return m_adapter;
 }
 
 QString TEtaj::СледующийНомерПомещения()
@@ -343,7 +340,22 @@ std::vector<TOgragdenie*> TPomeshenie::Ограждения() const
 
 std::shared_ptr<IПомещение> TPomeshenie::GetInterface()
 {
-    adapterNotAvailable(QStringLiteral("Помещение"));
+    if (!m_adapter) {
+        m_adapter = std::make_shared<TZorvanRoomIntf>(this);
+        НужноОбновитьСписокОграждений = false;
+    }
+    if (!НужноОбновитьСписокОграждений && ПроверитьИзмененияОриентации())
+        НужноОбновитьСписокОграждений = true;
+    if (НужноОбновитьСписокОграждений) {
+        m_adapter->ОбновитьСписокОграждений();
+        НужноОбновитьСписокОграждений = false;
+    }
+    return m_adapter;
+}
+
+std::shared_ptr<IОбшиеРезультатыПом> TPomeshenie::Результаты() const
+{
+    return m_adapter ? std::dynamic_pointer_cast<IОбшиеРезультатыПом>(m_adapter->GetРезультаты()) : nullptr;
 }
 
 TOgragdenie* TPomeshenie::ДобавитьОграждение(std::unique_ptr<TOgragdenie> aOgragdenie)
@@ -386,6 +398,16 @@ double TPomeshenie::GetВысотаДоВытяжнШахтыСекции(const 
     const TСекцияЗдания* section = aСекцияЗданияЛист ? aСекцияЗданияЛист->GetСекцияЗдания(НомерСекции) : nullptr;
     if (section && section->Высота >= 0.1)
         return section->Высота;
+    return aВысотаДоВытяжШахты;
+}
+
+double TPomeshenie::GetВысотаДоВытяжнШахтыСекции(const std::shared_ptr<IСекцияЗданияЛист>& aСекцияЗданияЛист,
+                                                 double aВысотаДоВытяжШахты) const
+{
+    const std::shared_ptr<IСекцияЗдания> section
+        = aСекцияЗданияЛист ? aСекцияЗданияЛист->GetСекцияПоНомеру(НомерСекции) : nullptr;
+    if (section && section->GetВысота() >= 0.1)
+        return section->GetВысота();
     return aВысотаДоВытяжШахты;
 }
 
@@ -559,7 +581,11 @@ std::vector<TOgragdenie*> TOgragdenie::Проемы() const
 
 std::shared_ptr<IОграждение> TOgragdenie::GetInterface()
 {
-    adapterNotAvailable(QStringLiteral("Ограждение"));
+    if (!m_adapter)
+        m_adapter = std::make_shared<TZorvanFencingIntf>(this); // builds its opening list
+    else
+        m_adapter->ОбновитьСписокПроемов();
+    return m_adapter;
 }
 
 TOgragdenie* TOgragdenie::СоздатьПроем()

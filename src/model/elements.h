@@ -69,6 +69,8 @@ public:
     QString Caption() const;
     std::vector<TPomeshenie*> Помещения() const;
 
+    // A new adapter over the floor and its rooms as they are now, on every call; the
+    // floor keeps the newest.
     std::shared_ptr<IЭтаж> GetInterface();
     TPomeshenie* СоздатьПомещение();
     TPomeshenie* Add(std::unique_ptr<TPomeshenie> aPomeshenie);
@@ -197,11 +199,18 @@ public:
     // The room's enclosures (not their openings), in order.
     std::vector<TOgragdenie*> Ограждения() const;
 
+    // The room's adapter, made once and kept; its enclosure list is rebuilt first
+    // when an enclosure was added or removed or an orientation changed.
     std::shared_ptr<IПомещение> GetInterface();
+    // The result the calculation attached to the room's adapter; nullptr without one.
+    std::shared_ptr<IОбшиеРезультатыПом> Результаты() const;
     TOgragdenie* ДобавитьОграждение(std::unique_ptr<TOgragdenie> aOgragdenie);
     TOgragdenie* ДобавитьОграждение(int aНомерКонструкций, TAllOgragKonstr* aAllOgragKonstr);
     void Assign(const TPomeshenie& aSource);
+    // The height of the room's section when it is at least 0.1 m, else aВысотаДоВытяжШахты.
     double GetВысотаДоВытяжнШахтыСекции(const TСекцияЗданияЛист* aСекцияЗданияЛист,
+                                        double aВысотаДоВытяжШахты) const;
+    double GetВысотаДоВытяжнШахтыСекции(const std::shared_ptr<IСекцияЗданияЛист>& aСекцияЗданияЛист,
                                         double aВысотаДоВытяжШахты) const;
     void СинхронизАвтоПол();
     bool ПроверитьИзмененияОриентации();
@@ -280,6 +289,8 @@ public:
     // The openings in this enclosure, in order.
     std::vector<TOgragdenie*> Проемы() const;
 
+    // The enclosure's adapter, made once and kept; its opening list is rebuilt on
+    // every call.
     std::shared_ptr<IОграждение> GetInterface();
     TOgragdenie* СоздатьПроем();
     void Assign(TOgragdenie& aSource);

@@ -11,63 +11,6 @@
 
 namespace {
 
-// The options object seen through IZorvanSettings; holds the object by plain
-// reference and never frees it.
-class TZorvanSettingsIntf : public IZorvanSettings {
-public:
-    explicit TZorvanSettingsIntf(TZorvanSettings* aSettings) : m_s(aSettings, aSettings->Life()) {}
-
-    bool GetКухДобПотериЗадОбъема() override { return m_s->КухДобПотериЗадОбъема; }
-    bool GetКухСравПотери() override { return m_s->КухСравПотери; }
-    bool GetЖилДобПотериЗадОбъема() override { return m_s->ЖилДобПотериЗадОбъема; }
-    bool GetЖилСравПотери() override { return m_s->ЖилСравПотери; }
-    bool GetПотериОъемСПола() override { return m_s->ПотериОъемСПола; }
-    bool GetДобПотОбъемКПотПола() override { return m_s->ДобПотОбъемКПотПола; }
-    bool GetДобПотОбъемКПотИнф() override { return m_s->ДобПотОбъемКПотИнф; }
-    bool GetСравнВентИнфилтр() override { return m_s->СравнВентИнфилтр; }
-    bool GetДобОбъемКТрансПот() override { return m_s->ДобОбъемКТрансПот; }
-    bool GetУпрощенРасчётИнфильтр() override { return m_s->УпрощенРасчётИнфильтр; }
-    double GetКоэфТеплоПотокаОбъмВозд() override { return m_s->КоэфТеплоПотокаОбъмВозд; }
-    bool GetСчитатьОбъемВозСПола() override { return m_s->СчитатьОбъемВозСПола; }
-    bool GetСравнПотОбъемВозСПолаИнфильтр() override { return m_s->СравнПотОбъемВозСПолаИнфильтр; }
-    QString GetОкруглениеРезультатов() override { return m_s->ОкруглениеРезультатов; }
-    int GetСчитатьПотериВентилПоТв() override { return m_s->СчитатьПотериВентилПоТв; }
-    std::shared_ptr<IТемпДляРасчетаПлотностиStrategy> GetТемпДляРасчетаПлотности(double aТемпНаруж,
-                                                                                 double aТемпОтопПериод) override
-    {
-        return MakeТемпДляРасчетаПлотности(m_s->СчитатьПотериВентилПоТв, aТемпНаруж, aТемпОтопПериод);
-    }
-    std::shared_ptr<IРасчетаПлотностиStrategy> GetРасчетаПлотности() override
-    {
-        return MakeРасчетаПлотности(m_s->СчитатьПлотностьВоздуха);
-    }
-    bool GetСчитатьВысотуДоВерха() override { return m_s->СчитатьВысотуДоВерха; }
-    double GetВысотаОтПолаДоОкна() override { return m_s->ВысотаОтПолаДоОкна; }
-    int GetСчитатьПлотностьВоздуха() override { return m_s->СчитатьПлотностьВоздуха; }
-
-    void SetСчитатьПлотностьВоздуха(int v) override { m_s->СчитатьПлотностьВоздуха = v; }
-    void SetСчитатьВысотуДоВерха(bool v) override { m_s->СчитатьВысотуДоВерха = v; }
-    void SetКухДобПотериЗадОбъема(bool v) override { m_s->КухДобПотериЗадОбъема = v; }
-    void SetКухСравПотери(bool v) override { m_s->КухСравПотери = v; }
-    void SetЖилДобПотериЗадОбъема(bool v) override { m_s->ЖилДобПотериЗадОбъема = v; }
-    void SetЖилСравПотери(bool v) override { m_s->ЖилСравПотери = v; }
-    void SetПотериОъемСПола(bool v) override { m_s->ПотериОъемСПола = v; }
-    void SetДобПотОбъемКПотПола(bool v) override { m_s->ДобПотОбъемКПотПола = v; }
-    void SetДобПотОбъемКПотИнф(bool v) override { m_s->ДобПотОбъемКПотИнф = v; }
-    void SetСравнВентИнфилтр(bool v) override { m_s->СравнВентИнфилтр = v; }
-    void SetДобОбъемКТрансПот(bool v) override { m_s->ДобОбъемКТрансПот = v; }
-    void SetУпрощенРасчётИнфильтр(bool v) override { m_s->УпрощенРасчётИнфильтр = v; }
-    void SetКоэфТеплоПотокаОбъмВозд(double v) override { m_s->КоэфТеплоПотокаОбъмВозд = v; }
-    void SetСчитатьОбъемВозСПола(bool v) override { m_s->СчитатьОбъемВозСПола = v; }
-    void SetСравнПотОбъемВозСПолаИнфильтр(bool v) override { m_s->СравнПотОбъемВозСПолаИнфильтр = v; }
-    void SetОкруглениеРезультатов(const QString& v) override { m_s->ОкруглениеРезультатов = v; }
-    void SetСчитатьПотериВентилПоТв(int v) override { m_s->СчитатьПотериВентилПоТв = v; }
-    void SetВысотаОтПолаДоОкна(double v) override { m_s->ВысотаОтПолаДоОкна = v; }
-
-private:
-    TModelRef<TZorvanSettings> m_s;
-};
-
 // The truth-valued options in the order they are written.
 struct BoolOption {
     const char* value;  // in the settings store
@@ -111,6 +54,35 @@ void requireSettings(const std::shared_ptr<IZorvanSettings>& aSettings)
 }
 
 } // namespace
+
+// ---- TZorvanSettingsIntf ---------------------------------------------------------
+
+TZorvanSettingsIntf::TZorvanSettingsIntf(TZorvanSettings* aSettings)
+{
+    if (!aSettings) {
+        // Nobody handed options in: this adapter makes its own from the INI file
+        // (left at the defaults of a new object when the file is missing) and owns them.
+        auto store = std::make_shared<TRTZorvanSettingsStoreINIFileStrategy>();
+        FСоздалиaZorvanSettings = std::make_unique<TZorvanSettings>(store);
+        aSettings = FСоздалиaZorvanSettings.get();
+    }
+    FZorvanSettings = TModelRef<TZorvanSettings>(aSettings, aSettings->Life());
+}
+
+TZorvanSettingsIntf::~TZorvanSettingsIntf() = default;
+
+std::shared_ptr<IТемпДляРасчетаПлотностиStrategy> TZorvanSettingsIntf::GetТемпДляРасчетаПлотности(
+    double aТемпНаруж, double aТемпОтопПериод)
+{
+    return MakeТемпДляРасчетаПлотности(FZorvanSettings->СчитатьПотериВентилПоТв, aТемпНаруж, aТемпОтопПериод);
+}
+
+std::shared_ptr<IРасчетаПлотностиStrategy> TZorvanSettingsIntf::GetРасчетаПлотности()
+{
+    return MakeРасчетаПлотности(FZorvanSettings->СчитатьПлотностьВоздуха);
+}
+
+// ---- TZorvanSettings -------------------------------------------------------------
 
 TZorvanSettings::TZorvanSettings(std::shared_ptr<IZorvanSettingsStore> aStore)
 {

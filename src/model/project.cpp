@@ -2,6 +2,7 @@
 
 #include <mutex>
 
+#include "model/adapters.h"
 #include "model/constructions.h"
 #include "model/elements.h"
 #include "model/passport_data.h"
@@ -135,7 +136,7 @@ TEtaj* TZorvan::ДобавитьЭтаж()
 std::shared_ptr<IПроект> TZorvan::GetInterface()
 {
     if (!m_projectIntf)
-        notAvailable(QStringLiteral("Интерфейс проекта для расчёта"));
+        m_projectIntf = std::make_shared<TПроектZorvan>(this);
     return m_projectIntf;
 }
 
@@ -148,9 +149,22 @@ std::shared_ptr<IКлиматология> TZorvan::GetСlimatology()
 
 std::shared_ptr<IВсеКонструкции> TZorvan::Конструкции()
 {
-    if (m_floors->СписокCount() == 0)
-        return nullptr;
-    notAvailable(QStringLiteral("Список конструкций проекта для расчёта"));
+    auto list = std::make_shared<TВсеКонструкцииIntf>();
+    m_конструкции = list;
+    const auto add = [&list](TOgragdenie* aOgragdenie) {
+        if (TOgragKonstr* konstr = aOgragdenie->OgragKonstr())
+            list->Добавить(konstr->GetInterface());
+    };
+    for (const TEtaj* floor : Этажи()) {
+        for (const TPomeshenie* room : floor->Помещения()) {
+            for (TOgragdenie* enclosure : room->Ограждения()) {
+                add(enclosure);
+                for (TOgragdenie* opening : enclosure->Проемы())
+                    add(opening);
+            }
+        }
+    }
+    return list;
 }
 
 void TZorvan::BeforeTheCalculationZorvan()

@@ -99,6 +99,8 @@ public:
     double KVlianVstrPot();
     void SetKVlianVstrPot(double aValue) { m_kVlianVstrPot = aValue; }
     double Vst_Z() const;
+    // A new list of the distinct constructions of every enclosure and opening, in
+    // order of first use; the project keeps the newest. Empty without floors.
     std::shared_ptr<IВсеКонструкции> Конструкции();
 
     // ---- Calculation preparation ----
@@ -114,6 +116,7 @@ public:
     // ---- Operations ----
     void Clear();
     TEtaj* ДобавитьЭтаж();
+    // The project's adapter, made once and kept for the project's lifetime.
     std::shared_ptr<IПроект> GetInterface();
     std::shared_ptr<IКлиматология> GetСlimatology();
     void BeforeTheCalculationZorvan();

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
-#include "model/exception.h"
+#include "model/adapters.h"
 
 std::shared_ptr<IСекцияЗдания> TСекцияЗдания::GetInterface()
 {
-    throw EZorvanException(QStringLiteral("Секция здания: интерфейс для расчёта в этой версии недоступен."));
+    return std::make_shared<TСекцияЗданияImpl>(this);
 }
 
 TСекцияЗдания* TСекцияЗданияЛист::Add()
@@ -39,5 +39,5 @@ TСекцияЗдания* TСекцияЗданияЛист::GetСекцияЗ�
 
 std::shared_ptr<IСекцияЗданияЛист> TСекцияЗданияЛист::GetInterface()
 {
-    throw EZorvanException(QStringLiteral("Секции здания: интерфейс для расчёта в этой версии недоступен."));
+    return std::make_shared<TСекцияЗданияЛистImpl>(this);
 }

@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "model/lifetime.h"
 #include "model/model_interfaces.h"
 
 class TСекцияЗдания {
@@ -43,7 +44,13 @@ public:
     double СреднТемпЛестнКлетки = 0;
     double УдельныйВесВнутрВоздухаЛестнКлеткиЖил = 0;
 
+    // A new adapter over this section on every call.
     std::shared_ptr<IСекцияЗдания> GetInterface();
+
+    const TModelLife& Life() const { return m_life; }
+
+private:
+    TModelLife m_life;
 };
 
 class TСекцияЗданияЛист {
@@ -61,5 +68,6 @@ public:
     TСекцияЗдания* GetСекцияЗдания(int aНомер) const;
     TСекцияЗдания* СекцияЗдания(int aНомер) const { return GetСекцияЗдания(aНомер); }
 
+    // A new adapter over the sections as they are now, on every call.
     std::shared_ptr<IСекцияЗданияЛист> GetInterface();
 };

@@ -411,12 +411,16 @@ TEST_F(ElementsTest, ARoomWithoutNodeStillOwnsWhatItCreates)
     // Destroying `loose` at the end must free both without touching freed memory.
 }
 
-TEST_F(ElementsTest, AdaptersAreNotAvailableYetAndSaySo)
+TEST_F(ElementsTest, ElementsHandOutTheirAdapters)
 {
     TPomeshenie* room = floor->СоздатьПомещение();
-    EXPECT_THROW(floor->GetInterface(), EZorvanException);
-    EXPECT_THROW(room->GetInterface(), EZorvanException);
-    EXPECT_THROW(project->GetInterface(), EZorvanException);
+    const std::shared_ptr<IЭтаж> floorIntf = floor->GetInterface();
+    ASSERT_NE(floorIntf, nullptr);
+    EXPECT_EQ(std::any_cast<TEtaj*>(floorIntf->GetОбъект()), floor);
+    ASSERT_NE(room->GetInterface(), nullptr);
+    EXPECT_EQ(std::any_cast<TPomeshenie*>(room->GetInterface()->GetОбъект()), room);
+    ASSERT_NE(project->GetInterface(), nullptr);
+    EXPECT_EQ(std::any_cast<TZorvan*>(project->GetInterface()->GetОбъект()), project.get());
 }
 
 } // namespace

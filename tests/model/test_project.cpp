@@ -101,7 +101,9 @@ TEST_F(ProjectTest, ClearEmptiesTheBuildingAndKeepsTheRest)
     EXPECT_EQ(project->FActivePageIndex, 0);
     EXPECT_EQ(project->TipMestnBtn(), 2);
     EXPECT_DOUBLE_EQ(project->ВысотаЗданияСтроительная(), 30) << "heights are not building contents";
-    EXPECT_EQ(project->Конструкции(), nullptr) << "no floors, no construction list";
+    const std::shared_ptr<IВсеКонструкции> konstrs = project->Конструкции();
+    ASSERT_NE(konstrs, nullptr) << "no floors still give a list, an empty one";
+    EXPECT_EQ(konstrs->GetКоличество(), 0);
     EXPECT_EQ(passportsDestroyed, 1);
     EXPECT_EQ(project->Zorvan_Enrgo_Pasp, nullptr);
 }
