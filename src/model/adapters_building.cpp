@@ -11,16 +11,6 @@
 #include "platform/errors.h"
 #include "platform/text_format.h"
 
-namespace {
-
-// Values that come from the project's climate record: reading them through the
-// project interface waits for the climate record to be complete.
-[[noreturn]] void climateNotAvailable(const QString& what)
-{
-    throw EZorvanException(QStringLiteral("%1: в этой версии недоступно.").arg(what));
-}
-
-} // namespace
 
 // ---- TПроектZorvan ---------------------------------------------------------------
 
@@ -152,7 +142,7 @@ int TПроектZorvan::GetНормыСтраны()
 
 double TПроектZorvan::GetТемпХолоднПятидневки()
 {
-    climateNotAvailable(QStringLiteral("Температура наиболее холодной пятидневки проекта"));
+    return fZorvan->FullKlimData()->ТемператураВоздухаНаиболееХолоднойПятидневки(fZorvan->ОбеспеченностьIndx);
 }
 
 double TПроектZorvan::GetS_1m_pola()
@@ -222,12 +212,12 @@ int TПроектZorvan::GetКоличествоНадземныхЭтажей()
 
 double TПроектZorvan::GetСредняяТемпОтопитПериода()
 {
-    climateNotAvailable(QStringLiteral("Средняя температура отопительного периода проекта"));
+    return fZorvan->FullKlimData()->ТемператураОтопитПериода(fZorvan->ТемператураОтопительПериодаIndx);
 }
 
 int TПроектZorvan::GetПродолжитОтопитПериода()
 {
-    climateNotAvailable(QStringLiteral("Продолжительность отопительного периода проекта"));
+    return fZorvan->FullKlimData()->ПродолжительностьПериода(fZorvan->ТемператураОтопительПериодаIndx);
 }
 
 double TПроектZorvan::GetСредняяТемпХолодПятиДневки()

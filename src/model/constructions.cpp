@@ -1,5 +1,7 @@
 #include "model/constructions.h"
 
+#include "calc/enclosure_heat_calc.h"
+
 #include <algorithm>
 #include <cmath>
 #include <functional>
@@ -125,8 +127,10 @@ double TOgragKonstr::RoНормир()
 {
     if (m_layers->Count() == 0)
         return m_ro;
-    throw EZorvanException(QStringLiteral(
-        "Нормируемое сопротивление теплопередаче по слоям конструкции в этой версии не рассчитывается."));
+    const double normative = TТеплоРасчетОграждения::ПосчитатьНормирСопротив(*m_layers);
+    if (normative > 0.01)
+        m_roНормир = normative;
+    return m_roНормир;
 }
 
 TOgragKonstr::TТипКонстр TOgragKonstr::ТипКонструкции() const

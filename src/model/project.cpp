@@ -143,7 +143,7 @@ std::shared_ptr<IПроект> TZorvan::GetInterface()
 std::shared_ptr<IКлиматология> TZorvan::GetСlimatology()
 {
     if (!m_climateIntf)
-        notAvailable(QStringLiteral("Климатические данные проекта для расчёта"));
+        m_climateIntf = std::make_shared<TZorvanKlimat>(m_fullKlimData.get(), Life());
     return m_climateIntf;
 }
 

@@ -267,14 +267,39 @@ TEST_F(AdaptersTest, ProjectValuesAreReadFromTheProject)
     EXPECT_DOUBLE_EQ(intf->GetСекцияЗданияЛист()->GetСекцияПоНомеру(1)->GetВысота(), 24);
 }
 
-TEST_F(AdaptersTest, ClimateValuesWaitForTheClimateRecord)
+TEST_F(AdaptersTest, ClimateValuesFollowTheProjectsIndexes)
 {
+    TFullKlimData& record = *b->project->FullKlimData();
+    record.НаселенныйПункт = "Москва";
+    record.ТемператураВоздухаНаиболееХолоднойПятидневкиОбеспеченностью092 = -26;
+    record.ТемператураВоздухаНаиболееХолоднойПятидневкиОбеспеченностью098 = -29;
+    record.ПродолжительностьПериодаСоСреднейСуточнойТемпературойВоздухаМеньше8 = 204;
+    record.СредняяТемператураВоздухаСоСреднейСуточнаяТемпературойВоздухаМеньше8 = -2.2f;
+    record.ПродолжительностьПериодаСоСреднейСуточнойТемпературойВоздухаМеньше10 = 220;
+    record.МаксимальнаяИзСреднихСкоростейВетраПоРумбамЗаЯнварь = 4.9f;
+
     const std::shared_ptr<IПроект> intf = b->project->GetInterface();
-    EXPECT_THROW(intf->GetКлиматология(), EZorvanException);
-    EXPECT_THROW(intf->GetТемпХолоднПятидневки(), EZorvanException);
-    EXPECT_THROW(intf->GetСредняяТемпХолодПятиДневки(), EZorvanException);
-    EXPECT_THROW(intf->GetСредняяТемпОтопитПериода(), EZorvanException);
-    EXPECT_THROW(intf->GetПродолжитОтопитПериода(), EZorvanException);
+    const std::shared_ptr<IКлиматология> climate = intf->GetКлиматология();
+    EXPECT_EQ(climate, intf->GetКлиматология()) << "made once and kept";
+    EXPECT_EQ(climate->GetНаселенныйПункт(), QStringLiteral("Москва"));
+    EXPECT_FLOAT_EQ(climate->GetМаксимальнаяИзСреднихСкоростейВетраПоРумбамЗаЯнварь(), 4.9f);
+    EXPECT_TRUE(climate->GetVisible());
+    EXPECT_EQ(std::any_cast<TFullKlimData*>(climate->GetОбъект()), &record);
+
+    b->project->ОбеспеченностьIndx = TKlObespechIndex::klОбесп092;
+    b->project->ТемператураОтопительПериодаIndx = TKlTempProdolOtopPerIndex::klt8;
+    EXPECT_DOUBLE_EQ(intf->GetТемпХолоднПятидневки(), -26);
+    EXPECT_DOUBLE_EQ(intf->GetСредняяТемпХолодПятиДневки(), -26);
+    EXPECT_EQ(intf->GetПродолжитОтопитПериода(), 204);
+    EXPECT_NEAR(intf->GetСредняяТемпОтопитПериода(), -2.2, 1e-6);
+
+    b->project->ОбеспеченностьIndx = TKlObespechIndex::klОбесп098;
+    b->project->ТемператураОтопительПериодаIndx = TKlTempProdolOtopPerIndex::klt10;
+    EXPECT_DOUBLE_EQ(intf->GetТемпХолоднПятидневки(), -29);
+    EXPECT_EQ(intf->GetПродолжитОтопитПериода(), 220);
+
+    record.НаселенныйПункт = "Тверь";
+    EXPECT_EQ(climate->GetНаселенныйПункт(), QStringLiteral("Тверь")) << "the adapter reads the current values";
 }
 
 TEST_F(AdaptersTest, FloorsAboveGroundCountDistinctNumbersByTheirFirstFloor)

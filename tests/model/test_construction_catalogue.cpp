@@ -6,6 +6,7 @@
 #include <functional>
 #include <vector>
 
+#include "calc/enclosure_heat_calc.h"
 #include "model/constructions.h"
 #include "model/elements.h"
 #include "model/project.h"
@@ -593,6 +594,23 @@ TEST(ConstructionGroups, AssignCopiesAllButTheActualArea)
     fromPlain.ПлощадьЛЛУ = 9;
     fromPlain.Assign(plain);
     EXPECT_EQ(fromPlain.ПлощадьЛЛУ, 9) << "a plain summary carries no stair-node area";
+}
+
+} // namespace
+
+namespace {
+
+TEST(ConstructionNormativeResistance, ComesFromTheLayersWhenThereAreAny)
+{
+    TOgragKonstr wall;
+    wall.SetRo(3.1);
+    wall.SetRoНормир(2.0);
+    EXPECT_DOUBLE_EQ(wall.RoНормир(), 3.1) << "without layers the stored resistance is the answer";
+
+    wall.FLayers()->Add(QStringLiteral("Кирпич"), 0.7f, 510);
+    const double expected = TТеплоРасчетОграждения::ПосчитатьНормирСопротив(*wall.FLayers());
+    ASSERT_GT(expected, 0.01);
+    EXPECT_DOUBLE_EQ(wall.RoНормир(), expected);
 }
 
 } // namespace
