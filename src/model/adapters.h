@@ -562,3 +562,6 @@ private:
     TFullKlimData& r() const { return *FFullKlimData.get(); }
     TModelRef<TFullKlimData> FFullKlimData;
 };
+
+// Fills aRecord's values, comment and visibility from aIntf (not the monthly values).
+void LoadFromIntf(TFullKlimData& aRecord, IКлиматология& aIntf);

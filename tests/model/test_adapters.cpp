@@ -300,6 +300,16 @@ TEST_F(AdaptersTest, ClimateValuesFollowTheProjectsIndexes)
 
     record.НаселенныйПункт = "Тверь";
     EXPECT_EQ(climate->GetНаселенныйПункт(), QStringLiteral("Тверь")) << "the adapter reads the current values";
+
+    record.Коментарии = "из базы";
+    TFullKlimData copy;
+    LoadFromIntf(copy, *climate);
+    EXPECT_EQ(copy.НаселенныйПункт, QStringLiteral("Тверь"));
+    EXPECT_EQ(copy.ТемператураВоздухаНаиболееХолоднойПятидневкиОбеспеченностью098, -29);
+    EXPECT_FLOAT_EQ(copy.МаксимальнаяИзСреднихСкоростейВетраПоРумбамЗаЯнварь, 4.9f);
+    EXPECT_EQ(copy.ПродолжительностьПериодаСоСреднейСуточнойТемпературойВоздухаМеньше10, 220);
+    EXPECT_EQ(copy.Коментарии, QStringLiteral("из базы"));
+    EXPECT_TRUE(copy.Visible) << "the interface always says visible";
 }
 
 TEST_F(AdaptersTest, FloorsAboveGroundCountDistinctNumbersByTheirFirstFloor)
