@@ -139,6 +139,14 @@ public:
     std::shared_ptr<IЭтаж> GetEtaj(int aIndex) override;
     std::shared_ptr<IEtajList> EtajList();
 
+    // Takes over the building of aSource, replacing this project's own: the floors with
+    // everything below them, the construction catalogue, the sections, the climate
+    // values, the passport record and the building attributes. The moved elements report
+    // through this project's sinks and options; this project keeps its sinks, options,
+    // adapters, window state, file name and folder. aSource is left with this project's
+    // former catalogue and sections and no floors.
+    void ПринятьСодержимое(TZorvan& aSource);
+
 private:
     void resetWindCoefficient() { m_kVlianVstrPot = 0; }
     void askTerrainType();

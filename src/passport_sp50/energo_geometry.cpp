@@ -1,0 +1,743 @@
+// Section values and the geometric data of the passport.
+#include <QSet>
+
+#include <array>
+#include <utility>
+#include <vector>
+
+#include "passport_sp50/energo_calc.h"
+#include "passport_sp50/floor_summation.h"
+#include "platform/numeric.h"
+#include "platform/text_format.h"
+
+using zorvan::Format;
+using TТипПротокола = TТипПротоколаНаимование::TТип;
+
+namespace {
+
+using PЭтаж = std::shared_ptr<IЭтаж>;
+using TN = TТипНазначениеПомещения;
+using TO = TТипОграждения;
+
+void написать(const std::shared_ptr<IZorvanAddToProtocol>& aПротокол, const QString& aText)
+{
+    if (aПротокол)
+        aПротокол->AddToProtocol(aText);
+}
+
+// The floors of the project in order.
+std::vector<PЭтаж> этажи(const std::shared_ptr<IПроект>& aПроект)
+{
+    std::vector<PЭтаж> result;
+    if (!aПроект)
+        return result;
+    for (int i = 0; i < aПроект->GetКоличествоЭтажей(); ++i) {
+        if (PЭтаж floor = aПроект->GetЭтаж(i))
+            result.push_back(std::move(floor));
+    }
+    return result;
+}
+
+template <typename F> double суммаПоЭтажам(const std::shared_ptr<IПроект>& aПроект, F&& f)
+{
+    double sum = 0;
+    for (const PЭтаж& floor : этажи(aПроект))
+        sum += f(*floor);
+    return sum;
+}
+
+std::vector<std::shared_ptr<IПомещение>> помещения(IЭтаж& aЭтаж)
+{
+    std::vector<std::shared_ptr<IПомещение>> result;
+    for (int i = 0; i < aЭтаж.GetКоличествоПомещений(); ++i) {
+        if (std::shared_ptr<IПомещение> room = aЭтаж.GetПомещение(i))
+            result.push_back(std::move(room));
+    }
+    return result;
+}
+
+bool естьПомещение(IЭтаж& aЭтаж, TN aНазначение)
+{
+    for (const auto& room : помещения(aЭтаж)) {
+        if (room->GetТипНазначениеПомещения() == aНазначение)
+            return true;
+    }
+    return false;
+}
+
+// The first floor in order whose level is above −0.5 m.
+PЭтаж первыйНадземный(const std::shared_ptr<IПроект>& aПроект)
+{
+    for (const PЭтаж& floor : этажи(aПроект)) {
+        if (floor->GetOtmetka() > -0.5)
+            return floor;
+    }
+    return nullptr;
+}
+
+// Floor numbers counted at their first occurrence, when that floor's level passes aTest.
+template <typename Test> int количествоЭтажей(const std::shared_ptr<IПроект>& aПроект, Test&& aTest)
+{
+    QSet<QString> seen;
+    int count = 0;
+    for (const PЭтаж& floor : этажи(aПроект)) {
+        const QString number = floor->GetНомерЭтажа();
+        if (seen.contains(number))
+            continue;
+        seen.insert(number);
+        if (aTest(floor->GetOtmetka()))
+            ++count;
+    }
+    return count;
+}
+
+struct TСтеныТексты {
+    const char* начало;
+    const char* этаж;
+    const char* итогЭтажа;
+    const char* итог;
+};
+
+double площадьСтенГруппы(const std::shared_ptr<IПроект>& aПроект,
+    const std::shared_ptr<IZorvanAddToProtocol>& aПротокол, const TСтеныТексты& aТексты,
+    double (IЭтаж::*aЗначение)(std::shared_ptr<IZorvanAddToProtocol>))
+{
+    написать(aПротокол, QString::fromUtf8(aТексты.начало));
+    double sum = 0;
+    for (const PЭтаж& floor : этажи(aПроект)) {
+        написать(aПротокол, Format(QString::fromUtf8(aТексты.этаж), {floor->GetНомерЭтажа()}));
+        const double e = ((*floor).*aЗначение)(aПротокол);
+        sum += e;
+        if (e > 0.01)
+            написать(aПротокол, Format(QString::fromUtf8(aТексты.итогЭтажа), {floor->GetНомерЭтажа(), e, sum}));
+    }
+    написать(aПротокол, Format(QString::fromUtf8(aТексты.итог), {sum}));
+    написать(aПротокол, QStringLiteral("----------------------"));
+    return sum;
+}
+
+} // namespace
+
+// ---- Section values ------------------------------------------------------------------------
+
+double TZorvanEnergoCalc::ПлощадьПоСекции(
+    PПроект aПроект, TТипНазначениеПомещения aНазначение, TТипОграждения aТип, PПротокол aПротокол, int aНомерСекции)
+{
+    const QString kind = TТипОгражденияИмя::Имя(aТип);
+    const QString purpose = TТипНазначениеПомещенияИмя::Имя(aНазначение);
+    написать(aПротокол,
+        Format(QStringLiteral("Секция %d. Расчет площади для ограждений типа \"%s\" для помещений типа \"%s\""),
+            {aНомерСекции, kind, purpose}));
+    double sum = 0;
+    for (const PЭтаж& floor : этажи(aПроект)) {
+        const auto result = TОбсчетПоПараметрам().Посчитать(
+            TТипРасчета::трПлощадь, aПроект, floor, aТип, aНазначение, aНомерСекции, aПротокол);
+        if (result)
+            sum += result->GetResult();
+    }
+    if (sum > 0.1) {
+        написать(aПротокол,
+            Format(QStringLiteral("Секция %d, площадь ограждений типа \"%s\" в помещениях типа \"%s\": %2.2f"),
+                {aНомерСекции, kind, purpose, sum}));
+        написать(aПротокол, QStringLiteral("-----------"));
+    } else {
+        написать(aПротокол,
+            Format(QStringLiteral("Секция %d. Нет ограждений типа \"%s\" для помещений типа \"%s\""),
+                {aНомерСекции, kind, purpose}));
+    }
+    return sum;
+}
+
+double TZorvanEnergoCalc::СреднВоздухПроницПоСекции(
+    PПроект aПроект, TТипНазначениеПомещения aНазначение, TТипОграждения aТип, PПротокол aПротокол, int aНомерСекции)
+{
+    const QString kind = TТипОгражденияИмя::Имя(aТип);
+    const QString purpose = TТипНазначениеПомещенияИмя::Имя(aНазначение);
+    написать(aПротокол,
+        Format(QStringLiteral(
+                   "Секция %d. Средняя воздухопроницаемости для ограждений типа \"%s\" для помещений типа \"%s\""),
+            {aНомерСекции, kind, purpose}));
+    double sum = 0;
+    int count = 0;
+    for (const PЭтаж& floor : этажи(aПроект)) {
+        const auto result = TОбсчетПоПараметрам().Посчитать(
+            TТипРасчета::трСреднВоздухоПрониц, aПроект, floor, aТип, aНазначение, aНомерСекции, aПротокол);
+        const double g = result ? result->GetResult() : 0;
+        if (g > 0.01) {
+            sum += g;
+            ++count;
+        }
+    }
+    if (count == 0) {
+        написать(aПротокол,
+            Format(QStringLiteral("Секция %d. Нет ограждений типа \"%s\" для помещений типа \"%s\""),
+                {aНомерСекции, kind, purpose}));
+        return 0;
+    }
+    const double result = sum / count;
+    написать(aПротокол,
+        Format(QStringLiteral("Секция %d, Средняя воздухопроницаемость ограждений типа \"%s\"  для "
+                              "помещений типа \"%s\": %2.2f / %d = %2.2f"),
+            {aНомерСекции, kind, purpose, sum, count, result}));
+    написать(aПротокол, QStringLiteral("-----------"));
+    return result;
+}
+
+double TZorvanEnergoCalc::СреднТемпПоСекции(
+    PПроект aПроект, TТипНазначениеПомещения aНазначение, int aНомерСекции, PПротокол aПротокол)
+{
+    const auto result = TОбсчетПоПараметрам().Посчитать(TТипРасчета::трСреднейТемператураПомещ, std::move(aПроект),
+        nullptr, TO::тоНеопределно, aНазначение, aНомерСекции, std::move(aПротокол));
+    return result ? result->GetResult() : 0;
+}
+
+double TZorvanEnergoCalc::CalcПлощадьОконОбщ(PПроект aПроект, int aНомерСекции, PПротокол aПротокол)
+{
+    return ПлощадьПоСекции(aПроект, TN::тнпОбщественное, TO::тоОкно, aПротокол, aНомерСекции);
+}
+
+double TZorvanEnergoCalc::CalcПлощадьДверейОбщ(PПроект aПроект, int aНомерСекции, PПротокол aПротокол)
+{
+    return ПлощадьПоСекции(aПроект, TN::тнпОбщественное, TO::тоДверь, aПротокол, aНомерСекции);
+}
+
+double TZorvanEnergoCalc::CalcПлощадьОконЛЛУ(PПроект aПроект, int aНомерСекции, PПротокол aПротокол)
+{
+    return ПлощадьПоСекции(aПроект, TN::тнпЛЛУ, TO::тоОкно, aПротокол, aНомерСекции);
+}
+
+double TZorvanEnergoCalc::CalcПлощадьДверейЛЛУ(PПроект aПроект, int aНомерСекции, PПротокол aПротокол)
+{
+    return ПлощадьПоСекции(aПроект, TN::тнпЛЛУ, TO::тоДверь, aПротокол, aНомерСекции);
+}
+
+double TZorvanEnergoCalc::CalcПлощадьОконЖилвЛК(PПроект aПроект, int aНомерСекции, PПротокол aПротокол)
+{
+    return ПлощадьПоСекции(aПроект, TN::тнпЛКЖил, TO::тоОкно, aПротокол, aНомерСекции);
+}
+
+double TZorvanEnergoCalc::CalcПлощадьДверейЖилвЛК(PПроект aПроект, int aНомерСекции, PПротокол aПротокол)
+{
+    return ПлощадьПоСекции(aПроект, TN::тнпЛКЖил, TO::тоДверь, aПротокол, aНомерСекции);
+}
+
+double TZorvanEnergoCalc::CalcСреднВоздухПроницОконОбщ(PПроект aПроект, int aНомерСекции, PПротокол aПротокол)
+{
+    return СреднВоздухПроницПоСекции(aПроект, TN::тнпОбщественное, TO::тоОкно, aПротокол, aНомерСекции);
+}
+
+double TZorvanEnergoCalc::CalcСреднВоздухПроницДверОбщ(PПроект aПроект, int aНомерСекции, PПротокол aПротокол)
+{
+    return СреднВоздухПроницПоСекции(aПроект, TN::тнпОбщественное, TO::тоДверь, aПротокол, aНомерСекции);
+}
+
+double TZorvanEnergoCalc::CalcСреднВоздухПроницОконЛЛУ(PПроект aПроект, int aНомерСекции, PПротокол aПротокол)
+{
+    return СреднВоздухПроницПоСекции(aПроект, TN::тнпЛЛУ, TO::тоОкно, aПротокол, aНомерСекции);
+}
+
+double TZorvanEnergoCalc::CalcСреднВоздухПроницДверЛЛУ(PПроект aПроект, int aНомерСекции, PПротокол aПротокол)
+{
+    return СреднВоздухПроницПоСекции(aПроект, TN::тнпЛЛУ, TO::тоДверь, aПротокол, aНомерСекции);
+}
+
+double TZorvanEnergoCalc::CalcСреднВоздухПроницОконЖилвЛК(PПроект aПроект, int aНомерСекции, PПротокол aПротокол)
+{
+    return СреднВоздухПроницПоСекции(aПроект, TN::тнпЛКЖил, TO::тоОкно, aПротокол, aНомерСекции);
+}
+
+double TZorvanEnergoCalc::CalcСреднВоздухПроницДверейЖилвЛК(PПроект aПроект, int aНомерСекции, PПротокол aПротокол)
+{
+    return СреднВоздухПроницПоСекции(aПроект, TN::тнпЛКЖил, TO::тоДверь, aПротокол, aНомерСекции);
+}
+
+double TZorvanEnergoCalc::CalcСреднТемпОбщ(PПроект aПроект, int aНомерСекции, PПротокол aПротокол)
+{
+    return СреднТемпПоСекции(aПроект, TN::тнпОбщественное, aНомерСекции, aПротокол);
+}
+
+double TZorvanEnergoCalc::CalcСреднТемпЛЛУ(PПроект aПроект, int aНомерСекции, PПротокол aПротокол)
+{
+    return СреднТемпПоСекции(aПроект, TN::тнпЛЛУ, aНомерСекции, aПротокол);
+}
+
+double TZorvanEnergoCalc::CalcСреднТемпЖилвЛК(PПроект aПроект, int aНомерСекции, PПротокол aПротокол)
+{
+    return СреднТемпПоСекции(aПроект, TN::тнпЛКЖил, aНомерСекции, aПротокол);
+}
+
+// ---- Sums over the floors --------------------------------------------------------------------
+
+double TZorvanEnergoCalc::CalcОбъёмЖилыхПомещ(PПроект aПроект, PПротокол)
+{
+    return суммаПоЭтажам(aПроект, [](IЭтаж& f) { return f.ОбъёмЖилыхПомещ(); });
+}
+
+double TZorvanEnergoCalc::CalcОбъёмОбществПомещ(PПроект aПроект, PПротокол)
+{
+    return суммаПоЭтажам(aПроект, [](IЭтаж& f) { return f.ОбъёмОбществПомещ(); });
+}
+
+double TZorvanEnergoCalc::CalcОбъёмЛЛУПомещ(PПроект aПроект, PПротокол)
+{
+    return суммаПоЭтажам(aПроект, [](IЭтаж& f) { return f.ОбъёмЛЛУПомещ(); });
+}
+
+double TZorvanEnergoCalc::CalcПлощадьПолаЖилыхПомещ(PПроект aПроект)
+{
+    return суммаПоЭтажам(aПроект, [](IЭтаж& f) { return f.ПлощадьПолаЖилыхПомещ(); });
+}
+
+double TZorvanEnergoCalc::CalcПлощадьПолаОбществПомещ(PПроект aПроект)
+{
+    return суммаПоЭтажам(aПроект, [](IЭтаж& f) { return f.ПлощадьПолаОбществПомещ(); });
+}
+
+double TZorvanEnergoCalc::CalcПлощадьПолаЛЛУ(PПроект aПроект)
+{
+    return суммаПоЭтажам(aПроект, [](IЭтаж& f) { return f.ПлощадьПолаЛЛУ(); });
+}
+
+double TZorvanEnergoCalc::CalcПлощадьПолаЭтажейЗдания(PПроект aПроект)
+{
+    return суммаПоЭтажам(aПроект, [](IЭтаж& f) { return f.ОтапливПлощадьПомещений(); });
+}
+
+double TZorvanEnergoCalc::CalcПлощЗенитнФонар(PПроект aПроект)
+{
+    return суммаПоЭтажам(aПроект, [](IЭтаж& f) { return f.ПлощЗенитнФонар(); });
+}
+
+double TZorvanEnergoCalc::CalcПлощПокрытий(PПроект aПроект)
+{
+    return суммаПоЭтажам(aПроект, [](IЭтаж& f) { return f.ПлощПокрытий(); });
+}
+
+double TZorvanEnergoCalc::CalcПлощадьВитражей(PПроект aПроект)
+{
+    return суммаПоЭтажам(aПроект, [](IЭтаж& f) { return f.ПлощВитражей(); });
+}
+
+double TZorvanEnergoCalc::CalcПлощадьЭксплуатируемойКровли(PПроект aПроект, PПротокол aПротокол)
+{
+    return суммаПоЭтажам(aПроект, [&](IЭтаж& f) { return f.ПлощадьЭксплуатируемойКровли(aПротокол); });
+}
+
+double TZorvanEnergoCalc::CalcПлощадьСовмещКровли(PПроект aПроект, PПротокол aПротокол)
+{
+    return суммаПоЭтажам(aПроект, [&](IЭтаж& f) { return f.ПлощадьСовмещКровли(aПротокол); });
+}
+
+double TZorvanEnergoCalc::CalcПлощПерекрытНадПодвал(PПроект aПроект, PПротокол aПротокол)
+{
+    написать(aПротокол, QStringLiteral("---- Расчёт Площади перекрытий над подвалом здания ---"));
+    const double sum = суммаПоЭтажам(aПроект, [&](IЭтаж& f) { return f.ПлощадьПерекрытияНадПодваломЭтажа(aПротокол); });
+    if (sum > 0.1)
+        написать(aПротокол, Format(QStringLiteral("---- Площадь перекрытий над подвалом здания: %2.2F ---"), {sum}));
+    return sum;
+}
+
+double TZorvanEnergoCalc::CalcПлощПерекрытНадПроезд(PПроект aПроект, PПротокол aПротокол)
+{
+    написать(aПротокол, QStringLiteral("---- Расчёт Площади перекрытий над проездами здания ---"));
+    const double sum
+        = суммаПоЭтажам(aПроект, [&](IЭтаж& f) { return f.ПлощадьПерекрытияНадПроездамиЭтажа(aПротокол); });
+    if (sum > 0.1)
+        написать(aПротокол, Format(QStringLiteral("---- Площади перекрытий над проездами здания: %2.2F ---"), {sum}));
+    return sum;
+}
+
+double TZorvanEnergoCalc::CalcПлощадьВходДверей(PПроект aПроект, PПротокол aПротокол)
+{
+    написать(aПротокол, QStringLiteral("Расчет площади входных дверей"));
+    const double sum = суммаПоЭтажам(aПроект, [&](IЭтаж& f) { return f.ПлощВходДверей(aПротокол); });
+    написать(aПротокол, Format(QStringLiteral("Площадь входных дверей в здании %2.2f"), {sum}));
+    return sum;
+}
+
+double TZorvanEnergoCalc::CalcПлощадьСтенЖилПом(PПроект aПроект, PПротокол aПротокол)
+{
+    static const TСтеныТексты kТексты
+        = {"Расчёт площади наружных стен жилых помещений", "Этаж № %s. Расчёт площади наружных стен жилых помещений.",
+            "ИТОГО по этажу %s. Площадь наружных стен жилых помещений %2.2f. (итоговая %2.2f)",
+            "Площадь наружных стен жилых помещений в здании %2.2f."};
+    return площадьСтенГруппы(aПроект, aПротокол, kТексты, &IЭтаж::ПлощадьСтенЖилПом);
+}
+
+double TZorvanEnergoCalc::CalcПлощадьСтенОбщестПом(PПроект aПроект, PПротокол aПротокол)
+{
+    static const TСтеныТексты kТексты = {"Расчёт площади наружных стен общественных помещений",
+        "Этаж № %s. Расчёт площади наружных стен общественных помещений.",
+        "ИТОГО по этажу %s. Площадь наружных стен общественных помещений %2.2f. (итоговая %2.2f)",
+        "Площадь наружных стен общественных помещений в здании %2.2f."};
+    return площадьСтенГруппы(aПроект, aПротокол, kТексты, &IЭтаж::ПлощадьСтенОбществПом);
+}
+
+double TZorvanEnergoCalc::CalcПлощадьСтенЛЛУ(PПроект aПроект, PПротокол aПротокол)
+{
+    static const TСтеныТексты kТексты
+        = {"Расчёт площади наружных стен ЛЛУ", "Этаж № %s. Расчёт площади наружных стен ЛЛУ.",
+            "ИТОГО по этажу %s. Площадь наружных стен ЛЛУ %2.2f. (итоговая %2.2f)",
+            "Площадь наружных стен ЛЛУ в здании %2.2f."};
+    return площадьСтенГруппы(aПроект, aПротокол, kТексты, &IЭтаж::ПлощадьСтенЛЛУ);
+}
+
+// ---- Geometry with rules of their own ---------------------------------------------------------
+
+double TZorvanEnergoCalc::CalcПлощадьОкон(PПроект aПроект, const QString& aOrient)
+{
+    return суммаПоЭтажам(aПроект, [&](IЭтаж& f) { return f.GetOtmetka() > -0.3 ? f.ПлощадьОкон(aOrient) : 0.0; });
+}
+
+double TZorvanEnergoCalc::CalcОтаплОбъемаЗдан(PПроект aПроект, PПротокол aПротокол)
+{
+    const std::vector<PЭтаж> floors = этажи(aПроект);
+    if (floors.empty())
+        return 0;
+    написать(aПротокол, QStringLiteral("Расчёт: Отапливаемый объем здания"));
+    double sum = 0;
+    for (const PЭтаж& floor : floors) {
+        const double b = floor->ОтапливПлощадьПомещений();
+        if (b > 0.01) {
+            const double height = floor->GetHeight();
+            const double c = b * height;
+            sum += c;
+            if (c > 0.01) {
+                написать(aПротокол,
+                    Format(QStringLiteral("ИТОГО по этажу %s (отметка %2.2f). Объем помщений: %2.2f "
+                                          "(площадь отапл. пом.) х  %2.2f (высота этажа) = %2.2f "
+                                          "(сумарный %2.2f)"),
+                        {floor->GetНомерЭтажа(), floor->GetOtmetka(), b, height, c, sum}));
+            }
+        } else {
+            написать(aПротокол,
+                Format(QStringLiteral("Этаж %s (отметка %2.2f) нет отапливаемых помещений (tv < 8 °C) "),
+                    {floor->GetНомерЭтажа(), floor->GetOtmetka()}));
+        }
+    }
+    написать(aПротокол, Format(QStringLiteral("ИТОГО отапливаемый объем здания %2.2f"), {sum}));
+    return sum;
+}
+
+double TZorvanEnergoCalc::CalcПлощадьОгражденийЗдания(PПроект aПроект, PПротокол aПротокол)
+{
+    написать(aПротокол,
+        QStringLiteral("---- Расчёт Площади ограждений всех помещений здания (включая проемы и подвальную часть) ---"));
+    double total = 0;
+    for (const PЭтаж& floor : этажи(aПроект)) {
+        написать(aПротокол,
+            Format(QStringLiteral("Этаж № %s, Расчёт Площади ограждений всех помещений"), {floor->GetНомерЭтажа()}));
+        double floorSum = 0;
+        for (const auto& room : помещения(*floor)) {
+            написать(aПротокол, Format(QStringLiteral("Помещение %s \"%s\""), {room->GetNomer(), room->GetName()}));
+            double roomSum = 0;
+            for (int i = 0; i < room->GetКоличествоОграждений(); ++i) {
+                const std::shared_ptr<IОграждение> enclosure = room->GetОграждение(i);
+                if (!enclosure || !enclosure->IsНаружное())
+                    continue;
+                const double a = enclosure->GetRazmerA();
+                const double b = enclosure->GetRazmerB();
+                roomSum += a * b;
+                const std::shared_ptr<IКонструкция> konstr = enclosure->GetКонструкция();
+                написать(aПротокол,
+                    Format(QStringLiteral(" Ограждение %s, площадь %2.2F х %2.2F = %2.2F м2"),
+                        {konstr ? konstr->GetName() : QString(), a, b, a * b}));
+            }
+            if (roomSum > 0.1) {
+                написать(aПротокол,
+                    Format(QStringLiteral("Итого в \"%s\", площадь наружных огражденй %2.2F м2"),
+                        {room->GetName(), roomSum}));
+            }
+            floorSum += roomSum;
+        }
+        if (floorSum > 0.1) {
+            написать(aПротокол,
+                Format(QStringLiteral("ИТОГО этаж %s, площадь наружных огражденй %2.2F м2"),
+                    {floor->GetНомерЭтажа(), floorSum}));
+        }
+        total += floorSum;
+    }
+    if (total > 0.1)
+        написать(aПротокол, Format(QStringLiteral("Площадь ограждений всех помещений здания: %2.2F"), {total}));
+    return total;
+}
+
+double TZorvanEnergoCalc::ФасадыИлиСтены(PПроект aПроект, PПротокол aПротокол, bool aСтены)
+{
+    написать(aПротокол,
+        aСтены ? QStringLiteral("Расчёт площади наружных стен здания.")
+               : QStringLiteral("Расчёт площади фасадов здания."));
+    double total = 0;
+    for (const PЭтаж& floor : этажи(aПроект)) {
+        написать(aПротокол,
+            Format(aСтены ? QStringLiteral("Этаж № %s. Расчёт площади наружных стен.")
+                          : QStringLiteral("Этаж № %s. Расчёт площади фасадов."),
+                {floor->GetНомерЭтажа()}));
+        const double level = floor->GetOtmetka();
+        double floorSum = 0;
+        for (const auto& room : помещения(*floor)) {
+            написать(aПротокол, Format(QStringLiteral("Помещение \"%s\""), {room->GetName()}));
+            for (int i = 0; i < room->GetКоличествоОграждений(); ++i) {
+                const std::shared_ptr<IОграждение> enclosure = room->GetОграждение(i);
+                if (!enclosure)
+                    continue;
+                const std::shared_ptr<IКонструкция> konstr = enclosure->GetКонструкция();
+                if (!konstr) {
+                    написать(aПротокол,
+                        Format(
+                            QStringLiteral("Помещение \"%s\". Ошибка, есть удаленное ограждение "), {room->GetName()}));
+                    continue;
+                }
+                const bool counts = enclosure->IsНаружное() && !enclosure->IsПерекрытие() && !enclosure->IsПокрытие()
+                    && !(aСтены && enclosure->IsОстекление());
+                if (!counts)
+                    continue;
+                const QString name = konstr->GetName();
+                const double a = enclosure->GetRazmerA();
+                const double b = enclosure->GetRazmerB();
+                if (level < 0) {
+                    // Below ground only the part above level 0 belongs to the facade.
+                    const double above = level + b;
+                    if (above > 0) {
+                        floorSum += a * above;
+                        написать(aПротокол,
+                            Format(aСтены ? QStringLiteral("Ограждение \"%s\" находится в подвальной части, но высота "
+                                                           "выше отметки 0, используем фрамент выше отметки 0, площадь "
+                                                           "наружных стен %2.2f х %2.2f = %2.2f м2")
+                                          : QStringLiteral("Ограждение \"%s\" находится в подвальной части, но высота "
+                                                           "выше отметки 0, используем фрамент выше отметки 0, площадь "
+                                                           "фасада %2.2f х %2.2f = %2.2f м2"),
+                                {name, a, above, a * above}));
+                    } else {
+                        написать(aПротокол,
+                            Format(QStringLiteral("Ограждение \"%s\" пропускаем, находится в подвальной "
+                                                  "части, нет фрагмента выше отметки 0"),
+                                {name}));
+                    }
+                    continue;
+                }
+                floorSum += a * b;
+                const bool withOpenings = enclosure->GetКоличествоПроемов() > 0;
+                if (!aСтены) {
+                    написать(aПротокол,
+                        Format(withOpenings
+                                ? QStringLiteral("Ограждение \"%s\" площадь фасада (включая проемы) %2.2f х "
+                                                 "%2.2f = %2.2f м2")
+                                : QStringLiteral("Ограждение \"%s\" площадь фасада %2.2f х %2.2f = %2.2f м2"),
+                            {name, a, b, a * b}));
+                    continue;
+                }
+                if (!withOpenings) {
+                    написать(aПротокол,
+                        Format(QStringLiteral("+Ограждение \"%s\" площадь наружных стен %2.2f х %2.2f = "
+                                              "%2.2f м2"),
+                            {name, a, b, a * b}));
+                    continue;
+                }
+                написать(aПротокол,
+                    Format(QStringLiteral("+Ограждение \"%s\" площадь наружных стен (включая проемы) "
+                                          "%2.2f х %2.2f = %2.2f м2"),
+                        {name, a, b, a * b}));
+                for (int j = 0; j < enclosure->GetКоличествоПроемов(); ++j) {
+                    const std::shared_ptr<IОграждение> opening = enclosure->GetПроем(j);
+                    if (!opening)
+                        continue;
+                    const std::shared_ptr<IКонструкция> openingKonstr = opening->GetКонструкция();
+                    const double oa = opening->GetRazmerA();
+                    const double ob = opening->GetRazmerB();
+                    floorSum -= oa * ob;
+                    написать(aПротокол,
+                        Format(QStringLiteral("-исключили проем  \"%s\",  %2.2f х %2.2f = %2.2f м2"),
+                            {openingKonstr ? openingKonstr->GetName() : QString(), oa, ob, oa * ob}));
+                }
+            }
+        }
+        написать(aПротокол,
+            Format(aСтены ? QStringLiteral("ИТОГО по этажу %s: площадь наружных стен %2.2f м2")
+                          : QStringLiteral("ИТОГО по этажу %s: фасадов %2.2f м2"),
+                {floor->GetНомерЭтажа(), floorSum}));
+        total += floorSum;
+    }
+    написать(aПротокол,
+        Format(aСтены ? QStringLiteral("Площадь наружных стен %2.2f м2")
+                      : QStringLiteral("Площадь фасадов здания %2.2f м2"),
+            {total}));
+    return total;
+}
+
+double TZorvanEnergoCalc::CalcПлощадьСтенЗдания(PПроект aПроект, PПротокол aПротокол)
+{
+    return ФасадыИлиСтены(std::move(aПроект), std::move(aПротокол), true);
+}
+
+double TZorvanEnergoCalc::CalcПлощадьФасадовЗдания(PПроект aПроект, PПротокол aПротокол)
+{
+    return ФасадыИлиСтены(std::move(aПроект), std::move(aПротокол), false);
+}
+
+double TZorvanEnergoCalc::CalcКоэфКомпактн(double aAн, double aVot)
+{
+    return aVot > 0.1 ? aAн / aVot : 0;
+}
+
+double TZorvanEnergoCalc::CalcКоэфОстеклФасад(double aAо, double aAф, PПротокол aПротокол)
+{
+    if (aAо > 0.1 && aAф > 0.1) {
+        const double result = aAо / aAф;
+        написать(aПротокол,
+            Format(QStringLiteral("Коэффициент остекленности фасада здания, f: %2.2f / %2.2f = %2.3f"),
+                {aAо, aAф, result}));
+        return result;
+    }
+    написать(aПротокол,
+        Format(QStringLiteral("Коэффициент остекленности фасада здания, f: нет данных для расчёта, "
+                              "площадь остекления %2.2f площадь фасадов %2.2f"),
+            {aAо, aAф}));
+    return 0;
+}
+
+bool TZorvanEnergoCalc::CalcЕстьНаПервомЭтажОбщПом(PПроект aПроект)
+{
+    const PЭтаж first = первыйНадземный(aПроект);
+    return first && естьПомещение(*first, TN::тнпОбщественное);
+}
+
+bool TZorvanEnergoCalc::CalcЕстьНаВторомИВышеЭтажЖилПом(PПроект aПроект)
+{
+    const PЭтаж first = первыйНадземный(aПроект);
+    for (const PЭтаж& floor : этажи(aПроект)) {
+        if (floor != first && floor->GetOtmetka() > 2 && естьПомещение(*floor, TN::тнпЖилое))
+            return true;
+    }
+    return false;
+}
+
+bool TZorvanEnergoCalc::ЕстьНаПоследнемЭтажеТехПом(PПроект aПроект)
+{
+    const std::vector<PЭтаж> floors = этажи(aПроект);
+    return !floors.empty() && естьПомещение(*floors.back(), TN::тнпЛЛУ);
+}
+
+int TZorvanEnergoCalc::КоличествоЭтажейВышеОтметки(PПроект aПроект)
+{
+    return количествоЭтажей(aПроект, [](double level) { return level > -0.5; });
+}
+
+int TZorvanEnergoCalc::КоличествоЭтажейНижеОтметки(PПроект aПроект)
+{
+    return количествоЭтажей(aПроект, [](double level) { return level < -0.5; });
+}
+
+// ---- Filling the record -------------------------------------------------------------------------
+
+void TZorvanEnergoCalc::CalcДанныеЭнергоПаспорта(std::shared_ptr<IДанЭнергоПаспорта> aДанные, PПроект aПроект,
+    std::shared_ptr<IКлиматология>, PПротокол aZorvanProtocolStrategy)
+{
+    if (!aДанные || !aПроект)
+        return;
+    PПротокол ограж, проем, расчет, разное;
+    if (aZorvanProtocolStrategy) {
+        ограж = aZorvanProtocolStrategy->GetZorvanAddToProtocol(TТипПротокола::тпрПлощадьОграж);
+        проем = aZorvanProtocolStrategy->GetZorvanAddToProtocol(TТипПротокола::тпрПлощадьПроем);
+        расчет = aZorvanProtocolStrategy->GetZorvanAddToProtocol(TТипПротокола::тпрРасчет);
+        разное = aZorvanProtocolStrategy->GetZorvanAddToProtocol(TТипПротокола::тпрРазное);
+    }
+    auto cell = [&](TValueIndex aIndex) { return aДанные->GetFieldValue(aIndex); };
+    auto setD = [&](TValueIndex aIndex, double aValue) { cell(aIndex)->SetDouble(aValue); };
+    using V = TValueIndex;
+
+    setD(V::enСредняяТемпХолодПятиДневки, aПроект->GetСредняяТемпХолодПятиДневки());
+    setD(V::enСредняяТемпОтопитПериода, aПроект->GetСредняяТемпОтопитПериода());
+    setD(V::enПродолжитОтопитПериода, aПроект->GetПродолжитОтопитПериода());
+    const std::shared_ptr<IКлиматология> climate = aПроект->GetКлиматология();
+    setD(V::enСкоростьВетра, climate ? climate->GetМаксимальнаяИзСреднихСкоростейВетраПоРумбамЗаЯнварь() : 0.0);
+
+    const std::vector<PЭтаж> floors = этажи(aПроект);
+    double meanHeight = 0;
+    for (const PЭтаж& floor : floors)
+        meanHeight += floor->GetHeight();
+    if (!floors.empty())
+        meanHeight /= static_cast<double>(floors.size());
+
+    if (cell(V::enЭтажность)->AsString().isEmpty())
+        cell(V::enЭтажность)->SetString(aПроект->GetОписаниеСекций());
+    cell(V::enКоличестовоЭтажейВышеОтмЗемли)->SetInteger(КоличествоЭтажейВышеОтметки(aПроект));
+    cell(V::enКоличестовоЭтажейНижеОтмЗемли)->SetInteger(КоличествоЭтажейНижеОтметки(aПроект));
+    aДанные->SetВсеКонструкции(aПроект->GetКонструкции());
+
+    // Defaults only where nothing was entered.
+    auto defaultD = [&](TValueIndex aIndex, double aValue) {
+        if (zorvan::IsZero(cell(aIndex)->AsDouble()))
+            setD(aIndex, aValue);
+    };
+    auto defaultS = [&](TValueIndex aIndex, const QString& aValue) {
+        if (cell(aIndex)->AsString().isEmpty())
+            cell(aIndex)->SetString(aValue);
+    };
+    if (cell(V::enВнутрТемпература)->AsInteger() == 0)
+        cell(V::enВнутрТемпература)->SetInteger(20);
+    if (cell(V::enРасчКолЖителей)->AsInteger() == 0)
+        cell(V::enРасчКолЖителей)->SetInteger(100);
+    defaultD(V::enУдельнТеплоемкВоздуха, 1.0);
+    defaultD(V::enКоэфСниженияОбъема, 0.85);
+    defaultD(V::enВысотаТиповогоЭтажа, meanHeight);
+    defaultS(V::enНазначОбщестПомеш, QStringLiteral("Административное, офисы, склады и супермаркеты"));
+    defaultS(V::enТипЗдания, QStringLiteral("Жилые многоквартирные, гостиницы, общежития"));
+    defaultD(V::enКолРабочЧасовВентиляции, 60);
+    defaultD(V::enКолРабЧасовНеделю, 168);
+    if (cell(V::enКоэфСнижТеплопотрЖилЗданийПоквартУчета)->AsDouble() < 0.01)
+        setD(V::enКоэфСнижТеплопотрЖилЗданийПоквартУчета, 0.1);
+    defaultD(V::enРасчЗаселКвартир, 25.1);
+    defaultD(V::enКоэфОтносПронСолнРадиацииОкн, 0.5);
+    defaultD(V::enКоэфОтносПронСолнРадиацииФон, 0.5);
+    defaultD(V::enКоэфЗетененияОкн, 0.59);
+    defaultD(V::enКоэфЗетененияФон, 0.59);
+    defaultD(V::enКоэфЭффектАвторегОтопл, 0.95);
+    defaultD(V::enКоэфУчетаДопТеплопСО, 1.13);
+
+    setD(V::enВысотаДоВытяжнойШахты, aПроект->GetВысотаДоВытяжнойШахтыМаксимальная());
+    setD(V::enОтаплОбъемЗдания, CalcОтаплОбъемаЗдан(aПроект, разное));
+    setD(V::enОтаплОбъемЖилойЧасти, CalcОбъёмЖилыхПомещ(aПроект));
+    setD(V::enОтаплОбъемОбщестЧасти, CalcОбъёмОбществПомещ(aПроект));
+    setD(V::enОтаплОбъемТехнЧастиЛЛУ, CalcОбъёмЛЛУПомещ(aПроект));
+    setD(V::enПлощПерекрытНадПодвал, CalcПлощПерекрытНадПодвал(aПроект, ограж));
+    setD(V::enПлощПерекрытНадПроезд, CalcПлощПерекрытНадПроезд(aПроект, ограж));
+    setD(V::enПлощПолаЖилПомещ, CalcПлощадьПолаЖилыхПомещ(aПроект));
+    setD(V::enПлощПолаОбщПомещ, CalcПлощадьПолаОбществПомещ(aПроект));
+    setD(V::enПлощадьПолаЛЛУ, CalcПлощадьПолаЛЛУ(aПроект));
+    setD(V::enОбщаяПлощНарОгр, CalcПлощадьОгражденийЗдания(aПроект, ограж));
+    setD(V::enСуммаПлощЭтажЗдания, CalcПлощадьПолаЭтажейЗдания(aПроект));
+    setD(V::enОбщаяПлощФасадов, CalcПлощадьФасадовЗдания(aПроект, ограж));
+    setD(V::enПлощадьСтенЗдания, CalcПлощадьСтенЗдания(aПроект, ограж));
+    setD(V::enОбщаяПлощНарСтенЖилПом, CalcПлощадьСтенЖилПом(aПроект, ограж));
+    setD(V::enОбщаяПлощНарСтенОбщПом, CalcПлощадьСтенОбщестПом(aПроект, ограж));
+    setD(V::enОбщаяПлощНарСтенТехПомЛЛУ, CalcПлощадьСтенЛЛУ(aПроект, ограж));
+    setD(V::enПлощЭксплКровли, CalcПлощадьЭксплуатируемойКровли(aПроект, ограж));
+    setD(V::enПлощСовмещКровлПокр, CalcПлощадьСовмещКровли(aПроект, ограж));
+
+    static const std::array<std::pair<TValueIndex, const char*>, 8> kСтороны = {{
+        {V::enПлощОстеклС, "С"},
+        {V::enПлощОстеклСВ, "СВ"},
+        {V::enПлощОстеклВ, "В"},
+        {V::enПлощОстеклЮВ, "ЮВ"},
+        {V::enПлощОстеклЮ, "Ю"},
+        {V::enПлощОстеклЮЗ, "ЮЗ"},
+        {V::enПлощОстеклЗ, "З"},
+        {V::enПлощОстеклСЗ, "СЗ"},
+    }};
+    for (const auto& [index, orient] : kСтороны)
+        setD(index, CalcПлощадьОкон(aПроект, QString::fromUtf8(orient)));
+    setD(V::enПлощПокрытий, CalcПлощПокрытий(aПроект));
+    double glazing = 0;
+    for (const auto& [index, orient] : kСтороны)
+        glazing += cell(index)->AsDouble();
+    glazing += CalcПлощадьОкон(aПроект, QString()) + CalcПлощадьОкон(aПроект, QStringLiteral("T"));
+    setD(V::enПлощВсегоОстекл, glazing);
+    setD(V::enПлощЗенитнФонар, CalcПлощЗенитнФонар(aПроект));
+    setD(V::enПлощВходДверей, CalcПлощадьВходДверей(aПроект, проем));
+    setD(V::enПлощВитражей, CalcПлощадьВитражей(aПроект));
+    setD(V::enКоэфКомпактн,
+        CalcКоэфКомпактн(cell(V::enОбщаяПлощНарОгр)->AsDouble(), cell(V::enОтаплОбъемЗдания)->AsDouble()));
+    setD(V::enКоэфОстекления,
+        CalcКоэфОстеклФасад(cell(V::enПлощВсегоОстекл)->AsDouble(), cell(V::enОбщаяПлощФасадов)->AsDouble(), расчет));
+}

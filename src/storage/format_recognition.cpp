@@ -1,0 +1,48 @@
+#include "storage/format_recognition.h"
+
+#include <QFile>
+
+#include <algorithm>
+
+#include "platform/codepage.h"
+#include "platform/text_rules.h"
+
+namespace zorvan::storage {
+
+QString HeaderText(const QByteArray& aFirstBytes)
+{
+    if (aFirstBytes.isEmpty())
+        return {};
+    const qsizetype count = static_cast<unsigned char>(aFirstBytes.at(0));
+    const qsizetype available = std::min<qsizetype>(aFirstBytes.size(), kHeaderBytes) - 1;
+    return FromCp1251(aFirstBytes.mid(1, std::min(count, available)));
+}
+
+TProjectFileFormat RecognizeFormat(const QString& aHeaderText)
+{
+    // The signatures are compared as they are written, letter case included.
+    if (ContainsStr(aHeaderText, QStringLiteral("PROJEKT")))
+        return TProjectFileFormat::PRO;
+    if (ContainsStr(aHeaderText, QStringLiteral("2008")))
+        return TProjectFileFormat::Arhiv2008;
+    if (ContainsStr(aHeaderText, QStringLiteral("Zorvan32")))
+        return TProjectFileFormat::Zorvan32;
+    if (ContainsStr(aHeaderText, QStringLiteral("<teploobmen")))
+        return TProjectFileFormat::TeploXML;
+    return TProjectFileFormat::Current;
+}
+
+TProjectFileFormat RecognizeFormat(const QByteArray& aFirstBytes)
+{
+    return RecognizeFormat(HeaderText(aFirstBytes));
+}
+
+QByteArray ReadHeaderBytes(const QString& aFileName)
+{
+    QFile file(aFileName);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return file.read(kHeaderBytes);
+}
+
+} // namespace zorvan::storage

@@ -1,0 +1,266 @@
+// The energy-passport record in the project file: one flat element with one attribute
+// per solar value and per cell of the record.
+#include <cmath>
+#include <utility>
+
+#include "model/passport_data.h"
+#include "platform/text_format.h"
+#include "storage/project_storage.h"
+
+using zorvan::xml::SetAttribute;
+
+namespace {
+
+struct TPassportAttribute {
+    TValueIndex index;
+    const char* name;
+};
+
+// The attributes of the cells in the order of the file: the order of TValueIndex, except
+// that 52 to 58 come before 49 to 51 and 141 before 140. The name is the value's name
+// without "en", but for two values that have always kept it.
+constexpr TPassportAttribute kPassportAttributes[] = {
+    {TValueIndex::enТипЗдания, "ТипЗдания"},
+    {TValueIndex::enКоэфКомпактн, "КоэфКомпактн"},
+    {TValueIndex::enСреднТемперПодвал, "СреднТемперПодвал"},
+    {TValueIndex::enПлощПокрытий, "ПлощПокрытий"},
+    {TValueIndex::enПлощПерекрытНадПроезд, "ПлощПерекрытНадПроезд"},
+    {TValueIndex::enОбщаяПлощНарСтенОбщПом, "ОбщаяПлощНарСтенОбщПом"},
+    {TValueIndex::enПлощадьСтенЗдания, "ПлощадьСтенЗдания"},
+    {TValueIndex::enПлощОстеклСВ, "ПлощОстеклСВ"},
+    {TValueIndex::enПлощОстеклЗ, "ПлощОстеклЗ"},
+    {TValueIndex::enПлощОстеклЮЗ, "ПлощОстеклЮЗ"},
+    {TValueIndex::enПлощОстеклС, "ПлощОстеклС"},
+    {TValueIndex::enПлощОстеклЮВ, "ПлощОстеклЮВ"},
+    {TValueIndex::enПлощОстеклВ, "ПлощОстеклВ"},
+    {TValueIndex::enПлощОстеклСЗ, "ПлощОстеклСЗ"},
+    {TValueIndex::enПлощОстеклЮ, "ПлощОстеклЮ"},
+    {TValueIndex::enСреднТемперОбщ, "СреднТемперОбщ"},
+    {TValueIndex::enОбщаяПлощНарСтенТехПомЛЛУ, "ОбщаяПлощНарСтенТехПомЛЛУ"},
+    {TValueIndex::enПлощВсегоОстекл, "ПлощВсегоОстекл"},
+    {TValueIndex::enОтаплОбъемОбщестЧасти, "ОтаплОбъемОбщестЧасти"},
+    {TValueIndex::enСреднТемперТехЛЛУ, "СреднТемперТехЛЛУ"},
+    {TValueIndex::enПлощЭксплКровли, "ПлощЭксплКровли"},
+    {TValueIndex::enРасчКолЖителей, "РасчКолЖителей"},
+    {TValueIndex::enПлощПолаЖилПомещ, "ПлощПолаЖилПомещ"},
+    {TValueIndex::enКоэфОстекления, "КоэфОстекления"},
+    {TValueIndex::enПлощВходДверей, "ПлощВходДверей"},
+    {TValueIndex::enОтаплОбъемЗдания, "ОтаплОбъемЗдания"},
+    {TValueIndex::enПлощПерекрытНадПодвал, "ПлощПерекрытНадПодвал"},
+    {TValueIndex::enПлощСовмещКровлПокр, "ПлощСовмещКровлПокр"},
+    {TValueIndex::enОбщаяПлощНарСтенЖилПом, "ОбщаяПлощНарСтенЖилПом"},
+    {TValueIndex::enВысотаДоВытяжнойШахты, "ВысотаДоВытяжнойШахты"},
+    {TValueIndex::enПлощПолаОбщПомещ, "ПлощПолаОбщПомещ"},
+    {TValueIndex::enОтаплОбъемТехнЧастиЛЛУ, "ОтаплОбъемТехнЧастиЛЛУ"},
+    {TValueIndex::enСреднТемперЖил, "СреднТемперЖил"},
+    {TValueIndex::enОтаплОбъемЖилойЧасти, "ОтаплОбъемЖилойЧасти"},
+    {TValueIndex::enОбщаяПлощФасадов, "ОбщаяПлощФасадов"},
+    {TValueIndex::enОбщаяПлощНарОгр, "ОбщаяПлощНарОгр"},
+    {TValueIndex::enСуммаПлощЭтажЗдания, "СуммаПлощЭтажЗдания"},
+    {TValueIndex::enСредняяТемпХолодПятиДневки, "СредняяТемпХолодПятиДневки"},
+    {TValueIndex::enСредняяТемпОтопитПериода, "СредняяТемпОтопитПериода"},
+    {TValueIndex::enПродолжитОтопитПериода, "ПродолжитОтопитПериода"},
+    {TValueIndex::enГСОП, "ГСОП"},
+    {TValueIndex::enВнутрТемпература, "ВнутрТемпература"},
+    {TValueIndex::enУделВентХаракт, "УделВентХаракт"},
+    {TValueIndex::enКоэфСниженияОбъема, "КоэфСниженияОбъема"},
+    {TValueIndex::enКоэфЭффектРекуператора, "КоэфЭффектРекуператора"},
+    {TValueIndex::enСреднКратнВоздухообменаЖил, "СреднКратнВоздухообменаЖил"},
+    {TValueIndex::enСреднКратнВоздухообменаЖилЛК, "enСреднКратнВоздухообменаЖилЛК"},
+    {TValueIndex::enСреднКратнВоздухообменаОбщ, "СреднКратнВоздухообменаОбщ"},
+    {TValueIndex::enСреднКратнВоздухообменаТехЛЛУ, "СреднКратнВоздухообменаТехЛЛУ"},
+    {TValueIndex::enУдельнТеплоемкВоздуха, "УдельнТеплоемкВоздуха"},
+    {TValueIndex::enСреднПлотнПриточнВоздуха, "СреднПлотнПриточнВоздуха"},
+    {TValueIndex::enКолПриточВоздЖил, "КолПриточВоздЖил"},
+    {TValueIndex::enВысотаТиповогоЭтажа, "ВысотаТиповогоЭтажа"},
+    {TValueIndex::enНазначОбщестПомеш, "НазначОбщестПомеш"},
+    {TValueIndex::enКолПритВоздухаОбщ, "КолПритВоздухаОбщ"},
+    {TValueIndex::enКолРабочЧасовВентиляции, "КолРабочЧасовВентиляции"},
+    {TValueIndex::enКолИнфВоздОбщ, "КолИнфВоздОбщ"},
+    {TValueIndex::enКолИнфВоздТехЛЛУ, "КолИнфВоздТехЛЛУ"},
+    {TValueIndex::enКолИнфВоздЖилЛК, "КолИнфВоздЖилЛК"},
+    {TValueIndex::enКолЧасовУчетИнф, "КолЧасовУчетИнф"},
+    {TValueIndex::enУделХарактБытТепловыд, "УделХарактБытТепловыд"},
+    {TValueIndex::enРасчЗаселКвартир, "РасчЗаселКвартир"},
+    {TValueIndex::enВеличБытТеплВыд1м2, "ВеличБытТеплВыд1м2"},
+    {TValueIndex::enУделХарактТеплопостСолнРад, "УделХарактТеплопостСолнРад"},
+    {TValueIndex::enТеплопСолнцРад, "ТеплопСолнцРад"},
+    {TValueIndex::enКоэфОтносПронСолнРадиацииОкн, "КоэфОтносПронСолнРадиацииОкн"},
+    {TValueIndex::enКоэфОтносПронСолнРадиацииФон, "КоэфОтносПронСолнРадиацииФон"},
+    {TValueIndex::enКоэфЗетененияОкн, "КоэфЗетененияОкн"},
+    {TValueIndex::enКоэфЗетененияФон, "КоэфЗетененияФон"},
+    {TValueIndex::enПлощЗенитнФонар, "ПлощЗенитнФонар"},
+    {TValueIndex::enПлощВитражей, "ПлощВитражей"},
+    {TValueIndex::enПлощЧердПокрытий, "ПлощЧердПокрытий"},
+    {TValueIndex::enРасчетУдельХарактРасхТеплЭнергии, "РасчетУдельХарактРасхТеплЭнергии"},
+    {TValueIndex::enУделТеплозащХарактЗдания, "УделТеплозащХарактЗдания"},
+    {TValueIndex::enКоэфЭффектАвторегОтопл, "КоэфЭффектАвторегОтопл"},
+    {TValueIndex::enКоэфУчетаДопТеплопСО, "enКоэфУчетаДопТеплопСО"},
+    {TValueIndex::enРасхТеплЭнерОтоплВентЗданОтопПериод, "РасхТеплЭнерОтоплВентЗданОтопПериод"},
+    {TValueIndex::enОбщТеплопЗданЗаОтопПериод, "ОбщТеплопЗданЗаОтопПериод"},
+    {TValueIndex::enУдельРасхТеплЭнергииЗаОтопПериод, "УдельРасхТеплЭнергииЗаОтопПериод"},
+    {TValueIndex::enВысотаЗдания, "ВысотаЗдания"},
+    {TValueIndex::enАдресЗдания, "АдресЗдания"},
+    {TValueIndex::enРазработчикПроекта, "РазработчикПроекта"},
+    {TValueIndex::enАдресРазработчика, "АдресРазработчика"},
+    {TValueIndex::enШифрПроекта, "ШифрПроекта"},
+    {TValueIndex::enНазначениеЗдания, "НазначениеЗдания"},
+    {TValueIndex::enЭтажность, "Этажность"},
+    {TValueIndex::enКоличествоКвартир, "КоличествоКвартир"},
+    {TValueIndex::enРазмещениеВЗастройке, "РазмещениеВЗастройке"},
+    {TValueIndex::enКонструктивноеРешение, "КонструктивноеРешение"},
+    {TValueIndex::enРасчетнаяТемператураЧердака, "РасчетнаяТемператураЧердака"},
+    {TValueIndex::enПлощПерекрытийТеплЧерд, "ПлощПерекрытийТеплЧерд"},
+    {TValueIndex::enПлощПерекрытийНадТехПодпольем, "ПлощПерекрытийНадТехПодпольем"},
+    {TValueIndex::enПлощПерекрытийНадПроездами, "ПлощПерекрытийНадПроездами"},
+    {TValueIndex::enПлощСтенВЗемле, "ПлощСтенВЗемле"},
+    {TValueIndex::enПлощБалконДверейНаружПерх, "ПлощБалконДверейНаружПерх"},
+    {TValueIndex::enОбщийКоэфТеплоперЗдания, "ОбщийКоэфТеплоперЗдания"},
+    {TValueIndex::enТарифЦенаТепловЭнергии, "ТарифЦенаТепловЭнергии"},
+    {TValueIndex::enСреднКратнВоздухообменаЗдания, "СреднКратнВоздухообменаЗдания"},
+    {TValueIndex::enКоэфСнижТеплопотрЖилЗданийПоквартУчета, "КоэфСнижТеплопотрЖилЗданийПоквартУчета"},
+    {TValueIndex::enКоэфУчитСнижТеплопостПериодПревышТеплопот, "КоэфУчитСнижТеплопостПериодПревышТеплопот"},
+    {TValueIndex::enНормирУдельХарактРасхТеплЭнергии, "НормирУдельХарактРасхТеплЭнергии"},
+    {TValueIndex::enКлассЭнергоСбер, "КлассЭнергоСбер"},
+    {TValueIndex::enСоотвествуетПроект, "СоотвествуетПроект"},
+    {TValueIndex::enРасчетнаяТемператураТехподполья, "РасчетнаяТемператураТехподполья"},
+    {TValueIndex::enСуммаПлощЭтажЗданияФакт, "СуммаПлощЭтажЗданияФакт"},
+    {TValueIndex::enПлощПолаЖилПомещФакт, "ПлощПолаЖилПомещФакт"},
+    {TValueIndex::enПлощПолаОбщПомещФакт, "ПлощПолаОбщПомещФакт"},
+    {TValueIndex::enОтаплОбъемЗданияФакт, "ОтаплОбъемЗданияФакт"},
+    {TValueIndex::enКоэфОстекленияФакт, "КоэфОстекленияФакт"},
+    {TValueIndex::enКоэфКомпактнФакт, "КоэфКомпактнФакт"},
+    {TValueIndex::enОбщаяПлощНарОгрФакт, "ОбщаяПлощНарОгрФакт"},
+    {TValueIndex::enПлощОстеклСФакт, "ПлощОстеклСФакт"},
+    {TValueIndex::enПлощОстеклСВФакт, "ПлощОстеклСВФакт"},
+    {TValueIndex::enПлощОстеклВФакт, "ПлощОстеклВФакт"},
+    {TValueIndex::enПлощОстеклЮВФакт, "ПлощОстеклЮВФакт"},
+    {TValueIndex::enПлощОстеклЮФакт, "ПлощОстеклЮФакт"},
+    {TValueIndex::enПлощОстеклЮЗФакт, "ПлощОстеклЮЗФакт"},
+    {TValueIndex::enПлощОстеклЗФакт, "ПлощОстеклЗФакт"},
+    {TValueIndex::enПлощОстеклСЗФакт, "ПлощОстеклСЗФакт"},
+    {TValueIndex::enПлощВсегоОстеклФакт, "ПлощВсегоОстеклФакт"},
+    {TValueIndex::enОбщаяПлощФасадовФакт, "ОбщаяПлощФасадовФакт"},
+    {TValueIndex::enОбщийКоэфТеплоперЗданияНорм, "ОбщийКоэфТеплоперЗданияНорм"},
+    {TValueIndex::enСреднКратнВоздухообменаЗданияНорм, "СреднКратнВоздухообменаЗданияНорм"},
+    {TValueIndex::enВеличБытТеплВыд1м2Норм, "ВеличБытТеплВыд1м2Норм"},
+    {TValueIndex::enТарифЦенаТепловЭнергииНорм, "ТарифЦенаТепловЭнергииНорм"},
+    {TValueIndex::enУделТеплозащХарактЗданияНорм, "УделТеплозащХарактЗданияНорм"},
+    {TValueIndex::enУделВентХарактНорм, "УделВентХарактНорм"},
+    {TValueIndex::enУделХарактБытТепловыдНорм, "УделХарактБытТепловыдНорм"},
+    {TValueIndex::enУделХарактТеплопостСолнРадНорм, "УделХарактТеплопостСолнРадНорм"},
+    {TValueIndex::enКоэфЭффектАвторегОтоплФакт, "КоэфЭффектАвторегОтоплФакт"},
+    {TValueIndex::enКоэфСнижТеплопотрЖилЗданийПоквартУчетаФакт, "КоэфСнижТеплопотрЖилЗданийПоквартУчетаФакт"},
+    {TValueIndex::enКоэфЭффектРекуператораФакт, "КоэфЭффектРекуператораФакт"},
+    {TValueIndex::enКоэфУчитСнижТеплопостПериодПревышТеплопотФакт, "КоэфУчитСнижТеплопостПериодПревышТеплопотФакт"},
+    {TValueIndex::enКоэфУчетаДопТеплопСОФакт, "КоэфУчетаДопТеплопСОФакт"},
+    {TValueIndex::enСкоростьВетра, "СкоростьВетра"},
+    {TValueIndex::enКоэфЭффектАвторегОтоплНорм, "КоэфЭффектАвторегОтоплНорм"},
+    {TValueIndex::enКоэфСнижТеплопотрЖилЗданийПоквартУчетаНорм, "КоэфСнижТеплопотрЖилЗданийПоквартУчетаНорм"},
+    {TValueIndex::enКоэфЭффектРекуператораНорм, "КоэфЭффектРекуператораНорм"},
+    {TValueIndex::enКоэфУчитСнижТеплопостПериодПревышТеплопотНорм, "КоэфУчитСнижТеплопостПериодПревышТеплопотНорм"},
+    {TValueIndex::enКоэфУчетаДопТеплопСОНорм, "КоэфУчетаДопТеплопСОНорм"},
+    {TValueIndex::enУдельныйВесНарВоздуха, "УдельныйВесНарВоздуха"},
+    {TValueIndex::enОболочкаУдовлетворяетНормТреб, "ОболочкаУдовлетворяетНормТреб"},
+    {TValueIndex::enКоличестовоЭтажейВышеОтмЗемли, "КоличестовоЭтажейВышеОтмЗемли"},
+    {TValueIndex::enКоличестовоЭтажейНижеОтмЗемли, "КоличестовоЭтажейНижеОтмЗемли"},
+    {TValueIndex::enПервыйЭтажОбщПом, "ПервыйЭтажОбщПом"},
+    {TValueIndex::enЕстьНаВторомИВышеЭтажЖилПом, "ЕстьНаВторомИВышеЭтажЖилПом"},
+    {TValueIndex::enЕстьНаПоследнемЭтажТехПом, "ЕстьНаПоследнемЭтажТехПом"},
+    {TValueIndex::enКоэфПолезИспользТеплопоступ, "КоэфПолезИспользТеплопоступ"},
+    {TValueIndex::enСреднПродолжПребЛюдНеделю, "СреднПродолжПребЛюдНеделю"},
+    {TValueIndex::enТеплопОтОсвещения, "ТеплопОтОсвещения"},
+    {TValueIndex::enПродолжОсвещеЗаНеделю, "ПродолжОсвещеЗаНеделю"},
+    {TValueIndex::enПродолжРаботыОргтехники, "ПродолжРаботыОргтехники"},
+    {TValueIndex::enУстановМощнОргтехн, "УстановМощнОргтехн"},
+    {TValueIndex::enКолРабЧасовНеделю, "КолРабЧасовНеделю"},
+    {TValueIndex::enПлощадьПолаЛЛУ, "ПлощадьПолаЛЛУ"},
+};
+static_assert(std::size(kPassportAttributes) == kValueIndexCount);
+
+// Two cells are stored as they are; every other real is rounded to two decimals.
+bool storedUnrounded(TValueIndex aIndex)
+{
+    return aIndex == TValueIndex::enКолИнфВоздТехЛЛУ || aIndex == TValueIndex::enКолРабочЧасовВентиляции;
+}
+
+} // namespace
+
+namespace zorvan::storage {
+
+// Half away from zero at two decimals, worked out in extended precision on the stored
+// double, so 2.675 (a hair below in binary) becomes 2.67 and 0.125 becomes 0.13.
+double RoundPassportValue(double aValue)
+{
+    const long double f = 1.0L / 100;
+    const long double scaled = aValue >= 0 ? aValue / f + 0.5L : aValue / f - 0.5L;
+    return static_cast<double>(std::trunc(scaled) * f);
+}
+
+} // namespace zorvan::storage
+
+void TProjectStorage::SaveДанныеЭнергоПаспортаToXML(pugi::xml_node& aNode, IДанЭнергоПаспорта* aДанныеЭнергоПаспорта)
+{
+    if (!aДанныеЭнергоПаспорта)
+        return;
+    pugi::xml_node element = aNode.append_child("ДанныеЭнергоПаспорта");
+    SetAttribute(element, "ver", 1);
+    if (const std::shared_ptr<IСолнечРад> solar = aДанныеЭнергоПаспорта->GetСолнечРад()) {
+        SetAttribute(element, "ВеличСолнечРадС", solar->GetВеличСолнечРадС());
+        SetAttribute(element, "ВеличСолнечРадЮ", solar->GetВеличСолнечРадЮ());
+        SetAttribute(element, "ВеличСолнечРадЮВЮЗ", solar->GetВеличСолнечРадЮВЮЗ());
+        SetAttribute(element, "ВеличСолнечРадВЗ", solar->GetВеличСолнечРадВЗ());
+        SetAttribute(element, "ВеличСолнечРадСВ", solar->GetВеличСолнечРадСВ());
+        SetAttribute(element, "ВеличСолнечРадГор", solar->GetВеличСолнечРадГор());
+        SetAttribute(element, "НаселенныйПункт", solar->GetНаселенныйПункт());
+    }
+    for (const TPassportAttribute& attribute : kPassportAttributes) {
+        const std::shared_ptr<IFieldValue> cell = aДанныеЭнергоПаспорта->GetFieldValue(attribute.index);
+        switch (TZorvanEnData::DataTypeOf(attribute.index)) {
+        case TZorvanEnData::TFieldValue::kString: SetAttribute(element, attribute.name, cell->AsString()); break;
+        case TZorvanEnData::TFieldValue::kInteger: SetAttribute(element, attribute.name, cell->AsInteger()); break;
+        case TZorvanEnData::TFieldValue::kBoolean: SetAttribute(element, attribute.name, cell->AsBoolean()); break;
+        default:
+            SetAttribute(element, attribute.name,
+                storedUnrounded(attribute.index) ? cell->AsDouble()
+                                                 : zorvan::storage::RoundPassportValue(cell->AsDouble()));
+            break;
+        }
+    }
+}
+
+void TProjectStorage::LoadДанныеЭнергоПаспортаToXML(
+    const pugi::xml_node& aNode, IДанЭнергоПаспорта* aДанныеЭнергоПаспорта)
+{
+    if (!aNode || !aДанныеЭнергоПаспорта)
+        return;
+    const pugi::xml_node element = aNode.child("ДанныеЭнергоПаспорта");
+    if (!element)
+        return;
+    FAttrNode = element;
+    // Every value is read, present or not: a missing one reads as 0, false or empty, so
+    // the record holds exactly what the element holds.
+    if (const std::shared_ptr<IСолнечРад> solar = aДанныеЭнергоПаспорта->GetСолнечРад()) {
+        solar->SetВеличСолнечРадС(ReadAttr<float>("ВеличСолнечРадС"));
+        solar->SetВеличСолнечРадЮ(ReadAttr<float>("ВеличСолнечРадЮ"));
+        solar->SetВеличСолнечРадЮВЮЗ(ReadAttr<float>("ВеличСолнечРадЮВЮЗ"));
+        solar->SetВеличСолнечРадВЗ(ReadAttr<float>("ВеличСолнечРадВЗ"));
+        solar->SetВеличСолнечРадСВ(ReadAttr<float>("ВеличСолнечРадСВ"));
+        solar->SetВеличСолнечРадГор(ReadAttr<float>("ВеличСолнечРадГор"));
+        solar->SetНаселенныйПункт(ReadAttr<QString>("НаселенныйПункт"));
+    }
+    for (const TPassportAttribute& attribute : kPassportAttributes) {
+        const std::shared_ptr<IFieldValue> cell = aДанныеЭнергоПаспорта->GetFieldValue(attribute.index);
+        if (attribute.index == TValueIndex::enРасчКолЖителей) {
+            // Written as a whole number, but always read as a real and rounded, halves to even.
+            cell->SetInteger(zorvan::RoundHalfEven32(ReadAttr<float>(attribute.name)));
+            continue;
+        }
+        switch (TZorvanEnData::DataTypeOf(attribute.index)) {
+        case TZorvanEnData::TFieldValue::kString: cell->SetString(ReadAttr<QString>(attribute.name)); break;
+        case TZorvanEnData::TFieldValue::kInteger: cell->SetInteger(ReadAttr<qint32>(attribute.name)); break;
+        case TZorvanEnData::TFieldValue::kBoolean: cell->SetBoolean(ReadAttr<bool>(attribute.name)); break;
+        default: cell->SetDouble(ReadAttr<float>(attribute.name)); break;
+        }
+    }
+}

@@ -1,0 +1,451 @@
+// Reading the project document into a project object. Every reader takes its children
+// by position, whatever their names; an attribute a table gives no value for when absent
+// is read only when present.
+#include <QStringList>
+
+#include <array>
+#include <optional>
+
+#include "climate/climate_texts.h"
+#include "climate/settlement_list.h"
+#include "model/constructions.h"
+#include "model/elements.h"
+#include "model/passport_data.h"
+#include "model/sections.h"
+#include "platform/text_format.h"
+#include "storage/project_storage.h"
+
+using zorvan::xml::AttributeText;
+
+namespace {
+
+// Openings sit in walls and, rarely, in other openings; a file nesting them deeper than
+// this is damaged or hostile, and following it would only exhaust the stack.
+constexpr int kMaxOpeningDepth = 32;
+
+bool has(const pugi::xml_node& aNode, const char* aName)
+{
+    return static_cast<bool>(aNode.attribute(aName));
+}
+
+// The element children of a node, in document order; text and comments between them
+// are not looked at.
+template <class Visit> void forEachElement(const pugi::xml_node& aNode, Visit&& aVisit)
+{
+    for (pugi::xml_node child = aNode.first_child(); child; child = child.next_sibling())
+        if (child.type() == pugi::node_element)
+            aVisit(child);
+}
+
+float single(double aValue)
+{
+    return TFullKlimData::ToSingle(aValue);
+}
+
+int roundedWhole(double aValue)
+{
+    return zorvan::RoundHalfEven32(aValue);
+}
+
+// A whole number of the climate values: the default when the text is none.
+int integerOr(const pugi::xml_node& aNode, const char* aName, int aDefault)
+{
+    return zorvan::ParseInt(AttributeText(aNode, aName)).value_or(aDefault);
+}
+
+// A real of the climate values, read with the one decimal separator in force for the
+// document (see LoadFromXML): the default when the text is no number in that form.
+double realOr(const pugi::xml_node& aNode, const char* aName, QChar aSeparator, double aDefault)
+{
+    const QString text = AttributeText(aNode, aName);
+    const auto accepted
+        = aSeparator == QLatin1Char('.') ? zorvan::DecimalSeparators::Point : zorvan::DecimalSeparators::Comma;
+    if (const std::optional<double> value = zorvan::ParseFloat(text, accepted))
+        return *value;
+    // The words INF, +INF, -INF and NAN are numbers under either separator.
+    double word = 0;
+    if (!text.contains(QLatin1Char(',')) && !text.contains(QLatin1Char('.')) && zorvan::xml::VarIsDouble(text, word))
+        return word;
+    return aDefault;
+}
+
+TOgragdenie** zoneField(TPolRec& aPolRec, int aNumber)
+{
+    switch (aNumber) {
+    case 1: return &aPolRec.Zone1;
+    case 2: return &aPolRec.Zone2;
+    case 3: return &aPolRec.Zone3;
+    case 4: return &aPolRec.Zone4;
+    default: return nullptr;
+    }
+}
+
+} // namespace
+
+bool TProjectStorage::LoadFromXML(TZorvan_Obj& aProject, const pugi::xml_document& aDocument)
+{
+    // Any name of the document element is accepted.
+    const pugi::xml_node zorvan = aDocument.document_element().child("Zorvan");
+    if (!zorvan)
+        throw EZorvanException(QStringLiteral("в файле нет данных проекта (элемента «Zorvan»)."));
+    aProject.Clear();
+    FAttrNode = zorvan;
+
+    // Dates are read in the date format the file names; without one, in the user's.
+    const QString dateFormat = AttributeText(zorvan, "df");
+    FVer = has(zorvan, "ver") ? ReadAttr<qint32>("ver") : 1;
+    const QString fileDate = AttributeText(zorvan, "filedate");
+    aProject.EditingTime = TKlimatDataList::ParseListDate(fileDate, dateFormat);
+    aProject.CreateTime = TKlimatDataList::ParseListDate(
+        has(zorvan, "projectdate") ? AttributeText(zorvan, "projectdate") : fileDate, dateFormat);
+
+    // The climate reals of the project are read with one decimal separator: "," unless
+    // "VisCher" shows a point after its first character. A file whose "VisCher" is a
+    // whole number thus reads its climate reals written with "." as their defaults.
+    const QString visCher = AttributeText(zorvan, "VisCher");
+    const QChar separator = visCher.indexOf(QLatin1Char('.')) > 0 ? QLatin1Char('.') : QLatin1Char(',');
+
+    if (has(zorvan, "author"))
+        aProject.Author = AttributeText(zorvan, "author");
+    if (has(zorvan, "PolOtm"))
+        aProject.ОтметкаПола1этажа = ReadAttr<float>("PolOtm");
+    if (has(zorvan, "S_1m_pola"))
+        aProject.S_1m_pola = ReadAttr<float>("S_1m_pola");
+    if (has(zorvan, "TipMestnBtn"))
+        aProject.SetTipMestnBtn(ReadAttr<qint32>("TipMestnBtn"));
+    if (has(zorvan, "TipovPr"))
+        aProject.ТиповойПроект = ReadAttr<bool>("TipovPr");
+    if (has(zorvan, "VisCher"))
+        aProject.ВысотаДоВытяжнойШахтыМаксимальная = ReadAttr<float>("VisCher");
+    if (has(zorvan, "VisZdan"))
+        aProject.SetВысотаЗданияСтроительная(ReadAttr<float>("VisZdan"));
+    if (has(zorvan, "NOgrCount"))
+        aProject.AllOgragKonstr()->NOgrCount = ReadAttr<qint32>("NOgrCount");
+    if (has(zorvan, "SNiP"))
+        aProject.НормыСтраны = roundedWhole(ReadAttr<float>("SNiP"));
+    if (has(zorvan, "ТолщинаПерекрытия"))
+        aProject.ТолщинаПерекрытия = ReadAttr<qint32>("ТолщинаПерекрытия");
+    if (has(zorvan, "ActiveControlName"))
+        aProject.FActiveControlName = AttributeText(zorvan, "ActiveControlName");
+    if (has(zorvan, "ActivePageIndex"))
+        aProject.FActivePageIndex = ReadAttr<qint32>("ActivePageIndex");
+    if (has(zorvan, "AllTreeViewSelectIndex"))
+        aProject.FAllTreeViewSelectIndex = ReadAttr<qint32>("AllTreeViewSelectIndex");
+    if (has(zorvan, "AddressZastroiki"))
+        aProject.АдресЗастройки = AttributeText(zorvan, "AddressZastroiki");
+
+    TFullKlimData& klimat = *aProject.FullKlimData();
+    if (has(zorvan, "MestoGrd"))
+        klimat.НаселенныйПункт = AttributeText(zorvan, "MestoGrd");
+    if (has(zorvan, "Pbar"))
+        klimat.БарометрическоеДавление = integerOr(zorvan, "Pbar", 1013);
+    if (has(zorvan, "TnB"))
+        klimat.ТемператураВоздухаНаиболееХолоднойПятидневкиОбеспеченностью092 = integerOr(zorvan, "TnB", -23);
+    if (has(zorvan, "TnB098"))
+        klimat.ТемператураВоздухаНаиболееХолоднойПятидневкиОбеспеченностью098 = integerOr(zorvan, "TnB098", -23);
+    if (has(zorvan, "VetrB"))
+        klimat.МаксимальнаяИзСреднихСкоростейВетраПоРумбамЗаЯнварь = single(realOr(zorvan, "VetrB", separator, 1));
+    if (has(zorvan, "Period"))
+        klimat.ПродолжительностьПериодаСоСреднейСуточнойТемпературойВоздухаМеньше8 = integerOr(zorvan, "Period", 220);
+    if (has(zorvan, "T_Period"))
+        klimat.СредняяТемператураВоздухаСоСреднейСуточнаяТемпературойВоздухаМеньше8
+            = single(realOr(zorvan, "T_Period", separator, -2));
+    if (has(zorvan, "Period0"))
+        klimat.ПродолжительностьПериодаСоСреднейСуточнойТемпературойВоздухаМеньше0 = integerOr(zorvan, "Period0", 220);
+    if (has(zorvan, "T_Period0"))
+        klimat.СредняяТемператураВоздухаСоСреднейСуточнаяТемпературойВоздухаМеньше0
+            = single(realOr(zorvan, "T_Period0", separator, -2));
+    if (has(zorvan, "Period10"))
+        klimat.ПродолжительностьПериодаСоСреднейСуточнойТемпературойВоздухаМеньше10
+            = integerOr(zorvan, "Period10", 220);
+    if (has(zorvan, "T_Period10"))
+        klimat.СредняяТемператураВоздухаСоСреднейСуточнаяТемпературойВоздухаМеньше10
+            = single(realOr(zorvan, "T_Period10", separator, -2));
+    if (has(zorvan, "OtNVlag_Zima"))
+        klimat.СредняяМесячнаяОтносительнаяВлажностьВоздухаВ15ЧасовНаиболееХолодногоМесяца
+            = integerOr(zorvan, "OtNVlag_Zima", 75);
+    if (has(zorvan, "OtNVlag_Leto"))
+        klimat.СредняяМесячнаяОтносительнаяВлажностьВоздухаВ15чНаиболееТеплогоМесяца
+            = integerOr(zorvan, "OtNVlag_Leto", 55);
+    if (has(zorvan, "TnLeto"))
+        klimat.ЛетоТемператураВоздухаОбеспеченностью099 = single(realOr(zorvan, "TnLeto", separator, 28));
+    if (has(zorvan, "Komentar"))
+        klimat.Коментарии = AttributeText(zorvan, "Komentar");
+
+    aProject.ОбеспеченностьIndx = has(zorvan, "Обеспеченность")
+        ? TKlimatUtill::ОбеспеченностьIndex(AttributeText(zorvan, "Обеспеченность"))
+        : TKlObespechIndex::klОбесп092;
+    aProject.ТемператураОтопительПериодаIndx = has(zorvan, "ТемперОпределОтопитПериода")
+        ? TKlimatUtill::ТемперОпределОтопитПериодаIndex(AttributeText(zorvan, "ТемперОпределОтопитПериода"))
+        : TKlTempProdolOtopPerIndex::klt8;
+
+    // The floors are built before the catalogue: enclosures hold construction numbers,
+    // which find their constructions when they are asked for them.
+    if (const pugi::xml_node data = zorvan.child("data"))
+        ЗагрузитьЭтажиИзXML(data, aProject);
+    if (const pugi::xml_node dataOgr = zorvan.child("dataOGR"))
+        LoadDataOgrToXML(dataOgr, *aProject.AllOgragKonstr());
+    if (const pugi::xml_node passport = zorvan.child("ЭнергоПаспорт"))
+        LoadДанныеЭнергоПаспортаToXML(passport, aProject.ДанныеЭнергоПаспорта.get());
+    if (const pugi::xml_node sections = zorvan.child("СекцияЗдания"))
+        LoadСекцииЗданияToXML(sections, *aProject.СекцияЗданияЛист());
+    return true;
+}
+
+// ---- Constructions -------------------------------------------------------------------
+
+namespace {
+
+// The sixteen values of a construction from the storage's current element, each when
+// present, under prefix + name + suffix (see the writer).
+template <class Storage>
+void readKonstrAttributes(const Storage& aStorage, const pugi::xml_node& aNode, TOgragKonstr& aKonstr,
+    const QByteArray& aPrefix, const QByteArray& aSuffix)
+{
+    const auto read = [&](const char* aName, auto&& aStore) {
+        const QByteArray name = aPrefix + aName + aSuffix;
+        if (has(aNode, name.constData()))
+            aStore(name.constData());
+    };
+    read("nOgr", [&](const char* n) { aKonstr.nOgr = aStorage.template ReadAttr<qint32>(n); });
+    read("Name", [&](const char* n) { aKonstr.Name = aStorage.template ReadAttr<QString>(n); });
+    read("Ro", [&](const char* n) { aKonstr.SetRo(aStorage.template ReadAttr<float>(n)); });
+    read("Ru", [&](const char* n) { aKonstr.Ru = aStorage.template ReadAttr<float>(n); });
+    read("Dlina", [&](const char* n) { aKonstr.Dlina = aStorage.template ReadAttr<float>(n); });
+    read("Visota", [&](const char* n) { aKonstr.Visota = aStorage.template ReadAttr<float>(n); });
+    read("Koment", [&](const char* n) { aKonstr.Comment = aStorage.template ReadAttr<QString>(n); });
+    read("Tau", [&](const char* n) { aKonstr.Tau = aStorage.template ReadAttr<float>(n); });
+    read("K", [&](const char* n) { aKonstr.K = aStorage.template ReadAttr<float>(n); });
+    read("Vpr", [&](const char* n) { aKonstr.Vpr = aStorage.template ReadAttr<float>(n); });
+    read("PotB", [&](const char* n) { aKonstr.PotB = aStorage.template ReadAttr<float>(n); });
+    read("Используется", [&](const char* n) { aKonstr.Используется = aStorage.template ReadAttr<bool>(n); });
+    read("ПлощадьРабочая", [&](const char* n) { aKonstr.ПлощадьРабочая = aStorage.template ReadAttr<float>(n); });
+    read("ПлощадьФактическая",
+        [&](const char* n) { aKonstr.ПлощадьФактическая = aStorage.template ReadAttr<float>(n); });
+    read("RoНомир", [&](const char* n) { aKonstr.SetRoНормир(aStorage.template ReadAttr<float>(n)); });
+    read("RoФакт", [&](const char* n) { aKonstr.RoФакт = aStorage.template ReadAttr<float>(n); });
+}
+
+} // namespace
+
+void TProjectStorage::LoadDataOgrToXML(const pugi::xml_node& aNode, TAllOgragKonstr& aAllOgragKonstr)
+{
+    aAllOgragKonstr.Clear();
+    forEachElement(aNode, [&](const pugi::xml_node& element) {
+        auto konstr = std::make_unique<TOgragKonstr>();
+        FAttrNode = element;
+        readKonstrAttributes(*this, element, *konstr, {}, {});
+        forEachElement(element, [&](const pugi::xml_node& layers) { LoadLayersFromXML(layers, *konstr->FLayers()); });
+        aAllOgragKonstr.AddOgr(std::move(konstr));
+    });
+}
+
+void TProjectStorage::LoadLayersFromXML(const pugi::xml_node& aNode, TLayersB& aLayers)
+{
+    FAttrNode = aNode;
+    const auto real = [this, &aNode](const char* aName, double aAbsent) {
+        return has(aNode, aName) ? ReadAttr<float>(aName) : aAbsent;
+    };
+    if (has(aNode, "pomVlaj"))
+        aLayers.ТипПомещДляВлажн = AttributeText(aNode, "pomVlaj");
+    if (has(aNode, "tipzdan"))
+        aLayers.ТипЗданияСтр = AttributeText(aNode, "tipzdan");
+    if (has(aNode, "OgrNValue"))
+        aLayers.ОгрДляКоэфNСтр = AttributeText(aNode, "OgrNValue");
+    aLayers.SetИмяОграждения(
+        has(aNode, "ИмяОграждения") ? AttributeText(aNode, "ИмяОграждения") : QStringLiteral("Неизвестное ограждение"));
+    aLayers.ОтноситВлажнПомещ = real("otnvlapom", 55);
+    aLayers.ТемперВнутр = real("tempRoom", 18);
+    aLayers.ТемперНар = real("tempOut", -22);
+    aLayers.SetАлфаВнутр(real("Av", 8.7));
+    aLayers.SetАлфаНар(real("An", 23));
+    aLayers.ТемпОтопитПериод = real("tOtPer", -8);
+    aLayers.ОтопитПериод = real("OtPerSut", 200);
+    aLayers.ТемперСмежного = real("tC", 5);
+    aLayers.SetКоэфОднородн(real("КоэфОднородн", 1));
+
+    forEachElement(aNode, [&](const pugi::xml_node& sl) {
+        // A layer needs all three values; a child without one of them is no layer.
+        if (!has(sl, "slName") || !has(sl, "slLamda") || !has(sl, "slTols"))
+            return;
+        FAttrNode = sl;
+        const QString name = ReadAttr<QString>("slName");
+        const double thickness = ReadAttr<float>("slTols");
+        const double conductivity = ReadAttr<float>("slLamda");
+        aLayers.Add(name, single(conductivity), single(thickness));
+    });
+}
+
+// ---- Building tree -------------------------------------------------------------------
+
+void TProjectStorage::ЗагрузитьЭтажиИзXML(const pugi::xml_node& aNode, TZorvan& aProject)
+{
+    forEachElement(aNode, [&](const pugi::xml_node& element) {
+        TEtaj* etaj = aProject.ДобавитьЭтаж();
+        ЗагрузитьЭтажИзXML(element, *etaj, aProject.AllOgragKonstr());
+    });
+}
+
+void TProjectStorage::ЗагрузитьЭтажИзXML(const pugi::xml_node& aNode, TEtaj& aEtaj, TAllOgragKonstr* aAllOgragKonstr)
+{
+    FAttrNode = aNode;
+    if (has(aNode, "n"))
+        aEtaj.SetNumber(ReadAttr<qint32>("n"));
+    if (has(aNode, "Otm"))
+        aEtaj.SetOtmetka(ReadAttr<float>("Otm"));
+    if (has(aNode, "Kom"))
+        aEtaj.Comment = ReadAttr<QString>("Kom");
+    // The attribute has always been spelt "Hight".
+    if (has(aNode, "Hight"))
+        aEtaj.Height = ReadAttr<float>("Hight");
+    forEachElement(aNode, [&](const pugi::xml_node& element) {
+        TPomeshenie* room = aEtaj.СоздатьПомещение();
+        LoadPomeshenieFromXML(element, *room, aAllOgragKonstr);
+    });
+}
+
+void TProjectStorage::LoadPomeshenieFromXML(
+    const pugi::xml_node& aNode, TPomeshenie& aPomeshenie, TAllOgragKonstr* aAllOgragKonstr)
+{
+    FAttrNode = aNode;
+    if (has(aNode, "Name"))
+        aPomeshenie.Setname(ReadAttr<QString>("Name"));
+    if (has(aNode, "n"))
+        aPomeshenie.SetNomer(ReadAttr<QString>("n"));
+    if (has(aNode, "Temper"))
+        aPomeshenie.Temper = ReadAttr<float>("Temper");
+    if (has(aNode, "Plosh"))
+        aPomeshenie.PloshPola = ReadAttr<float>("Plosh");
+    if (has(aNode, "Davl"))
+        aPomeshenie.Davl = ReadAttr<float>("Davl");
+    if (has(aNode, "TipN"))
+        aPomeshenie.SetTipN(ReadAttr<quint16>("TipN"));
+    if (has(aNode, "TipName"))
+        aPomeshenie.SetTypeName(ReadAttr<QString>("TipName"));
+    if (has(aNode, "KVit"))
+        aPomeshenie.KVit = ReadAttr<float>("KVit");
+    if (has(aNode, "ObNeKomVozd"))
+        aPomeshenie.ObNeKomVozd = ReadAttr<float>("ObNeKomVozd");
+    if (has(aNode, "Visota"))
+        aPomeshenie.Visota = ReadAttr<float>("Visota");
+    if (has(aNode, "KPrit"))
+        aPomeshenie.KPrit = ReadAttr<float>("KPrit");
+    if (has(aNode, "Check"))
+        aPomeshenie.SetCheck(ReadAttr<bool>("Check"));
+    aPomeshenie.UchetTeplopostPola = has(aNode, "UchetTeplopost") ? ReadAttr<bool>("UchetTeplopost") : true;
+    aPomeshenie.TeplopostAdditional = has(aNode, "TeplopostAdditional") ? ReadAttr<float>("TeplopostAdditional") : 0;
+    aPomeshenie.PoteriAdditional = has(aNode, "PoteriAdditional") ? ReadAttr<float>("PoteriAdditional") : 0;
+    aPomeshenie.ЧислоРабЧасовНеделю = has(aNode, "NumberWorkHoursWeek") ? ReadAttr<qint32>("NumberWorkHoursWeek") : 0;
+    aPomeshenie.ТипДляЭенргопаспорта = has(aNode, "ТипДляЭенргопаспорта") ? ReadAttr<QString>("ТипДляЭенргопаспорта")
+                                                                          : QStringLiteral("Основная часть здания");
+    aPomeshenie.НомерСекции = has(aNode, "НомерСекции") ? ReadAttr<qint32>("НомерСекции") : 1;
+
+    forEachElement(aNode, [&](const pugi::xml_node& element) {
+        TOgragdenie* enclosure = aPomeshenie.ДобавитьОграждение(0, aAllOgragKonstr);
+        LoadOgragdenieFromXML(element, *enclosure);
+    });
+
+    if (has(aNode, "PolA"))
+        loadPolRec(aNode, aPomeshenie);
+}
+
+void TProjectStorage::loadPolRec(const pugi::xml_node& aNode, TPomeshenie& aPomeshenie)
+{
+    TPolRec* polRec = aPomeshenie.PolRec();
+    if (!polRec)
+        return;
+    FAttrNode = aNode;
+    if (has(aNode, "PolA"))
+        polRec->a = single(ReadAttr<float>("PolA"));
+    if (has(aNode, "PolB"))
+        polRec->b = single(ReadAttr<float>("PolB"));
+    if (has(aNode, "PolTip"))
+        polRec->Tip = ReadAttr<quint8>("PolTip");
+    if (has(aNode, "PolUtepl"))
+        polRec->Utepl = ReadAttr<bool>("PolUtepl");
+    if (has(aNode, "PolKonstr"))
+        polRec->Konstr = ReadAttr<quint8>("PolKonstr");
+    if (has(aNode, "PolUtSloiTol"))
+        polRec->UtSloiTol = single(ReadAttr<float>("PolUtSloiTol"));
+    if (has(aNode, "PolKtepl"))
+        polRec->Ktepl = single(ReadAttr<float>("PolKtepl"));
+
+    if (FVer < 3) {
+        // Older files keep the zones as sizes: each zone becomes an enclosure of the
+        // room over the room's own floor-zone constructions.
+        for (int k = 1; k <= 4; ++k) {
+            const QByteArray prefix = "PolZone" + QByteArray::number(k);
+            if (!has(aNode, (prefix + "A").constData()))
+                continue;
+            TOgragdenie* zone = aPomeshenie.ДобавитьОграждение(std::make_unique<TOgragdenie>(polRec->PolOgragKonstr()));
+            *zoneField(*polRec, k) = zone;
+            zone->SetnOgr(9000 + k);
+            FAttrNode = aNode;
+            zone->RazmerA = ReadAttr<float>((prefix + "A").constData());
+            if (has(aNode, (prefix + "B").constData()))
+                zone->RazmerB = ReadAttr<float>((prefix + "B").constData());
+            if (has(aNode, (prefix + "Ro").constData())) {
+                const double ro = ReadAttr<float>((prefix + "Ro").constData());
+                if (TOgragKonstr* konstr = zone->OgragKonstr())
+                    konstr->SetRo(ro);
+            }
+        }
+        return;
+    }
+
+    // From version 3 on the zones are enclosures of the room, and the file carries the
+    // room's floor-zone constructions.
+    for (int number : {9001, 9002, 9003, 9004}) {
+        if (TOgragKonstr* konstr = polRec->PolOgragKonstr()->SeekOgrN(number))
+            readKonstrAttributes(*this, aNode, *konstr, QByteArrayLiteral("Pol_"), "_" + QByteArray::number(number));
+    }
+    aPomeshenie.СинхронизАвтоПол();
+}
+
+void TProjectStorage::LoadOgragdenieFromXML(const pugi::xml_node& aNode, TOgragdenie& aOgragdenie)
+{
+    loadOgragdenie(aNode, aOgragdenie, 0);
+}
+
+// An enclosure and its openings at every depth the writer writes them, up to the limit.
+void TProjectStorage::loadOgragdenie(const pugi::xml_node& aNode, TOgragdenie& aOgragdenie, int aDepth)
+{
+    FAttrNode = aNode;
+    if (has(aNode, "n"))
+        aOgragdenie.SetnOgr(ReadAttr<qint32>("n"));
+    if (has(aNode, "A"))
+        aOgragdenie.RazmerA = ReadAttr<float>("A");
+    if (has(aNode, "B"))
+        aOgragdenie.RazmerB = ReadAttr<float>("B");
+    // The attribute has always been spelt "Orintir", like the property.
+    if (has(aNode, "Orintir"))
+        aOgragdenie.SetOrintir(AttributeText(aNode, "Orintir"));
+    if (has(aNode, "PopKoef"))
+        aOgragdenie.PopKoef = ReadAttr<float>("PopKoef");
+    if (has(aNode, "Check"))
+        aOgragdenie.Check = ReadAttr<bool>("Check");
+    forEachElement(aNode, [&](const pugi::xml_node& element) {
+        if (aDepth >= kMaxOpeningDepth)
+            throw EZorvanException(
+                QStringLiteral("проёмы вложены друг в друга глубже %1 уровней: файл повреждён.").arg(kMaxOpeningDepth));
+        loadOgragdenie(element, *aOgragdenie.СоздатьПроем(), aDepth + 1);
+    });
+}
+
+// ---- Sections --------------------------------------------------------------------------
+
+void TProjectStorage::LoadСекцииЗданияToXML(const pugi::xml_node& aNode, TСекцияЗданияЛист& aСекцияЗданияЛист)
+{
+    // Appended as they are, keeping their stored numbers; the list was emptied with the project.
+    forEachElement(aNode, [&](const pugi::xml_node& element) {
+        auto section = std::make_unique<TСекцияЗдания>();
+        FAttrNode = element;
+        if (has(element, "Номер"))
+            section->Номер = ReadAttr<qint32>("Номер");
+        if (has(element, "Высота"))
+            section->Высота = ReadAttr<float>("Высота");
+        if (has(element, "Примечание"))
+            section->Примечание = AttributeText(element, "Примечание");
+        aСекцияЗданияЛист.Лист.push_back(std::move(section));
+    });
+}

@@ -1,0 +1,288 @@
+#include "storage/project_storage.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include <new>
+
+#include "model/exception.h"
+#include "platform/folders.h"
+#include "platform/user_interaction.h"
+
+namespace {
+
+const QString kTitleSuccess = QStringLiteral("Успешно!");
+const QString kTitleFailure = QStringLiteral("Ошибка!");
+const QString kNoProject = QStringLiteral("Ошибка открытия файла! Базовый класс Zorvan, не создан!");
+
+struct TFormatMessages {
+    QString success;
+    QString failure;
+};
+
+TFormatMessages messagesOf(TProjectFileFormat aFormat)
+{
+    switch (aFormat) {
+    case TProjectFileFormat::PRO:
+        return {QStringLiteral("<img src=\"info\" align=\"middle\"/> Загружен файл в формате <B>PRO</B>"),
+            QStringLiteral("<img src=\"info\" align=\"middle\"/> Не удалось загрузить файл в формате <B>PRO</B>")};
+    case TProjectFileFormat::Arhiv2008:
+        return {QStringLiteral("<img src=\"info\" align=\"middle\"/> Загружен файл в формате <B>предыдущих версий</B>"),
+            QStringLiteral(
+                "<img src=\"info\" align=\"middle\"/> Не удалось загрузить файл в формате <B>предыдущих версий</B>")};
+    case TProjectFileFormat::Zorvan32:
+        return {QStringLiteral("<img src=\"info\" align=\"middle\"/> Загружен файл в формате <B>прошлых версий</B>"),
+            QStringLiteral(
+                "<img src=\"info\" align=\"middle\"/> Не удалось загрузить файл в формате <B>прошлых версий</B>")};
+    case TProjectFileFormat::TeploXML:
+        return {QStringLiteral("<img src=\"info\" align=\"middle\"/> Загружен файл в формате <B>teplo</B>"),
+            QStringLiteral("<img src=\"info\" align=\"middle\"/> Не удалось загрузить файл в формате <B>teplo</B>")};
+    case TProjectFileFormat::Current: break;
+    }
+    return {QStringLiteral("<img src=\"info\" align=\"middle\"/> Файл загружен!"),
+        QStringLiteral("<img src=\"info\" align=\"middle\"/> Не удалось загрузить файл")};
+}
+
+QString shown(const QString& aFileName)
+{
+    return QFileInfo(aFileName).fileName();
+}
+
+// A reason as the end of a message: with its full stop.
+QString sentence(const QString& aReason)
+{
+    const QString text = aReason.trimmed();
+    if (text.isEmpty() || text.endsWith(QLatin1Char('.')) || text.endsWith(QLatin1Char('!')))
+        return text;
+    return text + QLatin1Char('.');
+}
+
+[[noreturn]] void notInThisVersion(const char* aFormat)
+{
+    throw EZorvanException(QStringLiteral("Чтение файлов в формате %1 в этой версии программы недоступно.")
+                               .arg(QString::fromUtf8(aFormat)));
+}
+
+} // namespace
+
+TProjectStorage::TProjectStorage(
+    TZorvan_Obj* aProject, bool /*forUndo*/, std::shared_ptr<IZorvanAddToProtocol> aZorvanAddToProtocol)
+    : TStorage(aProject)
+    , FZorvanAddToProtocol(std::move(aZorvanAddToProtocol))
+    , FPaths(std::make_unique<TPathForZorvan>())
+{
+}
+
+// The path resolver remembers the folder of the last file in the settings as it goes.
+TProjectStorage::~TProjectStorage() = default;
+
+void TProjectStorage::ЗагрузитьФайл(
+    const QString& aFileName, TZorvan_Obj* aProject, std::shared_ptr<IZorvanAddToProtocol> aZorvanAddToProtocol)
+{
+    if (!aProject)
+        throw zorvan::Exception(kNoProject);
+    TProjectStorage storage(aProject, false, std::move(aZorvanAddToProtocol));
+    storage.Load(aFileName);
+}
+
+// ---- Saving ------------------------------------------------------------------------
+
+void TProjectStorage::Save(const QString& aFileName)
+{
+    if (!FData)
+        throw EZorvanException(QStringLiteral("Нет проекта для сохранения."));
+    const QFileInfo info(aFileName);
+    FPaths->SetPath_Object(info.absolutePath());
+    QString user;
+    if (GetCurrentUserName(user))
+        FData->Author = user;
+
+    // A read-only file or one another program holds is left alone, as it always was:
+    // replacing it through a new file would be possible here, but not what the user meant.
+    if (info.exists() && !FileIsReady(aFileName)) {
+        throw EZorvanException(QStringLiteral("Невозможно сохранить файл «%1»: файл доступен только для чтения или "
+                                              "открыт другой программой. Прежний файл не изменён, используйте "
+                                              "\"Сохранить как...\".")
+                                   .arg(shown(aFileName)));
+    }
+
+    QByteArray bytes;
+    try {
+        bytes = SaveToBytes();
+    } catch (const std::bad_alloc&) {
+        throw EZorvanException(QStringLiteral("Не удалось сохранить файл «%1»: не хватает памяти. Прежний файл не "
+                                              "изменён.")
+                                   .arg(shown(aFileName)));
+    } catch (const zorvan::Exception& error) {
+        throw EZorvanException(QStringLiteral("Не удалось сохранить файл «%1»: %2 Прежний файл не изменён.")
+                                   .arg(shown(aFileName), sentence(error.message())));
+    }
+
+    // The new content goes to a temporary file beside the old one, which it replaces
+    // only once it is complete.
+    QSaveFile file(aFileName);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+        const QString reason = file.errorString();
+        file.cancelWriting();
+        throw EZorvanException(QStringLiteral("Не удалось сохранить файл «%1»: %2. Прежний файл не изменён.")
+                                   .arg(shown(aFileName), reason));
+    }
+}
+
+// ---- Loading -----------------------------------------------------------------------
+
+void TProjectStorage::Load(const QString& aFileName)
+{
+    const QFileInfo info(aFileName);
+    const bool exists = info.isFile();
+    if (exists && !FileIsReady(aFileName)) {
+        zorvan::UserInteraction().MessageBox(TAppVer::AppName(),
+            QStringLiteral("Файл: ") + aFileName
+                + QStringLiteral(" имеет атрибут \"только чтение\". Сохранить изменения не получится, используйте "
+                                 "\"Сохранить как...\""),
+            zorvan::MessageKind::Warning, {zorvan::MessageAnswer::Ok});
+    }
+    const TProjectFileFormat format = exists
+        ? zorvan::storage::RecognizeFormat(zorvan::storage::ReadHeaderBytes(aFileName))
+        : TProjectFileFormat::Current;
+    loadTransaction(format, aFileName, [&]() -> bool {
+        if (!exists)
+            throw EZorvanException(QStringLiteral("файл не найден."));
+        switch (format) {
+        case TProjectFileFormat::PRO: return OpenArhivPRO(aFileName);
+        case TProjectFileFormat::Arhiv2008: return OpenArhiv2008(aFileName);
+        case TProjectFileFormat::Zorvan32: return OpenArhiv32(aFileName);
+        case TProjectFileFormat::TeploXML: return OpenArhivTeploXML(aFileName);
+        case TProjectFileFormat::Current: break;
+        }
+        return OpenArhivXML(aFileName);
+    });
+}
+
+void TProjectStorage::LoadFromBytes(const QByteArray& aBytes, const QString& aFileName)
+{
+    const TProjectFileFormat format = zorvan::storage::RecognizeFormat(aBytes.left(zorvan::storage::kHeaderBytes));
+    loadTransaction(format, aFileName, [&]() -> bool {
+        switch (format) {
+        case TProjectFileFormat::PRO: return OpenArhivPRO(aFileName);
+        case TProjectFileFormat::Arhiv2008: return OpenArhiv2008(aFileName);
+        case TProjectFileFormat::Zorvan32: return OpenArhiv32(aFileName);
+        case TProjectFileFormat::TeploXML: return OpenArhivTeploXML(aFileName);
+        case TProjectFileFormat::Current: break;
+        }
+        return OpenArhivXMLBytes(aBytes);
+    });
+}
+
+template <class Read>
+void TProjectStorage::loadTransaction(TProjectFileFormat aFormat, const QString& aFileName, Read&& aRead)
+{
+    if (!FData)
+        throw zorvan::Exception(kNoProject);
+    const TFormatMessages messages = messagesOf(aFormat);
+
+    // The file is read into a project of its own; the open one is not touched until
+    // the whole file has been read.
+    TZorvan_Obj fresh(nullptr, nullptr);
+    TZorvan_Obj* const target = FData;
+    const int previousVersion = FVer;
+    bool read = false;
+    QString reason;
+    {
+        // The readers fill FData: it is the fresh project for as long as they run.
+        struct TRestore {
+            TZorvan_Obj*& data;
+            TZorvan_Obj* value;
+            ~TRestore() { data = value; }
+        } restore {FData, target};
+        FData = &fresh;
+        try {
+            read = aRead();
+        } catch (const std::bad_alloc&) {
+            reason = QStringLiteral("не хватает памяти.");
+        } catch (const zorvan::Exception& error) {
+            reason = error.message();
+        } catch (const std::exception& error) {
+            reason = QString::fromLocal8Bit(error.what());
+        }
+    }
+
+    if (!read) {
+        FVer = previousVersion;
+        ReportToProtocol(messages.failure, kTitleFailure);
+        if (reason.isEmpty())
+            reason = QStringLiteral("данные файла не прочитаны.");
+        throw EZorvanException(
+            QStringLiteral("Не удалось загрузить файл «%1»: %2").arg(shown(aFileName), sentence(reason)));
+    }
+
+    const QFileInfo info(aFileName);
+    target->Clear();
+    target->ПринятьСодержимое(fresh);
+    // The window state stored in the file is the opened project's own.
+    target->FActiveControlName = fresh.FActiveControlName;
+    target->FActivePageIndex = fresh.FActivePageIndex;
+    target->FAllTreeViewSelectIndex = fresh.FAllTreeViewSelectIndex;
+    target->FilePoject = info.completeBaseName();
+    target->FolderPoject = zorvan::WithTrailingSeparator(info.absolutePath());
+    FPaths->SetPath_Object(target->FolderPoject);
+    ReportToProtocol(messages.success, kTitleSuccess);
+}
+
+void TProjectStorage::ReportToProtocol(const QString& aMessage, const QString& aTitle, const QString& aSubCaption)
+{
+    if (aMessage.isEmpty() || !FZorvanAddToProtocol)
+        return;
+    QString text;
+    if (!aTitle.isEmpty())
+        text = QStringLiteral("<b>") + aTitle + QStringLiteral("</b><br /><hr /><br />");
+    if (!aSubCaption.isEmpty() && aSubCaption != QLatin1String("nonaction"))
+        text += aSubCaption + QStringLiteral("<br /><br />");
+    text += aMessage;
+    FZorvanAddToProtocol->AddToProtocol(text);
+}
+
+bool TProjectStorage::OpenArhivXML(const QString& aFileName)
+{
+    QFile file(aFileName);
+    if (!file.exists())
+        return false;
+    if (!file.open(QIODevice::ReadOnly))
+        throw EZorvanException(QStringLiteral("не удалось открыть файл: %1.").arg(file.errorString()));
+    // Deflate never shrinks data below about a thousandth; a larger file cannot hold a
+    // document within the limit.
+    if (file.size() > kInflateLimit)
+        throw EZorvanException(QStringLiteral("файл слишком велик для файла проекта."));
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        throw EZorvanException(QStringLiteral("не удалось прочитать файл: %1.").arg(file.errorString()));
+    return OpenArhivXMLBytes(bytes);
+}
+
+bool TProjectStorage::OpenArhivXMLBytes(const QByteArray& aBytes)
+{
+    pugi::xml_document document;
+    zorvan::xml::LoadDocument(document, zorvan::ZlibInflate(aBytes, kInflateLimit));
+    return LoadFromXML(*FData, document);
+}
+
+bool TProjectStorage::OpenArhivPRO(const QString&)
+{
+    notInThisVersion("PRO");
+}
+
+bool TProjectStorage::OpenArhiv2008(const QString&)
+{
+    notInThisVersion("предыдущих версий");
+}
+
+bool TProjectStorage::OpenArhiv32(const QString&)
+{
+    notInThisVersion("прошлых версий");
+}
+
+bool TProjectStorage::OpenArhivTeploXML(const QString&)
+{
+    notInThisVersion("teplo");
+}

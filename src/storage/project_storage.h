@@ -1,0 +1,129 @@
+#pragma once
+// The project file: one zlib stream (level 1) of an XML document that carries the whole
+// project object, and the reading of the older and foreign project inputs.
+//
+// Saving never destroys the previous file before the new one is complete: the document
+// goes to a temporary file in the same folder that then replaces the old file. Loading
+// never touches the open project before the file has been read completely: the file is
+// read into a fresh project object, which hands its building over only on success. A
+// file that cannot be read leaves the open project, its file name and folder as they
+// were, reports the failure to the protocol and raises EZorvanException.
+
+#include <QByteArray>
+#include <QString>
+
+#include <memory>
+
+#include <pugixml.hpp>
+
+#include "model/paths.h"
+#include "model/project.h"
+#include "storage/format_recognition.h"
+#include "storage/storage_base.h"
+
+class QObject;
+class TAllOgragKonstr;
+class TEtaj;
+class TLayersB;
+class TOgragdenie;
+class TPomeshenie;
+class TСекцияЗданияЛист;
+class IДанЭнергоПаспорта;
+
+class TProjectStorage : public TStorage<TZorvan_Obj> {
+public:
+    // The version of the format this program writes.
+    static constexpr int kCurrentVersion = 3;
+    // The largest inflated document a project file may hold: far beyond any real
+    // building, far below harm.
+    static constexpr qint64 kInflateLimit = qint64(256) * 1024 * 1024;
+
+    // forUndo is accepted and changes nothing; aZorvanAddToProtocol may be null.
+    TProjectStorage(TZorvan_Obj* aProject, bool forUndo, std::shared_ptr<IZorvanAddToProtocol> aZorvanAddToProtocol);
+    ~TProjectStorage() override;
+
+    // Writes the project to the file (see the top of this file). Raises EZorvanException
+    // when the file is read-only or held by another program, or cannot be written; the
+    // old file then stays as it was. The project's Author becomes the current user.
+    void Save(const QString& aFileName) override;
+    // Reads the file into the project (see the top of this file) and reports the outcome
+    // to the protocol sink. A read-only file is reported to the user and read all the same.
+    void Load(const QString& aFileName) override;
+    // Load without the file: aBytes as the content of a file named aFileName.
+    void LoadFromBytes(const QByteArray& aBytes, const QString& aFileName);
+
+    // Opens a file into an existing project through a storage of its own. A null project
+    // raises "Ошибка открытия файла! Базовый класс Zorvan, не создан!".
+    static void ЗагрузитьФайл(
+        const QString& aFileName, TZorvan_Obj* aProject, std::shared_ptr<IZorvanAddToProtocol> aZorvanAddToProtocol);
+
+    // ---- Writing ----
+    // The bytes of a project file of the storage's project.
+    QByteArray SaveToBytes();
+    // Builds the whole document of a project.
+    void SaveToXML(TZorvan_Obj& aProject, pugi::xml_document& aDocument);
+    // Each appends one element (with its subtree) to aNode.
+    void SaveEtajToXML(pugi::xml_node& aNode, TEtaj& aEtaj);
+    void SavePomeshenieToXML(pugi::xml_node& aNode, TPomeshenie& aPomeshenie);
+    void SaveOgragdenieToXML(pugi::xml_node& aNode, TOgragdenie& aOgragdenie);
+    void SaveDataOgrToXML(pugi::xml_node& aNode, TAllOgragKonstr& aAllOgragKonstr);
+    void SaveСекцииЗданияToXML(pugi::xml_node& aNode, TСекцияЗданияЛист& aСекцияЗданияЛист);
+    void SaveLayersToXML(pugi::xml_node& aNode, TLayersB& aLayers);
+    // Appends "ДанныеЭнергоПаспорта" to the "ЭнергоПаспорт" element; nothing for a null record.
+    void SaveДанныеЭнергоПаспортаToXML(pugi::xml_node& aNode, IДанЭнергоПаспорта* aДанныеЭнергоПаспорта);
+
+    // ---- Reading ----
+    // These read straight into the objects they are given; Load uses them on a fresh
+    // project. A fault in the file raises (zorvan::Exception or one derived from it).
+    bool OpenArhivXML(const QString& aFileName);
+    bool OpenArhivXMLBytes(const QByteArray& aBytes);
+    bool LoadFromXML(TZorvan_Obj& aProject, const pugi::xml_document& aDocument);
+    void LoadDataOgrToXML(const pugi::xml_node& aNode, TAllOgragKonstr& aAllOgragKonstr);
+    void LoadLayersFromXML(const pugi::xml_node& aNode, TLayersB& aLayers);
+    void ЗагрузитьЭтажиИзXML(const pugi::xml_node& aNode, TZorvan& aProject);
+    void ЗагрузитьЭтажИзXML(const pugi::xml_node& aNode, TEtaj& aEtaj, TAllOgragKonstr* aAllOgragKonstr);
+    void LoadPomeshenieFromXML(const pugi::xml_node& aNode, TPomeshenie& aPomeshenie, TAllOgragKonstr* aAllOgragKonstr);
+    // Reads the enclosure and creates its openings, nested as deep as the file has them
+    // (up to a limit that only a damaged file exceeds).
+    void LoadOgragdenieFromXML(const pugi::xml_node& aNode, TOgragdenie& aOgragdenie);
+    void LoadСекцииЗданияToXML(const pugi::xml_node& aNode, TСекцияЗданияЛист& aСекцияЗданияЛист);
+    // Nothing for a null element, an element without "ДанныеЭнергоПаспорта" or a null record.
+    void LoadДанныеЭнергоПаспортаToXML(const pugi::xml_node& aNode, IДанЭнергоПаспорта* aДанныеЭнергоПаспорта);
+
+    // The older and foreign inputs. Their readers are not part of this version: each
+    // raises EZorvanException saying so, and Load reports the format's failure.
+    bool OpenArhivPRO(const QString& aFileName);
+    bool OpenArhiv2008(const QString& aFileName);
+    bool OpenArhiv32(const QString& aFileName);
+    bool OpenArhivTeploXML(const QString& aFileName);
+
+    // Sends "<b>title</b><br /><hr /><br />" + sub-caption + message to the sink as one
+    // text; nothing for an empty message or without a sink. The sub-caption is left out
+    // when empty or "nonaction".
+    void ReportToProtocol(const QString& aMessage, const QString& aTitle, const QString& aSubCaption = {});
+
+    // The version of the document last read, or 3 after a document was built.
+    int Ver() const { return FVer; }
+
+    QObject* ActiveControl = nullptr; // kept for the main window; the storage does not use it
+
+private:
+    // Reads with aRead into a fresh project and, when that succeeded, hands the
+    // building over to FData and records the file; reports either way.
+    template <class Read> void loadTransaction(TProjectFileFormat aFormat, const QString& aFileName, Read&& aRead);
+    void savePolRec(pugi::xml_node& aNode, TPomeshenie& aPomeshenie);
+    void loadPolRec(const pugi::xml_node& aNode, TPomeshenie& aPomeshenie);
+    void loadOgragdenie(const pugi::xml_node& aNode, TOgragdenie& aOgragdenie, int aDepth);
+
+    std::shared_ptr<IZorvanAddToProtocol> FZorvanAddToProtocol;
+    std::unique_ptr<TPathForZorvan> FPaths;
+    int FVer = kCurrentVersion;
+};
+
+namespace zorvan::storage {
+
+// A real cell of the passport record as the project file stores it: rounded half away
+// from zero to two decimals in extended precision (12.345 → 12.35, 2.675 → 2.67).
+double RoundPassportValue(double aValue);
+
+} // namespace zorvan::storage
