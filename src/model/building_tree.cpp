@@ -117,6 +117,17 @@ int TZorvanTreeElement::Удалить(TElement* AComponent)
     return index;
 }
 
+std::vector<std::unique_ptr<TElement>> TZorvanTreeElement::ИзвлечьВсе()
+{
+    std::vector<std::unique_ptr<TElement>> children = std::move(m_children);
+    m_children.clear();
+    for (auto& child : children) {
+        child->Parent = nullptr;
+        child->Root = nullptr;
+    }
+    return children;
+}
+
 std::unique_ptr<TElementEnumerator> TZorvanTreeElement::Список()
 {
     std::vector<TElement*> items;

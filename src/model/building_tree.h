@@ -89,6 +89,10 @@ public:
 
     TZorvanint* ZorvanElement() const { return m_element; }
 
+    // Takes every child out of this node without destroying it, to move a building
+    // from one project to another; the children are left detached.
+    std::vector<std::unique_ptr<TElement>> ИзвлечьВсе();
+
     // The children in their order, for range-for walks.
     const std::vector<std::unique_ptr<TElement>>& Children() const { return m_children; }
 

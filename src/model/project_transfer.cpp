@@ -39,12 +39,8 @@ void TZorvan::ПринятьСодержимое(TZorvan& aSource)
     m_floors->СписокОчистить();
 
     // The floor nodes move from the source's root to this one's; the root nodes stay
-    // with their projects, since each root's element is its own project. The tree has
-    // no operation that hands a child over without destroying it, so the source's list
-    // is emptied here, and the nodes are added like new floors.
-    auto& sourceFloors = const_cast<std::vector<std::unique_ptr<TElement>>&>(aSource.m_floors->Children());
-    std::vector<std::unique_ptr<TElement>> floors = std::move(sourceFloors);
-    sourceFloors.clear();
+    // with their projects, since each root's element is its own project.
+    std::vector<std::unique_ptr<TElement>> floors = aSource.m_floors->ИзвлечьВсе();
     for (auto& node : floors) {
         if (TEtaj* floor = AsEtaj(node.get()))
             floor->Zorvan_Obj = this;
