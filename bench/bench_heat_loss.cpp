@@ -1,0 +1,38 @@
+// The whole-project heat-loss calculation with its full protocol, on generated
+// buildings of about 240, 2,400 and 24,000 rooms. The time per room should stay
+// the same as the building grows (items per second in the report).
+#include <benchmark/benchmark.h>
+
+#include "calc/calc_driver.h"
+#include "support/synthetic_project.h"
+
+namespace {
+
+void BM_CalcZorvanProject(benchmark::State& state)
+{
+    const int floors = static_cast<int>(state.range(0));
+    const int roomsPerFloor = static_cast<int>(state.range(1));
+    zorvan::test::SyntheticProject building(floors, roomsPerFloor);
+    for (auto _ : state) {
+        // The main window empties the protocol before every run.
+        building.protocol->Clear();
+        std::shared_ptr<IОбшиеРезультатыЗдание> result;
+        TCalcZorvan::CalcZorvanProject(*building.project, nullptr, nullptr, building.settings, result);
+        benchmark::DoNotOptimize(result);
+    }
+    const qsizetype lines = building.protocol->GetList().size();
+    state.SetItemsProcessed(state.iterations() * building.rooms);
+    state.counters["rooms"] = building.rooms;
+    state.counters["enclosures"] = building.enclosures;
+    state.counters["protocol_lines"] = static_cast<double>(lines);
+    state.counters["per_room"] = benchmark::Counter(static_cast<double>(building.rooms),
+        benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_CalcZorvanProject)
+    ->Args({10, 24}) // 240 rooms
+    ->Args({20, 120}) // 2,400 rooms
+    ->Args({100, 240}) // 24,000 rooms
+    ->Args({1000, 24}) // 24,000 rooms on many small floors
+    ->Unit(benchmark::kMillisecond);
+
+} // namespace

@@ -1,0 +1,294 @@
+#include "calc/sum_rez.h"
+
+#include <algorithm>
+
+#include "calc/engine_common.h"
+#include "calc/results.h"
+#include "platform/numeric.h"
+#include "platform/text_format.h"
+#include "platform/text_rules.h"
+
+using zorvan::Format;
+using zorvan::IsZero;
+
+namespace {
+
+QString oneDecimal(double aValue)
+{
+    return zorvan::FormatFloat(QStringLiteral("0.#"), aValue);
+}
+
+// The eight values a room passes to its floor and a floor to the building.
+void addCommon(IОбшиеРезультатыПотерьТепла& aTo, IОбшиеРезультатыПотерьТепла& aFrom)
+{
+    aTo.SetДопПотери(aTo.GetДопПотери() + aFrom.GetДопПотери());
+    aTo.SetРасчПотери(aTo.GetРасчПотери() + aFrom.GetРасчПотери());
+    aTo.SetТеплопоступленияПол(aTo.GetТеплопоступленияПол() + aFrom.GetТеплопоступленияПол());
+    aTo.SetТеплопоступленияЗаданные(aTo.GetТеплопоступленияЗаданные() + aFrom.GetТеплопоступленияЗаданные());
+    aTo.SetТеплопотериЗаданные(aTo.GetТеплопотериЗаданные() + aFrom.GetТеплопотериЗаданные());
+    aTo.SetНагрузкаСО(
+        zorvan::calc::СложитьНагрузки(aTo.GetНагрузкаСО(), aFrom.GetНагрузкаСО(), QStringLiteral("НагрузкаСО")));
+    aTo.SetИнфильтрация(aTo.GetИнфильтрация() + aFrom.GetИнфильтрация());
+    aTo.SetПотериБезИнфильтрации(aTo.GetПотериБезИнфильтрации() + aFrom.GetПотериБезИнфильтрации());
+}
+
+} // namespace
+
+QString TZorvanSumRez::roundingText() const
+{
+    return ZorvanOd ? ZorvanOd->GetОкрулятьСтрока() : QString();
+}
+
+void TZorvanSumRez::GetSumFencingRez(IОбшиеРезультатыПом& aRoom, IРезТрансмПотерьОгражд& aFencing)
+{
+    aRoom.SetСуммаПлощадей(aRoom.GetСуммаПлощадей() + aFencing.GetРасчПлощадь());
+    aRoom.SetПотериБезИнфильтрации(aRoom.GetПотериБезИнфильтрации() + aFencing.GetПотериБезИнфильтрации());
+    aRoom.SetИнфильтрация(aRoom.GetИнфильтрация() + aFencing.GetИнфильтрация());
+    aRoom.SetНагрузкаСО(
+        zorvan::calc::ЦелаяЧасть(static_cast<long double>(aRoom.GetНагрузкаСО()) + aFencing.GetПотериБезИнфильтрации(),
+            QStringLiteral("НагрузкаСО")));
+    aRoom.SetКолИнфильтрВоздуха(aRoom.GetКолИнфильтрВоздуха() + aFencing.GetКолВоздИнфильт());
+}
+
+void TZorvanSumRez::GetItogiRoomRez(IОбшиеРезультатыПом& aRoomRez, IПомещение& aRoom, IZorvanSettings& aSettings,
+    IПроект& aProject, IZorvanAddToProtocol* aПротокол)
+{
+    const auto protocol = [aПротокол](const QString& aLine) {
+        if (aПротокол)
+            aПротокол->AddToProtocol(aLine);
+    };
+    const double tr = aRoomRez.GetПотериБезИнфильтрации();
+    const double inf = aRoomRez.GetИнфильтрация();
+    const double vent = aRoomRez.GetПотериНаВентиляцию();
+    const double pol = aRoomRez.GetПотериНаПодогрВентВоздПлощПола();
+    const bool bothZero = IsZero(inf) && IsZero(vent);
+    double dop = aRoomRez.GetДопРасчПотери();
+
+    // Upper-cased once; the markers are written in upper case.
+    const QString kind = zorvan::UpperCase(aRoomRez.GetНаименование());
+    const bool residential
+        = zorvan::ContainsStr(kind, QStringLiteral("ЖИЛ")) || zorvan::ContainsStr(kind, QStringLiteral("СПАЛ"));
+    if (residential) {
+        dop = inf;
+        if (aSettings.GetЖилДобПотериЗадОбъема() && !(IsZero(dop) && IsZero(vent))) {
+            aRoomRez.SetКоментарииРасчёта(Format(
+                QStringLiteral(
+                    "потери тепла на подогрев инфильтрующегося воздуха через неплотности <B>(%1f)</B> добавлены к "
+                    "потерям тепла на подогрев заданного вентилируемого объёма <B>(%1f)</B>"),
+                {dop, vent}));
+            dop += vent;
+        } else if (aSettings.GetЖилСравПотери()) {
+            if (!bothZero)
+                aRoomRez.SetКоментарииРасчёта(Format(
+                    QStringLiteral(
+                        "используем макс. потери тепла между: подогрев инфильтрующегося воздуха через неплотности "
+                        "<B>(%1f)</B> и на подогрев заданного вентилируемого объёма <B>(%1f)</B>"),
+                    {inf, vent}));
+            dop = std::max(inf, vent);
+        }
+    } else if (zorvan::ContainsStr(kind, QStringLiteral("КУХ"))) {
+        dop = inf;
+        if (aSettings.GetКухДобПотериЗадОбъема()) {
+            if (!(IsZero(dop) && IsZero(vent)))
+                aRoomRez.SetКоментарииРасчёта(
+                    Format(QStringLiteral(
+                               "потери тепла на подогрев инфильтрующегося воздуха через неплотности <B>(%1f Вт)</B>, "
+                               "добавлены к потерям тепла на подогрев заданного вентилируемого объёма <B>(%1f Вт)</B>"),
+                        {dop, vent}));
+            dop += vent;
+        } else if ((aSettings.GetКухСравПотери() && !IsZero(inf)) || !IsZero(vent)) {
+            if (!bothZero)
+                aRoomRez.SetКоментарииРасчёта(Format(
+                    QStringLiteral(
+                        "используется наибольшая из теплопотерь на подогрев инфильтрующегося воздуха через "
+                        "неплотности <B>(%1f Вт)</B> и на подогрев заданного вентилируемого объёма <B>(%1f Вт)</B>"),
+                    {inf, vent}));
+            dop = std::max(inf, vent);
+        }
+    } else {
+        if (aSettings.GetДобПотОбъемКПотИнф()) {
+            dop = vent + inf;
+            if (!bothZero)
+                aRoomRez.SetКоментарииРасчёта(
+                    Format(QStringLiteral(
+                               "добавили потери тепла на подогрев заданного объёма воздуха <B>(%1f Вт)</B> к потерям "
+                               "тепла на подогрев инфильтрующегося воздуха <B>(%1f Вт)</B>"),
+                        {vent, inf}));
+        }
+        if (aSettings.GetСравнВентИнфилтр()) {
+            dop = std::max(inf, vent);
+            if (!bothZero)
+                aRoomRez.SetКоментарииРасчёта(Format(
+                    QStringLiteral(
+                        "используется наибольшая из теплопотерь на подогрев инфильтрующегося воздуха через "
+                        "неплотности <B>(%1f Вт)</B> и на подогрев заданного вентилируемого объёма <B>(%1f Вт)</B>"),
+                    {inf, vent}));
+        }
+        if (aSettings.GetДобОбъемКТрансПот() && !IsZero(vent)) {
+            aRoomRez.SetКоментарииРасчёта(
+                Format(QStringLiteral("добавили потери тепла на подогрев заданного объёма вентилируемого "
+                                      "воздуха <B>(%1f)</B> к трансмисионным потерям <B>(%1f)</B>"),
+                    {vent, tr}));
+            dop = vent;
+        }
+    }
+    if (!IsZero(pol)) {
+        if (aSettings.GetСравнПотОбъемВозСПолаИнфильтр()) {
+            dop = std::max(inf, pol);
+            aRoomRez.SetКоментарииРасчёта(Format(
+                QStringLiteral(
+                    "используется наибольшая из теплопотерь на подогрев инфильтрующегося воздуха через неплотности "
+                    "<B>(%1f)</B> и на подогрев вентилируемого объёма (воздуха) определённого с площади пола "
+                    "<B>(%1f)</B>"),
+                {inf, pol}));
+        } else {
+            dop = pol + inf;
+            aRoomRez.SetКоментарииРасчёта(Format(
+                QStringLiteral(
+                    "добавили потери тепла на подогрев вентилируемого воздуха, объём определённого с площади пола "
+                    "<B>(%1f)</B> к теплопотерям на подогрев инфильтрующегося воздуха через неплотности "
+                    "<B>(%1f)</B>"),
+                {pol, inf}));
+        }
+    }
+
+    aRoomRez.SetДопРасчПотери(dop);
+    const double calcLoss = tr + dop;
+    aRoomRez.SetРасчПотери(calcLoss);
+    aRoomRez.SetНагрузкаСО(zorvan::calc::ОкруглитьДоЦелого(calcLoss, QStringLiteral("РасчПотери")));
+    QString remarks = Format(QStringLiteral("%1f + %1f"), {tr, dop});
+
+    if (aRoom.GetUchetTeplopostPola()) {
+        const double perSquareMetre = aProject.GetНормыСтраны() == 1 ? 21.0 : aProject.GetS_1m_pola();
+        const double gains = aRoom.GetPloshPola() * perSquareMetre;
+        aRoomRez.SetТеплопоступленияПол(gains);
+        protocol(QStringLiteral("Теплопоступления с площади пола ") + oneDecimal(gains));
+        remarks += QStringLiteral(" - ") + oneDecimal(gains);
+    } else {
+        protocol(QStringLiteral("Расчёт теплопоступлений с площади пола отключён"));
+    }
+    const double givenGains = aRoom.GetTeplopostAdditional();
+    if (!IsZero(givenGains)) {
+        aRoomRez.SetТеплопоступленияЗаданные(givenGains);
+        remarks += QStringLiteral(" - ") + oneDecimal(givenGains);
+        protocol(QStringLiteral("Теплопоступления заданные ") + oneDecimal(givenGains));
+    }
+    const double givenLosses = aRoom.GetPoteriAdditional();
+    if (!IsZero(givenLosses)) {
+        aRoomRez.SetТеплопотериЗаданные(givenLosses);
+        remarks += QStringLiteral(" + ") + oneDecimal(givenLosses);
+        protocol(QStringLiteral("Теплопотери заданные ") + oneDecimal(givenLosses));
+    }
+    aRoomRez.SetКоментарии(remarks);
+
+    // When the gains exceed the rounded losses, only the given losses less the
+    // gains are left to round.
+    const int load = aRoomRez.GetНагрузкаСО();
+    const double floorGains = aRoomRez.GetТеплопоступленияПол();
+    const double gainsLessLosses = floorGains + givenGains - givenLosses;
+    int base = load;
+    if (load < gainsLessLosses) {
+        protocol(QStringLiteral("Теплопоступления (") + oneDecimal(gainsLessLosses)
+            + QStringLiteral(") больше теплопотерь ") + oneDecimal(load));
+        base = 0;
+    }
+    aRoomRez.SetНагрузкаСО(zorvan::calc::ОкруглитьПоПроекту(aProject, base - floorGains - givenGains + givenLosses));
+}
+
+void TZorvanSumRez::GetSumRoomRez(IОбшиеРезультатыЭтаж& aFloor, IОбшиеРезультатыПом& aRoom)
+{
+    addCommon(aFloor, aRoom);
+    aFloor.SetСуммаПлощадейПола(aFloor.GetСуммаПлощадейПола() + aRoom.GetПлощадьПола());
+    aFloor.SetСуммаПлощадейОграждений(aFloor.GetСуммаПлощадейОграждений() + aRoom.GetСуммаПлощадей());
+    if (auto* floor = dynamic_cast<TFloorRez*>(&aFloor))
+        floor->SetТеплопоступления(zorvan::calc::СложитьНагрузки(
+            floor->GetТеплопоступления(), aRoom.GetТеплопоступления(), QStringLiteral("Теплопоступления")));
+}
+
+void TZorvanSumRez::GetSumFloorRez(IОбшиеРезультатыЗдание& aBuilding, IОбшиеРезультатыЭтаж& aFloor)
+{
+    addCommon(aBuilding, aFloor);
+    aBuilding.SetПлощадьПола(aBuilding.GetПлощадьПола() + aFloor.GetСуммаПлощадейПола());
+    if (auto* building = dynamic_cast<TZorvanRez*>(&aBuilding))
+        building->SetТеплопоступления(zorvan::calc::СложитьНагрузки(
+            building->GetТеплопоступления(), aFloor.GetТеплопоступления(), QStringLiteral("Теплопоступления")));
+}
+
+void TZorvanSumRez::GetRemCalcRoom(IОбшиеРезультатыПом& aRoom)
+{
+    QString text;
+    int n = 1;
+    const QString ruleRemark = aRoom.GetКоментарииРасчёта();
+    if (!ruleRemark.isEmpty()) {
+        text = ruleRemark;
+        ++n;
+    }
+    const double vent = aRoom.GetПотериНаВентиляцию();
+    if (!IsZero(vent)) {
+        text
+            += Format(QStringLiteral("<BR><B>Вентиляция :</B> Потери тепла на подогрев <B>заданного</B> объема воздуха "
+                                     "(%4.0fм<sup>3</sup>) = <B>%4.0f</B> Вт"),
+                {aRoom.GetКолВентилирВоздуха(), vent});
+        ++n;
+    }
+    const double pol = aRoom.GetПотериНаПодогрВентВоздПлощПола();
+    if (!IsZero(pol)) {
+        text += Format(
+            QStringLiteral("<BR><B>Вентиляция :</B> потери тепла на обеспечение сан.норм, объём вентилируемого воздуха "
+                           "получен с площади пола = <B>%4.0f</B> Вт"),
+            {pol});
+        ++n;
+    }
+    const double inf = aRoom.GetИнфильтрация();
+    if (!IsZero(inf)) {
+        const double air = aRoom.GetКолИнфильтрВоздуха();
+        if (!IsZero(air))
+            text += Format(
+                QStringLiteral(
+                    "<BR><B>Инфильтрация :</B> потери тепла на подогрев инфильтрующегося воздуха (G =<B>%4.0f</B> "
+                    "кг/(м<sup>2</sup>ч)) через неплотности ограждений <B> = %4.0f</B> Вт"),
+                {air, inf});
+        else
+            text += Format(
+                QStringLiteral("<BR><B>Инфильтрация :</B> потери тепла на подогрев инфильтрующегося воздуха через "
+                               "неплотности ограждений <B> =%4.0f</B> Вт"),
+                {inf});
+        ++n;
+    }
+    if (!IsZero(aRoom.GetТеплопоступленияЗаданные() + aRoom.GetТеплопоступленияПол())) {
+        text += Format(
+            QStringLiteral("<BR>Теплопоступления <B>с площади пола</B>: %4.0f Вт Дополнительно <B>заданные</B> "
+                           "теплопоступления : %8.0f Вт"),
+            {aRoom.GetТеплопоступленияПол(), aRoom.GetТеплопоступленияЗаданные()});
+        ++n;
+    }
+    if (!IsZero(aRoom.GetТеплопотериЗаданные())) {
+        text += Format(QStringLiteral("<BR><B>Дополнительно указаны:</B> теплопотери<B> %4.0f</B>"),
+            {aRoom.GetТеплопотериЗаданные()});
+        ++n;
+    }
+    if (aRoom.GetНагрузкаСО() != 0)
+        text += Format(QStringLiteral("<BR><B>Итого потери :</B> %s  =<B> %d</B> Вт (округление до %s)"),
+            {aRoom.GetКоментарии(), aRoom.GetНагрузкаСО(), roundingText()});
+    else
+        text += QStringLiteral("<BR>Теплопоступления превысили теплопотери");
+    ++n;
+    ++n;
+    if (n > 4)
+        n -= n / 3;
+    aRoom.SetКоментарииРасчёта(text);
+    aRoom.SetКоличествоСтрокКоментарииРасчёта(n);
+}
+
+void TZorvanSumRez::GetRemCalcFloor(IОбшиеРезультатыЭтаж& aFloor)
+{
+    if (aFloor.GetНагрузкаСО() != 0) {
+        aFloor.SetКоментарииРасчёта(
+            Format(QStringLiteral("<BR><B>Итого потери по этажу №%s :</B> <B> %d</B> Вт (округление до %s)"),
+                {aFloor.GetНомер(), aFloor.GetНагрузкаСО(), roundingText()}));
+        aFloor.SetКоличествоСтрокКоментарииРасчёта(2);
+    } else {
+        aFloor.SetКоментарииРасчёта(QString());
+        aFloor.SetКоличествоСтрокКоментарииРасчёта(1);
+    }
+}

@@ -1,0 +1,143 @@
+#include "calc/ui/progress_window.h"
+
+#include <QFrame>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QProgressBar>
+#include <QScreen>
+
+#include <algorithm>
+
+#include "calc/calc_driver.h"
+#include "platform/text_format.h"
+
+namespace {
+
+QLabel* makeLabel(QWidget* aParent, const char* aName, const QRect& aGeometry, const QString& aText)
+{
+    auto* label = new QLabel(aText, aParent);
+    label->setObjectName(QString::fromLatin1(aName));
+    label->setGeometry(aGeometry);
+    label->setTextFormat(Qt::RichText);
+    label->setWordWrap(false);
+    return label;
+}
+
+QProgressBar* makeBar(QWidget* aParent, const char* aName, const QRect& aGeometry)
+{
+    auto* bar = new QProgressBar(aParent);
+    bar->setObjectName(QString::fromLatin1(aName));
+    bar->setGeometry(aGeometry);
+    bar->setRange(0, 100);
+    bar->setTextVisible(true);
+    TfrmProgressRaschForm::SetPosition(bar, 0);
+    return bar;
+}
+
+} // namespace
+
+TfrmProgressRaschForm::TfrmProgressRaschForm(QWidget* aParent)
+    : QWidget(aParent, Qt::Window | Qt::FramelessWindowHint)
+{
+    setObjectName(QStringLiteral("frmProgressRaschForm"));
+    setWindowTitle(QStringLiteral("Расчёт ..."));
+    setFixedSize(374, 123);
+    setAutoFillBackground(true);
+    QPalette background = palette();
+    background.setColor(QPalette::Window, QColor(221, 240, 255));
+    setPalette(background);
+    QFont font(QStringLiteral("MS Sans Serif"));
+    font.setPointSize(8);
+    setFont(font);
+
+    auto* pnl1 = new QFrame(this);
+    pnl1->setObjectName(QStringLiteral("pnl1"));
+    pnl1->setGeometry(5, 5, 362, 108);
+    pnl1->setFrameShape(QFrame::StyledPanel);
+
+    lblPom = makeLabel(pnl1, "lblPom", QRect(7, 5, 345, 17), QStringLiteral("Пом."));
+    lblPom->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    lblOgr = makeLabel(pnl1, "lblOgr", QRect(7, 32, 345, 29), QString());
+    prgOgr = makeBar(pnl1, "prgOgr", QRect(10, 60, 340, 17));
+    prgPom = makeBar(pnl1, "prgPom", QRect(10, 85, 340, 17));
+}
+
+TfrmProgressRaschForm* TfrmProgressRaschForm::ShowProgressRaschForm()
+{
+    auto* form = new TfrmProgressRaschForm();
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        QRect frame = form->frameGeometry();
+        frame.moveCenter(screen->availableGeometry().center());
+        form->move(frame.topLeft());
+    }
+    form->show();
+    return form;
+}
+
+void TfrmProgressRaschForm::SetPosition(QProgressBar* aBar, int aPosition)
+{
+    aBar->setValue(aPosition);
+    const int range = aBar->maximum() - aBar->minimum();
+    const double percent = range > 0 ? 100.0 * (aBar->value() - aBar->minimum()) / range : 0.0;
+    aBar->setFormat(zorvan::Format("%.0f%%", {percent}));
+}
+
+void TfrmProgressRaschForm::SetMaximum(QProgressBar* aBar, int aMaximum)
+{
+    // A bar whose position lies beyond its new maximum stops at the maximum.
+    const int position = std::max(aBar->value(), aBar->minimum());
+    aBar->setMaximum(aMaximum);
+    SetPosition(aBar, std::min(position, aBar->maximum()));
+}
+
+void TfrmProgressRaschForm::StepIt(QProgressBar* aBar)
+{
+    SetPosition(aBar, std::min(aBar->value() + 1, aBar->maximum()));
+}
+
+// ---- Strategy -------------------------------------------------------------------------
+
+TfrmProgressRaschFormZorvanStrategy::TfrmProgressRaschFormZorvanStrategy()
+    : FfrmProgressRaschForm(TfrmProgressRaschForm::ShowProgressRaschForm())
+{
+}
+
+TfrmProgressRaschFormZorvanStrategy::~TfrmProgressRaschFormZorvanStrategy() = default;
+
+void TfrmProgressRaschFormZorvanStrategy::SetPomCaption(const QString& aName)
+{
+    FfrmProgressRaschForm->lblPom->setText(aName);
+    TfrmProgressRaschForm::SetPosition(FfrmProgressRaschForm->prgOgr, 0);
+}
+
+void TfrmProgressRaschFormZorvanStrategy::SetOgrCaption(const QString& aName)
+{
+    FfrmProgressRaschForm->lblOgr->setText(aName);
+}
+
+void TfrmProgressRaschFormZorvanStrategy::SetPomProgressBar(int aCount)
+{
+    TfrmProgressRaschForm::SetMaximum(FfrmProgressRaschForm->prgPom, aCount);
+}
+
+void TfrmProgressRaschFormZorvanStrategy::SetOgrProgressBar(int aCount)
+{
+    TfrmProgressRaschForm::SetMaximum(FfrmProgressRaschForm->prgOgr, aCount);
+}
+
+void TfrmProgressRaschFormZorvanStrategy::AddPomProgressBar()
+{
+    TfrmProgressRaschForm::StepIt(FfrmProgressRaschForm->prgPom);
+}
+
+void TfrmProgressRaschFormZorvanStrategy::AddOgrProgressBar()
+{
+    TfrmProgressRaschForm::StepIt(FfrmProgressRaschForm->prgOgr);
+    // The calculation holds the main thread, so the window paints now or not at all.
+    FfrmProgressRaschForm->repaint();
+}
+
+void InstallCalcProgressWindow()
+{
+    SetCalcProgressFactory([] { return std::make_shared<TfrmProgressRaschFormZorvanStrategy>(); });
+}

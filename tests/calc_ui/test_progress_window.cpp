@@ -1,0 +1,111 @@
+// The progress display of a whole-project calculation over its window.
+#include <QLabel>
+#include <QProgressBar>
+#include <gtest/gtest.h>
+
+#include "calc/calc_driver.h"
+#include "calc/engine_doubles.h"
+#include "calc/ui/progress_window.h"
+
+namespace {
+
+QString U(const char* utf8)
+{
+    return QString::fromUtf8(utf8);
+}
+
+TEST(ProgressWindow, OpensWithItsCaptionSizeAndEmptyBars)
+{
+    TfrmProgressRaschFormZorvanStrategy strategy;
+    TfrmProgressRaschForm* form = strategy.Window();
+    ASSERT_NE(form, nullptr);
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_EQ(form->windowTitle(), U("Расчёт ..."));
+    EXPECT_TRUE(form->windowFlags() & Qt::FramelessWindowHint);
+    EXPECT_EQ(form->size(), QSize(374, 123));
+    EXPECT_EQ(form->lblPom->text(), U("Пом."));
+    EXPECT_EQ(form->prgPom->value(), 0);
+    EXPECT_EQ(form->prgPom->maximum(), 100);
+    EXPECT_EQ(form->prgOgr->text(), U("0%"));
+}
+
+TEST(ProgressWindow, BarsFollowTheCalculation)
+{
+    TfrmProgressRaschFormZorvanStrategy strategy;
+    TfrmProgressRaschForm* form = strategy.Window();
+
+    strategy.SetPomProgressBar(3);
+    strategy.SetPomCaption(U("Этаж 1 пом: Кухня"));
+    strategy.AddPomProgressBar();
+    strategy.SetOgrProgressBar(4);
+    strategy.SetOgrCaption(U("Стена наружная"));
+    strategy.AddOgrProgressBar();
+    strategy.AddOgrProgressBar();
+    strategy.AddOgrProgressBar();
+
+    EXPECT_EQ(form->lblPom->text(), U("Этаж 1 пом: Кухня"));
+    EXPECT_EQ(form->lblOgr->text(), U("Стена наружная"));
+    EXPECT_EQ(form->prgPom->maximum(), 3);
+    EXPECT_EQ(form->prgPom->value(), 1);
+    EXPECT_EQ(form->prgPom->text(), U("33%"));
+    EXPECT_EQ(form->prgOgr->maximum(), 4);
+    EXPECT_EQ(form->prgOgr->value(), 3);
+    EXPECT_EQ(form->prgOgr->text(), U("75%"));
+
+    // The next room starts its enclosure bar from nothing; the room bar keeps going.
+    strategy.SetPomCaption(U("Этаж 1 пом: Офис"));
+    EXPECT_EQ(form->prgOgr->value(), 0);
+    EXPECT_EQ(form->prgOgr->text(), U("0%"));
+    strategy.AddPomProgressBar();
+    EXPECT_EQ(form->prgPom->value(), 2);
+    EXPECT_EQ(form->prgPom->text(), U("67%"));
+}
+
+TEST(ProgressWindow, BarStopsAtItsMaximum)
+{
+    TfrmProgressRaschFormZorvanStrategy strategy;
+    TfrmProgressRaschForm* form = strategy.Window();
+    strategy.SetOgrProgressBar(2);
+    for (int i = 0; i < 5; ++i)
+        strategy.AddOgrProgressBar();
+    EXPECT_EQ(form->prgOgr->value(), 2);
+    EXPECT_EQ(form->prgOgr->text(), U("100%"));
+    // A smaller maximum pulls the position back with it.
+    strategy.SetOgrProgressBar(1);
+    EXPECT_EQ(form->prgOgr->value(), 1);
+}
+
+TEST(ProgressWindow, WholeProjectRunMovesTheBars)
+{
+    // Keeps the last window the driver made, so its state can be read after the run.
+    std::shared_ptr<TfrmProgressRaschFormZorvanStrategy> kept;
+    SetCalcProgressFactory([&kept] {
+        kept = std::make_shared<TfrmProgressRaschFormZorvanStrategy>();
+        return kept;
+    });
+    zorvan::test::EngineWorld world;
+    auto floor = world.floor("1", 0);
+    auto wall = zorvan::test::EngineWorld::konstr("Стена наружная", 3.2, 0);
+    auto office = zorvan::test::EngineWorld::room(floor, "1", "Офис", 20, 15);
+    zorvan::test::EngineWorld::fencing(office, wall, 5, 3, "З");
+    zorvan::test::EngineWorld::room(floor, "2", "Кладовая", 16, 4); // no enclosures
+    auto kitchen = zorvan::test::EngineWorld::room(floor, "3", "Кухня", 18, 9);
+    zorvan::test::EngineWorld::fencing(kitchen, wall, 3, 3, "С");
+    zorvan::test::EngineWorld::fencing(kitchen, zorvan::test::EngineWorld::konstr("Окно", 0.54, 0), 1, 1, "С");
+
+    world.calcBuilding();
+    SetCalcProgressFactory(nullptr);
+
+    ASSERT_NE(kept, nullptr);
+    TfrmProgressRaschForm* form = kept->Window();
+    // Three rooms counted, two calculated; the last room's two enclosures both done.
+    EXPECT_EQ(form->prgPom->maximum(), 3);
+    EXPECT_EQ(form->prgPom->value(), 2);
+    EXPECT_EQ(form->prgPom->text(), U("67%"));
+    EXPECT_EQ(form->prgOgr->maximum(), 2);
+    EXPECT_EQ(form->prgOgr->value(), 2);
+    EXPECT_EQ(form->lblPom->text(), U("Этаж 1 пом: Кухня"));
+    EXPECT_EQ(form->lblOgr->text(), U("Окно"));
+}
+
+} // namespace
