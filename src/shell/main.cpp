@@ -1,5 +1,6 @@
 #include <QApplication>
 
+#include "calc/ui/progress_window.h"
 #include "shell/ui/main_window.h"
 #include "shell/ui/widget_user_interaction.h"
 
@@ -11,6 +12,7 @@ int main(int argc, char** argv)
 
     auto ui = std::make_shared<WidgetUserInteraction>();
     zorvan::SetUserInteraction(ui);
+    InstallCalcProgressWindow();
 
     MainWindow window;
     ui->setParent(&window);
