@@ -15,14 +15,6 @@ using zorvan::ContainsText;
 
 namespace {
 
-bool containsAny(const QString& text, std::initializer_list<const char*> subs)
-{
-    for (const char* sub : subs)
-        if (ContainsText(text, QString::fromUtf8(sub)))
-            return true;
-    return false;
-}
-
 // Equal within a relative tolerance, so a resistance read back from a file still
 // counts as the same value.
 bool sameValue(double a, double b)
@@ -97,13 +89,13 @@ void пронумеровать(std::vector<TСортКонструкция>& aL
         const QString& name = item.Наименование;
         if (name.isEmpty())
             continue;
-        if (containsAny(name, {"ОКН", "ОКОН"}))
+        if (zorvan::ContainsAnyText(name, {"ОКН", "ОКОН"}))
             item.Обозначение = zorvan::Format("ок%d", {++окна});
         else if (ContainsText(name, QStringLiteral("СТЕН")))
             item.Обозначение = zorvan::Format("ст%d", {++стены});
         else if (ContainsText(name, QStringLiteral("ДВЕР")))
             item.Обозначение = zorvan::Format("дв%d", {++двери});
-        else if (containsAny(name, {"ЦОК", "КРЫТ", "КРОВ"}))
+        else if (zorvan::ContainsAnyText(name, {"ЦОК", "КРЫТ", "КРОВ"}))
             item.Обозначение = zorvan::Format("цок%d", {++цоколи});
         else
             item.Обозначение.clear();
@@ -272,7 +264,7 @@ double TСортКонструкцииЛист::TСортКонструкция:
 
 bool TСортКонструкцииЛист::TСортКонструкция::ЭтоОкно() const
 {
-    return containsAny(Наименование, {"ОКН", "ОКОН", "ОСТЕК"}) || containsAny(Коментарий, {"ОКН", "ОСТЕК"});
+    return zorvan::ContainsAnyText(Наименование, {"ОКН", "ОКОН", "ОСТЕК"}) || zorvan::ContainsAnyText(Коментарий, {"ОКН", "ОСТЕК"});
 }
 
 void TСортКонструкцииЛист::TСортКонструкция::Assign(const TМодифКонструция& aSource)

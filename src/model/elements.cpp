@@ -24,14 +24,6 @@ const std::array<QString, 5> kПомещенияТипы = {
     QStringLiteral("Техническое"),
 };
 
-bool containsAny(const QString& text, std::initializer_list<const char*> subs)
-{
-    for (const char* sub : subs)
-        if (ContainsText(text, QString::fromUtf8(sub)))
-            return true;
-    return false;
-}
-
 template <class T>
 std::vector<T*> elementsOf(const TElement* aNode, T* (*cast)(const TElement*))
 {
@@ -445,9 +437,9 @@ bool TPomeshenie::ПроверитьИзмененияОриентации()
 bool TPomeshenie::Жилое() const
 {
     const bool typeЖил = ContainsText(m_typeName, "ЖИЛ");
-    return (typeЖил && ContainsText(m_name, "ЖИЛ")) || containsAny(m_name, {"КОМН", "СПАЛ", "ДЕТС", "ГОСТ"})
+    return (typeЖил && ContainsText(m_name, "ЖИЛ")) || zorvan::ContainsAnyText(m_name, {"КОМН", "СПАЛ", "ДЕТС", "ГОСТ"})
         || (typeЖил && ContainsText(m_name, "КАБИНЕ")) || (typeЖил && ContainsText(m_name, "БИБЛИО"))
-        || containsAny(m_name, {"СТОЛ", "КУХН"});
+        || zorvan::ContainsAnyText(m_name, {"СТОЛ", "КУХН"});
 }
 
 bool TPomeshenie::Обществ() const
@@ -463,12 +455,12 @@ bool TPomeshenie::ЛЛУ() const
 
 bool TPomeshenie::ЛестнКлеткаЖил() const
 {
-    return containsAny(m_name, {"ЛЕСТН", "ЛК"}) && ContainsText(m_typeName, "ЖИЛ");
+    return zorvan::ContainsAnyText(m_name, {"ЛЕСТН", "ЛК"}) && ContainsText(m_typeName, "ЖИЛ");
 }
 
 bool TPomeshenie::ЛЛУиЛК() const
 {
-    return containsAny(m_name, {"ЛЕСТН", "ЛК", "ЛИФТ", "ЛЛУ"});
+    return zorvan::ContainsAnyText(m_name, {"ЛЕСТН", "ЛК", "ЛИФТ", "ЛЛУ"});
 }
 
 bool TPomeshenie::Техническое() const

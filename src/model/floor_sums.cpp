@@ -17,19 +17,11 @@ using zorvan::TrimText;
 
 namespace {
 
-bool containsAny(const QString& text, std::initializer_list<const char*> subs)
-{
-    for (const char* sub : subs)
-        if (ContainsText(text, QString::fromUtf8(sub)))
-            return true;
-    return false;
-}
-
 // The construction's name or comment holds one of subs.
 bool konstrTextHas(TOgragdenie& aOgragdenie, std::initializer_list<const char*> subs)
 {
     const TOgragKonstr* konstr = aOgragdenie.OgragKonstr();
-    return konstr && (containsAny(konstr->Name, subs) || containsAny(konstr->Comment, subs));
+    return konstr && (zorvan::ContainsAnyText(konstr->Name, subs) || zorvan::ContainsAnyText(konstr->Comment, subs));
 }
 
 bool commentHasAll(TOgragdenie& aOgragdenie, std::initializer_list<const char*> subs)
@@ -57,12 +49,12 @@ bool residentialTest(TOgragdenie& aOgragdenie)
 // Rooms of stair and lift nodes, corridors, vestibules and the like.
 bool nodeRoomName(const QString& aName)
 {
-    return containsAny(aName, {"КОРИ", "ТАМБ", "ПЕРЕХ", "ЛЕСТН", "ЛК", "ЛИФТ", "ПАНД", "ЛЛУ", "ОБОР"});
+    return zorvan::ContainsAnyText(aName, {"КОРИ", "ТАМБ", "ПЕРЕХ", "ЛЕСТН", "ЛК", "ЛИФТ", "ПАНД", "ЛЛУ", "ОБОР"});
 }
 
 bool publicRoomName(const QString& aName)
 {
-    return !containsAny(aName, {"КОРИ", "ТАМБ", "ПЕРЕХ", "ЛЕСТН", "ЛК", "ЛИФТ", "ПАНД", "ОБОР"});
+    return !zorvan::ContainsAnyText(aName, {"КОРИ", "ТАМБ", "ПЕРЕХ", "ЛЕСТН", "ЛК", "ЛИФТ", "ПАНД", "ОБОР"});
 }
 
 void write(IZorvanAddToProtocol* aПротокол, const QString& aLine)
@@ -166,7 +158,7 @@ double TPomeshenie::ПлощадьСтен(IZorvanAddToProtocol* aПротоко
         if (!konstr)
             continue;
         const QString& konstrName = konstr->Name;
-        if (containsAny(konstrName, {"ОСТЕК", "ПОКР", "ПЕРЕК"})) {
+        if (zorvan::ContainsAnyText(konstrName, {"ОСТЕК", "ПОКР", "ПЕРЕК"})) {
             write(aПротокол, Format("Пропустили ограждение \"%s\", т.к. не относится к стенам", {konstrName}));
             continue;
         }
@@ -487,7 +479,7 @@ double TEtaj::СреднВоздухПроницПроемовЛЛУ(const QStri
 double TEtaj::СреднВоздухПроницПроемовЛестнКлетки(const QString& aTipForSeek) const
 {
     return meanOpeningRu(Помещения(), aTipForSeek, [](const TPomeshenie& room) {
-        return !room.Check() && !room.ЛЛУ() && containsAny(room.name(), {"КЛЕТ", "ЛК", "ЛЕСТ"});
+        return !room.Check() && !room.ЛЛУ() && zorvan::ContainsAnyText(room.name(), {"КЛЕТ", "ЛК", "ЛЕСТ"});
     });
 }
 

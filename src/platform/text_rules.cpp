@@ -18,6 +18,14 @@ bool ContainsText(const QString& text, const QString& sub)
     return UpperCase(text).contains(UpperCase(sub));
 }
 
+bool ContainsAnyText(const QString& text, std::initializer_list<const char*> subs)
+{
+    for (const char* sub : subs)
+        if (ContainsText(text, QString::fromUtf8(sub)))
+            return true;
+    return false;
+}
+
 bool ContainsStr(const QString& text, const QString& sub)
 {
     if (sub.isEmpty())

@@ -5,6 +5,8 @@
 
 #include <QString>
 
+#include <initializer_list>
+
 namespace zorvan {
 
 // Upper case by Unicode case mapping (Cyrillic included).
@@ -12,6 +14,8 @@ QString UpperCase(const QString& text);
 
 // `sub` occurs in `text`, ignoring case. False for an empty `sub`.
 bool ContainsText(const QString& text, const QString& sub);
+// Some of `subs` (UTF-8) occurs in `text`, ignoring case.
+bool ContainsAnyText(const QString& text, std::initializer_list<const char*> subs);
 // `sub` occurs in `text` with case kept. False for an empty `sub`.
 bool ContainsStr(const QString& text, const QString& sub);
 // `text` begins with `prefix`, ignoring case. True for an empty `prefix`.
