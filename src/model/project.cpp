@@ -362,11 +362,20 @@ void TZorvan_Obj::RestoreFromString(const QString& aData)
         std::lock_guard lock(g_hooksMutex);
         codec = g_textCodec;
     }
-    // Checked before Clear: without a reader the open project must stay as it is.
     if (!codec)
         notAvailable(QStringLiteral("Восстановление проекта из текста"));
+
+    // The text is read into a project of its own, so a snapshot that cannot be read
+    // leaves this project exactly as it was; only a complete read replaces it.
+    TZorvan_Obj fresh(nullptr, nullptr);
+    codec->RestoreFromString(fresh, aData);
     Clear();
-    codec->RestoreFromString(*this, aData);
+    ПринятьСодержимое(fresh);
+    // The window state stored with the snapshot is the restored project's own; the
+    // file name and folder stay those of the open project.
+    FActiveControlName = fresh.FActiveControlName;
+    FActivePageIndex = fresh.FActivePageIndex;
+    FAllTreeViewSelectIndex = fresh.FAllTreeViewSelectIndex;
 }
 
 void SetProjectTextCodec(std::shared_ptr<IProjectTextCodec> aCodec)

@@ -169,7 +169,9 @@ class TZorvan_Obj : public TZorvan {
 public:
     using TZorvan::TZorvan;
 
-    // The whole project as one uncompressed XML text, and back (undo snapshots).
+    // The whole project as one uncompressed XML text, and back (undo snapshots), through
+    // the codec the storage installs. A text that cannot be read raises and leaves the
+    // project as it was; the file name and folder stay as they are.
     QString SaveAsString();
     void RestoreFromString(const QString& aData);
 };
@@ -179,7 +181,8 @@ class IProjectTextCodec {
 public:
     virtual ~IProjectTextCodec() = default;
     virtual QString SaveAsString(TZorvan_Obj& aProject) = 0;
-    // Reads aData into a project that the caller has just cleared.
+    // Reads aData into a fresh project that the caller hands over only on success;
+    // raises EZorvanException when the text is no project.
     virtual void RestoreFromString(TZorvan_Obj& aProject, const QString& aData) = 0;
 };
 void SetProjectTextCodec(std::shared_ptr<IProjectTextCodec> aCodec);

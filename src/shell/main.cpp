@@ -3,6 +3,7 @@
 #include "calc/ui/progress_window.h"
 #include "shell/ui/main_window.h"
 #include "shell/ui/widget_user_interaction.h"
+#include "storage/project_text.h"
 
 int main(int argc, char** argv)
 {
@@ -13,6 +14,7 @@ int main(int argc, char** argv)
     auto ui = std::make_shared<WidgetUserInteraction>();
     zorvan::SetUserInteraction(ui);
     InstallCalcProgressWindow();
+    zorvan::storage::InstallProjectTextCodec();
 
     MainWindow window;
     ui->setParent(&window);

@@ -20,7 +20,9 @@
 #include "model/project.h"
 #include "storage/format_recognition.h"
 #include "storage/storage_base.h"
+#include "storage/zorvan_xml.h"
 
+class QIODevice;
 class QObject;
 class TAllOgragKonstr;
 class TEtaj;
@@ -30,7 +32,7 @@ class TPomeshenie;
 class TСекцияЗданияЛист;
 class IДанЭнергоПаспорта;
 
-class TProjectStorage : public TStorage<TZorvan_Obj> {
+class TProjectStorage : public TStorage<TZorvan_Obj>, public IZorvanXML {
 public:
     // The version of the format this program writes.
     static constexpr int kCurrentVersion = 3;
@@ -57,20 +59,31 @@ public:
     static void ЗагрузитьФайл(
         const QString& aFileName, TZorvan_Obj* aProject, std::shared_ptr<IZorvanAddToProtocol> aZorvanAddToProtocol);
 
+    // ---- The whole project as a text (see storage/project_text.h) ----
+    // The document of a project file as uncompressed text; no file is touched.
+    QString GetXML();
+    // Reads such a text into a fresh project and hands the building over to the
+    // storage's project only when the whole text was read; a text that is no project
+    // raises EZorvanException and leaves the project as it was. Nothing goes to the
+    // protocol, and the project's file name and folder stay.
+    void SetXML(const QString& Xml);
+    // The bytes of a project file, written into aStream from its current position.
+    void SaveToStream(QIODevice& aStream);
+
     // ---- Writing ----
     // The bytes of a project file of the storage's project.
     QByteArray SaveToBytes();
     // Builds the whole document of a project.
     void SaveToXML(TZorvan_Obj& aProject, pugi::xml_document& aDocument);
     // Each appends one element (with its subtree) to aNode.
-    void SaveEtajToXML(pugi::xml_node& aNode, TEtaj& aEtaj);
-    void SavePomeshenieToXML(pugi::xml_node& aNode, TPomeshenie& aPomeshenie);
-    void SaveOgragdenieToXML(pugi::xml_node& aNode, TOgragdenie& aOgragdenie);
-    void SaveDataOgrToXML(pugi::xml_node& aNode, TAllOgragKonstr& aAllOgragKonstr);
+    void SaveEtajToXML(pugi::xml_node& aNode, TEtaj& aEtaj) override;
+    void SavePomeshenieToXML(pugi::xml_node& aNode, TPomeshenie& aPomeshenie) override;
+    void SaveOgragdenieToXML(pugi::xml_node& aNode, TOgragdenie& aOgragdenie) override;
+    void SaveDataOgrToXML(pugi::xml_node& aNode, TAllOgragKonstr& aAllOgragKonstr) override;
     void SaveСекцииЗданияToXML(pugi::xml_node& aNode, TСекцияЗданияЛист& aСекцияЗданияЛист);
     void SaveLayersToXML(pugi::xml_node& aNode, TLayersB& aLayers);
     // Appends "ДанныеЭнергоПаспорта" to the "ЭнергоПаспорт" element; nothing for a null record.
-    void SaveДанныеЭнергоПаспортаToXML(pugi::xml_node& aNode, IДанЭнергоПаспорта* aДанныеЭнергоПаспорта);
+    void SaveДанныеЭнергоПаспортаToXML(pugi::xml_node& aNode, IДанЭнергоПаспорта* aДанныеЭнергоПаспорта) override;
 
     // ---- Reading ----
     // These read straight into the objects they are given; Load uses them on a fresh
@@ -78,14 +91,15 @@ public:
     bool OpenArhivXML(const QString& aFileName);
     bool OpenArhivXMLBytes(const QByteArray& aBytes);
     bool LoadFromXML(TZorvan_Obj& aProject, const pugi::xml_document& aDocument);
-    void LoadDataOgrToXML(const pugi::xml_node& aNode, TAllOgragKonstr& aAllOgragKonstr);
+    void LoadDataOgrToXML(const pugi::xml_node& aNode, TAllOgragKonstr& aAllOgragKonstr) override;
     void LoadLayersFromXML(const pugi::xml_node& aNode, TLayersB& aLayers);
-    void ЗагрузитьЭтажиИзXML(const pugi::xml_node& aNode, TZorvan& aProject);
-    void ЗагрузитьЭтажИзXML(const pugi::xml_node& aNode, TEtaj& aEtaj, TAllOgragKonstr* aAllOgragKonstr);
-    void LoadPomeshenieFromXML(const pugi::xml_node& aNode, TPomeshenie& aPomeshenie, TAllOgragKonstr* aAllOgragKonstr);
+    void ЗагрузитьЭтажиИзXML(const pugi::xml_node& aNode, TZorvan& aProject) override;
+    void ЗагрузитьЭтажИзXML(const pugi::xml_node& aNode, TEtaj& aEtaj, TAllOgragKonstr* aAllOgragKonstr) override;
+    void LoadPomeshenieFromXML(
+        const pugi::xml_node& aNode, TPomeshenie& aPomeshenie, TAllOgragKonstr* aAllOgragKonstr) override;
     // Reads the enclosure and creates its openings, nested as deep as the file has them
     // (up to a limit that only a damaged file exceeds).
-    void LoadOgragdenieFromXML(const pugi::xml_node& aNode, TOgragdenie& aOgragdenie);
+    void LoadOgragdenieFromXML(const pugi::xml_node& aNode, TOgragdenie& aOgragdenie) override;
     void LoadСекцииЗданияToXML(const pugi::xml_node& aNode, TСекцияЗданияЛист& aСекцияЗданияЛист);
     // Nothing for a null element, an element without "ДанныеЭнергоПаспорта" or a null record.
     void LoadДанныеЭнергоПаспортаToXML(const pugi::xml_node& aNode, IДанЭнергоПаспорта* aДанныеЭнергоПаспорта);
