@@ -1,0 +1,212 @@
+#pragma once
+// The user's preferences of the program for the whole run, and their storage in the
+// settings store (the registry strategy is the only one).
+//
+// Keys below HKEY_CURRENT_USER (and, for the logo and settlement-list paths, the
+// machine-wide HKEY_LOCAL_MACHINE as a fall-back):
+//   "\SoftWare\Kelmar"            the logo file and the settlement-list file;
+//   "\SoftWare\Kelmar\Zorvan"     the program's own preferences;
+//   "\SoftWare\Kelmar\Add\Proxi"  the proxy connection.
+// The proxy password never stands in the clear in the store: it is kept as a binary
+// value sealed with a key that only the same user on the same machine can read
+// (see ProtectUserSecret).
+
+#include <QByteArray>
+#include <QString>
+
+#include <memory>
+#include <optional>
+
+namespace zorvan {
+class ISettingsStore;
+}
+
+// Settings key paths.
+inline const QString kSettingsFamilyKey = QStringLiteral("\\SoftWare\\Kelmar");
+inline const QString kSettingsProgramKey = QStringLiteral("\\SoftWare\\Kelmar\\Zorvan");
+inline const QString kSettingsProxyKey = QStringLiteral("\\SoftWare\\Kelmar\\Add\\Proxi");
+
+class IAPPZorvanSettings {
+public:
+    virtual ~IAPPZorvanSettings() = default;
+
+    virtual bool GetСобиратьАналитику() const = 0;
+    virtual bool GetФормироватьВыпадающийСписок() const = 0;
+    virtual QString GetМетодикаПодготовкиЭнергопаспорта() const = 0;
+    virtual bool GetАвтонумерацияПомещений() const = 0;
+    virtual bool GetАвтонумПомВставНомерЭтажа() const = 0;
+    virtual QString GetАвтонумПомРаздНомЭтажаНомПом() const = 0;
+    virtual int GetАвтонумПомЧислоЗнаковВНомПом() const = 0;
+    virtual QString GetЯзыкИнтерфейсаПрограммы() const = 0;
+    virtual QString GetФайлСЛоготипом() const = 0;
+    virtual QString GetФайлСБазойКлиматологии() const = 0;
+    virtual bool GetПроверятьНовуюВерсию() const = 0;
+    virtual bool GetСоединениеЕстьПрокси() const = 0;
+    virtual bool GetСоединениеЕстьАутентификация() const = 0;
+    virtual QString GetСоединениеАдресСервера() const = 0;
+    virtual QString GetСоединениеПорт() const = 0;
+    virtual QString GetСоединениеИмя() const = 0;
+    virtual QString GetСоединениеПароль() const = 0;
+    virtual bool GetДелатьРезервнКопии() const = 0;
+    virtual QString GetВремяДелатьРезервнКопии() const = 0;
+
+    virtual void SetСобиратьАналитику(bool aValue) = 0;
+    virtual void SetФормироватьВыпадающийСписок(bool aValue) = 0;
+    virtual void SetМетодикаПодготовкиЭнергопаспорта(const QString& aValue) = 0;
+    virtual void SetАвтонумерацияПомещений(bool aValue) = 0;
+    virtual void SetАвтонумПомВставНомерЭтажа(bool aValue) = 0;
+    virtual void SetАвтонумПомРаздНомЭтажаНомПом(const QString& aValue) = 0;
+    virtual void SetАвтонумПомЧислоЗнаковВНомПом(int aValue) = 0;
+    virtual void SetЯзыкИнтерфейсаПрограммы(const QString& aValue) = 0;
+    virtual void SetФайлСЛоготипом(const QString& aValue) = 0;
+    virtual void SetФайлСБазойКлиматологии(const QString& aValue) = 0;
+    virtual void SetПроверятьНовуюВерсию(bool aValue) = 0;
+    virtual void SetСоединениеЕстьПрокси(bool aValue) = 0;
+    virtual void SetСоединениеЕстьАутентификация(bool aValue) = 0;
+    virtual void SetСоединениеАдресСервера(const QString& aValue) = 0;
+    virtual void SetСоединениеПорт(const QString& aValue) = 0;
+    virtual void SetСоединениеИмя(const QString& aValue) = 0;
+    virtual void SetСоединениеПароль(const QString& aValue) = 0;
+    virtual void SetДелатьРезервнКопии(bool aValue) = 0;
+    virtual void SetВремяДелатьРезервнКопии(const QString& aValue) = 0;
+};
+
+// Defaults of the values missing from the store.
+namespace app_settings_defaults {
+inline constexpr bool СобиратьАналитику = false;
+inline constexpr bool ФормироватьВыпадающийСписок = true;
+inline const QString МетодикаПодготовкиЭнергопаспорта = QStringLiteral("СП 50.13330.2012");
+inline constexpr bool АвтонумерацияПомещений = true;
+inline constexpr bool АвтонумПомВставНомерЭтажа = true;
+inline constexpr int АвтонумПомЧислоЗнаковВНомПом = 3;
+// Digit counts outside this range are damaged values and read as the default.
+inline constexpr int АвтонумПомЧислоЗнаковМин = 1;
+inline constexpr int АвтонумПомЧислоЗнаковМакс = 10;
+inline const QString ЯзыкИнтерфейсаПрограммы = QStringLiteral("Russian");
+inline constexpr bool ПроверятьНовуюВерсию = true;
+inline constexpr bool ДелатьРезервнКопии = true;
+inline const QString ВремяДелатьРезервнКопии = QStringLiteral("10 минут");
+} // namespace app_settings_defaults
+
+// The one implementation: a plain field per property. A new object already holds the
+// defaults, so an object that was never loaded (or whose keys are all missing) behaves
+// like a fresh installation. No setter validates its value.
+class TAPPZorvanSettingsImpl : public IAPPZorvanSettings {
+public:
+    bool GetСобиратьАналитику() const override { return FСобиратьАналитику; }
+    bool GetФормироватьВыпадающийСписок() const override { return FФормироватьВыпадающийСписок; }
+    QString GetМетодикаПодготовкиЭнергопаспорта() const override { return FМетодикаПодготовкиЭнергопаспорта; }
+    bool GetАвтонумерацияПомещений() const override { return FАвтонумерацияПомещений; }
+    bool GetАвтонумПомВставНомерЭтажа() const override { return FАвтонумПомВставНомерЭтажа; }
+    QString GetАвтонумПомРаздНомЭтажаНомПом() const override { return FАвтонумПомРаздНомЭтажаНомПом; }
+    int GetАвтонумПомЧислоЗнаковВНомПом() const override { return FАвтонумПомЧислоЗнаковВНомПом; }
+    QString GetЯзыкИнтерфейсаПрограммы() const override { return FЯзыкИнтерфейсаПрограммы; }
+    QString GetФайлСЛоготипом() const override { return FФайлСЛоготипом; }
+    QString GetФайлСБазойКлиматологии() const override { return FФайлСБазойКлиматологии; }
+    bool GetПроверятьНовуюВерсию() const override { return FПроверятьНовуюВерсию; }
+    bool GetСоединениеЕстьПрокси() const override { return FСоединениеЕстьПрокси; }
+    bool GetСоединениеЕстьАутентификация() const override { return FСоединениеЕстьАутентификация; }
+    QString GetСоединениеАдресСервера() const override { return FСоединениеАдресСервера; }
+    QString GetСоединениеПорт() const override { return FСоединениеПорт; }
+    QString GetСоединениеИмя() const override { return FСоединениеИмя; }
+    QString GetСоединениеПароль() const override { return FСоединениеПароль; }
+    bool GetДелатьРезервнКопии() const override { return FДелатьРезервнКопии; }
+    QString GetВремяДелатьРезервнКопии() const override { return FВремяДелатьРезервнКопии; }
+
+    void SetСобиратьАналитику(bool aValue) override { FСобиратьАналитику = aValue; }
+    void SetФормироватьВыпадающийСписок(bool aValue) override { FФормироватьВыпадающийСписок = aValue; }
+    void SetМетодикаПодготовкиЭнергопаспорта(const QString& aValue) override
+    {
+        FМетодикаПодготовкиЭнергопаспорта = aValue;
+    }
+    void SetАвтонумерацияПомещений(bool aValue) override { FАвтонумерацияПомещений = aValue; }
+    void SetАвтонумПомВставНомерЭтажа(bool aValue) override { FАвтонумПомВставНомерЭтажа = aValue; }
+    void SetАвтонумПомРаздНомЭтажаНомПом(const QString& aValue) override { FАвтонумПомРаздНомЭтажаНомПом = aValue; }
+    void SetАвтонумПомЧислоЗнаковВНомПом(int aValue) override { FАвтонумПомЧислоЗнаковВНомПом = aValue; }
+    void SetЯзыкИнтерфейсаПрограммы(const QString& aValue) override { FЯзыкИнтерфейсаПрограммы = aValue; }
+    void SetФайлСЛоготипом(const QString& aValue) override { FФайлСЛоготипом = aValue; }
+    void SetФайлСБазойКлиматологии(const QString& aValue) override { FФайлСБазойКлиматологии = aValue; }
+    void SetПроверятьНовуюВерсию(bool aValue) override { FПроверятьНовуюВерсию = aValue; }
+    void SetСоединениеЕстьПрокси(bool aValue) override { FСоединениеЕстьПрокси = aValue; }
+    void SetСоединениеЕстьАутентификация(bool aValue) override { FСоединениеЕстьАутентификация = aValue; }
+    void SetСоединениеАдресСервера(const QString& aValue) override { FСоединениеАдресСервера = aValue; }
+    void SetСоединениеПорт(const QString& aValue) override { FСоединениеПорт = aValue; }
+    void SetСоединениеИмя(const QString& aValue) override { FСоединениеИмя = aValue; }
+    void SetСоединениеПароль(const QString& aValue) override { FСоединениеПароль = aValue; }
+    void SetДелатьРезервнКопии(bool aValue) override { FДелатьРезервнКопии = aValue; }
+    void SetВремяДелатьРезервнКопии(const QString& aValue) override { FВремяДелатьРезервнКопии = aValue; }
+
+private:
+    bool FСобиратьАналитику = app_settings_defaults::СобиратьАналитику;
+    bool FФормироватьВыпадающийСписок = app_settings_defaults::ФормироватьВыпадающийСписок;
+    QString FМетодикаПодготовкиЭнергопаспорта = app_settings_defaults::МетодикаПодготовкиЭнергопаспорта;
+    bool FАвтонумерацияПомещений = app_settings_defaults::АвтонумерацияПомещений;
+    bool FАвтонумПомВставНомерЭтажа = app_settings_defaults::АвтонумПомВставНомерЭтажа;
+    QString FАвтонумПомРаздНомЭтажаНомПом;
+    int FАвтонумПомЧислоЗнаковВНомПом = app_settings_defaults::АвтонумПомЧислоЗнаковВНомПом;
+    QString FЯзыкИнтерфейсаПрограммы = app_settings_defaults::ЯзыкИнтерфейсаПрограммы;
+    QString FФайлСЛоготипом;
+    QString FФайлСБазойКлиматологии;
+    bool FПроверятьНовуюВерсию = app_settings_defaults::ПроверятьНовуюВерсию;
+    bool FСоединениеЕстьПрокси = false;
+    bool FСоединениеЕстьАутентификация = false;
+    QString FСоединениеАдресСервера;
+    QString FСоединениеПорт;
+    QString FСоединениеИмя;
+    QString FСоединениеПароль;
+    bool FДелатьРезервнКопии = app_settings_defaults::ДелатьРезервнКопии;
+    QString FВремяДелатьРезервнКопии = app_settings_defaults::ВремяДелатьРезервнКопии;
+};
+
+enum class TFormatStorage {
+    FSReg = 0,
+    FSINI = 1, // reserved: no strategy exists for it
+};
+
+class IAPPZorvanSettingsStorageStrategy {
+public:
+    virtual ~IAPPZorvanSettingsStorageStrategy() = default;
+    virtual void Save(IAPPZorvanSettings& aSettings) = 0;
+    virtual void Load(IAPPZorvanSettings& aSettings) = 0;
+};
+
+// The registry strategy over the process-wide settings store (or the given one).
+class TForm1ZorvanResultStrategyReg : public IAPPZorvanSettingsStorageStrategy {
+public:
+    explicit TForm1ZorvanResultStrategyReg(zorvan::ISettingsStore* aStore = nullptr)
+        : m_store(aStore)
+    {
+    }
+    // Never throws for a damaged store: a value missing or of an unexpected kind reads
+    // as its default, a key that cannot be opened is passed over.
+    void Save(IAPPZorvanSettings& aSettings) override;
+    void Load(IAPPZorvanSettings& aSettings) override;
+
+private:
+    zorvan::ISettingsStore* m_store;
+};
+
+// The storage front: holds one strategy, or none for a format without one.
+class TAPPZorvanSettingsStorage {
+public:
+    explicit TAPPZorvanSettingsStorage(TFormatStorage aFormatStorage);
+
+    void Open(IAPPZorvanSettings& aSettings);
+    void Save(IAPPZorvanSettings& aSettings);
+
+    static void OpenReg(IAPPZorvanSettings& aSettings);
+    static void SaveReg(IAPPZorvanSettings& aSettings);
+
+private:
+    std::shared_ptr<IAPPZorvanSettingsStorageStrategy> m_strategy;
+};
+
+// Sealing of a user's secret for the settings store. The key is a random 32-byte file
+// "<application data>/Kelmar/user_secret.key" readable by its owner only, made at the
+// first sealing; the sealed form is "ZPS1", a 16-byte nonce, the text (UTF-8) masked
+// with an HMAC-SHA256 key stream, and an HMAC-SHA256 tag over all that.
+// An empty secret seals to an empty array (nothing to hide, no key file needed).
+// ProtectUserSecret gives nothing when the key cannot be made; UnprotectUserSecret
+// gives nothing for a damaged value, a foreign key or a missing key file.
+std::optional<QByteArray> ProtectUserSecret(const QString& aSecret);
+std::optional<QString> UnprotectUserSecret(const QByteArray& aSealed);

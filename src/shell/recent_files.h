@@ -1,0 +1,46 @@
+#pragma once
+// The project files opened last, newest first, kept per user in the settings store
+// under "\SoftWare\Kelmar\Zorvan": "File0" (the newest) to "File<N>", and
+// "Path_Object", the folder of the file added last (the default folder for new
+// projects).
+
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+namespace zorvan {
+class ISettingsStore;
+}
+
+// The highest position every caller passes: the list holds at most 7 files.
+inline constexpr int kHistoryFilesMaxIndex = 6;
+
+class IHistoryFilesList {
+public:
+    virtual ~IHistoryFilesList() = default;
+    // Appends (without clearing `aList`) the remembered files of positions 0 to `N`
+    // whose files still exist, in position order.
+    virtual void Load(QStringList& aList, int N) = 0;
+    // Puts `aFileName` at the top (an entry differing only in letter case counts as the
+    // same file and keeps its spelling), keeps at most N + 1 entries and records the
+    // file's folder as "Path_Object".
+    virtual void Add(const QString& aFileName, int N) = 0;
+};
+
+class THistoryFilesListStrategyReg : public IHistoryFilesList {
+public:
+    // The process-wide settings store unless another is given.
+    explicit THistoryFilesListStrategyReg(zorvan::ISettingsStore* aStore = nullptr)
+        : m_store(aStore)
+    {
+    }
+    void Load(QStringList& aList, int N) override;
+    void Add(const QString& aFileName, int N) override;
+
+private:
+    zorvan::ISettingsStore* m_store;
+};
+
+// The registry implementation over the process-wide store.
+std::shared_ptr<IHistoryFilesList> MakeHistoryFilesList();

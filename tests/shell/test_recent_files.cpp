@@ -1,0 +1,182 @@
+#include <QDir>
+#include <QFile>
+#include <gtest/gtest.h>
+
+#include "platform/registry.h"
+#include "shell/recent_files.h"
+#include "support/temp_env.h"
+
+using namespace zorvan;
+
+namespace {
+
+const QString kKey = QStringLiteral("\\SoftWare\\Kelmar\\Zorvan");
+
+class RecentFilesTest : public test::IsolatedEnvironment {
+protected:
+    // An existing project file below the temporary folder.
+    QString file(const QString& name)
+    {
+        const QString path = tempRoot.path() + "/projects/" + name;
+        QDir().mkpath(tempRoot.path() + "/projects");
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        return path;
+    }
+    QStringList load(int n = kHistoryFilesMaxIndex)
+    {
+        QStringList list;
+        MakeHistoryFilesList()->Load(list, n);
+        return list;
+    }
+    void add(const QString& path, int n = kHistoryFilesMaxIndex) { MakeHistoryFilesList()->Add(path, n); }
+    std::optional<RegValue> value(const QString& name) const
+    {
+        return store->readValue(RegScope::CurrentUser, kKey, name);
+    }
+    void put(const QString& name, const RegValue& v)
+    {
+        ASSERT_TRUE(store->createKey(RegScope::CurrentUser, kKey));
+        ASSERT_TRUE(store->writeValue(RegScope::CurrentUser, kKey, name, v));
+    }
+};
+
+TEST_F(RecentFilesTest, EmptyStoreLoadsNothing)
+{
+    EXPECT_TRUE(load().isEmpty());
+}
+
+TEST_F(RecentFilesTest, FirstAddWritesFolderAndFirstPositionOnly)
+{
+    const QString a = file("a.zorvan");
+    add(a);
+    QStringList names = store->valueNames(RegScope::CurrentUser, kKey);
+    names.sort();
+    EXPECT_EQ(names, (QStringList {"File0", "Path_Object"}));
+    EXPECT_EQ(value("File0"), RegValue::fromText(a));
+    EXPECT_EQ(value("Path_Object"), RegValue::fromText(tempRoot.path() + "/projects/"));
+}
+
+TEST_F(RecentFilesTest, NewestFirst)
+{
+    const QString a = file("a.zorvan"), b = file("b.zorvan"), c = file("c.zorvan");
+    add(a);
+    add(b);
+    add(c);
+    EXPECT_EQ(load(), (QStringList {c, b, a}));
+}
+
+TEST_F(RecentFilesTest, LoadAppendsToTheGivenList)
+{
+    const QString a = file("a.zorvan");
+    add(a);
+    QStringList list {"kept"};
+    MakeHistoryFilesList()->Load(list, kHistoryFilesMaxIndex);
+    EXPECT_EQ(list, (QStringList {"kept", a}));
+}
+
+TEST_F(RecentFilesTest, EighthFileDropsTheOldest)
+{
+    QStringList files;
+    for (int i = 0; i < 8; ++i)
+        files << file(QStringLiteral("p%1.zorvan").arg(i));
+    for (int i = 0; i < 7; ++i)
+        add(files[i]);
+    add(files[7]);
+    EXPECT_EQ(load(), (QStringList {files[7], files[6], files[5], files[4], files[3], files[2], files[1]}));
+    EXPECT_FALSE(value("File7").has_value());
+}
+
+TEST_F(RecentFilesTest, SameFileInAnotherLetterCaseIsNotAddedTwice)
+{
+    const QString a = file("Alpha.zorvan"), b = file("b.zorvan"), c = file("c.zorvan");
+    add(a);
+    add(b);
+    add(c);
+    struct Case {
+        const char* what;
+        QString added;
+        QStringList expected;
+    };
+    const Case cases[] = {
+        {"exact path moves to the top", b, {b, c, a}},
+        {"already at the top stays", b.toUpper(), {b, c, a}},
+        {"other case moves, keeps its spelling", a.toLower(), {a, b, c}},
+        {"path not in the list goes on top", c.left(c.size() - 1) + "X", {}},
+    };
+    for (const Case& cs : cases) {
+        SCOPED_TRACE(cs.what);
+        add(cs.added);
+        if (!cs.expected.isEmpty())
+            EXPECT_EQ(load(), cs.expected);
+        else
+            EXPECT_EQ(value("File0"), RegValue::fromText(cs.added));
+    }
+}
+
+TEST_F(RecentFilesTest, MissingFilesAreSkippedAndCompactedAtTheNextAdd)
+{
+    const QString a = file("a.zorvan"), b = file("b.zorvan"), c = file("c.zorvan"), d = file("d.zorvan");
+    add(a);
+    add(b);
+    add(c);
+    add(d); // d, c, b, a
+    ASSERT_TRUE(QFile::remove(b));
+    EXPECT_EQ(load(), (QStringList {d, c, a}));
+
+    const QString e = file("e.zorvan");
+    add(e);
+    EXPECT_EQ(value("File0"), RegValue::fromText(e));
+    EXPECT_EQ(value("File1"), RegValue::fromText(d));
+    EXPECT_EQ(value("File2"), RegValue::fromText(c));
+    EXPECT_EQ(value("File3"), RegValue::fromText(a));
+    // The old end of the list is gone, so no file comes back twice.
+    EXPECT_FALSE(value("File4").has_value());
+    QFile(b).open(QIODevice::WriteOnly);
+    EXPECT_EQ(load(), (QStringList {e, d, c, a}));
+}
+
+TEST_F(RecentFilesTest, DamagedValuesAreSkipped)
+{
+    const QString a = file("a.zorvan"), b = file("b.zorvan");
+    put("File0", RegValue::fromInteger(5));
+    put("File1", RegValue::fromText(a));
+    put("File2", RegValue::fromText(QString()));
+    put("File3", RegValue::fromText(tempRoot.path() + "/projects")); // a folder, no file
+    put("File4", RegValue::fromBinary("xyz"));
+    put("File5", RegValue::fromText(b));
+    put("File7", RegValue::fromText(a)); // beyond N
+    EXPECT_EQ(load(), (QStringList {a, b}));
+    EXPECT_EQ(load(0), QStringList());
+    EXPECT_EQ(load(1), QStringList {a});
+}
+
+TEST_F(RecentFilesTest, PathObjectFollowsTheLastAddedFile)
+{
+    const QString a = file("a.zorvan");
+    QDir().mkpath(tempRoot.path() + "/other");
+    const QString other = tempRoot.path() + "/other/x.zorvan";
+    QFile(other).open(QIODevice::WriteOnly);
+    add(other);
+    add(a);
+    EXPECT_EQ(value("Path_Object"), RegValue::fromText(tempRoot.path() + "/projects/"));
+}
+
+TEST_F(RecentFilesTest, EmptyPathIsNotRemembered)
+{
+    add(QString());
+    EXPECT_FALSE(store->keyExists(RegScope::CurrentUser, kKey));
+}
+
+TEST_F(RecentFilesTest, ListPersistsInTheFileStore)
+{
+    const QString ini = tempRoot.path() + "/config/Kelmar/registry.ini";
+    const QString a = file("a.zorvan"), b = file("b.zorvan");
+    SetSettingsStore(MakeIniSettingsStore(ini, {}));
+    add(a);
+    add(b);
+    SetSettingsStore(MakeIniSettingsStore(ini, {}));
+    EXPECT_EQ(load(), (QStringList {b, a}));
+}
+
+} // namespace
