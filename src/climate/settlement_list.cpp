@@ -15,6 +15,7 @@
 #include "platform/codepage.h"
 #include "platform/folders.h"
 #include "platform/registry.h"
+#include "platform/settings_keys.h"
 #include "platform/system_user.h"
 #include "platform/text_format.h"
 #include "platform/user_interaction.h"
@@ -26,7 +27,6 @@ using zorvan::RegScope;
 
 namespace {
 
-const QString kFamilyKey = QStringLiteral("\\SoftWare\\Kelmar");
 const QString kListFileValue = QStringLiteral("KlimatLibFile");
 const QString kProgram = QStringLiteral("Zorvan");
 // The family folder below the documents folders. Older settings spell it "KelmAR";
@@ -60,7 +60,7 @@ std::optional<QString> ReadText(const RegistryKey& key, const QString& name)
 QString RegisteredListFile(RegScope scope)
 {
     RegistryKey key(scope);
-    if (!key.OpenKeyReadOnly(kFamilyKey))
+    if (!key.OpenKeyReadOnly(kKelmarKey))
         return QString();
     return ReadText(key, kListFileValue).value_or(QString());
 }
@@ -222,7 +222,7 @@ void TKlimatDataList::SetFileName(const QString& Value)
         return;
     RegistryKey key(RegScope::CurrentUser);
     try {
-        if (key.OpenKey(kFamilyKey, true))
+        if (key.OpenKey(kKelmarKey, true))
             key.WriteString(kListFileValue, Value);
     } catch (const zorvan::RegistryError&) {
         // Remembering the path is a convenience; the list itself is unaffected.
@@ -245,7 +245,7 @@ QString TKlimatDataList::GetAllUserPath()
 QString TKlimatDataList::GetPathBase(const QString& aFileBase, const QString& aPrg) const
 {
     QString folder;
-    const QString programKey = kFamilyKey + QStringLiteral("\\") + aPrg;
+    const QString programKey = kKelmarKey + QStringLiteral("\\") + aPrg;
     RegistryKey user(RegScope::CurrentUser);
     if (user.OpenKeyReadOnly(programKey)) {
         folder = ReadText(user, QStringLiteral("Path_BaseUser")).value_or(QString());

@@ -4,9 +4,8 @@
 
 #include <QString>
 
-// The settings key of the program and of the product family.
-inline const QString kZorvanKey = QStringLiteral("\\SoftWare\\Kelmar\\Zorvan");
-inline const QString kKelmarKey = QStringLiteral("\\SoftWare\\Kelmar");
+#include "platform/settings_keys.h"
+
 // What a settings read gives when nothing is found.
 inline const QString kНетДанных = QStringLiteral("нет данных");
 

@@ -238,7 +238,7 @@ void TForm1ZorvanResultStrategyReg::Load(IAPPZorvanSettings& aSettings)
 {
     {
         RegistryKey key(RegScope::CurrentUser, m_store);
-        if (key.OpenKeyReadOnly(kSettingsFamilyKey)) {
+        if (key.OpenKeyReadOnly(kKelmarKey)) {
             aSettings.SetФайлСБазойКлиматологии(readText(key, QStringLiteral("KlimatLibFile"), QString()));
             aSettings.SetФайлСЛоготипом(readText(key, QStringLiteral("FileLogo"), QString()));
             key.CloseKey();
@@ -246,7 +246,7 @@ void TForm1ZorvanResultStrategyReg::Load(IAPPZorvanSettings& aSettings)
     }
     {
         RegistryKey key(RegScope::CurrentUser, m_store);
-        const bool open = key.OpenKeyReadOnly(kSettingsProgramKey);
+        const bool open = key.OpenKeyReadOnly(kZorvanKey);
         loadProgramValues(aSettings, open ? &key : nullptr);
         key.CloseKey();
     }
@@ -255,18 +255,18 @@ void TForm1ZorvanResultStrategyReg::Load(IAPPZorvanSettings& aSettings)
         RegistryKey key(RegScope::CurrentUser, m_store);
         bool open = false;
         try {
-            open = key.OpenKey(kSettingsProxyKey, true);
+            open = key.OpenKey(kProxyKey, true);
         } catch (const RegistryError&) {
         }
         if (!open)
-            open = key.OpenKeyReadOnly(kSettingsProxyKey);
+            open = key.OpenKeyReadOnly(kProxyKey);
         loadProxyValues(aSettings, open ? &key : nullptr);
         key.CloseKey();
     }
     {
         // Machine-wide paths set up at installation stand in for the user's empty ones.
         RegistryKey key(RegScope::LocalMachine, m_store);
-        if (!key.OpenKeyReadOnly(kSettingsFamilyKey))
+        if (!key.OpenKeyReadOnly(kKelmarKey))
             return;
         if (aSettings.GetФайлСЛоготипом().isEmpty())
             aSettings.SetФайлСЛоготипом(readText(key, QStringLiteral("FileLogo"), QString()));
@@ -289,11 +289,11 @@ void TForm1ZorvanResultStrategyReg::Save(IAPPZorvanSettings& aSettings)
         }
         key.CloseKey();
     };
-    withKey(kSettingsFamilyKey, [&aSettings](RegistryKey& key) {
+    withKey(kKelmarKey, [&aSettings](RegistryKey& key) {
         key.WriteString(QStringLiteral("KlimatLibFile"), aSettings.GetФайлСБазойКлиматологии());
         key.WriteString(QStringLiteral("FileLogo"), aSettings.GetФайлСЛоготипом());
     });
-    withKey(kSettingsProgramKey, [&aSettings](RegistryKey& key) {
+    withKey(kZorvanKey, [&aSettings](RegistryKey& key) {
         key.WriteBool(QStringLiteral("Analitic"), aSettings.GetСобиратьАналитику());
         key.WriteString(QStringLiteral("FrmEnPaspText"), aSettings.GetМетодикаПодготовкиЭнергопаспорта());
         key.WriteBool(QStringLiteral("AutoNumCheck"), aSettings.GetАвтонумерацияПомещений());
@@ -306,7 +306,7 @@ void TForm1ZorvanResultStrategyReg::Save(IAPPZorvanSettings& aSettings)
         key.WriteBool(QStringLiteral("TrueBackupFile"), aSettings.GetДелатьРезервнКопии());
         key.WriteString(QStringLiteral("TimeBackupFile"), aSettings.GetВремяДелатьРезервнКопии());
     });
-    withKey(kSettingsProxyKey, [&aSettings](RegistryKey& key) {
+    withKey(kProxyKey, [&aSettings](RegistryKey& key) {
         key.WriteBool(QStringLiteral("YesProxCheck"), aSettings.GetСоединениеЕстьПрокси());
         key.WriteBool(QStringLiteral("AudPoxCheck"), aSettings.GetСоединениеЕстьАутентификация());
         key.WriteString(QStringLiteral("AdrProxEdit"), aSettings.GetСоединениеАдресСервера());

@@ -14,6 +14,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include "platform/settings_keys.h"
+
 #include <memory>
 #include <optional>
 
@@ -22,9 +24,6 @@ class ISettingsStore;
 }
 
 // Settings key paths.
-inline const QString kSettingsFamilyKey = QStringLiteral("\\SoftWare\\Kelmar");
-inline const QString kSettingsProgramKey = QStringLiteral("\\SoftWare\\Kelmar\\Zorvan");
-inline const QString kSettingsProxyKey = QStringLiteral("\\SoftWare\\Kelmar\\Add\\Proxi");
 
 class IAPPZorvanSettings {
 public:

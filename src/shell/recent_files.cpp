@@ -4,6 +4,7 @@
 
 #include "platform/folders.h"
 #include "platform/registry.h"
+#include "platform/settings_keys.h"
 
 using zorvan::RegistryError;
 using zorvan::RegistryKey;
@@ -11,7 +12,6 @@ using zorvan::RegScope;
 
 namespace {
 
-const QString kProgramKey = QStringLiteral("\\SoftWare\\Kelmar\\Zorvan");
 
 QString positionName(int aPosition)
 {
@@ -23,7 +23,7 @@ QString positionName(int aPosition)
 void THistoryFilesListStrategyReg::Load(QStringList& aList, int N)
 {
     RegistryKey key(RegScope::CurrentUser, m_store);
-    if (!key.OpenKeyReadOnly(kProgramKey))
+    if (!key.OpenKeyReadOnly(kZorvanKey))
         return;
     for (int i = 0; i <= N; ++i) {
         const QString name = positionName(i);
@@ -65,7 +65,7 @@ void THistoryFilesListStrategyReg::Add(const QString& aFileName, int N)
 
     RegistryKey key(RegScope::CurrentUser, m_store);
     try {
-        if (!key.OpenKey(kProgramKey, true))
+        if (!key.OpenKey(kZorvanKey, true))
             return;
         key.WriteString(
             QStringLiteral("Path_Object"), zorvan::WithTrailingSeparator(QFileInfo(aFileName).absolutePath()));

@@ -112,14 +112,14 @@ TEST_F(AppSettingsTest, NewObjectHoldsTheDefaults)
 TEST_F(AppSettingsTest, EmptyStoreGivesTheDefaultsAndMakesTheProxyKey)
 {
     expectDefaults(loaded());
-    EXPECT_TRUE(store->keyExists(RegScope::CurrentUser, kSettingsProxyKey));
-    EXPECT_FALSE(store->keyExists(RegScope::CurrentUser, kSettingsProgramKey));
+    EXPECT_TRUE(store->keyExists(RegScope::CurrentUser, kProxyKey));
+    EXPECT_FALSE(store->keyExists(RegScope::CurrentUser, kZorvanKey));
 }
 
 TEST_F(AppSettingsTest, EmptyProgramKeyGivesTheDefaults)
 {
-    ASSERT_TRUE(store->createKey(RegScope::CurrentUser, kSettingsProgramKey));
-    ASSERT_TRUE(store->createKey(RegScope::CurrentUser, kSettingsFamilyKey));
+    ASSERT_TRUE(store->createKey(RegScope::CurrentUser, kZorvanKey));
+    ASSERT_TRUE(store->createKey(RegScope::CurrentUser, kKelmarKey));
     expectDefaults(loaded());
 }
 
@@ -160,24 +160,24 @@ TEST_F(AppSettingsTest, SaveWritesEveryValueUnderItsKeyWithItsKind)
         RegValue value;
     };
     const Row rows[] = {
-        {kSettingsFamilyKey, "KlimatLibFile", RegValue::fromText(QStringLiteral("/home/u/города.xml"))},
-        {kSettingsFamilyKey, "FileLogo", RegValue::fromText(QStringLiteral("/home/u/логотип.png"))},
-        {kSettingsProgramKey, "Analitic", RegValue::fromInteger(1)},
-        {kSettingsProgramKey, "FrmEnPaspText", RegValue::fromText(QStringLiteral("СНиП 23-02-2003"))},
-        {kSettingsProgramKey, "AutoNumCheck", RegValue::fromInteger(0)},
-        {kSettingsProgramKey, "InsertEtNumCheck", RegValue::fromInteger(0)},
-        {kSettingsProgramKey, "KolSimNoerPomSpin", RegValue::fromInteger(5)},
-        {kSettingsProgramKey, "CharacterSelector", RegValue::fromText(QStringLiteral("-/"))},
-        {kSettingsProgramKey, "EnablePaspChk", RegValue::fromInteger(0)},
-        {kSettingsProgramKey, "LangStr", RegValue::fromText(QStringLiteral("English"))},
-        {kSettingsProgramKey, "UpDateCheck", RegValue::fromInteger(0)},
-        {kSettingsProgramKey, "TrueBackupFile", RegValue::fromInteger(0)},
-        {kSettingsProgramKey, "TimeBackupFile", RegValue::fromText(QStringLiteral("1.5 часа"))},
-        {kSettingsProxyKey, "YesProxCheck", RegValue::fromInteger(1)},
-        {kSettingsProxyKey, "AudPoxCheck", RegValue::fromInteger(1)},
-        {kSettingsProxyKey, "AdrProxEdit", RegValue::fromText(QStringLiteral("proxy.local"))},
-        {kSettingsProxyKey, "PortProxEdit", RegValue::fromText(QStringLiteral("3128"))},
-        {kSettingsProxyKey, "NameProxEdit", RegValue::fromText(QStringLiteral("инженер"))},
+        {kKelmarKey, "KlimatLibFile", RegValue::fromText(QStringLiteral("/home/u/города.xml"))},
+        {kKelmarKey, "FileLogo", RegValue::fromText(QStringLiteral("/home/u/логотип.png"))},
+        {kZorvanKey, "Analitic", RegValue::fromInteger(1)},
+        {kZorvanKey, "FrmEnPaspText", RegValue::fromText(QStringLiteral("СНиП 23-02-2003"))},
+        {kZorvanKey, "AutoNumCheck", RegValue::fromInteger(0)},
+        {kZorvanKey, "InsertEtNumCheck", RegValue::fromInteger(0)},
+        {kZorvanKey, "KolSimNoerPomSpin", RegValue::fromInteger(5)},
+        {kZorvanKey, "CharacterSelector", RegValue::fromText(QStringLiteral("-/"))},
+        {kZorvanKey, "EnablePaspChk", RegValue::fromInteger(0)},
+        {kZorvanKey, "LangStr", RegValue::fromText(QStringLiteral("English"))},
+        {kZorvanKey, "UpDateCheck", RegValue::fromInteger(0)},
+        {kZorvanKey, "TrueBackupFile", RegValue::fromInteger(0)},
+        {kZorvanKey, "TimeBackupFile", RegValue::fromText(QStringLiteral("1.5 часа"))},
+        {kProxyKey, "YesProxCheck", RegValue::fromInteger(1)},
+        {kProxyKey, "AudPoxCheck", RegValue::fromInteger(1)},
+        {kProxyKey, "AdrProxEdit", RegValue::fromText(QStringLiteral("proxy.local"))},
+        {kProxyKey, "PortProxEdit", RegValue::fromText(QStringLiteral("3128"))},
+        {kProxyKey, "NameProxEdit", RegValue::fromText(QStringLiteral("инженер"))},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name.toStdString());
@@ -191,7 +191,7 @@ TEST_F(AppSettingsTest, PasswordIsNeverStoredInTheClear)
     s.SetСоединениеПароль(QStringLiteral("пароль-Secret1"));
     TAPPZorvanSettingsStorage::SaveReg(s);
 
-    const auto value = user(kSettingsProxyKey, "PasProxEdit");
+    const auto value = user(kProxyKey, "PasProxEdit");
     ASSERT_TRUE(value.has_value());
     EXPECT_EQ(value->kind, RegValueKind::Binary);
     EXPECT_FALSE(value->binary.contains(QStringLiteral("пароль-Secret1").toUtf8()));
@@ -199,7 +199,7 @@ TEST_F(AppSettingsTest, PasswordIsNeverStoredInTheClear)
 
     // The same password sealed twice gives different bytes (a fresh nonce each time).
     TAPPZorvanSettingsStorage::SaveReg(s);
-    EXPECT_NE(user(kSettingsProxyKey, "PasProxEdit")->binary, value->binary);
+    EXPECT_NE(user(kProxyKey, "PasProxEdit")->binary, value->binary);
 
     const QFileInfo keyFile(Folder(FolderKind::AppData) + "/Kelmar/user_secret.key");
     ASSERT_TRUE(keyFile.exists());
@@ -213,18 +213,18 @@ TEST_F(AppSettingsTest, EmptyPasswordNeedsNoKeyFile)
 {
     TAPPZorvanSettingsImpl s;
     TAPPZorvanSettingsStorage::SaveReg(s);
-    EXPECT_EQ(user(kSettingsProxyKey, "PasProxEdit"), RegValue::fromBinary(QByteArray()));
+    EXPECT_EQ(user(kProxyKey, "PasProxEdit"), RegValue::fromBinary(QByteArray()));
     EXPECT_FALSE(QFileInfo::exists(Folder(FolderKind::AppData) + "/Kelmar/user_secret.key"));
     EXPECT_EQ(loaded().GetСоединениеПароль(), QString());
 }
 
 TEST_F(AppSettingsTest, PlainPasswordOfAnEarlierVersionIsReadAndSealedAtTheNextSave)
 {
-    putUser(kSettingsProxyKey, "PasProxEdit", RegValue::fromText(QStringLiteral("old-plain")));
+    putUser(kProxyKey, "PasProxEdit", RegValue::fromText(QStringLiteral("old-plain")));
     TAPPZorvanSettingsImpl s = loaded();
     EXPECT_EQ(s.GetСоединениеПароль(), QStringLiteral("old-plain"));
     TAPPZorvanSettingsStorage::SaveReg(s);
-    const auto value = user(kSettingsProxyKey, "PasProxEdit");
+    const auto value = user(kProxyKey, "PasProxEdit");
     ASSERT_TRUE(value.has_value());
     EXPECT_EQ(value->kind, RegValueKind::Binary);
     EXPECT_FALSE(value->binary.contains("old-plain"));
@@ -236,7 +236,7 @@ TEST_F(AppSettingsTest, UnreadableSealedPasswordIsEmpty)
     TAPPZorvanSettingsImpl s;
     s.SetСоединениеПароль(QStringLiteral("secret"));
     TAPPZorvanSettingsStorage::SaveReg(s);
-    QByteArray sealed = user(kSettingsProxyKey, "PasProxEdit")->binary;
+    QByteArray sealed = user(kProxyKey, "PasProxEdit")->binary;
 
     struct Case {
         const char* what;
@@ -252,12 +252,12 @@ TEST_F(AppSettingsTest, UnreadableSealedPasswordIsEmpty)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        putUser(kSettingsProxyKey, "PasProxEdit", RegValue::fromBinary(c.bytes));
+        putUser(kProxyKey, "PasProxEdit", RegValue::fromBinary(c.bytes));
         EXPECT_EQ(loaded().GetСоединениеПароль(), QString());
     }
 
     // Another user's (or machine's) key: the value cannot be opened.
-    putUser(kSettingsProxyKey, "PasProxEdit", RegValue::fromBinary(sealed));
+    putUser(kProxyKey, "PasProxEdit", RegValue::fromBinary(sealed));
     ASSERT_TRUE(QFile::remove(Folder(FolderKind::AppData) + "/Kelmar/user_secret.key"));
     EXPECT_EQ(loaded().GetСоединениеПароль(), QString());
 }
@@ -276,28 +276,28 @@ TEST_F(AppSettingsTest, ValueOfTheWrongKindReadsAsItsDefault)
     const RegValue integer = RegValue::fromInteger(7);
     const RegValue binary = RegValue::fromBinary(QByteArray("\x01", 1));
     const Case cases[] = {
-        {kSettingsProgramKey, "Analitic", text, [](auto& s) { return !s.GetСобиратьАналитику(); }},
-        {kSettingsProgramKey, "EnablePaspChk", text, [](auto& s) { return s.GetФормироватьВыпадающийСписок(); }},
-        {kSettingsProgramKey, "FrmEnPaspText", integer,
+        {kZorvanKey, "Analitic", text, [](auto& s) { return !s.GetСобиратьАналитику(); }},
+        {kZorvanKey, "EnablePaspChk", text, [](auto& s) { return s.GetФормироватьВыпадающийСписок(); }},
+        {kZorvanKey, "FrmEnPaspText", integer,
             [](auto& s) { return s.GetМетодикаПодготовкиЭнергопаспорта() == "СП 50.13330.2012"; }},
-        {kSettingsProgramKey, "AutoNumCheck", binary, [](auto& s) { return s.GetАвтонумерацияПомещений(); }},
-        {kSettingsProgramKey, "InsertEtNumCheck", text, [](auto& s) { return s.GetАвтонумПомВставНомерЭтажа(); }},
-        {kSettingsProgramKey, "CharacterSelector", integer,
+        {kZorvanKey, "AutoNumCheck", binary, [](auto& s) { return s.GetАвтонумерацияПомещений(); }},
+        {kZorvanKey, "InsertEtNumCheck", text, [](auto& s) { return s.GetАвтонумПомВставНомерЭтажа(); }},
+        {kZorvanKey, "CharacterSelector", integer,
             [](auto& s) { return s.GetАвтонумПомРаздНомЭтажаНомПом().isEmpty(); }},
-        {kSettingsProgramKey, "KolSimNoerPomSpin", RegValue::fromText(QStringLiteral("4")),
+        {kZorvanKey, "KolSimNoerPomSpin", RegValue::fromText(QStringLiteral("4")),
             [](auto& s) { return s.GetАвтонумПомЧислоЗнаковВНомПом() == 3; }},
-        {kSettingsProgramKey, "LangStr", integer, [](auto& s) { return s.GetЯзыкИнтерфейсаПрограммы() == "Russian"; }},
-        {kSettingsFamilyKey, "FileLogo", integer, [](auto& s) { return s.GetФайлСЛоготипом().isEmpty(); }},
-        {kSettingsFamilyKey, "KlimatLibFile", binary, [](auto& s) { return s.GetФайлСБазойКлиматологии().isEmpty(); }},
-        {kSettingsProgramKey, "UpDateCheck", text, [](auto& s) { return s.GetПроверятьНовуюВерсию(); }},
-        {kSettingsProxyKey, "YesProxCheck", text, [](auto& s) { return !s.GetСоединениеЕстьПрокси(); }},
-        {kSettingsProxyKey, "AudPoxCheck", text, [](auto& s) { return !s.GetСоединениеЕстьАутентификация(); }},
-        {kSettingsProxyKey, "AdrProxEdit", integer, [](auto& s) { return s.GetСоединениеАдресСервера().isEmpty(); }},
-        {kSettingsProxyKey, "PortProxEdit", integer, [](auto& s) { return s.GetСоединениеПорт().isEmpty(); }},
-        {kSettingsProxyKey, "NameProxEdit", integer, [](auto& s) { return s.GetСоединениеИмя().isEmpty(); }},
-        {kSettingsProxyKey, "PasProxEdit", integer, [](auto& s) { return s.GetСоединениеПароль().isEmpty(); }},
-        {kSettingsProgramKey, "TrueBackupFile", text, [](auto& s) { return s.GetДелатьРезервнКопии(); }},
-        {kSettingsProgramKey, "TimeBackupFile", integer,
+        {kZorvanKey, "LangStr", integer, [](auto& s) { return s.GetЯзыкИнтерфейсаПрограммы() == "Russian"; }},
+        {kKelmarKey, "FileLogo", integer, [](auto& s) { return s.GetФайлСЛоготипом().isEmpty(); }},
+        {kKelmarKey, "KlimatLibFile", binary, [](auto& s) { return s.GetФайлСБазойКлиматологии().isEmpty(); }},
+        {kZorvanKey, "UpDateCheck", text, [](auto& s) { return s.GetПроверятьНовуюВерсию(); }},
+        {kProxyKey, "YesProxCheck", text, [](auto& s) { return !s.GetСоединениеЕстьПрокси(); }},
+        {kProxyKey, "AudPoxCheck", text, [](auto& s) { return !s.GetСоединениеЕстьАутентификация(); }},
+        {kProxyKey, "AdrProxEdit", integer, [](auto& s) { return s.GetСоединениеАдресСервера().isEmpty(); }},
+        {kProxyKey, "PortProxEdit", integer, [](auto& s) { return s.GetСоединениеПорт().isEmpty(); }},
+        {kProxyKey, "NameProxEdit", integer, [](auto& s) { return s.GetСоединениеИмя().isEmpty(); }},
+        {kProxyKey, "PasProxEdit", integer, [](auto& s) { return s.GetСоединениеПароль().isEmpty(); }},
+        {kZorvanKey, "TrueBackupFile", text, [](auto& s) { return s.GetДелатьРезервнКопии(); }},
+        {kZorvanKey, "TimeBackupFile", integer,
             [](auto& s) { return s.GetВремяДелатьРезервнКопии() == "10 минут"; }},
     };
     for (const Case& c : cases) {
@@ -305,7 +305,7 @@ TEST_F(AppSettingsTest, ValueOfTheWrongKindReadsAsItsDefault)
         store = MakeMemorySettingsStore();
         SetSettingsStore(store);
         // A good neighbour in the same key must still be read after the damaged value.
-        putUser(kSettingsProgramKey, "TimeBackupFile", RegValue::fromText(QStringLiteral("2 часа")));
+        putUser(kZorvanKey, "TimeBackupFile", RegValue::fromText(QStringLiteral("2 часа")));
         putUser(c.key, c.name, c.wrong);
         const TAPPZorvanSettingsImpl s = loaded();
         EXPECT_TRUE(c.isDefault(s));
@@ -323,8 +323,8 @@ TEST_F(AppSettingsTest, BooleanIsTrueForAnyNonZeroInteger)
     };
     for (const Case c : {Case {0, false}, Case {1, true}, Case {-1, true}, Case {7, true}}) {
         SCOPED_TRACE(c.stored);
-        putUser(kSettingsProgramKey, "Analitic", RegValue::fromInteger(c.stored));
-        putUser(kSettingsProxyKey, "YesProxCheck", RegValue::fromInteger(c.stored));
+        putUser(kZorvanKey, "Analitic", RegValue::fromInteger(c.stored));
+        putUser(kProxyKey, "YesProxCheck", RegValue::fromInteger(c.stored));
         const TAPPZorvanSettingsImpl s = loaded();
         EXPECT_EQ(s.GetСобиратьАналитику(), c.expected);
         EXPECT_EQ(s.GetСоединениеЕстьПрокси(), c.expected);
@@ -340,7 +340,7 @@ TEST_F(AppSettingsTest, DigitCountOutOfRangeReadsAsTheDefault)
     const Case cases[] = {{1, 1}, {4, 4}, {10, 10}, {0, 3}, {-2, 3}, {11, 3}, {INT_MAX, 3}, {INT_MIN, 3}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.stored);
-        putUser(kSettingsProgramKey, "KolSimNoerPomSpin", RegValue::fromInteger(c.stored));
+        putUser(kZorvanKey, "KolSimNoerPomSpin", RegValue::fromInteger(c.stored));
         EXPECT_EQ(loaded().GetАвтонумПомЧислоЗнаковВНомПом(), c.expected);
     }
 }
@@ -356,11 +356,11 @@ TEST_F(AppSettingsTest, SeparatorOfSeveralCharactersIsKeptUnchanged)
 TEST_F(AppSettingsTest, MachineWidePathsStandInForEmptyUserPaths)
 {
     ASSERT_TRUE(SeedSettingsValue(
-        *store, RegScope::LocalMachine, kSettingsFamilyKey, "FileLogo", RegValue::fromText("/opt/kelmar/logo.png")));
-    ASSERT_TRUE(SeedSettingsValue(*store, RegScope::LocalMachine, kSettingsFamilyKey, "KlimatLibFile",
+        *store, RegScope::LocalMachine, kKelmarKey, "FileLogo", RegValue::fromText("/opt/kelmar/logo.png")));
+    ASSERT_TRUE(SeedSettingsValue(*store, RegScope::LocalMachine, kKelmarKey, "KlimatLibFile",
         RegValue::fromText("/opt/kelmar/cities.xml")));
-    putUser(kSettingsFamilyKey, "FileLogo", RegValue::fromText(QString()));
-    putUser(kSettingsFamilyKey, "KlimatLibFile", RegValue::fromText("/home/u/my-cities.xml"));
+    putUser(kKelmarKey, "FileLogo", RegValue::fromText(QString()));
+    putUser(kKelmarKey, "KlimatLibFile", RegValue::fromText("/home/u/my-cities.xml"));
 
     TAPPZorvanSettingsImpl s = loaded();
     EXPECT_EQ(s.GetФайлСЛоготипом(), QStringLiteral("/opt/kelmar/logo.png"));
@@ -368,12 +368,12 @@ TEST_F(AppSettingsTest, MachineWidePathsStandInForEmptyUserPaths)
 
     // After the dialog's OK the machine-wide path stands in the user's own key.
     TAPPZorvanSettingsStorage::SaveReg(s);
-    EXPECT_EQ(user(kSettingsFamilyKey, "FileLogo"), RegValue::fromText("/opt/kelmar/logo.png"));
+    EXPECT_EQ(user(kKelmarKey, "FileLogo"), RegValue::fromText("/opt/kelmar/logo.png"));
 }
 
 TEST_F(AppSettingsTest, MachineWidePathsWithoutAnyUserKey)
 {
-    ASSERT_TRUE(SeedSettingsValue(*store, RegScope::LocalMachine, kSettingsFamilyKey, "KlimatLibFile",
+    ASSERT_TRUE(SeedSettingsValue(*store, RegScope::LocalMachine, kKelmarKey, "KlimatLibFile",
         RegValue::fromText("/opt/kelmar/cities.xml")));
     const TAPPZorvanSettingsImpl s = loaded();
     EXPECT_EQ(s.GetФайлСБазойКлиматологии(), QStringLiteral("/opt/kelmar/cities.xml"));
@@ -388,7 +388,7 @@ TEST_F(AppSettingsTest, StorageFrontWithoutStrategyDoesNothing)
     front.Save(s);
     EXPECT_TRUE(store->subKeys(RegScope::CurrentUser, QString()).isEmpty());
 
-    putUser(kSettingsProgramKey, "LangStr", RegValue::fromText("German"));
+    putUser(kZorvanKey, "LangStr", RegValue::fromText("German"));
     front.Open(s);
     EXPECT_EQ(s.GetЯзыкИнтерфейсаПрограммы(), QStringLiteral("English"));
 }
