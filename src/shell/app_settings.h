@@ -23,8 +23,6 @@ namespace zorvan {
 class ISettingsStore;
 }
 
-// Settings key paths.
-
 class IAPPZorvanSettings {
 public:
     virtual ~IAPPZorvanSettings() = default;
