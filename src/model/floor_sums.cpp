@@ -63,6 +63,23 @@ void write(IZorvanAddToProtocol* aПротокол, const QString& aLine)
         aПротокол->AddToProtocol(aLine);
 }
 
+// The area of the enclosures that aУсловие accepts, room by room, with a protocol
+// line for every room that has some and one for the floor.
+double sumByCondition(const TEtaj& aFloor, IZorvanAddToProtocol* aПротокол,
+    const TPomeshenie::TУсловиеОграждения& aУсловие, const char* aRoomFormat, const char* aFloorFormat)
+{
+    double total = 0;
+    for (const TPomeshenie* room : aFloor.Помещения()) {
+        const double value = room->ПлощадьОграждПоУсловию(aУсловие);
+        total += value;
+        if (value > 0.01)
+            write(aПротокол, Format(aRoomFormat, {room->Nomer(), room->name(), value}));
+    }
+    if (total > 0.01)
+        write(aПротокол, Format(aFloorFormat, {aFloor.Number(), total}));
+    return total;
+}
+
 // The mean Ru of the openings of aRooms whose construction comment or name holds aTip.
 template <class Select>
 double meanOpeningRu(const std::vector<TPomeshenie*>& aRooms, const QString& aTip, Select aSelect)
@@ -315,38 +332,24 @@ double TEtaj::ПлощВходДверей(IZorvanAddToProtocol* aПротоко
 
 double TEtaj::ПлощадьПерекрытияНадПодваломЭтажа(IZorvanAddToProtocol* aПротокол) const
 {
-    double total = 0;
-    for (const TPomeshenie* room : Помещения()) {
-        const double value = room->ПлощадьОграждПоУсловию([](TOgragdenie& o) {
+    return sumByCondition(
+        *this, aПротокол,
+        [](TOgragdenie& o) {
             return commentHasAll(o, {"ПЕРЕК", "ПОДВ"});
-        });
-        total += value;
-        if (value > 0.01)
-            write(aПротокол,
-                Format("Помещение: %s  %s, площадь перекрытия над подвалом: %2.2F м2",
-                    {room->Nomer(), room->name(), value}));
-    }
-    if (total > 0.01)
-        write(aПротокол, Format("Этаж: %d площадь перекрытия над подвалом: %2.2F м2", {Number(), total}));
-    return total;
+        },
+        "Помещение: %s  %s, площадь перекрытия над подвалом: %2.2F м2",
+        "Этаж: %d площадь перекрытия над подвалом: %2.2F м2");
 }
 
 double TEtaj::ПлощадьПерекрытияНадПроездамиЭтажа(IZorvanAddToProtocol* aПротокол) const
 {
-    double total = 0;
-    for (const TPomeshenie* room : Помещения()) {
-        const double value = room->ПлощадьОграждПоУсловию([](TOgragdenie& o) {
+    return sumByCondition(
+        *this, aПротокол,
+        [](TOgragdenie& o) {
             return commentHasAll(o, {"ПЕРЕК", "ПРОЕЗ"});
-        });
-        total += value;
-        if (value > 0.01)
-            write(aПротокол,
-                Format("Помещение: %s  %s, площадь перекрытия над проездом: %2.2F м2",
-                    {room->Nomer(), room->name(), value}));
-    }
-    if (total > 0.01)
-        write(aПротокол, Format("Этаж: %d площадь перекрытия над проездом: %2.2F м2", {Number(), total}));
-    return total;
+        },
+        "Помещение: %s  %s, площадь перекрытия над проездом: %2.2F м2",
+        "Этаж: %d площадь перекрытия над проездом: %2.2F м2");
 }
 
 double TEtaj::ПлощадьСтенЖилПом(IZorvanAddToProtocol* aПротокол) const
@@ -375,36 +378,21 @@ double TEtaj::ПлощадьСтенЭтажа(IZorvanAddToProtocol* aПрото
 
 double TEtaj::ПлощадьЭксплуатируемойКровли(IZorvanAddToProtocol* aПротокол) const
 {
-    double total = 0;
-    for (const TPomeshenie* room : Помещения()) {
-        const double value = room->ПлощадьОграждПоУсловию([](TOgragdenie& o) { return commentHasAll(o, {"ЭКСПЛ"}); });
-        total += value;
-        if (value > 0.01)
-            write(aПротокол,
-                Format("Помещение: %s  %s площадь эксплуатируемой кровли : %2.2F м2",
-                    {room->Nomer(), room->name(), value}));
-    }
-    if (total > 0.01)
-        write(aПротокол, Format("Этаж: %d площадь эксплуатируемой кровли : %2.2F м2", {Number(), total}));
-    return total;
+    return sumByCondition(
+        *this, aПротокол, [](TOgragdenie& o) { return commentHasAll(o, {"ЭКСПЛ"}); },
+        "Помещение: %s  %s площадь эксплуатируемой кровли : %2.2F м2",
+        "Этаж: %d площадь эксплуатируемой кровли : %2.2F м2");
 }
 
 double TEtaj::ПлощадьСовмещКровли(IZorvanAddToProtocol* aПротокол) const
 {
-    double total = 0;
-    for (const TPomeshenie* room : Помещения()) {
-        const double value = room->ПлощадьОграждПоУсловию([](TOgragdenie& o) {
+    return sumByCondition(
+        *this, aПротокол,
+        [](TOgragdenie& o) {
             return commentHasAll(o, {"СОВМЕЩ", "КРОВ"});
-        });
-        total += value;
-        if (value > 0.01)
-            write(aПротокол,
-                Format("Помещение: %s  %s площадь совмещенного кровельного покрытия: %2.2F м2",
-                    {room->Nomer(), room->name(), value}));
-    }
-    if (total > 0.01)
-        write(aПротокол, Format("Этаж: %d площадь совмещенного кровельного покрытия: %2.2F м2", {Number(), total}));
-    return total;
+        },
+        "Помещение: %s  %s площадь совмещенного кровельного покрытия: %2.2F м2",
+        "Этаж: %d площадь совмещенного кровельного покрытия: %2.2F м2");
 }
 
 double TEtaj::ПлощадьСтенЛЛУ(IZorvanAddToProtocol* aПротокол) const
