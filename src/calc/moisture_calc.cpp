@@ -2,6 +2,8 @@
 // calculation of an enclosure.
 #include <cmath>
 #include <limits>
+#include <utility>
+#include <vector>
 
 #include "calc/air_physics.h"
 #include "calc/enclosure_heat_calc.h"
@@ -151,54 +153,41 @@ double TТеплоРасчетОграждения::ПосчитатьВозду
     return сумма;
 }
 
+namespace {
+
+// One row of the air-gap table: thickness limits (strict: d below the limit) with
+// their resistances, then the resistance of thicker gaps.
+struct TAirGapRow {
+    std::vector<std::pair<double, double>> limits;
+    double otherwise;
+};
+
+double airGapResistance(const TAirGapRow& aRow, double d)
+{
+    for (const auto& [limit, resistance] : aRow.limits)
+        if (d < limit)
+            return resistance;
+    return aRow.otherwise;
+}
+
+} // namespace
+
 double TТеплоРасчетОграждения::ПостчитатьRoВоздушПрослойки(
     double aТолщина, bool aГоризонт, bool aТемпПоложит, bool aТепловПотокВВерх)
 {
-    const double d = aТолщина;
-    if (aГоризонт && !aТепловПотокВВерх) {
-        // Horizontal gap, heat flowing downward.
-        if (aТемпПоложит) {
-            if (d < 0.019)
-                return 0.14;
-            if (d < 0.029)
-                return 0.15;
-            if (d < 0.049)
-                return 0.16;
-            if (d < 0.099)
-                return 0.17;
-            if (d < 0.149)
-                return 0.18;
-            return 0.19;
-        }
-        if (d < 0.019)
-            return 0.15;
-        if (d < 0.029)
-            return 0.19;
-        if (d < 0.049)
-            return 0.21;
-        if (d < 0.099)
-            return 0.22;
-        if (d < 0.149)
-            return 0.23;
-        return 0.24;
-    }
+    // Horizontal gap with the heat flowing downward.
+    static const TAirGapRow kDownPositive {
+        {{0.019, 0.14}, {0.029, 0.15}, {0.049, 0.16}, {0.099, 0.17}, {0.149, 0.18}}, 0.19};
+    static const TAirGapRow kDownNegative {
+        {{0.019, 0.15}, {0.029, 0.19}, {0.049, 0.21}, {0.099, 0.22}, {0.149, 0.23}}, 0.24};
     // Vertical gap, or horizontal with the heat flowing upward.
-    if (aТемпПоложит) {
-        if (d < 0.011)
-            return 0.13;
-        if (d < 0.051)
-            return 0.14;
-        return 0.15;
-    }
-    if (d < 0.029)
-        return 0.15;
-    if (d < 0.049)
-        return 0.16;
-    if (d < 0.099)
-        return 0.17;
-    if (d < 0.199)
-        return 0.18;
-    return 0.19;
+    static const TAirGapRow kUpPositive {{{0.011, 0.13}, {0.051, 0.14}}, 0.15};
+    static const TAirGapRow kUpNegative {{{0.029, 0.15}, {0.049, 0.16}, {0.099, 0.17}, {0.199, 0.18}}, 0.19};
+
+    const bool down = aГоризонт && !aТепловПотокВВерх;
+    const TAirGapRow& row
+        = down ? (aТемпПоложит ? kDownPositive : kDownNegative) : (aТемпПоложит ? kUpPositive : kUpNegative);
+    return airGapResistance(row, aТолщина);
 }
 
 double TТеплоРасчетОграждения::ТолщинаУтеплителя()
