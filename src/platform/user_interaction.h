@@ -17,6 +17,8 @@ namespace zorvan {
 constexpr int kTaskDialogOk = 101;
 constexpr int kTaskDialogCancel = 0;
 
+enum class MessageKind { Information, Warning, Error, Question };
+
 struct TaskDialogRequest {
     QString title;
     QString instruction;
@@ -24,14 +26,19 @@ struct TaskDialogRequest {
     QString footer;
     QStringList radioButtons; // choices, in order
     QStringList buttons;      // custom buttons; empty means OK and Cancel
+    // The custom buttons as command links (a large button per choice, one below the
+    // other) instead of a row of push buttons.
+    bool commandLinks = false;
+    // False: the dialog has no close box and Escape does nothing, so one of the
+    // buttons always answers.
+    bool cancellable = true;
+    MessageKind icon = MessageKind::Information;
 };
 
 struct TaskDialogAnswer {
     int result = kTaskDialogCancel;
     int radioIndex = -1; // position of the chosen radio button, -1 for none
 };
-
-enum class MessageKind { Information, Warning, Error, Question };
 
 // Standard answers of a message box.
 enum class MessageAnswer { Ok, Cancel, Yes, No, Abort };
