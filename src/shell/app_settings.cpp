@@ -1,15 +1,7 @@
 #include "shell/app_settings.h"
 
-#include <QCryptographicHash>
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
-#include <QMessageAuthenticationCode>
-#include <QRandomGenerator>
-#include <QtEndian>
-
-#include "platform/folders.h"
 #include "platform/registry.h"
+#include "platform/secret_store.h"
 
 using zorvan::RegistryError;
 using zorvan::RegistryKey;
@@ -49,25 +41,26 @@ QString readText(const RegistryKey& key, const QString& name, const QString& fal
     return fallback;
 }
 
-// The password: sealed as binary; a plain text left by an earlier version is taken as
-// it stands (and is sealed at the next save); anything unreadable is empty.
-QString readPassword(const RegistryKey& key, const QString& name)
+// The value in which older settings kept the proxy password in the clear.
+const QString kPlainPasswordValue = QStringLiteral("PasProxEdit");
+
+// The password from the secret store; while that holds none, a plain text left by older
+// settings stands in (the next save moves it). Anything else reads as empty.
+QString loadPassword(const RegistryKey* key)
 {
-    try {
-        if (!key.ValueExists(name))
-            return {};
-    } catch (const RegistryError&) {
-        return {};
-    }
-    try {
-        return key.ReadString(name);
-    } catch (const RegistryError&) {
-    }
-    try {
-        return UnprotectUserSecret(key.ReadBinaryData(name)).value_or(QString());
-    } catch (const RegistryError&) {
-    }
-    return {};
+    if (std::optional<QString> secret = zorvan::SecretStore().Read(kProxyPasswordSecretKey))
+        return *secret;
+    return key ? readText(*key, kPlainPasswordValue, QString()) : QString();
+}
+
+void savePassword(const QString& password)
+{
+    // A failed write is the store's to settle (the program's holds the password for this
+    // run); there is nowhere else it may go.
+    if (password.isEmpty())
+        zorvan::SecretStore().Remove(kProxyPasswordSecretKey);
+    else
+        zorvan::SecretStore().Write(kProxyPasswordSecretKey, password);
 }
 
 int readDigitCount(const RegistryKey& key)
@@ -108,129 +101,10 @@ void loadProxyValues(IAPPZorvanSettings& s, const RegistryKey* key)
     s.SetСоединениеАдресСервера(readText(k, QStringLiteral("AdrProxEdit"), QString()));
     s.SetСоединениеПорт(readText(k, QStringLiteral("PortProxEdit"), QString()));
     s.SetСоединениеИмя(readText(k, QStringLiteral("NameProxEdit"), QString()));
-    s.SetСоединениеПароль(key ? readPassword(k, QStringLiteral("PasProxEdit")) : QString());
-}
-
-// --- sealing of secrets ---------------------------------------------------------------
-
-const QByteArray kSealMagic = QByteArrayLiteral("ZPS1");
-constexpr qsizetype kKeySize = 32;
-constexpr qsizetype kNonceSize = 16;
-constexpr qsizetype kTagSize = 32;
-
-QString secretKeyFile()
-{
-    return zorvan::JoinPath(zorvan::Folder(zorvan::FolderKind::AppData), QStringLiteral("Kelmar/user_secret.key"));
-}
-
-QByteArray randomBytes(qsizetype count)
-{
-    QByteArray bytes(count, Qt::Uninitialized);
-    for (qsizetype i = 0; i < count; ++i)
-        bytes[i] = static_cast<char>(QRandomGenerator::system()->bounded(256));
-    return bytes;
-}
-
-std::optional<QByteArray> readSecretKey()
-{
-    QFile file(secretKeyFile());
-    if (!file.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    const QByteArray key = file.read(kKeySize + 1);
-    if (key.size() != kKeySize)
-        return std::nullopt;
-    return key;
-}
-
-std::optional<QByteArray> readOrMakeSecretKey()
-{
-    if (auto key = readSecretKey())
-        return key;
-    const QString path = secretKeyFile();
-    if (!QDir().mkpath(QFileInfo(path).absolutePath()))
-        return std::nullopt;
-    QFile file(path);
-    // A key file that exists but cannot be read is never replaced: that would make every
-    // value sealed with it unreadable.
-    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
-        return std::nullopt;
-    if (!file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
-        file.close();
-        file.remove();
-        return std::nullopt;
-    }
-    const QByteArray key = randomBytes(kKeySize);
-    if (file.write(key) != kKeySize || !file.flush()) {
-        file.close();
-        file.remove();
-        return std::nullopt;
-    }
-    return key;
-}
-
-QByteArray hmac(const QByteArray& key, const QByteArray& data)
-{
-    return QMessageAuthenticationCode::hash(data, key, QCryptographicHash::Sha256);
-}
-
-QByteArray keyStreamXor(const QByteArray& encKey, const QByteArray& nonce, const QByteArray& data)
-{
-    QByteArray out = data;
-    quint32 counter = 0;
-    for (qsizetype pos = 0; pos < out.size(); ++counter) {
-        char be[4];
-        qToBigEndian(counter, be);
-        const QByteArray block = hmac(encKey, nonce + QByteArray(be, 4));
-        for (qsizetype i = 0; i < block.size() && pos < out.size(); ++i, ++pos)
-            out[pos] = static_cast<char>(out[pos] ^ block[i]);
-    }
-    return out;
-}
-
-bool sameBytes(const QByteArray& a, const QByteArray& b)
-{
-    if (a.size() != b.size())
-        return false;
-    unsigned char diff = 0;
-    for (qsizetype i = 0; i < a.size(); ++i)
-        diff |= static_cast<unsigned char>(a[i] ^ b[i]);
-    return diff == 0;
+    s.SetСоединениеПароль(loadPassword(key));
 }
 
 } // namespace
-
-std::optional<QByteArray> ProtectUserSecret(const QString& aSecret)
-{
-    if (aSecret.isEmpty())
-        return QByteArray();
-    const std::optional<QByteArray> master = readOrMakeSecretKey();
-    if (!master)
-        return std::nullopt;
-    const QByteArray encKey = hmac(*master, QByteArrayLiteral("zorvan secret: mask"));
-    const QByteArray macKey = hmac(*master, QByteArrayLiteral("zorvan secret: tag"));
-    const QByteArray nonce = randomBytes(kNonceSize);
-    const QByteArray body = kSealMagic + nonce + keyStreamXor(encKey, nonce, aSecret.toUtf8());
-    return body + hmac(macKey, body);
-}
-
-std::optional<QString> UnprotectUserSecret(const QByteArray& aSealed)
-{
-    if (aSealed.isEmpty())
-        return QString();
-    if (aSealed.size() < kSealMagic.size() + kNonceSize + kTagSize || !aSealed.startsWith(kSealMagic))
-        return std::nullopt;
-    const std::optional<QByteArray> master = readSecretKey();
-    if (!master)
-        return std::nullopt;
-    const QByteArray encKey = hmac(*master, QByteArrayLiteral("zorvan secret: mask"));
-    const QByteArray macKey = hmac(*master, QByteArrayLiteral("zorvan secret: tag"));
-    const QByteArray body = aSealed.left(aSealed.size() - kTagSize);
-    if (!sameBytes(hmac(macKey, body), aSealed.right(kTagSize)))
-        return std::nullopt;
-    const QByteArray nonce = body.mid(kSealMagic.size(), kNonceSize);
-    const QByteArray text = keyStreamXor(encKey, nonce, body.mid(kSealMagic.size() + kNonceSize));
-    return QString::fromUtf8(text);
-}
 
 // --- the registry strategy ------------------------------------------------------------
 
@@ -312,14 +186,10 @@ void TForm1ZorvanResultStrategyReg::Save(IAPPZorvanSettings& aSettings)
         key.WriteString(QStringLiteral("AdrProxEdit"), aSettings.GetСоединениеАдресСервера());
         key.WriteString(QStringLiteral("PortProxEdit"), aSettings.GetСоединениеПорт());
         key.WriteString(QStringLiteral("NameProxEdit"), aSettings.GetСоединениеИмя());
-        const QString password = QStringLiteral("PasProxEdit");
-        if (const auto sealed = ProtectUserSecret(aSettings.GetСоединениеПароль())) {
-            key.WriteBinaryData(password, *sealed);
-        } else {
-            // Without a key to seal with, the password is not kept at all: never in the clear.
-            key.DeleteValue(password);
-        }
+        // Whatever an earlier version kept here (a plain or a sealed password) goes.
+        key.DeleteValue(kPlainPasswordValue);
     });
+    savePassword(aSettings.GetСоединениеПароль());
 }
 
 // --- the storage front ----------------------------------------------------------------

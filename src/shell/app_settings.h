@@ -7,21 +7,24 @@
 //   "\SoftWare\Kelmar"            the logo file and the settlement-list file;
 //   "\SoftWare\Kelmar\Zorvan"     the program's own preferences;
 //   "\SoftWare\Kelmar\Add\Proxi"  the proxy connection.
-// The proxy password never stands in the clear in the store: it is kept as a binary
-// value sealed with a key that only the same user on the same machine can read
-// (see ProtectUserSecret).
+// The proxy password is never written to the settings store: it is kept in the secret
+// store (the desktop keyring, or this run's memory when no keyring answers) under
+// kProxyPasswordSecretKey. A plain "PasProxEdit" text that older settings left under
+// the proxy key is read as the password while the secret store holds none; the next
+// save moves it into the secret store and deletes the value.
 
-#include <QByteArray>
 #include <QString>
 
 #include "platform/settings_keys.h"
 
 #include <memory>
-#include <optional>
 
 namespace zorvan {
 class ISettingsStore;
 }
+
+// The name of the proxy password in the secret store.
+inline const QString kProxyPasswordSecretKey = QStringLiteral("proxy password");
 
 class IAPPZorvanSettings {
 public:
@@ -167,7 +170,8 @@ public:
     virtual void Load(IAPPZorvanSettings& aSettings) = 0;
 };
 
-// The registry strategy over the process-wide settings store (or the given one).
+// The registry strategy over the process-wide settings store (or the given one); the
+// proxy password goes to the process-wide secret store.
 class TForm1ZorvanResultStrategyReg : public IAPPZorvanSettingsStorageStrategy {
 public:
     explicit TForm1ZorvanResultStrategyReg(zorvan::ISettingsStore* aStore = nullptr)
@@ -197,13 +201,3 @@ public:
 private:
     std::shared_ptr<IAPPZorvanSettingsStorageStrategy> m_strategy;
 };
-
-// Sealing of a user's secret for the settings store. The key is a random 32-byte file
-// "<application data>/Kelmar/user_secret.key" readable by its owner only, made at the
-// first sealing; the sealed form is "ZPS1", a 16-byte nonce, the text (UTF-8) masked
-// with an HMAC-SHA256 key stream, and an HMAC-SHA256 tag over all that.
-// An empty secret seals to an empty array (nothing to hide, no key file needed).
-// ProtectUserSecret gives nothing when the key cannot be made; UnprotectUserSecret
-// gives nothing for a damaged value, a foreign key or a missing key file.
-std::optional<QByteArray> ProtectUserSecret(const QString& aSecret);
-std::optional<QString> UnprotectUserSecret(const QByteArray& aSealed);

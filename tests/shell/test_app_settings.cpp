@@ -1,12 +1,11 @@
 #include <QFile>
-#include <QFileInfo>
 #include <gtest/gtest.h>
 
 #include <climits>
 #include <functional>
 
-#include "platform/folders.h"
 #include "platform/registry.h"
+#include "platform/secret_store.h"
 #include "shell/app_settings.h"
 #include "support/temp_env.h"
 
@@ -30,6 +29,21 @@ protected:
         TAPPZorvanSettingsImpl s;
         TAPPZorvanSettingsStorage::OpenReg(s);
         return s;
+    }
+    // No value of the user's settings, below any key, holds `secret` (nor a value named
+    // as the old password).
+    void expectNothingInClear(const QString& secret, const QString& key = QString()) const
+    {
+        for (const QString& name : store->valueNames(RegScope::CurrentUser, key)) {
+            SCOPED_TRACE((key + "\\" + name).toStdString());
+            EXPECT_NE(name.compare("PasProxEdit", Qt::CaseInsensitive), 0);
+            const std::optional<RegValue> value = user(key, name);
+            ASSERT_TRUE(value.has_value());
+            EXPECT_FALSE(value->text.contains(secret));
+            EXPECT_FALSE(value->binary.contains(secret.toUtf8()));
+        }
+        for (const QString& sub : store->subKeys(RegScope::CurrentUser, key))
+            expectNothingInClear(secret, key + "\\" + sub);
     }
 };
 
@@ -185,80 +199,98 @@ TEST_F(AppSettingsTest, SaveWritesEveryValueUnderItsKeyWithItsKind)
     }
 }
 
-TEST_F(AppSettingsTest, PasswordIsNeverStoredInTheClear)
+TEST_F(AppSettingsTest, PasswordIsKeptInTheSecretStoreOnly)
 {
     TAPPZorvanSettingsImpl s;
-    s.SetСоединениеПароль(QStringLiteral("пароль-Secret1"));
+    setAllAwayFromDefaults(s);
     TAPPZorvanSettingsStorage::SaveReg(s);
 
-    const auto value = user(kProxyKey, "PasProxEdit");
-    ASSERT_TRUE(value.has_value());
-    EXPECT_EQ(value->kind, RegValueKind::Binary);
-    EXPECT_FALSE(value->binary.contains(QStringLiteral("пароль-Secret1").toUtf8()));
-    EXPECT_FALSE(value->binary.contains("Secret1"));
-
-    // The same password sealed twice gives different bytes (a fresh nonce each time).
-    TAPPZorvanSettingsStorage::SaveReg(s);
-    EXPECT_NE(user(kProxyKey, "PasProxEdit")->binary, value->binary);
-
-    const QFileInfo keyFile(Folder(FolderKind::AppData) + "/Kelmar/user_secret.key");
-    ASSERT_TRUE(keyFile.exists());
-    EXPECT_EQ(keyFile.permissions()
-            & (QFileDevice::ReadGroup | QFileDevice::ReadOther | QFileDevice::WriteGroup | QFileDevice::WriteOther),
-        QFileDevice::Permissions());
+    EXPECT_EQ(secrets->Read(kProxyPasswordSecretKey), QStringLiteral("пароль-Secret1"));
+    expectNothingInClear(QStringLiteral("пароль-Secret1"));
     EXPECT_EQ(loaded().GetСоединениеПароль(), QStringLiteral("пароль-Secret1"));
 }
 
-TEST_F(AppSettingsTest, EmptyPasswordNeedsNoKeyFile)
-{
-    TAPPZorvanSettingsImpl s;
-    TAPPZorvanSettingsStorage::SaveReg(s);
-    EXPECT_EQ(user(kProxyKey, "PasProxEdit"), RegValue::fromBinary(QByteArray()));
-    EXPECT_FALSE(QFileInfo::exists(Folder(FolderKind::AppData) + "/Kelmar/user_secret.key"));
-    EXPECT_EQ(loaded().GetСоединениеПароль(), QString());
-}
-
-TEST_F(AppSettingsTest, PlainPasswordOfAnEarlierVersionIsReadAndSealedAtTheNextSave)
-{
-    putUser(kProxyKey, "PasProxEdit", RegValue::fromText(QStringLiteral("old-plain")));
-    TAPPZorvanSettingsImpl s = loaded();
-    EXPECT_EQ(s.GetСоединениеПароль(), QStringLiteral("old-plain"));
-    TAPPZorvanSettingsStorage::SaveReg(s);
-    const auto value = user(kProxyKey, "PasProxEdit");
-    ASSERT_TRUE(value.has_value());
-    EXPECT_EQ(value->kind, RegValueKind::Binary);
-    EXPECT_FALSE(value->binary.contains("old-plain"));
-    EXPECT_EQ(loaded().GetСоединениеПароль(), QStringLiteral("old-plain"));
-}
-
-TEST_F(AppSettingsTest, UnreadableSealedPasswordIsEmpty)
+TEST_F(AppSettingsTest, EmptyPasswordRemovesTheSecret)
 {
     TAPPZorvanSettingsImpl s;
     s.SetСоединениеПароль(QStringLiteral("secret"));
     TAPPZorvanSettingsStorage::SaveReg(s);
-    QByteArray sealed = user(kProxyKey, "PasProxEdit")->binary;
+    ASSERT_TRUE(secrets->Read(kProxyPasswordSecretKey).has_value());
 
+    s.SetСоединениеПароль(QString());
+    TAPPZorvanSettingsStorage::SaveReg(s);
+    EXPECT_FALSE(secrets->Read(kProxyPasswordSecretKey).has_value());
+    EXPECT_FALSE(user(kProxyKey, "PasProxEdit").has_value());
+    EXPECT_EQ(loaded().GetСоединениеПароль(), QString());
+}
+
+// Older settings kept the password under the proxy key: a plain text is read once and
+// moved into the secret store at the next save; the sealed form of an interim version
+// cannot be opened any more. Either value is gone after the save.
+TEST_F(AppSettingsTest, PasswordLeftInTheSettingsMovesToTheSecretStore)
+{
     struct Case {
         const char* what;
-        QByteArray bytes;
+        RegValue old;
+        QString password;
     };
-    QByteArray flipped = sealed;
-    flipped[flipped.size() / 2] = static_cast<char>(flipped[flipped.size() / 2] ^ 0x01);
     const Case cases[] = {
-        {"one bit changed", flipped},
-        {"cut short", sealed.left(sealed.size() - 1)},
-        {"only the header", sealed.left(4)},
-        {"foreign bytes", QByteArray("\x01\x02\x03", 3)},
+        {"plain text", RegValue::fromText(QStringLiteral("old-plain")), QStringLiteral("old-plain")},
+        {"sealed", RegValue::fromBinary(QByteArray("ZPS1\x01\x02\x03", 7)), QString()},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        putUser(kProxyKey, "PasProxEdit", RegValue::fromBinary(c.bytes));
-        EXPECT_EQ(loaded().GetСоединениеПароль(), QString());
+        secrets->Remove(kProxyPasswordSecretKey);
+        putUser(kProxyKey, "PasProxEdit", c.old);
+        TAPPZorvanSettingsImpl s = loaded();
+        EXPECT_EQ(s.GetСоединениеПароль(), c.password);
+
+        TAPPZorvanSettingsStorage::SaveReg(s);
+        EXPECT_FALSE(user(kProxyKey, "PasProxEdit").has_value());
+        const std::optional<QString> kept = secrets->Read(kProxyPasswordSecretKey);
+        EXPECT_EQ(kept.value_or(QString()), c.password);
+        EXPECT_EQ(kept.has_value(), !c.password.isEmpty());
+        EXPECT_EQ(loaded().GetСоединениеПароль(), c.password);
     }
 
-    // Another user's (or machine's) key: the value cannot be opened.
-    putUser(kProxyKey, "PasProxEdit", RegValue::fromBinary(sealed));
-    ASSERT_TRUE(QFile::remove(Folder(FolderKind::AppData) + "/Kelmar/user_secret.key"));
+    // A plain value written back by an older version after the move is a leftover: the
+    // secret store has the say.
+    ASSERT_TRUE(secrets->Write(kProxyPasswordSecretKey, QStringLiteral("current")));
+    putUser(kProxyKey, "PasProxEdit", RegValue::fromText(QStringLiteral("stale")));
+    EXPECT_EQ(loaded().GetСоединениеПароль(), QStringLiteral("current"));
+}
+
+// A keyring that takes nothing (no D-Bus, no secret service, a refusal).
+class FailingKeyring : public ISecretStore {
+public:
+    bool Write(const QString&, const QString&) override
+    {
+        ++writes;
+        return false;
+    }
+    std::optional<QString> Read(const QString&) override { return std::nullopt; }
+    void Remove(const QString&) override { }
+
+    int writes = 0;
+};
+
+TEST_F(AppSettingsTest, PasswordIsKeptForTheRunWhenTheKeyringFails)
+{
+    const auto keyring = std::make_shared<FailingKeyring>();
+    SetSecretStore(MakeSessionFallbackSecretStore(keyring));
+    putUser(kProxyKey, "PasProxEdit", RegValue::fromText(QStringLiteral("old-plain")));
+    TAPPZorvanSettingsImpl s = loaded();
+    s.SetСоединениеПароль(QStringLiteral("пароль-Secret1"));
+    TAPPZorvanSettingsStorage::SaveReg(s);
+
+    EXPECT_EQ(keyring->writes, 1);
+    EXPECT_EQ(loaded().GetСоединениеПароль(), QStringLiteral("пароль-Secret1"));
+    // Not even the old plain value stays behind to stand in for it.
+    expectNothingInClear(QStringLiteral("пароль-Secret1"));
+    expectNothingInClear(QStringLiteral("old-plain"));
+
+    // A later run with the same keyring: the password was kept nowhere else.
+    SetSecretStore(MakeSessionFallbackSecretStore(keyring));
     EXPECT_EQ(loaded().GetСоединениеПароль(), QString());
 }
 
@@ -406,6 +438,12 @@ TEST_F(AppSettingsTest, SettingsPersistInTheFileStore)
     TAPPZorvanSettingsImpl again;
     TAPPZorvanSettingsStorage::OpenReg(again);
     expectSame(again, saved);
+
+    QFile ini(file);
+    ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
+    const QByteArray bytes = ini.readAll();
+    EXPECT_TRUE(bytes.contains("proxy.local"));
+    EXPECT_FALSE(bytes.contains("Secret1"));
 }
 
 } // namespace

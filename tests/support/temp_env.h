@@ -1,6 +1,6 @@
 #pragma once
-// Fixtures shared by the suites: a fresh in-memory settings store, scripted user
-// interaction and temporary folders in place of the user's ones.
+// Fixtures shared by the suites: a fresh in-memory settings store and secret store,
+// scripted user interaction and temporary folders in place of the user's ones.
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -8,6 +8,7 @@
 
 #include "platform/folders.h"
 #include "platform/registry.h"
+#include "platform/secret_store.h"
 #include "platform/user_interaction.h"
 
 namespace zorvan::test {
@@ -18,6 +19,8 @@ protected:
     {
         store = MakeMemorySettingsStore();
         SetSettingsStore(store);
+        secrets = MakeMemorySecretStore();
+        SetSecretStore(secrets);
         ui = std::make_shared<ScriptedUserInteraction>();
         SetUserInteraction(ui);
         ASSERT_TRUE(tempRoot.isValid());
@@ -31,12 +34,14 @@ protected:
     {
         ClearFolderOverrides();
         SetSettingsStore(MakeMemorySettingsStore());
+        SetSecretStore(MakeMemorySecretStore());
         SetUserInteraction(std::make_shared<ScriptedUserInteraction>());
     }
 
     QTemporaryDir tempRoot;
     QString documents;
     std::shared_ptr<ISettingsStore> store;
+    std::shared_ptr<ISecretStore> secrets;
     std::shared_ptr<ScriptedUserInteraction> ui;
 };
 
