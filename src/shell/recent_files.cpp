@@ -12,7 +12,6 @@ using zorvan::RegScope;
 
 namespace {
 
-
 QString positionName(int aPosition)
 {
     return QStringLiteral("File%1").arg(aPosition);
@@ -49,13 +48,7 @@ void THistoryFilesListStrategyReg::Add(const QString& aFileName, int N)
     QStringList list;
     Load(list, N);
 
-    qsizetype found = -1;
-    for (qsizetype i = 0; i < list.size(); ++i) {
-        if (list.at(i).compare(aFileName, Qt::CaseInsensitive) == 0) {
-            found = i;
-            break;
-        }
-    }
+    const qsizetype found = list.indexOf(aFileName);
     if (found < 0)
         list.prepend(aFileName);
     else if (found > 0)

@@ -22,9 +22,10 @@ public:
     // Appends (without clearing `aList`) the remembered files of positions 0 to `N`
     // whose files still exist, in position order.
     virtual void Load(QStringList& aList, int N) = 0;
-    // Puts `aFileName` at the top (an entry differing only in letter case counts as the
-    // same file and keeps its spelling), keeps at most N + 1 entries and records the
-    // file's folder as "Path_Object".
+    // Puts `aFileName` at the top (moving its entry when it is already listed), keeps at
+    // most N + 1 entries and records the file's folder as "Path_Object". Paths compare
+    // exactly: on a case-sensitive file system two paths differing only in letter case
+    // are two files, and both stay in the list.
     virtual void Add(const QString& aFileName, int N) = 0;
 };
 

@@ -87,31 +87,30 @@ TEST_F(RecentFilesTest, EighthFileDropsTheOldest)
     EXPECT_FALSE(value("File7").has_value());
 }
 
-TEST_F(RecentFilesTest, SameFileInAnotherLetterCaseIsNotAddedTwice)
+// On a case-sensitive file system "Alpha" and "alpha" are two files: both stay listed,
+// and only the exact path moves an entry instead of adding one.
+TEST_F(RecentFilesTest, PathsDifferingOnlyInLetterCaseAreTwoFiles)
 {
-    const QString a = file("Alpha.zorvan"), b = file("b.zorvan"), c = file("c.zorvan");
-    add(a);
+    const QString upper = file("Alpha.zorvan"), lower = file("alpha.zorvan"), b = file("b.zorvan");
+    add(upper);
     add(b);
-    add(c);
     struct Case {
         const char* what;
         QString added;
         QStringList expected;
     };
     const Case cases[] = {
-        {"exact path moves to the top", b, {b, c, a}},
-        {"already at the top stays", b.toUpper(), {b, c, a}},
-        {"other case moves, keeps its spelling", a.toLower(), {a, b, c}},
-        {"path not in the list goes on top", c.left(c.size() - 1) + "X", {}},
+        {"other case is another file, goes on top", lower, {lower, b, upper}},
+        {"exact path moves to the top", upper, {upper, lower, b}},
+        {"already at the top stays", upper, {upper, lower, b}},
+        {"the other spelling moves, is not doubled", lower, {lower, upper, b}},
     };
     for (const Case& cs : cases) {
         SCOPED_TRACE(cs.what);
         add(cs.added);
-        if (!cs.expected.isEmpty())
-            EXPECT_EQ(load(), cs.expected);
-        else
-            EXPECT_EQ(value("File0"), RegValue::fromText(cs.added));
+        EXPECT_EQ(load(), cs.expected);
     }
+    EXPECT_FALSE(value("File3").has_value());
 }
 
 TEST_F(RecentFilesTest, MissingFilesAreSkippedAndCompactedAtTheNextAdd)
