@@ -1,29 +1,79 @@
 #include "shell/ui/widget_user_interaction.h"
 
 #include <QButtonGroup>
+#include <QCommandLinkButton>
 #include <QCursor>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
 #include <QToolTip>
 #include <QVBoxLayout>
 
 using namespace zorvan;
 
+namespace {
+
+// A task dialog that may refuse to be dismissed: without a cancel way, Escape and the
+// window manager's close request are ignored, so only one of its buttons answers.
+class TaskDialogWindow : public QDialog {
+public:
+    TaskDialogWindow(QWidget* parent, bool cancellable) : QDialog(parent), m_cancellable(cancellable)
+    {
+        if (!m_cancellable)
+            setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    }
+    void reject() override
+    {
+        if (m_cancellable)
+            QDialog::reject();
+    }
+
+private:
+    bool m_cancellable;
+};
+
+QStyle::StandardPixmap StandardIcon(MessageKind kind)
+{
+    switch (kind) {
+    case MessageKind::Information: return QStyle::SP_MessageBoxInformation;
+    case MessageKind::Warning: return QStyle::SP_MessageBoxWarning;
+    case MessageKind::Error: return QStyle::SP_MessageBoxCritical;
+    case MessageKind::Question: return QStyle::SP_MessageBoxQuestion;
+    }
+    return QStyle::SP_MessageBoxInformation;
+}
+
+} // namespace
+
 TaskDialogAnswer WidgetUserInteraction::TaskDialog(const TaskDialogRequest& request)
 {
-    QDialog dialog(m_parent);
+    TaskDialogWindow dialog(m_parent, request.cancellable);
     dialog.setWindowTitle(request.title);
     auto* layout = new QVBoxLayout(&dialog);
+
+    // The icon of the kind stands beside the instruction and the content.
+    auto* head = new QHBoxLayout;
+    auto* icon = new QLabel;
+    const int iconSize = dialog.style()->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, &dialog);
+    icon->setPixmap(dialog.style()->standardIcon(StandardIcon(request.icon), nullptr, &dialog).pixmap(iconSize, iconSize));
+    icon->setAlignment(Qt::AlignTop);
+    head->addWidget(icon);
+    auto* texts = new QVBoxLayout;
     if (!request.instruction.isEmpty()) {
         auto* instruction = new QLabel(QStringLiteral("<b>%1</b>").arg(request.instruction.toHtmlEscaped()));
-        layout->addWidget(instruction);
+        instruction->setWordWrap(true);
+        texts->addWidget(instruction);
     }
     if (!request.content.isEmpty())
-        layout->addWidget(new QLabel(request.content));
+        texts->addWidget(new QLabel(request.content));
+    texts->addStretch();
+    head->addLayout(texts, 1);
+    layout->addLayout(head);
 
     QButtonGroup radios(&dialog);
     for (int i = 0; i < request.radioButtons.size(); ++i) {
@@ -33,25 +83,33 @@ TaskDialogAnswer WidgetUserInteraction::TaskDialog(const TaskDialogRequest& requ
         layout->addWidget(radio);
     }
 
-    auto* box = new QDialogButtonBox;
     int pressed = kTaskDialogCancel;
-    if (request.buttons.isEmpty()) {
-        box->setStandardButtons(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
-        QObject::connect(box, &QDialogButtonBox::accepted, &dialog, [&] {
-            pressed = kTaskDialogOk;
-            dialog.accept();
-        });
-        QObject::connect(box, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
-    } else {
+    // An answer from a button always closes the dialog, even one that cannot be
+    // cancelled otherwise.
+    const auto answer = [&](int result) {
+        pressed = result;
+        dialog.done(result == kTaskDialogCancel ? QDialog::Rejected : QDialog::Accepted);
+    };
+    if (request.commandLinks && !request.buttons.isEmpty()) {
         for (int i = 0; i < request.buttons.size(); ++i) {
-            QPushButton* button = box->addButton(request.buttons[i], QDialogButtonBox::ActionRole);
-            QObject::connect(button, &QPushButton::clicked, &dialog, [&, i] {
-                pressed = 100 + i;
-                dialog.accept();
-            });
+            auto* link = new QCommandLinkButton(request.buttons[i]);
+            QObject::connect(link, &QCommandLinkButton::clicked, &dialog, [&answer, i] { answer(100 + i); });
+            layout->addWidget(link);
         }
+    } else {
+        auto* box = new QDialogButtonBox;
+        if (request.buttons.isEmpty()) {
+            box->setStandardButtons(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+            QObject::connect(box, &QDialogButtonBox::accepted, &dialog, [&answer] { answer(kTaskDialogOk); });
+            QObject::connect(box, &QDialogButtonBox::rejected, &dialog, [&answer] { answer(kTaskDialogCancel); });
+        } else {
+            for (int i = 0; i < request.buttons.size(); ++i) {
+                QPushButton* button = box->addButton(request.buttons[i], QDialogButtonBox::ActionRole);
+                QObject::connect(button, &QPushButton::clicked, &dialog, [&answer, i] { answer(100 + i); });
+            }
+        }
+        layout->addWidget(box);
     }
-    layout->addWidget(box);
     if (!request.footer.isEmpty()) {
         auto* footer = new QLabel(request.footer);
         footer->setWordWrap(true);

@@ -1,0 +1,113 @@
+#include "shell/ui/welcome_dialog.h"
+
+#include <QFrame>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QScreen>
+#include <QScrollArea>
+#include <QStyle>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "shell/ui/window_geometry.h"
+
+namespace {
+
+const QString kGeometryName = QStringLiteral("HlpDlg");
+
+QLabel* CategoryHeader(const QString& aCaption)
+{
+    auto* header = new QLabel(aCaption);
+    QFont bold = header->font();
+    bold.setBold(true);
+    header->setFont(bold);
+    header->setAutoFillBackground(true);
+    header->setBackgroundRole(QPalette::Mid);
+    header->setForegroundRole(QPalette::BrightText);
+    header->setContentsMargins(6, 3, 6, 3);
+    return header;
+}
+
+} // namespace
+
+THlpDlg::THlpDlg(IStartActions& aActions, zorvan::IFileDialogs& aDialogs,
+                 std::shared_ptr<IHistoryFilesList> aHistory, QWidget* parent)
+    : QDialog(parent, Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+      m_logic(aHistory ? std::move(aHistory) : MakeHistoryFilesList(), aActions, aDialogs)
+{
+    setWindowTitle(QStringLiteral("Zorvan - Добро пожаловать !"));
+    setSizeGripEnabled(true);
+
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    auto* scroll = new QScrollArea(this);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    outer->addWidget(scroll);
+
+    auto* categories = new QWidget;
+    auto* layout = new QVBoxLayout(categories);
+    layout->setContentsMargins(4, 4, 4, 4);
+    layout->setSpacing(2);
+
+    layout->addWidget(CategoryHeader(QStringLiteral("Новый, открыть...")));
+    btnNew = AddButton(layout, QStringLiteral("Новый проект"), QString(), style()->standardIcon(QStyle::SP_FileIcon));
+    btnNew->setObjectName(QStringLiteral("btnNew"));
+    connect(btnNew, &QAbstractButton::clicked, this, [this] { Choose(m_logic.NewProject()); });
+    btnOpen = AddButton(layout, QStringLiteral("Открыть существующий"), QString(),
+                        style()->standardIcon(QStyle::SP_DialogOpenButton));
+    btnOpen->setObjectName(QStringLiteral("btnOpen"));
+    connect(btnOpen, &QAbstractButton::clicked, this, [this] { Choose(m_logic.OpenExisting()); });
+
+    layout->addWidget(CategoryHeader(QStringLiteral("Последние открытые:")));
+    const QIcon recentIcon = style()->standardIcon(QStyle::SP_FileLinkIcon);
+    for (const QString& file : m_logic.RecentFiles()) {
+        QAbstractButton* button = AddButton(layout, file, file, recentIcon);
+        button->setObjectName(QStringLiteral("btnRecent%1").arg(RecentButtons.size()));
+        connect(button, &QAbstractButton::clicked, this, [this, file] { Choose(m_logic.OpenRecent(file)); });
+        RecentButtons.append(button);
+    }
+
+    layout->addWidget(CategoryHeader(QStringLiteral("Завершить работу")));
+    btnExit = AddButton(layout, QStringLiteral("Выход"), QStringLiteral("Выход, завершить работу с программой"),
+                        style()->standardIcon(QStyle::SP_DialogCloseButton));
+    btnExit->setObjectName(QStringLiteral("btnExit"));
+    connect(btnExit, &QAbstractButton::clicked, this, [this] {
+        if (m_logic.Exit())
+            reject();
+    });
+    layout->addStretch();
+    scroll->setWidget(categories);
+
+    resize(404, 282);
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
+    RestoreWindowGeometry(this, kGeometryName);
+}
+
+QAbstractButton* THlpDlg::AddButton(QVBoxLayout* aLayout, const QString& aCaption, const QString& aHint,
+                                    const QIcon& aIcon)
+{
+    auto* button = new QToolButton;
+    button->setText(aCaption);
+    button->setToolTip(aHint);
+    button->setIcon(aIcon);
+    button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    button->setAutoRaise(true);
+    button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    button->setMinimumHeight(24);
+    aLayout->addWidget(button);
+    return button;
+}
+
+void THlpDlg::Choose(bool aClose)
+{
+    if (aClose)
+        accept();
+}
+
+void THlpDlg::done(int r)
+{
+    SaveWindowGeometry(this, kGeometryName);
+    QDialog::done(r);
+}

@@ -1,0 +1,56 @@
+#include "shell/welcome_logic.h"
+
+#include <exception>
+
+#include "model/paths.h"
+#include "platform/errors.h"
+#include "platform/file_dialogs.h"
+#include "platform/user_interaction.h"
+
+THlpDlgLogic::THlpDlgLogic(std::shared_ptr<IHistoryFilesList> aHistory, IStartActions& aActions,
+                           zorvan::IFileDialogs& aDialogs)
+    : m_history(std::move(aHistory)), m_actions(aActions), m_dialogs(aDialogs)
+{
+    if (m_history)
+        m_history->Load(m_recent, kHistoryFilesMaxIndex);
+}
+
+template <typename Action> bool THlpDlgLogic::Run(Action&& aAction)
+{
+    QString failure;
+    try {
+        aAction();
+        return true;
+    } catch (const zorvan::Exception& e) {
+        failure = e.message();
+    } catch (const std::exception& e) {
+        // Nothing may escape into the window's event loop; the text is the best there is.
+        failure = QString::fromLocal8Bit(e.what());
+    }
+    zorvan::UserInteraction().MessageBox(QStringLiteral("Zorvan"), failure, zorvan::MessageKind::Error,
+                                         {zorvan::MessageAnswer::Ok});
+    return false;
+}
+
+bool THlpDlgLogic::NewProject()
+{
+    return Run([this] { m_actions.СоздатьФайлИФорму(); });
+}
+
+bool THlpDlgLogic::OpenExisting()
+{
+    zorvan::FileDialogRequest request;
+    request.title = QStringLiteral("Открыть объект Zorvan");
+    request.filter = QStringLiteral("Объекты Zorvan|*.zorvan|CAD|*.teplo|PRO|*.pro");
+    request.defaultSuffix = QStringLiteral("*.zorvan");
+    request.folder = TPathForZorvan::ПутькПользоватФайлам();
+    const QString file = m_dialogs.OpenFileName(request);
+    if (file.isEmpty())
+        return false;
+    return Run([this, &file] { m_actions.ОткрытьФайлИФорму(file); });
+}
+
+bool THlpDlgLogic::OpenRecent(const QString& aFileName)
+{
+    return Run([this, &aFileName] { m_actions.OpenRecentFile(aFileName); });
+}

@@ -1,0 +1,204 @@
+// The splash and the welcome dialog, and the window places kept between runs.
+#include <QAbstractButton>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QScreen>
+#include <gtest/gtest.h>
+
+#include "model/exception.h"
+#include "platform/file_dialogs.h"
+#include "platform/registry.h"
+#include "platform/settings_keys.h"
+#include "shell/ui/splash_window.h"
+#include "shell/ui/welcome_dialog.h"
+#include "shell/ui/window_geometry.h"
+#include "support/temp_env.h"
+
+using namespace zorvan;
+
+namespace {
+
+class FixedHistory : public IHistoryFilesList {
+public:
+    explicit FixedHistory(QStringList files) : m_files(std::move(files)) {}
+    void Load(QStringList& aList, int) override { aList += m_files; }
+    void Add(const QString&, int) override {}
+
+private:
+    QStringList m_files;
+};
+
+class RecordingActions : public IStartActions {
+public:
+    void СоздатьФайлИФорму() override { calls << "new"; }
+    void ОткрытьФайлИФорму(const QString& aFileName) override { calls << "open:" + aFileName; }
+    void OpenRecentFile(const QString& aFileName) override
+    {
+        calls << "recent:" + aFileName;
+        if (aFileName.contains("gone"))
+            throw EZorvanException(QString::fromUtf8("Файл не доступен: ") + aFileName);
+    }
+    QStringList calls;
+};
+
+class StartWindowsTest : public test::IsolatedEnvironment {
+protected:
+    void putInt(const QString& window, const QString& name, const RegValue& value)
+    {
+        ASSERT_TRUE(SeedSettingsValue(*store, RegScope::CurrentUser, WindowGeometryKey(window), name, value));
+    }
+    std::optional<RegValue> stored(const QString& window, const QString& name) const
+    {
+        return store->readValue(RegScope::CurrentUser, WindowGeometryKey(window), name);
+    }
+    QRect screenArea() const { return QGuiApplication::primaryScreen()->availableGeometry(); }
+
+    RecordingActions actions;
+    ScriptedFileDialogs dialogs;
+};
+
+TEST_F(StartWindowsTest, WelcomeShowsTheRecentFilesInOrder)
+{
+    QStringList files;
+    for (int i = 0; i < 7; ++i)
+        files << QString("/projects/%1.zorvan").arg(QChar('g' - i));
+    THlpDlg dialog(actions, dialogs, std::make_shared<FixedHistory>(files));
+    EXPECT_EQ(dialog.windowTitle(), QString::fromUtf8("Zorvan - Добро пожаловать !"));
+    EXPECT_EQ(dialog.size(), QSize(404, 282));
+    EXPECT_TRUE(dialog.windowFlags() & Qt::Tool);
+
+    QStringList captions, hints;
+    for (const QAbstractButton* button : dialog.RecentButtons) {
+        captions << button->text();
+        hints << button->toolTip();
+    }
+    EXPECT_EQ(captions, files);
+    EXPECT_EQ(hints, files);
+    EXPECT_EQ(dialog.btnExit->toolTip(), QString::fromUtf8("Выход, завершить работу с программой"));
+}
+
+TEST_F(StartWindowsTest, WelcomeClosesOnlyOnASuccessfulChoice)
+{
+    THlpDlg dialog(actions, dialogs, std::make_shared<FixedHistory>(QStringList {"/p/gone.zorvan", "/p/here.zorvan"}));
+    dialog.show();
+
+    dialog.RecentButtons[0]->click();
+    EXPECT_TRUE(dialog.isVisible());
+    ASSERT_EQ(ui->messages.size(), 1u);
+    EXPECT_EQ(ui->messages[0].text, QString::fromUtf8("Файл не доступен: /p/gone.zorvan"));
+
+    dialog.btnOpen->click(); // the scripted file dialog is cancelled
+    EXPECT_TRUE(dialog.isVisible());
+
+    dialog.RecentButtons[1]->click();
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(actions.calls, (QStringList {"recent:/p/gone.zorvan", "recent:/p/here.zorvan"}));
+}
+
+TEST_F(StartWindowsTest, WelcomeExitLeavesWithoutAChoiceAndKeepsItsPlace)
+{
+    {
+        THlpDlg dialog(actions, dialogs, std::make_shared<FixedHistory>(QStringList {}));
+        dialog.show();
+        dialog.setGeometry(QRect(screenArea().topLeft() + QPoint(20, 30), QSize(450, 300)));
+        dialog.btnExit->click();
+        EXPECT_FALSE(dialog.isVisible());
+        EXPECT_EQ(dialog.result(), QDialog::Rejected);
+        EXPECT_TRUE(actions.calls.isEmpty());
+    }
+    THlpDlg again(actions, dialogs, std::make_shared<FixedHistory>(QStringList {}));
+    EXPECT_EQ(again.geometry(), QRect(screenArea().topLeft() + QPoint(20, 30), QSize(450, 300)));
+}
+
+TEST_F(StartWindowsTest, GeometryRoundTrip)
+{
+    const QRect place(screenArea().topLeft() + QPoint(30, 40), QSize(300, 200));
+    QWidget saved;
+    saved.setGeometry(place);
+    SaveWindowGeometry(&saved, "MainForm");
+    EXPECT_EQ(stored("MainForm", "Width"), RegValue::fromInteger(300));
+    EXPECT_EQ(stored("MainForm", "Maximized"), RegValue::fromInteger(0));
+
+    QWidget restored;
+    restored.resize(100, 100);
+    RestoreWindowGeometry(&restored, "mainform"); // names compare without regard to case
+    EXPECT_EQ(restored.geometry(), place);
+    EXPECT_FALSE(restored.isMaximized());
+
+    saved.setWindowState(Qt::WindowMaximized);
+    SaveWindowGeometry(&saved, "MainForm");
+    EXPECT_EQ(stored("MainForm", "Maximized"), RegValue::fromInteger(1));
+    EXPECT_EQ(stored("MainForm", "Width"), RegValue::fromInteger(300));
+    QWidget maximized;
+    RestoreWindowGeometry(&maximized, "MainForm");
+    EXPECT_TRUE(maximized.windowState() & Qt::WindowMaximized);
+}
+
+TEST_F(StartWindowsTest, DamagedOrUnreachableGeometry)
+{
+    const QRect area = screenArea();
+    const QRect own(area.topLeft() + QPoint(10, 10), QSize(120, 90));
+
+    // A size that is no size leaves the window as it is.
+    putInt("W", "Left", RegValue::fromInteger(5));
+    putInt("W", "Top", RegValue::fromInteger(5));
+    putInt("W", "Width", RegValue::fromText("abc"));
+    putInt("W", "Height", RegValue::fromInteger(-5));
+    QWidget damaged;
+    damaged.setGeometry(own);
+    RestoreWindowGeometry(&damaged, "W");
+    EXPECT_EQ(damaged.geometry(), own);
+
+    // A place off every screen keeps the window's own place but takes the size.
+    putInt("W", "Left", RegValue::fromInteger(area.right() + 5000));
+    putInt("W", "Top", RegValue::fromInteger(area.bottom() + 5000));
+    putInt("W", "Width", RegValue::fromInteger(200));
+    putInt("W", "Height", RegValue::fromInteger(150));
+    QWidget away;
+    away.setGeometry(own);
+    RestoreWindowGeometry(&away, "W");
+    EXPECT_EQ(away.geometry(), QRect(own.topLeft(), QSize(200, 150)));
+
+    // A title bar above the screen is out of reach too; a size beyond the screen shrinks.
+    putInt("W", "Left", RegValue::fromInteger(area.left()));
+    putInt("W", "Top", RegValue::fromInteger(area.top() - 400));
+    putInt("W", "Width", RegValue::fromInteger(area.width() * 3));
+    putInt("W", "Height", RegValue::fromInteger(area.height() + 800));
+    QWidget huge;
+    huge.setGeometry(own);
+    RestoreWindowGeometry(&huge, "W");
+    EXPECT_EQ(huge.geometry(), QRect(own.topLeft(), area.size()));
+
+    // Nothing stored: nothing changes.
+    QWidget fresh;
+    fresh.setGeometry(own);
+    RestoreWindowGeometry(&fresh, "Другое");
+    EXPECT_EQ(fresh.geometry(), own);
+}
+
+TEST_F(StartWindowsTest, SplashShowsTheCompanyAndFollowsTheStartUp)
+{
+    ASSERT_TRUE(SeedSettingsValue(*store, RegScope::LocalMachine, kKelmarKey, "Company",
+                                  RegValue::fromText(QString::fromUtf8("ООО Тепло"))));
+    TZactavka splash;
+    EXPECT_EQ(splash.size(), QSize(408, 145));
+    EXPECT_TRUE(splash.windowFlags() & Qt::FramelessWindowHint);
+    EXPECT_TRUE(splash.windowFlags() & Qt::WindowStaysOnTopHint);
+    EXPECT_EQ(splash.lblCompany->text(), QString::fromUtf8("ООО Тепло"));
+    EXPECT_EQ(splash.lblCompany->font().family(), "Arial");
+    EXPECT_EQ(splash.lblCompany->font().pointSize(), 12);
+    EXPECT_TRUE(splash.lblCaption->text().contains("Zorvan"));
+    EXPECT_TRUE(splash.lblCaption->text().contains(QString::fromUtf8("– расчет потерь тепла зданием")));
+
+    splash.show();
+    splash.ShowProgress(QString::fromUtf8("Загрузка настроек..."));
+    EXPECT_EQ(splash.lblProgress->text(), QString::fromUtf8("Загрузка настроек..."));
+
+    store = MakeMemorySettingsStore();
+    SetSettingsStore(store);
+    TZactavka empty;
+    EXPECT_TRUE(empty.lblCompany->text().isEmpty());
+}
+
+} // namespace

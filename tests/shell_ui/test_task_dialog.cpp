@@ -1,0 +1,130 @@
+// The task dialog of the widget user interaction: command links and a dialog that
+// insists on an answer.
+#include <QApplication>
+#include <QCommandLinkButton>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QKeyEvent>
+#include <QPushButton>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "shell/ui/widget_user_interaction.h"
+
+using namespace zorvan;
+
+namespace {
+
+// Runs `act` on the modal dialog once it is up. Whatever `act` leaves open is closed
+// afterwards, so a failing test cannot hang.
+void OnModal(std::function<void(QDialog*)> act)
+{
+    auto* timer = new QTimer;
+    timer->setInterval(10);
+    auto attempts = std::make_shared<int>(0);
+    QObject::connect(timer, &QTimer::timeout, [timer, attempts, act] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!dialog && ++*attempts < 500)
+            return;
+        timer->stop();
+        timer->deleteLater();
+        if (!dialog) {
+            ADD_FAILURE() << "no modal dialog appeared";
+            return;
+        }
+        act(dialog);
+        if (dialog->isVisible()) {
+            ADD_FAILURE() << "the dialog is still open";
+            dialog->done(QDialog::Rejected);
+        }
+    });
+    timer->start();
+}
+
+TaskDialogRequest Question(bool cancellable)
+{
+    TaskDialogRequest request;
+    request.title = "Zorvan";
+    request.instruction = QString::fromUtf8("Объект изменён");
+    request.buttons = {QString::fromUtf8("Сохранить"), QString::fromUtf8("Не сохранять"),
+                       QString::fromUtf8("Продолжить работу с a.zorvan")};
+    request.commandLinks = true;
+    request.cancellable = cancellable;
+    request.icon = MessageKind::Warning;
+    return request;
+}
+
+TEST(TaskDialog, CommandLinksAnswerWithTheirPosition)
+{
+    WidgetUserInteraction ui;
+    for (int i = 0; i < 3; ++i) {
+        QStringList captions;
+        OnModal([i, &captions](QDialog* dialog) {
+            const auto links = dialog->findChildren<QCommandLinkButton*>();
+            for (const auto* link : links)
+                captions << link->text();
+            EXPECT_TRUE(dialog->findChildren<QPushButton*>().size() == links.size()) << "only command links";
+            if (i < links.size())
+                links[i]->click();
+        });
+        EXPECT_EQ(ui.TaskDialog(Question(true)).result, 100 + i);
+        EXPECT_EQ(captions, Question(true).buttons);
+    }
+}
+
+TEST(TaskDialog, CancellableOneAnswersZeroOnEscape)
+{
+    WidgetUserInteraction ui;
+    OnModal([](QDialog* dialog) {
+        QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QApplication::sendEvent(dialog, &escape);
+    });
+    EXPECT_EQ(ui.TaskDialog(Question(true)).result, kTaskDialogCancel);
+}
+
+TEST(TaskDialog, NonCancellableOneWaitsForAButton)
+{
+    WidgetUserInteraction ui;
+    OnModal([](QDialog* dialog) {
+        EXPECT_FALSE(dialog->windowFlags() & Qt::WindowCloseButtonHint);
+        QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QApplication::sendEvent(dialog, &escape);
+        dialog->reject();
+        EXPECT_FALSE(dialog->close());
+        EXPECT_TRUE(dialog->isVisible());
+        const auto links = dialog->findChildren<QCommandLinkButton*>();
+        if (links.size() > 1)
+            links[1]->click();
+    });
+    EXPECT_EQ(ui.TaskDialog(Question(false)).result, 101);
+}
+
+TEST(TaskDialog, PlainButtonsAndOkCancelKeepTheirResults)
+{
+    WidgetUserInteraction ui;
+    TaskDialogRequest request = Question(true);
+    request.commandLinks = false;
+    OnModal([](QDialog* dialog) {
+        EXPECT_TRUE(dialog->findChildren<QCommandLinkButton*>().isEmpty());
+        for (auto* button : dialog->findChildren<QPushButton*>())
+            if (button->text() == QString::fromUtf8("Не сохранять"))
+                button->click();
+    });
+    EXPECT_EQ(ui.TaskDialog(request).result, 101);
+
+    request.buttons.clear();
+    request.radioButtons = {"a", "b"};
+    OnModal([](QDialog* dialog) {
+        auto* box = dialog->findChild<QDialogButtonBox*>();
+        ASSERT_NE(box, nullptr);
+        ASSERT_NE(box->button(QDialogButtonBox::Ok), nullptr);
+        box->button(QDialogButtonBox::Ok)->click();
+    });
+    const TaskDialogAnswer answer = ui.TaskDialog(request);
+    EXPECT_EQ(answer.result, kTaskDialogOk);
+    EXPECT_EQ(answer.radioIndex, 0);
+}
+
+} // namespace
