@@ -1,23 +1,157 @@
+// The program's entry: settings and style, the splash window, then by the first
+// command-line parameter a new project, the open dialog, a named project file or the
+// welcome dialog; the event loop runs until the main window closes.
 #include <QApplication>
+#include <QFileInfo>
+#include <QStyleFactory>
+
+#include <memory>
 
 #include "calc/ui/progress_window.h"
+#include "model/paths.h"
+#include "model/project.h"
+#include "platform/folders.h"
+#include "platform/secret_store.h"
+#include "shell/app_settings.h"
+#include "shell/dravex_binding.h"
+#include "shell/main_form_logic.h"
+#include "shell/start_up.h"
 #include "shell/ui/main_window.h"
+#include "shell/ui/splash_window.h"
+#include "shell/ui/welcome_dialog.h"
+#include "shell/ui/widget_file_dialogs.h"
 #include "shell/ui/widget_user_interaction.h"
 #include "storage/project_text.h"
+
+namespace {
+
+// The program's start commands: each makes the one main window (a second choice after
+// a failed one reuses it) and shows it.
+class TStartActions : public IStartActions {
+public:
+    TStartActions(std::shared_ptr<IAPPZorvanSettings> aSettings, std::shared_ptr<WidgetUserInteraction> aUi)
+        : m_settings(std::move(aSettings)),
+          m_ui(std::move(aUi))
+    {
+    }
+
+    TZorvanMainForm* Window() const { return m_window.get(); }
+
+    TZorvanMainForm& CreateMainForm()
+    {
+        if (!m_window) {
+            m_window = std::make_unique<TZorvanMainForm>(m_settings);
+            m_ui->setParent(m_window.get());
+            // A window for a project the user has not named yet: the default name in the
+            // user's project folder, so that nothing is ever saved without a name.
+            m_window->Logic().ПодготовитьФормуПослеСоздания(
+                zorvan::JoinPath(TPathForZorvan::ПутькПользоватФайлам(), TZorvanMainFormLogic::kNewProjectName),
+                m_window->Project());
+        }
+        return *m_window;
+    }
+
+    void СоздатьФайлИФорму() override
+    {
+        const QString chosen = TLibraryDravex::ИмяНовогоОбъекта(TPathForZorvan::ПутькПользоватФайлам());
+        const QFileInfo info(chosen);
+        QString folder = chosen.isEmpty() ? QString() : info.path();
+        if (folder.isEmpty() || info.isRelative())
+            folder = TPathForZorvan::ПутькПользоватФайлам();
+        const QString name = info.fileName().isEmpty() ? TZorvanMainFormLogic::kNewProjectName : info.fileName();
+        TZorvanMainForm& window = CreateMainForm();
+        window.Logic().ПодготовитьФормуПослеСоздания(zorvan::JoinPath(folder, name), window.Project());
+        window.show();
+    }
+
+    void ОткрытьФайлИФорму(const QString& aFileName) override
+    {
+        TZorvanMainForm& window = CreateMainForm();
+        window.Logic().OpenFileZorvan(aFileName, window.Project(), false);
+        window.show();
+    }
+
+    void OpenRecentFile(const QString& aFileName) override
+    {
+        TZorvanMainForm& window = CreateMainForm();
+        window.Logic().OpenFileMenuClick(aFileName);
+        window.show();
+    }
+
+private:
+    std::shared_ptr<IAPPZorvanSettings> m_settings;
+    std::shared_ptr<WidgetUserInteraction> m_ui;
+    std::unique_ptr<TZorvanMainForm> m_window;
+};
+
+} // namespace
 
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Zorvan"));
     QApplication::setOrganizationName(QStringLiteral("Kelmar"));
+    QApplication::setApplicationVersion(TAppVer::Ver());
 
     auto ui = std::make_shared<WidgetUserInteraction>();
     zorvan::SetUserInteraction(ui);
+    zorvan::SetSecretStore(zorvan::MakeKeyringSecretStore());
     InstallCalcProgressWindow();
     zorvan::storage::InstallProjectTextCodec();
 
-    MainWindow window;
-    ui->setParent(&window);
-    window.show();
+    // The user's preferences, before any window exists.
+    auto settings = std::make_shared<TAPPZorvanSettingsImpl>();
+    TAPPZorvanSettingsStorage::OpenReg(*settings);
+
+    const QString style = TZorvanMainFormLogic::LoadStyleApp(QStyleFactory::keys());
+    if (!style.isEmpty())
+        QApplication::setStyle(style);
+
+    auto splash = std::make_unique<TZactavka>();
+    splash->show();
+    splash->ShowProgress(QStringLiteral("Запуск программы..."));
+
+    // Crash reports are collected from here on once that module exists.
+
+    const QStringList arguments = QCoreApplication::arguments();
+    const QString parameter = arguments.size() > 1 ? arguments[1] : QString();
+    TStartActions actions(settings, ui);
+
+    switch (ClassifyCommandLine(parameter)) {
+    case TStartCommand::New:
+        splash->ShowProgress(QStringLiteral("Создание нового объекта..."));
+        actions.СоздатьФайлИФорму();
+        splash.reset();
+        break;
+    case TStartCommand::Open: {
+        splash->ShowProgress(QStringLiteral("Открытие объекта..."));
+        TZorvanMainForm& window = actions.CreateMainForm();
+        splash.reset();
+        window.show();
+        window.RunCommand([&window] { window.Logic().OpenActExecute(); });
+        break;
+    }
+    case TStartCommand::File: {
+        splash->ShowProgress(QStringLiteral("Загрузка файла ") + QFileInfo(parameter).fileName() + QStringLiteral("..."));
+        TZorvanMainForm& window = actions.CreateMainForm();
+        // A file that cannot be read is told to the user; the window stays with an
+        // empty project.
+        window.RunCommand([&] { window.Logic().OpenFileZorvan(parameter, window.Project(), false); });
+        splash.reset();
+        window.show();
+        break;
+    }
+    case TStartCommand::Welcome: {
+        WidgetFileDialogs dialogs;
+        THlpDlg welcome(actions, dialogs);
+        splash.reset();
+        if (welcome.exec() != QDialog::Accepted || !actions.Window())
+            return 0;
+        break;
+    }
+    }
+
+    if (!actions.Window())
+        return 0;
     return QApplication::exec();
 }

@@ -1,23 +1,496 @@
 #include "shell/ui/main_window.h"
 
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QSplitter>
+#include <QStandardItemModel>
+#include <QStatusBar>
+#include <QStyle>
+#include <QStyleFactory>
+#include <QTabWidget>
+#include <QTime>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+#include <QToolTip>
+#include <QTreeView>
 
-#include "model/options.h"
+#include "model/elements.h"
+#include "model/exception.h"
 #include "model/paths.h"
 #include "model/project.h"
+#include "platform/user_interaction.h"
+#include "shell/app_settings.h"
+#include "shell/dravex_binding.h"
+#include "shell/main_form_commands.h"
+#include "shell/ui/widget_file_dialogs.h"
+#include "shell/ui/window_geometry.h"
+#include "storage/clipboard.h"
+#include "storage/ui/qt_clipboard.h"
+#include "storage/undo_stack.h"
 
-MainWindow::MainWindow(QWidget* parent)
-    : QMainWindow(parent),
-      m_settings(std::make_unique<TZorvanSettings>(std::make_shared<TRTZorvanSettingsStoreRegStrategy>()))
+namespace {
+
+// The undo stack's menu as a drop-down menu of the undo button.
+class TMenuUndoPopup : public IUndoPopupMenu {
+public:
+    explicit TMenuUndoPopup(QMenu* aMenu)
+        : m_menu(aMenu)
+    {
+    }
+    int Count() const override { return static_cast<int>(m_menu->actions().size()); }
+    void Insert(int aIndex, const QString& aCaption, int, std::function<void(int)> aOnClick) override
+    {
+        auto* action = new QAction(aCaption, m_menu);
+        const QList<QAction*> actions = m_menu->actions();
+        m_menu->insertAction(aIndex < actions.size() ? actions[aIndex] : nullptr, action);
+        QMenu* menu = m_menu;
+        QObject::connect(action, &QAction::triggered, action, [menu, action, aOnClick] {
+            aOnClick(static_cast<int>(menu->actions().indexOf(action)));
+        });
+    }
+    void Delete(int aIndex) override
+    {
+        const QList<QAction*> actions = m_menu->actions();
+        if (aIndex >= 0 && aIndex < actions.size()) {
+            m_menu->removeAction(actions[aIndex]);
+            actions[aIndex]->deleteLater();
+        }
+    }
+    void Clear() override { m_menu->clear(); }
+
+private:
+    QMenu* m_menu;
+};
+
+// The block-file dialogs of the clipboard object through the program's file dialogs.
+class TBlockFileDialogs : public zorvan::storage::IBlockFileDialogs {
+public:
+    explicit TBlockFileDialogs(std::shared_ptr<zorvan::IFileDialogs> aDialogs)
+        : m_dialogs(std::move(aDialogs))
+    {
+    }
+    QString SaveFileName(const QString& aFolder, const QString& aFilter, const QString& aProposedName) override
+    {
+        return m_dialogs->SaveFileName({QString(), aFilter, TClipBoardForZorvan::kBlockFileExt, aFolder, aProposedName});
+    }
+    QString OpenFileName(const QString& aFolder, const QString& aFilter) override
+    {
+        return m_dialogs->OpenFileName({QString(), aFilter, TClipBoardForZorvan::kBlockFileExt, aFolder, QString()});
+    }
+
+private:
+    std::shared_ptr<zorvan::IFileDialogs> m_dialogs;
+};
+
+// Commands whose handlers this window carries out; the rest stay disabled until
+// their parts of the window exist.
+const QStringList kHandledCommands = {
+    QStringLiteral("NewAct1"),
+    QStringLiteral("OpenAct1"),
+    QStringLiteral("ReOpenAct"),
+    QStringLiteral("SavAct"),
+    QStringLiteral("SavAsAct"),
+    QStringLiteral("ExtAct"),
+    QStringLiteral("AboutAct"),
+    QStringLiteral("acUndo"),
+};
+
+void addTreeItems(QStandardItem* aParent, TElement* aNode)
 {
-    m_project = std::make_unique<TZorvan_Obj>(nullptr, m_settings->GetInterface());
-    SetТекущийПроект(m_project.get());
-    setWindowTitle(TAppVer::AppName() + QStringLiteral(" ") + TAppVer::Ver());
-    setObjectName(QStringLiteral("ZorvanMainForm"));
-    resize(1024, 700);
+    auto* node = dynamic_cast<TZorvanTreeElement*>(aNode);
+    if (!node)
+        return;
+    for (int i = 0; i < node->СписокCount(); ++i) {
+        auto* child = dynamic_cast<TZorvanTreeElement*>(node->GetItem(i));
+        if (!child)
+            continue;
+        QString caption;
+        if (auto* etaj = dynamic_cast<TEtaj*>(child->ZorvanElement()))
+            caption = etaj->Caption();
+        else if (auto* room = dynamic_cast<TPomeshenie*>(child->ZorvanElement()))
+            caption = room->Caption();
+        else if (auto* ograg = dynamic_cast<TOgragdenie*>(child->ZorvanElement()))
+            caption = ograg->Name();
+        auto* item = new QStandardItem(УбратьHTMLТеги(caption));
+        item->setEditable(false);
+        aParent->appendRow(item);
+        addTreeItems(item, child);
+    }
 }
 
-MainWindow::~MainWindow()
+} // namespace
+
+TZorvanMainForm::TZorvanMainForm(std::shared_ptr<IAPPZorvanSettings> aAppSettings, QWidget* parent)
+    : QMainWindow(parent),
+      m_fileDialogs(std::make_shared<WidgetFileDialogs>(this))
 {
-    SetТекущийПроект(nullptr);
+    setObjectName(QStringLiteral("ZorvanMainForm"));
+    m_undoMenu = new QMenu(this);
+
+    TZorvanMainFormLogic::TServices services;
+    services.appSettings = std::move(aAppSettings);
+    services.fileDialogs = m_fileDialogs;
+    services.clipboard = std::make_shared<zorvan::storage::TQtClipboard>();
+    services.blockFileDialogs = std::make_shared<TBlockFileDialogs>(m_fileDialogs);
+    services.undoMenu = std::make_shared<TMenuUndoPopup>(m_undoMenu);
+    services.newObjectName = [](const QString& aStart) -> std::optional<QString> {
+        // Without the library the window makes the project under the default name.
+        if (!QFileInfo(TLibraryDravex::LibraryPath()).isFile())
+            return std::nullopt;
+        return TLibraryDravex::ИмяНовогоОбъекта(aStart);
+    };
+    m_logic = std::make_unique<TZorvanMainFormLogic>(*this, std::move(services));
+
+    CreateActions();
+    CreateLayout();
+    ConnectCommands();
+
+    resize(1100, 720);
+    RestoreWindowGeometry(this, QStringLiteral("MainForm"));
+    TLibraryDravex::SetOwnerWindow(0);
+}
+
+TZorvanMainForm::~TZorvanMainForm()
+{
+    FormClose();
+}
+
+void TZorvanMainForm::CreateActions()
+{
+    for (const TMainFormCommand& command : MainFormCommands()) {
+        auto* action = new QAction(command.caption, this);
+        action->setObjectName(command.name);
+        action->setToolTip(command.hint.isEmpty() ? command.caption : command.hint);
+        action->setStatusTip(command.hint);
+        if (!command.shortcut.isEmpty())
+            action->setShortcut(QKeySequence(command.shortcut, QKeySequence::PortableText));
+        action->setEnabled(command.hasHandler && !command.disabledAtStart && kHandledCommands.contains(command.name));
+        m_actions.insert(command.name, action);
+        addAction(action);
+    }
+}
+
+void TZorvanMainForm::CreateLayout()
+{
+    // Menu bar.
+    m_recentMenu = new QMenu(this);
+    m_recentMenu->setObjectName(QStringLiteral("RecentFilesMenu"));
+    for (const TMainMenuCategory& category : MainMenuCategories()) {
+        QMenu* menu = menuBar()->addMenu(category.caption);
+        for (const QString& entry : category.actions) {
+            const QString name = entry.section(QLatin1Char('='), 0, 0);
+            QAction* action = m_actions.value(name);
+            if (!action)
+                continue;
+            if (entry.contains(QLatin1Char('='))) {
+                auto* item = menu->addAction(entry.section(QLatin1Char('='), 1));
+                item->setEnabled(action->isEnabled());
+                connect(item, &QAction::triggered, action, &QAction::trigger);
+            } else {
+                menu->addAction(action);
+            }
+        }
+    }
+
+    // The small toolbar of the title area and the top panel with the large buttons.
+    auto* titleBar = addToolBar(QStringLiteral("Заголовок"));
+    titleBar->setObjectName(QStringLiteral("TitleBarToolbar"));
+    for (const char* name : {"ParAct", "acFind", "HelpAct", "AboutAct"})
+        titleBar->addAction(m_actions.value(QString::fromLatin1(name)));
+    addToolBarBreak();
+    auto* top = addToolBar(QStringLiteral("Команды"));
+    top->setObjectName(QStringLiteral("TopPanel"));
+    top->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    top->setMovable(false);
+    cbbVclStyles = new QComboBox(top);
+    cbbVclStyles->setObjectName(QStringLiteral("cbbVclStyles"));
+    QStringList styles = QStyleFactory::keys();
+    styles.sort(Qt::CaseInsensitive);
+    cbbVclStyles->addItems(styles);
+    cbbVclStyles->setCurrentText(QApplication::style()->name().isEmpty() ? QString() : QApplication::style()->name());
+    for (const QString& style : styles)
+        if (style.compare(QApplication::style()->name(), Qt::CaseInsensitive) == 0)
+            cbbVclStyles->setCurrentText(style);
+    top->addWidget(cbbVclStyles);
+    const auto addButton = [&](const char* aName, QMenu* aMenu) {
+        QAction* action = m_actions.value(QString::fromLatin1(aName));
+        top->addAction(action);
+        auto* button = qobject_cast<QToolButton*>(top->widgetForAction(action));
+        if (button && aMenu) {
+            button->setMenu(aMenu);
+            button->setPopupMode(QToolButton::MenuButtonPopup);
+        }
+        return button;
+    };
+    const QStyle* style = QApplication::style();
+    m_actions.value(QStringLiteral("NewAct1"))->setIcon(style->standardIcon(QStyle::SP_FileIcon));
+    m_actions.value(QStringLiteral("OpenAct1"))->setIcon(style->standardIcon(QStyle::SP_DialogOpenButton));
+    m_actions.value(QStringLiteral("SavAct"))->setIcon(style->standardIcon(QStyle::SP_DialogSaveButton));
+    m_actions.value(QStringLiteral("SavAsAct"))->setIcon(style->standardIcon(QStyle::SP_DriveFDIcon));
+    m_actions.value(QStringLiteral("acUndo"))->setIcon(style->standardIcon(QStyle::SP_ArrowBack));
+    m_actions.value(QStringLiteral("actRashTeplopot"))->setIcon(style->standardIcon(QStyle::SP_MediaPlay));
+    m_actions.value(QStringLiteral("actProtokol"))->setIcon(style->standardIcon(QStyle::SP_FileDialogDetailedView));
+    m_actions.value(QStringLiteral("EdKlimAct"))->setIcon(style->standardIcon(QStyle::SP_DirHomeIcon));
+    addButton("EdKlimAct", nullptr);
+    addButton("acUndo", m_undoMenu);
+    addButton("NewAct1", nullptr);
+    addButton("SavAsAct", nullptr);
+    // The open button's drop-down lists the recent files.
+    addButton("OpenAct1", m_recentMenu);
+    addButton("SavAct", nullptr);
+    addButton("actProtokol", nullptr);
+    auto* calcMenu = new QMenu(this);
+    for (const char* name : {"RaschVozAct", "InstrAct", "acMasEp"})
+        calcMenu->addAction(m_actions.value(QString::fromLatin1(name)));
+    m_calcButton = addButton("actRashTeplopot", calcMenu);
+
+    // The pages.
+    pgcMainList = new QTabWidget;
+    pgcMainList->setObjectName(QStringLiteral("pgcMainList"));
+    auto* general = new QWidget;
+    general->setObjectName(QStringLiteral("tsGeneral"));
+    pgcMainList->addTab(general, QStringLiteral("Общие данные"));
+
+    m_roomSplitter = new QSplitter(Qt::Horizontal);
+    m_roomSplitter->setObjectName(QStringLiteral("RoomSplitter"));
+    AllTreeView = new QTreeView;
+    AllTreeView->setObjectName(QStringLiteral("AllTreeView"));
+    AllTreeView->setHeaderHidden(true);
+    AllTreeView->setModel(new QStandardItemModel(AllTreeView));
+    m_roomSplitter->addWidget(AllTreeView);
+    auto* roomPanel = new QWidget;
+    roomPanel->setObjectName(QStringLiteral("RoomPanel"));
+    m_roomSplitter->addWidget(roomPanel);
+    m_roomSplitter->setStretchFactor(1, 1);
+    m_roomSplitter->setSizes({TZorvanMainFormLogic::TreePanelWidth(), 800});
+    connect(m_roomSplitter, &QSplitter::splitterMoved, this,
+        [this] { TZorvanMainFormLogic::SaveTreePanelWidth(m_roomSplitter->sizes().value(0)); });
+    pgcMainList->addTab(m_roomSplitter, QStringLiteral("Описание помещений"));
+
+    auto* constructions = new QWidget;
+    constructions->setObjectName(QStringLiteral("tsConstructions"));
+    pgcMainList->addTab(constructions, QStringLiteral("Характеристика ограждений"));
+    connect(pgcMainList, &QTabWidget::currentChanged, this, [this](int aIndex) {
+        if (Project())
+            Project()->FActivePageIndex = aIndex;
+    });
+
+    // The message line below the pages, hidden until the first message.
+    m_messageSplitter = new QSplitter(Qt::Vertical);
+    m_messageSplitter->addWidget(pgcMainList);
+    lstProtocol = new QListWidget;
+    lstProtocol->setObjectName(QStringLiteral("lstProtocol"));
+    m_messageSplitter->addWidget(lstProtocol);
+    m_messageSplitter->setStretchFactor(0, 1);
+    lstProtocol->hide();
+    setCentralWidget(m_messageSplitter);
+
+    // Status bar: update status, version, time, clipboard, author, status text.
+    for (int i = 0; i < 6; ++i) {
+        auto* label = new QLabel;
+        label->setObjectName(QStringLiteral("StatusPanel%1").arg(i));
+        if (i == 0)
+            label->setMinimumWidth(200);
+        statusBar()->addPermanentWidget(label, i == 5 ? 1 : 0);
+        m_panels << label;
+    }
+    SetStatusText(TZorvanMainFormLogic::pnVersion, QStringLiteral("v.%1").arg(TAppVer::Ver()));
+    SetStatusText(TZorvanMainFormLogic::pnClipboard, QStringLiteral("В буфере - пусто"));
+    m_clock = new QTimer(this);
+    connect(m_clock, &QTimer::timeout, this, [this] {
+        SetStatusText(TZorvanMainFormLogic::pnTime, QLocale().toString(QTime::currentTime(), QLocale::ShortFormat));
+    });
+    m_clock->start(1000);
+
+    tmSaveCopy = new QTimer(this);
+    tmSaveCopy->setObjectName(QStringLiteral("tmSaveCopy"));
+    tmSaveCopy->setInterval(TZorvanMainFormLogic::kFirstBackupIntervalMs);
+    connect(tmSaveCopy, &QTimer::timeout, this, [this] { RunCommand([this] { m_logic->tmSaveCopyTimer(); }); });
+}
+
+void TZorvanMainForm::ConnectCommands()
+{
+    const auto on = [this](const char* aName, std::function<void()> aCommand) {
+        connect(m_actions.value(QString::fromLatin1(aName)), &QAction::triggered, this,
+            [this, aCommand] { RunCommand(aCommand); });
+    };
+    on("NewAct1", [this] { m_logic->NewActExecute(); });
+    on("OpenAct1", [this] { m_logic->OpenActExecute(); });
+    on("ReOpenAct", [this] { m_logic->ReOpenActExecute(); });
+    on("SavAct", [this] { m_logic->SavActExecute(); });
+    on("SavAsAct", [this] { m_logic->SavAsActExecute(); });
+    on("ExtAct", [this] { close(); });
+    on("AboutAct", [] {
+        TLibraryDravex::ОПрограмме(
+            QStringLiteral("%1 v.%2").arg(TAppVer::AppName(), TAppVer::Ver()), TAppVer::Year(), TAppVer::Ver());
+    });
+    on("acUndo", [this] { m_logic->Undo(); });
+    connect(cbbVclStyles, &QComboBox::textActivated, this, &TZorvanMainForm::ChooseStyle);
+    connect(lstProtocol, &QListWidget::itemClicked, this, [this] {
+        if (!lstProtocol->currentItem() && lstProtocol->count() > 0)
+            lstProtocol->setCurrentRow(0);
+    });
+}
+
+void TZorvanMainForm::RunCommand(const std::function<void()>& aCommand)
+{
+    try {
+        aCommand();
+    } catch (const zorvan::Exception& error) {
+        zorvan::UserInteraction().MessageBox(
+            QStringLiteral("Zorvan"), error.message(), zorvan::MessageKind::Error, {zorvan::MessageAnswer::Ok});
+    } catch (const std::bad_alloc&) {
+        zorvan::UserInteraction().MessageBox(QStringLiteral("Zorvan"),
+            QStringLiteral("Не хватает памяти для выполнения команды."), zorvan::MessageKind::Error,
+            {zorvan::MessageAnswer::Ok});
+    } catch (const std::exception& error) {
+        zorvan::UserInteraction().MessageBox(QStringLiteral("Zorvan"), QString::fromLocal8Bit(error.what()),
+            zorvan::MessageKind::Error, {zorvan::MessageAnswer::Ok});
+    }
+}
+
+void TZorvanMainForm::ChooseStyle(const QString& aStyle)
+{
+    if (QStyle* style = QStyleFactory::create(aStyle))
+        QApplication::setStyle(style);
+}
+
+// ---- Life cycle ----------------------------------------------------------------------
+
+void TZorvanMainForm::changeEvent(QEvent* event)
+{
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        FormActivate();
+}
+
+void TZorvanMainForm::FormActivate()
+{
+    TLibraryDravex::SetOwnerWindow(static_cast<std::uintptr_t>(winId()));
+    m_logic->ZorvanStateStack().FormZorvan = m_logic->FormZorvan();
+    const bool backups = m_logic->BackupEnabled();
+    tmSaveCopy->setInterval(m_logic->BackupInterval());
+    if (backups && !tmSaveCopy->isActive())
+        tmSaveCopy->start();
+    else if (!backups)
+        tmSaveCopy->stop();
+}
+
+void TZorvanMainForm::closeEvent(QCloseEvent* event)
+{
+    bool allowed = false;
+    RunCommand([&] { allowed = m_logic->FormCloseQuery(isVisible()); });
+    if (!allowed) {
+        event->ignore();
+        return;
+    }
+    SaveWindowGeometry(this, QStringLiteral("MainForm"));
+    event->accept();
+}
+
+void TZorvanMainForm::FormClose()
+{
+    if (m_closed)
+        return;
+    m_closed = true;
+    TZorvanMainFormLogic::SaveStyleName(cbbVclStyles->currentText());
+    tmSaveCopy->stop();
+    m_clock->stop();
+    TLibraryDravex::SetOwnerWindow(0);
+    m_logic.reset();
+}
+
+// ---- IMainFormView -------------------------------------------------------------------
+
+void TZorvanMainForm::RefreshFromProject()
+{
+    auto* model = qobject_cast<QStandardItemModel*>(AllTreeView->model());
+    model->clear();
+    if (TZorvan_Obj* project = Project())
+        addTreeItems(model->invisibleRootItem(), project->Floors());
+    const QSignalBlocker blocker(pgcMainList);
+    if (Project())
+        pgcMainList->setCurrentIndex(qBound(0, Project()->FActivePageIndex, pgcMainList->count() - 1));
+    if (model->rowCount() > 0) {
+        const int index = Project() ? Project()->FAllTreeViewSelectIndex : 0;
+        const QModelIndex selected = model->index(index >= 0 && index < model->rowCount() ? index : 0, 0);
+        AllTreeView->setCurrentIndex(selected);
+        AllTreeView->expand(selected);
+    }
+}
+
+void TZorvanMainForm::ResetForNewProject()
+{
+    qobject_cast<QStandardItemModel*>(AllTreeView->model())->clear();
+}
+
+void TZorvanMainForm::SetCaption(const QString& aCaption)
+{
+    setWindowTitle(aCaption);
+}
+
+void TZorvanMainForm::SetStatusText(int aPanel, const QString& aText)
+{
+    if (aPanel >= 0 && aPanel < m_panels.size())
+        m_panels[aPanel]->setText(aText);
+}
+
+void TZorvanMainForm::AppendMessageLine(const QString& aLine)
+{
+    if (lstProtocol->isHidden())
+        lstProtocol->show();
+    lstProtocol->addItem(aLine);
+    lstProtocol->setCurrentRow(lstProtocol->count() - 1);
+}
+
+void TZorvanMainForm::ClearMessageLine()
+{
+    lstProtocol->clear();
+    lstProtocol->hide();
+}
+
+void TZorvanMainForm::ShowBalloon(const QString& aTitle, const QString& aText)
+{
+    const QPoint anchor = mapToGlobal(QPoint(width() - 200, height() - 20));
+    QToolTip::showText(anchor,
+        QStringLiteral("<b>%1</b><br>%2").arg(aTitle.toHtmlEscaped(), aText.toHtmlEscaped()), this);
+}
+
+void TZorvanMainForm::CommitPendingEdit()
+{
+    if (m_calcButton)
+        m_calcButton->setFocus();
+}
+
+void TZorvanMainForm::ClearModifiedMarks() {}
+
+void TZorvanMainForm::FillRecentFilesMenu(const QStringList& aFiles)
+{
+    m_recentMenu->clear();
+    for (const QString& file : aFiles) {
+        QAction* item = m_recentMenu->addAction(file);
+        item->setIcon(QApplication::style()->standardIcon(QStyle::SP_FileIcon));
+        connect(item, &QAction::triggered, this, [this, file] { RunCommand([this, file] { m_logic->OpenFileMenuClick(file); }); });
+    }
+}
+
+QString TZorvanMainForm::GetActiveControl()
+{
+    const QWidget* focused = QApplication::focusWidget();
+    return focused && isAncestorOf(focused) ? focused->objectName() : QString();
+}
+
+void TZorvanMainForm::SetUpdateStatus(const QString& aText)
+{
+    SetStatusText(TZorvanMainFormLogic::pnUpdate, aText);
 }

@@ -1,23 +1,87 @@
 #pragma once
-// The main window of the program. It owns the process-wide objects: the options
-// and the project object.
+// The one main window of the program. Its logic, and the process-wide objects it
+// owns, live in TZorvanMainFormLogic; this class lays out the widgets, makes the
+// command set and shows what the logic says.
 
 #include <QMainWindow>
+#include <QMap>
 
+#include <functional>
 #include <memory>
 
-class TZorvan_Obj;
-class TZorvanSettings;
+#include "shell/main_form_logic.h"
 
-class MainWindow : public QMainWindow {
+class IAPPZorvanSettings;
+class QAction;
+class QComboBox;
+class QLabel;
+class QListWidget;
+class QMenu;
+class QSplitter;
+class QTabWidget;
+class QTimer;
+class QToolButton;
+class QTreeView;
+class WidgetFileDialogs;
+
+class TZorvanMainForm : public QMainWindow, public IMainFormView {
     Q_OBJECT
 public:
-    explicit MainWindow(QWidget* parent = nullptr);
-    ~MainWindow() override;
+    explicit TZorvanMainForm(std::shared_ptr<IAPPZorvanSettings> aAppSettings, QWidget* parent = nullptr);
+    ~TZorvanMainForm() override;
 
-    TZorvan_Obj* project() const { return m_project.get(); }
+    TZorvanMainFormLogic& Logic() { return *m_logic; }
+    TZorvan_Obj* Project() const { return m_logic->Project(); }
+    // The action of the command table by its name; nullptr for an unknown name.
+    QAction* Action(const QString& aName) const { return m_actions.value(aName); }
+
+    // Runs a command as the application's handler would: a failure is shown to the user
+    // and the window goes on.
+    void RunCommand(const std::function<void()>& aCommand);
+
+    // ---- IMainFormView ----
+    void RefreshFromProject() override;
+    void ResetForNewProject() override;
+    void SetCaption(const QString& aCaption) override;
+    void SetStatusText(int aPanel, const QString& aText) override;
+    void AppendMessageLine(const QString& aLine) override;
+    void ClearMessageLine() override;
+    void ShowBalloon(const QString& aTitle, const QString& aText) override;
+    void CommitPendingEdit() override;
+    void ClearModifiedMarks() override;
+    void FillRecentFilesMenu(const QStringList& aFiles) override;
+    QString GetActiveControl() override;
+
+    // The update check's status text (status panel 0).
+    void SetUpdateStatus(const QString& aText);
+
+    QTabWidget* pgcMainList = nullptr;
+    QTreeView* AllTreeView = nullptr;
+    QListWidget* lstProtocol = nullptr;
+    QComboBox* cbbVclStyles = nullptr;
+    QTimer* tmSaveCopy = nullptr;
+
+protected:
+    void changeEvent(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 
 private:
-    std::unique_ptr<TZorvanSettings> m_settings;
-    std::unique_ptr<TZorvan_Obj> m_project;
+    void CreateActions();
+    void CreateLayout();
+    void ConnectCommands();
+    void FormActivate();
+    void FormClose();
+    void ChooseStyle(const QString& aStyle);
+
+    std::unique_ptr<TZorvanMainFormLogic> m_logic;
+    std::shared_ptr<WidgetFileDialogs> m_fileDialogs;
+    QMap<QString, QAction*> m_actions;
+    QMenu* m_recentMenu = nullptr;
+    QMenu* m_undoMenu = nullptr;
+    QSplitter* m_roomSplitter = nullptr;
+    QSplitter* m_messageSplitter = nullptr;
+    QWidget* m_calcButton = nullptr;
+    QList<QLabel*> m_panels;
+    QTimer* m_clock = nullptr;
+    bool m_closed = false;
 };

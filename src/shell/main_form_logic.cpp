@@ -1,0 +1,480 @@
+#include "shell/main_form_logic.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QTime>
+
+#include "climate/settlement_list.h"
+#include "model/exception.h"
+#include "model/options.h"
+#include "model/paths.h"
+#include "model/project.h"
+#include "model/protocol.h"
+#include "model/strategies.h"
+#include "platform/file_dialogs.h"
+#include "platform/folders.h"
+#include "platform/registry.h"
+#include "platform/settings_keys.h"
+#include "platform/text_format.h"
+#include "platform/text_rules.h"
+#include "platform/user_interaction.h"
+#include "shell/app_settings.h"
+#include "shell/recent_files.h"
+#include "storage/clipboard.h"
+#include "storage/project_storage.h"
+#include "storage/undo_stack.h"
+
+namespace {
+
+const QString kCaptionPattern = QStringLiteral("Zorvan - расчет потерь тепла зданием: %1");
+const QString kStyleValue = QStringLiteral("StyleFrmVCL");
+const QString kTreePanelWidthValue = QStringLiteral("TreePanelWidth");
+const QString kDefaultStyle = QStringLiteral("Fusion");
+
+// The date and time of a backup name: a fixed pattern with no character a file name
+// may not hold, so every locale gives the same kind of name.
+const QString kBackupStamp = QStringLiteral("dd_MM_yyyy HH_mm_ss");
+
+// Leading and trailing blanks and control characters removed.
+QString trimmedPath(const QString& aPath)
+{
+    qsizetype begin = 0;
+    qsizetype end = aPath.size();
+    while (begin < end && aPath[begin].unicode() <= 0x20)
+        ++begin;
+    while (end > begin && aPath[end - 1].unicode() <= 0x20)
+        --end;
+    return aPath.mid(begin, end - begin);
+}
+
+// The name's extension begins with ".zorvan", in any letter case.
+bool hasProjectExtension(const QString& aName)
+{
+    const QString suffix = QFileInfo(aName).suffix();
+    return !suffix.isEmpty() && zorvan::StartsWithText(QLatin1Char('.') + suffix, TZorvanMainFormLogic::kProjectExt);
+}
+
+} // namespace
+
+// The window as the undo stack sees it.
+class TZorvanMainFormLogic::TFormAdapter : public IFormZorvan {
+public:
+    explicit TFormAdapter(TZorvanMainFormLogic& aLogic)
+        : m_logic(aLogic)
+    {
+    }
+    void RefreshFromProject() override { m_logic.m_view.RefreshFromProject(); }
+    void SaveProject() override { m_logic.SavActExecute(); }
+    void SaveProjectAs() override { m_logic.SavAsActExecute(); }
+    QString GetActiveControl() override { return m_logic.m_view.GetActiveControl(); }
+
+private:
+    TZorvanMainFormLogic& m_logic;
+};
+
+TZorvanMainFormLogic::TZorvanMainFormLogic(IMainFormView& aView, TServices aServices)
+    : m_view(aView),
+      m_services(std::move(aServices))
+{
+    if (!m_services.appSettings) {
+        auto settings = std::make_shared<TAPPZorvanSettingsImpl>();
+        TAPPZorvanSettingsStorage::OpenReg(*settings);
+        m_services.appSettings = settings;
+    }
+    if (!m_services.history)
+        m_services.history = MakeHistoryFilesList();
+    if (!m_services.clipboard)
+        m_services.clipboard = std::make_shared<zorvan::storage::TMemoryClipboard>();
+    if (!m_services.optionsStore)
+        m_services.optionsStore = std::make_shared<TRTZorvanSettingsStoreRegStrategy>();
+
+    m_paths = std::make_unique<TPathForZorvan>();
+    m_protocol = std::make_shared<TZorvanMultiProtocolStrategy>();
+    m_messages = std::make_shared<TZorvanShowMessageHint>();
+    m_options = std::make_unique<TZorvanSettings>(m_services.optionsStore);
+    m_project = std::make_unique<TZorvan_Obj>(m_protocol, m_options->GetInterface());
+    m_project->ZorvanShowMessage = m_messages;
+    SetТекущийПроект(m_project.get());
+    m_storage = std::make_shared<TProjectStorage>(m_project.get(), false, m_protocol);
+    m_clipboard = std::make_unique<TClipBoardForZorvan>(
+        m_project.get(), m_storage, m_services.clipboard, m_services.blockFileDialogs);
+    TKlimatDataList::GetInstance().Load();
+    m_undo = std::make_unique<TZorvanStateStack>(m_project.get(), m_services.undoMenu, nullptr);
+    m_undo->UndoImageIndex = kUndoImageIndex;
+    m_formZorvan = std::make_shared<TFormAdapter>(*this);
+    m_undo->FormZorvan = m_formZorvan;
+}
+
+TZorvanMainFormLogic::~TZorvanMainFormLogic()
+{
+    // Nothing may reach the project through the process-wide cell while it goes.
+    if (ТекущийПроект() == m_project.get())
+        SetТекущийПроект(nullptr);
+    if (m_undo)
+        m_undo->FormZorvan.reset();
+    m_undo.reset();
+    m_clipboard.reset();
+    m_storage.reset();
+    m_paths.reset();
+    m_project.reset();
+    m_options.reset();
+}
+
+// ---- The modified flag -------------------------------------------------------------
+
+void TZorvanMainFormLogic::ProjectChanging(const QString& aUndoLabel)
+{
+    m_undo->Push(aUndoLabel);
+    ChangAll = true;
+}
+
+void TZorvanMainFormLogic::Undo()
+{
+    m_undo->Undo();
+    if (m_undo->Count() == 0)
+        ChangAll = false;
+}
+
+// ---- File commands -----------------------------------------------------------------
+
+bool TZorvanMainFormLogic::QuerySaveModified()
+{
+    if (!ChangAll)
+        return true;
+    zorvan::TaskDialogRequest request;
+    request.title = QStringLiteral("Zorvan");
+    request.instruction = QStringLiteral("ВНИМАНИЕ! ");
+    // The second word begins with a Latin "C", as users have always seen it.
+    request.content = QStringLiteral("Исходные данные объекта были изменены. Cохранить сделанные изменения ?");
+    request.buttons = {QStringLiteral("Сохранить"), QStringLiteral("Не сохранять"),
+        QStringLiteral("Продолжить работу с \"") + m_project->FilePoject + QStringLiteral("\"")};
+    request.commandLinks = true;
+    request.cancellable = false;
+    request.icon = zorvan::MessageKind::Information;
+    switch (zorvan::UserInteraction().TaskDialog(request).result) {
+    case 100:
+        // A failed save raises: the command that asked goes no further and nothing is lost.
+        SavActExecute();
+        ChangAll = false;
+        m_view.ClearModifiedMarks();
+        return true;
+    case 101:
+        m_view.ClearModifiedMarks();
+        return true;
+    default:
+        // 102, and any answer that is no choice, keeps the project.
+        return false;
+    }
+}
+
+void TZorvanMainFormLogic::NewActExecute()
+{
+    if (ChangAll && !QuerySaveModified())
+        return;
+    const QString start = m_paths->Path_Object();
+    std::optional<QString> name;
+    if (m_services.newObjectName)
+        name = m_services.newObjectName(start);
+    if (!name) {
+        // Without the name dialog the new project takes the default name in the folder
+        // the dialog would have offered.
+        name = zorvan::JoinPath(start, kNewProjectName);
+    }
+    if (name->isEmpty())
+        return;
+    ПодготовитьФормуПослеСоздания(*name, m_project.get());
+}
+
+void TZorvanMainFormLogic::ПодготовитьФормуПослеСоздания(const QString& aFileName, TZorvan_Obj* aProject)
+{
+    const QFileInfo info(aFileName);
+    QString folder = info.path();
+    // A bare name belongs in the user's project folder, never in the current one.
+    if (folder.isEmpty() || folder == QLatin1String(".") || info.isRelative())
+        folder = TPathForZorvan::ПутькПользоватФайлам();
+    folder = zorvan::WithTrailingSeparator(folder);
+
+    aProject->Clear();
+    aProject->FilePoject = info.fileName().isEmpty() ? kNewProjectName : info.fileName();
+    aProject->FolderPoject = folder;
+    m_paths->SetPath_Object(folder);
+    // The previous building must not come back through undo, and an empty project has
+    // nothing to lose.
+    m_undo->Clear();
+    ChangAll = false;
+
+    m_view.ResetForNewProject();
+    m_view.SetCaption(Caption());
+    m_view.ClearMessageLine();
+}
+
+void TZorvanMainFormLogic::OpenActExecute()
+{
+    if (!QuerySaveModified())
+        return;
+    zorvan::FileDialogRequest request;
+    request.title = kOpenTitle;
+    request.filter = kOpenFilter;
+    request.defaultSuffix = kDefaultExt;
+    request.folder = m_paths->Path_Object();
+    const QString file = m_services.fileDialogs ? m_services.fileDialogs->OpenFileName(request) : QString();
+    if (file.isEmpty())
+        return;
+    OpenFileZorvan(file, m_project.get(), false);
+    m_paths->SetPath_Object(zorvan::WithTrailingSeparator(QFileInfo(file).absolutePath()));
+    ChangAll = false;
+}
+
+void TZorvanMainFormLogic::OpenFileZorvan(const QString& aFileName, TZorvan_Obj* aProject, bool aAsk)
+{
+    if (aAsk && !QuerySaveModified())
+        return;
+    const auto sink = std::make_shared<TZorvanSingletonProtocolStrategy>();
+    const auto report = [&] {
+        const QString text = sink->GetList().join(QLatin1Char('\n'));
+        if (!text.isEmpty())
+            aProject->ShowMessage(text, nullptr, false);
+    };
+    try {
+        TProjectStorage::ЗагрузитьФайл(aFileName, aProject, sink);
+    } catch (...) {
+        report();
+        throw;
+    }
+    report();
+    AddToRecentFiles(aFileName);
+    AfterProjectLoaded(aProject);
+}
+
+void TZorvanMainFormLogic::OpenFileMenuClick(const QString& aPath)
+{
+    if (!QFileInfo(aPath).isFile())
+        throw EZorvanException(QStringLiteral("Файл не доступен: ") + aPath);
+    OpenFileZorvan(aPath, m_project.get());
+}
+
+void TZorvanMainFormLogic::AfterProjectLoaded(TZorvan_Obj* aProject)
+{
+    aProject->ПосчитатьВысотуЭтажа();
+    m_paths->SetPath_Object(aProject->FolderPoject);
+    ОбновитьДанныеНаФорме(aProject);
+    m_undo->Clear();
+    ChangAll = false;
+    m_view.ClearMessageLine();
+}
+
+void TZorvanMainFormLogic::ОбновитьДанныеНаФорме(TZorvan_Obj* aProject)
+{
+    if (!aProject->Author.isEmpty()) {
+        m_view.SetStatusText(pnAuthor,
+            zorvan::Format("Автор: %s дата изменения: %s",
+                {aProject->Author, QLocale().toString(aProject->EditingTime.date(), QLocale::ShortFormat)}));
+    } else {
+        m_view.SetStatusText(pnClipboard, QStringLiteral("В буфере пусто"));
+    }
+    m_view.SetCaption(Caption());
+    m_view.RefreshFromProject();
+}
+
+void TZorvanMainFormLogic::SavActExecute()
+{
+    if (!m_project)
+        throw EZorvanException(QStringLiteral("Ошибка! Разрушение ядра, перезапустите программу."));
+    QString name = m_project->FilePoject;
+    if (!hasProjectExtension(name))
+        name += kProjectExt;
+    m_view.CommitPendingEdit();
+    const QString folder = m_paths->Path_Object();
+    m_storage->Save(trimmedPath(folder + name));
+    ShowSmartMessage(QStringLiteral("Успешно сохранено - ") + folder + name, QStringLiteral("Zorvan"), true);
+    m_view.SetCaption(Caption());
+    ChangAll = false;
+}
+
+void TZorvanMainFormLogic::SavAsActExecute()
+{
+    m_view.CommitPendingEdit();
+    zorvan::FileDialogRequest request;
+    request.title = kSaveTitle;
+    request.filter = kSaveFilter;
+    request.defaultSuffix = kDefaultExt;
+    request.folder = m_paths->Path_Object();
+    request.proposedName = m_project->FilePoject + QStringLiteral("_копия");
+    const QString file = m_services.fileDialogs ? m_services.fileDialogs->SaveFileName(request) : QString();
+    if (file.isEmpty())
+        return;
+    const QFileInfo info(file);
+    const QString folder = zorvan::WithTrailingSeparator(info.absolutePath());
+    const QString oldName = m_project->FilePoject;
+    const QString oldFolder = m_project->FolderPoject;
+    const QString oldPath = m_paths->Path_Object();
+    m_paths->SetPath_Object(folder);
+    m_project->FolderPoject = folder;
+    m_project->FilePoject = info.completeBaseName();
+    m_view.SetCaption(Caption());
+    try {
+        SavActExecute();
+    } catch (...) {
+        // Nothing was written: the project keeps the name and folder it is saved under.
+        m_project->FilePoject = oldName;
+        m_project->FolderPoject = oldFolder;
+        m_paths->SetPath_Object(oldPath);
+        m_view.SetCaption(Caption());
+        throw;
+    }
+    ChangAll = false;
+}
+
+bool TZorvanMainFormLogic::FormCloseQuery(bool aShowing)
+{
+    if (!aShowing)
+        return true;
+    m_view.CommitPendingEdit();
+    return QuerySaveModified();
+}
+
+// ---- Backups -----------------------------------------------------------------------
+
+int TZorvanMainFormLogic::BackupIntervalMs(const QString& aText)
+{
+    static const std::pair<const char*, int> kIntervals[] = {
+        {"5 минут", 300000},
+        {"10 минут", 600000},
+        {"20 минут", 1200000},
+        {"30 минут", 1800000},
+        {"1 час", 3600000},
+        {"1.5 часа", 5400000},
+        {"2 часа", 7200000},
+    };
+    for (const auto& [text, ms] : kIntervals)
+        if (zorvan::ContainsText(aText, QString::fromUtf8(text)))
+            return ms;
+    return 600000;
+}
+
+QString TZorvanMainFormLogic::BackupFileName(const QString& aFilePoject, const QDateTime& aWhen)
+{
+    QString base = aFilePoject;
+    if (hasProjectExtension(base))
+        base = QFileInfo(base).completeBaseName();
+    return base + QLatin1Char('_') + aWhen.toString(kBackupStamp) + kProjectExt;
+}
+
+bool TZorvanMainFormLogic::BackupEnabled() const
+{
+    return m_services.appSettings->GetДелатьРезервнКопии();
+}
+
+int TZorvanMainFormLogic::BackupInterval() const
+{
+    return BackupIntervalMs(m_services.appSettings->GetВремяДелатьРезервнКопии());
+}
+
+void TZorvanMainFormLogic::tmSaveCopyTimer(const QDateTime& aNow)
+{
+    if (!m_project)
+        return;
+    // A project without a folder has no place for its backups; the current folder of
+    // the process is never it.
+    if (m_project->FolderPoject.isEmpty() || QFileInfo(m_project->FolderPoject).isRelative())
+        return;
+    const QString folder = zorvan::WithTrailingSeparator(zorvan::JoinPath(m_project->FolderPoject, kHistoryFolder));
+    const QString name = BackupFileName(m_project->FilePoject, aNow);
+    if (!QFileInfo(folder).isDir() && !QDir().mkdir(folder))
+        return;
+    const QString path = trimmedPath(folder + name);
+    // The backup must not change what the project is saved as.
+    const QString author = m_project->Author;
+    bool written = false;
+    try {
+        m_storage->Save(path);
+        written = QFileInfo(path).isFile();
+    } catch (const zorvan::Exception&) {
+        written = false;
+    }
+    m_project->Author = author;
+    if (written)
+        ShowSmartMessage(QStringLiteral("Успешно создана резервная копия ") + folder + name, QStringLiteral("Zorvan"), false);
+    else
+        ShowSmartMessage(QStringLiteral("Резервная копия не создана ") + folder + name, QStringLiteral("Zorvan"), false);
+}
+
+// ---- Recent files ------------------------------------------------------------------
+
+void TZorvanMainFormLogic::AddToRecentFiles(const QString& aFileName)
+{
+    m_services.history->Add(aFileName, kHistoryFilesMaxIndex);
+    ЗаполнитьМенюИсторииОткрытыхФайлов();
+}
+
+void TZorvanMainFormLogic::ЗаполнитьМенюИсторииОткрытыхФайлов()
+{
+    QStringList files;
+    m_services.history->Load(files, kHistoryFilesMaxIndex);
+    m_view.FillRecentFilesMenu(files);
+}
+
+// ---- Texts -------------------------------------------------------------------------
+
+QString TZorvanMainFormLogic::Caption() const
+{
+    return kCaptionPattern.arg(m_project->FilePoject);
+}
+
+void TZorvanMainFormLogic::ShowSmartMessage(const QString& aDescription, const QString& aTitle, bool aShow)
+{
+    if (aDescription.isEmpty())
+        return;
+    const QString time = QLocale().toString(QTime::currentTime(), QLocale::LongFormat);
+    m_view.AppendMessageLine(QStringLiteral("[%1]  %2").arg(time, aDescription));
+    if (aShow)
+        m_view.ShowBalloon(aTitle, aDescription);
+}
+
+void TZorvanMainFormLogic::ShowClipboardState()
+{
+    const QString text = m_clipboard->GetNameDataOfClipBoard();
+    m_view.SetStatusText(pnClipboard, text.isEmpty() ? QStringLiteral("В буфере - пусто") : text);
+}
+
+// ---- Preferences -------------------------------------------------------------------
+
+QString TZorvanMainFormLogic::LoadStyleApp(const QStringList& aAvailable)
+{
+    QString wanted = kDefaultStyle;
+    try {
+        zorvan::RegistryKey key(zorvan::RegScope::CurrentUser);
+        if (key.OpenKey(kZorvanKey, true) && key.ValueExists(kStyleValue)) {
+            const QString stored = key.ReadString(kStyleValue);
+            if (!stored.isEmpty())
+                wanted = stored;
+        }
+    } catch (const std::exception&) {
+        // A damaged value leaves the default.
+    }
+    for (const QString& style : aAvailable)
+        if (style.compare(wanted, Qt::CaseInsensitive) == 0)
+            return style;
+    for (const QString& style : aAvailable)
+        if (style.compare(kDefaultStyle, Qt::CaseInsensitive) == 0)
+            return style;
+    return aAvailable.isEmpty() ? QString() : aAvailable.first();
+}
+
+void TZorvanMainFormLogic::SaveStyleName(const QString& aStyle)
+{
+    ЗаписатьСтрокуВРеестр(kZorvanKey, kStyleValue, aStyle);
+}
+
+int TZorvanMainFormLogic::TreePanelWidth()
+{
+    const QString text = ПрочитатьСтрокуИзРеестра(kZorvanKey, kTreePanelWidthValue);
+    bool ok = false;
+    const int width = text.trimmed().toInt(&ok);
+    return ok && width > 0 ? width : kDefaultTreePanelWidth;
+}
+
+void TZorvanMainFormLogic::SaveTreePanelWidth(int aWidth)
+{
+    ЗаписатьСтрокуВРеестр(kZorvanKey, kTreePanelWidthValue, QString::number(aWidth));
+}

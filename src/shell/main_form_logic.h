@@ -1,0 +1,187 @@
+#pragma once
+// The main window without its widgets: the process-wide objects it creates and frees,
+// the file commands (new, open, save, save as, the unsaved-changes question, timed
+// backups, recent files), the caption and status texts, and the window preferences
+// kept in the settings store. The window (ui/main_window) shows what this class says
+// and forwards the user's commands to it; tests drive it directly.
+
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include "model/model_interfaces.h"
+
+class IAPPZorvanSettings;
+class IHistoryFilesList;
+class IUndoPopupMenu;
+class TClipBoardForZorvan;
+class TKlimatDataList;
+class TPathForZorvan;
+class TProjectStorage;
+class TZorvanMultiProtocolStrategy;
+class TZorvanSettings;
+class TZorvanShowMessageHint;
+class TZorvanStateStack;
+class TZorvan_Obj;
+
+namespace zorvan {
+class IFileDialogs;
+namespace storage {
+class IBlockFileDialogs;
+class IZorvanClipboard;
+} // namespace storage
+} // namespace zorvan
+
+// What the window shows; the logic calls it, the widget implements it.
+class IMainFormView {
+public:
+    virtual ~IMainFormView() = default;
+    // Fills the pages and the building tree from the project.
+    virtual void RefreshFromProject() = 0;
+    // Empties the tree and the grids for a new project.
+    virtual void ResetForNewProject() = 0;
+    // The window caption and the application title.
+    virtual void SetCaption(const QString& aCaption) = 0;
+    virtual void SetStatusText(int aPanel, const QString& aText) = 0;
+    // Appends a line to the message line, showing it (and its splitter) when hidden.
+    virtual void AppendMessageLine(const QString& aLine) = 0;
+    // Hides the message line and its splitter and empties it.
+    virtual void ClearMessageLine() = 0;
+    virtual void ShowBalloon(const QString& aTitle, const QString& aText) = 0;
+    // Moves the focus away from the grids so that a cell being edited is committed.
+    virtual void CommitPendingEdit() = 0;
+    // Clears the modified-row marks of the room grid and the construction table.
+    virtual void ClearModifiedMarks() = 0;
+    virtual void FillRecentFilesMenu(const QStringList& aFiles) = 0;
+    // The object name of the focused control; empty when none.
+    virtual QString GetActiveControl() = 0;
+};
+
+class TZorvanMainFormLogic {
+public:
+    // The services the window hands in; tests give doubles. A null member takes the
+    // process-wide or the default implementation where one exists.
+    struct TServices {
+        std::shared_ptr<IAPPZorvanSettings> appSettings;
+        std::shared_ptr<IHistoryFilesList> history;
+        std::shared_ptr<zorvan::IFileDialogs> fileDialogs;
+        std::shared_ptr<zorvan::storage::IZorvanClipboard> clipboard;
+        std::shared_ptr<zorvan::storage::IBlockFileDialogs> blockFileDialogs;
+        std::shared_ptr<IUndoPopupMenu> undoMenu;
+        std::shared_ptr<IZorvanSettingsStore> optionsStore;
+        // The new-object name dialog of the shared library: the chosen path, an empty
+        // text when the user cancelled, nothing when the dialog is not available.
+        std::function<std::optional<QString>(const QString&)> newObjectName;
+    };
+
+    static constexpr int kUndoCapacity = 30;
+    static constexpr int kUndoImageIndex = 1;
+    static constexpr int kDefaultTreePanelWidth = 230;
+    static constexpr int kFirstBackupIntervalMs = 5000;
+    static inline const QString kProjectExt = QStringLiteral(".zorvan");
+    static inline const QString kNewProjectName = QStringLiteral("Новый проект");
+    static inline const QString kHistoryFolder = QStringLiteral("__history");
+    static inline const QString kOpenFilter = QStringLiteral("Объекты Zorvan|*.zorvan|CAD|*.teplo|PRO|*.pro");
+    static inline const QString kSaveFilter = QStringLiteral("Объекты Zorvan|*.zorvan|Все файлы|*.*");
+    static inline const QString kDefaultExt = QStringLiteral("*.zorvan");
+    static inline const QString kOpenTitle = QStringLiteral("Открыть объект Zorvan");
+    static inline const QString kSaveTitle = QStringLiteral("Сохранить объект Zorvan");
+    // Status bar panels.
+    enum TPanel { pnUpdate = 0, pnVersion = 1, pnTime = 2, pnClipboard = 3, pnAuthor = 4, pnStatus = 5 };
+
+    // Creates the process-wide objects in their order: sinks, options, project (made
+    // the process-wide project), storage and clipboard, settlement list, undo stack.
+    TZorvanMainFormLogic(IMainFormView& aView, TServices aServices);
+    // Frees them in the reverse order; the process-wide project is cleared first.
+    ~TZorvanMainFormLogic();
+    TZorvanMainFormLogic(const TZorvanMainFormLogic&) = delete;
+    TZorvanMainFormLogic& operator=(const TZorvanMainFormLogic&) = delete;
+
+    // ---- The objects ----
+    TZorvan_Obj* Project() const { return m_project.get(); }
+    TZorvanSettings& Options() const { return *m_options; }
+    TProjectStorage& ProjectStorage() const { return *m_storage; }
+    TClipBoardForZorvan& ClipBoardForZorvan() const { return *m_clipboard; }
+    TZorvanStateStack& ZorvanStateStack() const { return *m_undo; }
+    TPathForZorvan& FPaths() const { return *m_paths; }
+    std::shared_ptr<TZorvanMultiProtocolStrategy> Protocol() const { return m_protocol; }
+    std::shared_ptr<TZorvanShowMessageHint> Messages() const { return m_messages; }
+    IAPPZorvanSettings& AppSettings() const { return *m_services.appSettings; }
+    // The window as the undo stack sees it; valid as long as this object.
+    std::shared_ptr<IFormZorvan> FormZorvan() const { return m_formZorvan; }
+
+    // ---- The modified flag ----
+    bool ChangAll = false;
+    // Before a command changes the project: a labelled undo snapshot, and the project
+    // counts as modified.
+    void ProjectChanging(const QString& aUndoLabel);
+    // Undoes the newest change; with no snapshot left the project is unmodified again.
+    void Undo();
+
+    // ---- File commands ----
+    // The unsaved-changes question; false when the user stays with the project.
+    bool QuerySaveModified();
+    void NewActExecute();
+    void ПодготовитьФормуПослеСоздания(const QString& aFileName, TZorvan_Obj* aProject);
+    void OpenActExecute();
+    void ReOpenActExecute() { OpenActExecute(); }
+    // Loads a file into the project and refreshes the window. A file that cannot be read
+    // raises EZorvanException and leaves the project, its name and the undo stack as they
+    // were. aAsk: ask the unsaved-changes question first (false when the caller has).
+    void OpenFileZorvan(const QString& aFileName, TZorvan_Obj* aProject, bool aAsk = true);
+    // A recent file: raises "Файл не доступен: " + path when it no longer exists.
+    void OpenFileMenuClick(const QString& aPath);
+    void AfterProjectLoaded(TZorvan_Obj* aProject);
+    void ОбновитьДанныеНаФорме(TZorvan_Obj* aProject);
+    void SavActExecute();
+    void SavAsActExecute();
+    // The closing question: true when the window may close.
+    bool FormCloseQuery(bool aShowing);
+
+    // ---- Backups ----
+    // Writes a backup copy of the project into "__history" of its folder.
+    void tmSaveCopyTimer(const QDateTime& aNow = QDateTime::currentDateTime());
+    static int BackupIntervalMs(const QString& aText);
+    // "Дом_03_03_2025 14_05_09.zorvan" for the project "Дом" or "Дом.zorvan".
+    static QString BackupFileName(const QString& aFilePoject, const QDateTime& aWhen);
+    bool BackupEnabled() const;
+    int BackupInterval() const;
+
+    // ---- Recent files ----
+    void AddToRecentFiles(const QString& aFileName);
+    void ЗаполнитьМенюИсторииОткрытыхФайлов();
+
+    // ---- Texts ----
+    QString Caption() const;
+    void ShowSmartMessage(const QString& aDescription, const QString& aTitle, bool aShow);
+    // Refreshes the clipboard panel from the clipboard's text line.
+    void ShowClipboardState();
+
+    // ---- Preferences kept in the settings store ----
+    // The style to use at start: the stored one when it is available, else "Fusion",
+    // else the first available one.
+    static QString LoadStyleApp(const QStringList& aAvailable);
+    static void SaveStyleName(const QString& aStyle);
+    static int TreePanelWidth();
+    static void SaveTreePanelWidth(int aWidth);
+
+private:
+    class TFormAdapter;
+
+    IMainFormView& m_view;
+    TServices m_services;
+    // Declared in the order of creation, so destruction runs in reverse.
+    std::shared_ptr<TZorvanMultiProtocolStrategy> m_protocol;
+    std::shared_ptr<TZorvanShowMessageHint> m_messages;
+    std::unique_ptr<TZorvanSettings> m_options;
+    std::unique_ptr<TZorvan_Obj> m_project;
+    std::unique_ptr<TPathForZorvan> m_paths;
+    std::shared_ptr<TProjectStorage> m_storage;
+    std::unique_ptr<TClipBoardForZorvan> m_clipboard;
+    std::unique_ptr<TZorvanStateStack> m_undo;
+    std::shared_ptr<IFormZorvan> m_formZorvan;
+};

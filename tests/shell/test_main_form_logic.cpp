@@ -1,0 +1,404 @@
+// The main window's file commands without widgets: names and folders of saves, the
+// unsaved-changes question, opening (also of damaged files), new projects, backups,
+// recent files and the preferences the window keeps.
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <gtest/gtest.h>
+
+#include "model/paths.h"
+#include "model/project.h"
+#include "model/exception.h"
+#include "platform/file_dialogs.h"
+#include "platform/registry.h"
+#include "platform/settings_keys.h"
+#include "shell/app_settings.h"
+#include "shell/main_form_logic.h"
+#include "shell/recent_files.h"
+#include "storage/undo_stack.h"
+#include "support/temp_env.h"
+
+using namespace zorvan;
+
+namespace {
+
+class FakeView : public IMainFormView {
+public:
+    int refreshes = 0;
+    int resets = 0;
+    int markClears = 0;
+    int commits = 0;
+    QString caption;
+    std::map<int, QString> status;
+    QStringList messageLines;
+    bool messageLineShown = false;
+    std::vector<std::pair<QString, QString>> balloons;
+    QStringList recentMenu;
+
+    void RefreshFromProject() override { ++refreshes; }
+    void ResetForNewProject() override { ++resets; }
+    void SetCaption(const QString& aCaption) override { caption = aCaption; }
+    void SetStatusText(int aPanel, const QString& aText) override { status[aPanel] = aText; }
+    void AppendMessageLine(const QString& aLine) override
+    {
+        messageLines << aLine;
+        messageLineShown = true;
+    }
+    void ClearMessageLine() override
+    {
+        messageLines.clear();
+        messageLineShown = false;
+    }
+    void ShowBalloon(const QString& aTitle, const QString& aText) override { balloons.emplace_back(aTitle, aText); }
+    void CommitPendingEdit() override { ++commits; }
+    void ClearModifiedMarks() override { ++markClears; }
+    void FillRecentFilesMenu(const QStringList& aFiles) override { recentMenu = aFiles; }
+    QString GetActiveControl() override { return QStringLiteral("TreeView"); }
+};
+
+class MainFormLogicTest : public test::IsolatedEnvironment {
+protected:
+    void SetUp() override
+    {
+        IsolatedEnvironment::SetUp();
+        folder = tempRoot.path() + "/projects/";
+        ASSERT_TRUE(QDir().mkpath(folder));
+        dialogs = std::make_shared<ScriptedFileDialogs>();
+        appSettings = std::make_shared<TAPPZorvanSettingsImpl>();
+        TZorvanMainFormLogic::TServices services;
+        services.appSettings = appSettings;
+        services.fileDialogs = dialogs;
+        services.newObjectName = [this](const QString& aStart) -> std::optional<QString> {
+            offeredFolders << aStart;
+            return newName;
+        };
+        logic = std::make_unique<TZorvanMainFormLogic>(view, services);
+        logic->ПодготовитьФормуПослеСоздания(folder + "Дом", logic->Project());
+    }
+    void TearDown() override
+    {
+        logic.reset();
+        IsolatedEnvironment::TearDown();
+    }
+
+    TZorvan_Obj& project() { return *logic->Project(); }
+    int floors() { return static_cast<int>(project().Этажи().size()); }
+    // A one-floor project saved as aName in the test folder; the logic is left
+    // unmodified with that project open.
+    QString savedProject(const QString& aName)
+    {
+        project().FilePoject = aName;
+        project().ДобавитьЭтаж();
+        logic->SavActExecute();
+        return folder + aName + ".zorvan";
+    }
+    void answerQuestion(int aResult) { ui->taskAnswers.push_back({aResult, -1}); }
+    QStringList recent()
+    {
+        QStringList files;
+        MakeHistoryFilesList()->Load(files, kHistoryFilesMaxIndex);
+        return files;
+    }
+
+    QString folder;
+    FakeView view;
+    std::shared_ptr<ScriptedFileDialogs> dialogs;
+    std::shared_ptr<TAPPZorvanSettingsImpl> appSettings;
+    std::optional<QString> newName;
+    QStringList offeredFolders;
+    std::unique_ptr<TZorvanMainFormLogic> logic;
+};
+
+TEST_F(MainFormLogicTest, ProcessWideObjectsLiveWithTheLogic)
+{
+    EXPECT_EQ(ТекущийПроект(), logic->Project());
+    EXPECT_EQ(logic->ZorvanStateStack().UndoImageIndex, 1);
+    EXPECT_NE(project().ZorvanShowMessage, nullptr);
+    logic.reset();
+    EXPECT_EQ(ТекущийПроект(), nullptr);
+}
+
+TEST_F(MainFormLogicTest, SaveAddsTheExtensionOnlyWhenMissing)
+{
+    struct Case {
+        QString filePoject, written;
+    } const cases[] = {
+        {"Дом", "Дом.zorvan"},
+        {"Дом.ZORVAN", "Дом.ZORVAN"},
+        {"Дом.v2", "Дом.v2.zorvan"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.filePoject.toStdString());
+        project().FilePoject = c.filePoject;
+        logic->ChangAll = true;
+        view.balloons.clear();
+        logic->SavActExecute();
+        EXPECT_TRUE(QFileInfo(folder + c.written).isFile());
+        EXPECT_FALSE(logic->ChangAll);
+        ASSERT_FALSE(view.messageLines.isEmpty());
+        EXPECT_TRUE(view.messageLines.last().endsWith("]  Успешно сохранено - " + folder + c.written));
+        ASSERT_EQ(view.balloons.size(), 1u);
+        EXPECT_EQ(view.balloons[0].first, "Zorvan");
+    }
+    EXPECT_FALSE(QFileInfo(folder + "Дом.ZORVAN.zorvan").exists());
+    EXPECT_GT(view.commits, 0) << "a cell being edited is committed before saving";
+}
+
+TEST_F(MainFormLogicTest, SaveAsProposesACopyAndMovesLaterSaves)
+{
+    const QString other = tempRoot.path() + "/other/";
+    ASSERT_TRUE(QDir().mkpath(other));
+    dialogs->saveAnswers.push_back(other + "Дом2.zorvan");
+    logic->ChangAll = true;
+    logic->SavAsActExecute();
+
+    ASSERT_EQ(dialogs->saveRequests.size(), 1u);
+    const FileDialogRequest& request = dialogs->saveRequests[0];
+    EXPECT_EQ(request.proposedName, "Дом_копия");
+    EXPECT_EQ(request.folder, folder);
+    EXPECT_EQ(request.title, "Сохранить объект Zorvan");
+    EXPECT_EQ(request.filter, "Объекты Zorvan|*.zorvan|Все файлы|*.*");
+    EXPECT_TRUE(QFileInfo(other + "Дом2.zorvan").isFile());
+    EXPECT_EQ(view.caption, "Zorvan - расчет потерь тепла зданием: Дом2");
+    EXPECT_EQ(project().FolderPoject, other);
+    EXPECT_FALSE(logic->ChangAll);
+
+    QFile::remove(other + "Дом2.zorvan");
+    logic->SavActExecute();
+    EXPECT_TRUE(QFileInfo(other + "Дом2.zorvan").isFile()) << "later saves go to the chosen folder";
+
+    // A cancelled dialog changes nothing.
+    logic->SavAsActExecute();
+    EXPECT_EQ(project().FilePoject, "Дом2");
+}
+
+TEST_F(MainFormLogicTest, TheUnsavedChangesQuestionAndItsThreeAnswers)
+{
+    EXPECT_TRUE(logic->QuerySaveModified());
+    EXPECT_TRUE(ui->taskRequests.empty()) << "an unchanged project asks nothing";
+
+    logic->ChangAll = true;
+    answerQuestion(102);
+    EXPECT_FALSE(logic->QuerySaveModified());
+    ASSERT_EQ(ui->taskRequests.size(), 1u);
+    const TaskDialogRequest& request = ui->taskRequests[0];
+    EXPECT_EQ(request.title, "Zorvan");
+    EXPECT_EQ(request.instruction, "ВНИМАНИЕ! ");
+    EXPECT_EQ(request.content, "Исходные данные объекта были изменены. Cохранить сделанные изменения ?");
+    EXPECT_TRUE(request.content.contains(QStringLiteral(" Cохранить"))); // the Latin C
+    EXPECT_EQ(request.buttons,
+        QStringList({"Сохранить", "Не сохранять", "Продолжить работу с \"Дом\""}));
+    EXPECT_TRUE(request.commandLinks);
+    EXPECT_FALSE(request.cancellable);
+    EXPECT_TRUE(logic->ChangAll);
+
+    answerQuestion(101);
+    EXPECT_TRUE(logic->QuerySaveModified());
+    EXPECT_FALSE(QFileInfo(folder + "Дом.zorvan").exists());
+    EXPECT_EQ(view.markClears, 1);
+
+    answerQuestion(100);
+    EXPECT_TRUE(logic->QuerySaveModified());
+    EXPECT_TRUE(QFileInfo(folder + "Дом.zorvan").isFile());
+    EXPECT_FALSE(logic->ChangAll);
+    EXPECT_EQ(view.markClears, 2);
+}
+
+TEST_F(MainFormLogicTest, StayingWithTheProjectCancelsNewOpenAndRecentOpenAlike)
+{
+    const QString file = savedProject("Дом");
+    project().ДобавитьЭтаж();
+    logic->ChangAll = true;
+    newName = folder + "Другой";
+    dialogs->openAnswers.push_back(file);
+
+    answerQuestion(102);
+    logic->NewActExecute();
+    answerQuestion(102);
+    logic->OpenActExecute();
+    answerQuestion(102);
+    logic->OpenFileMenuClick(file);
+
+    EXPECT_EQ(ui->taskRequests.size(), 3u);
+    EXPECT_EQ(floors(), 2);
+    EXPECT_EQ(project().FilePoject, "Дом");
+    EXPECT_TRUE(offeredFolders.isEmpty());
+    EXPECT_TRUE(dialogs->openRequests.empty());
+    EXPECT_TRUE(logic->ChangAll);
+}
+
+TEST_F(MainFormLogicTest, OpenLoadsTheFileAndResetsUndoAndTheModifiedFlag)
+{
+    const QString file = savedProject("Дом");
+    logic->NewActExecute(); // the dialog is unavailable: a new project by default
+    ASSERT_EQ(floors(), 0);
+    logic->ProjectChanging("Добавить этаж");
+    project().ДобавитьЭтаж();
+    ASSERT_EQ(logic->ZorvanStateStack().Count(), 1);
+
+    answerQuestion(101);
+    dialogs->openAnswers.push_back(file);
+    const int refreshes = view.refreshes;
+    logic->OpenActExecute();
+
+    ASSERT_EQ(dialogs->openRequests.size(), 1u);
+    EXPECT_EQ(dialogs->openRequests[0].title, "Открыть объект Zorvan");
+    EXPECT_EQ(dialogs->openRequests[0].filter, "Объекты Zorvan|*.zorvan|CAD|*.teplo|PRO|*.pro");
+    EXPECT_EQ(ui->taskRequests.size(), 1u) << "the question is asked once, before the dialog";
+    EXPECT_EQ(floors(), 1);
+    EXPECT_EQ(project().FilePoject, "Дом");
+    EXPECT_EQ(project().FolderPoject, folder);
+    EXPECT_EQ(logic->FPaths().Path_Object(), folder);
+    EXPECT_EQ(logic->ZorvanStateStack().Count(), 0);
+    EXPECT_FALSE(logic->ChangAll);
+    EXPECT_GT(view.refreshes, refreshes);
+    EXPECT_EQ(view.caption, "Zorvan - расчет потерь тепла зданием: Дом");
+    EXPECT_EQ(recent(), QStringList{file});
+    EXPECT_EQ(view.recentMenu, QStringList{file});
+    EXPECT_TRUE(view.status[TZorvanMainFormLogic::pnAuthor].startsWith("Автор: "));
+}
+
+TEST_F(MainFormLogicTest, ADamagedFileLeavesTheOpenProjectAsItWas)
+{
+    savedProject("Дом");
+    logic->ProjectChanging("Добавить этаж");
+    project().ДобавитьЭтаж();
+    logic->ChangAll = false; // as if saved: no question in the way
+    const QString damaged = folder + "Сломан.zorvan";
+    {
+        QFile file(damaged);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray(200, 'x'));
+    }
+    EXPECT_THROW(logic->OpenFileZorvan(damaged, logic->Project()), EZorvanException);
+    EXPECT_EQ(floors(), 2);
+    EXPECT_EQ(project().FilePoject, "Дом");
+    EXPECT_EQ(project().FolderPoject, folder);
+    EXPECT_EQ(logic->ZorvanStateStack().Count(), 1);
+    EXPECT_FALSE(recent().contains(damaged));
+    EXPECT_FALSE(project().ZorvanShowMessage->ListMessages().isEmpty()) << "the load protocol reaches the messages";
+
+    try {
+        logic->OpenFileMenuClick(folder + "Нет.zorvan");
+        FAIL() << "a missing recent file must raise";
+    } catch (const EZorvanException& error) {
+        EXPECT_EQ(error.message(), "Файл не доступен: " + folder + "Нет.zorvan");
+    }
+}
+
+TEST_F(MainFormLogicTest, NewProjectNamesAndTheUndoStack)
+{
+    project().ДобавитьЭтаж();
+    logic->ProjectChanging("Добавить этаж");
+    logic->ChangAll = false;
+
+    newName = QString(); // cancelled: nothing changes
+    logic->NewActExecute();
+    EXPECT_EQ(floors(), 1);
+    EXPECT_EQ(offeredFolders, QStringList{folder});
+
+    newName = tempRoot.path() + "/new/Школа";
+    logic->NewActExecute();
+    EXPECT_EQ(floors(), 0);
+    EXPECT_EQ(project().FilePoject, "Школа");
+    EXPECT_EQ(project().FolderPoject, tempRoot.path() + "/new/");
+    EXPECT_EQ(logic->ZorvanStateStack().Count(), 0) << "undo must not bring back the previous building";
+    EXPECT_EQ(view.caption, "Zorvan - расчет потерь тепла зданием: Школа");
+
+    newName.reset(); // no name dialog: the default name in the offered folder
+    logic->NewActExecute();
+    EXPECT_EQ(project().FilePoject, "Новый проект");
+    EXPECT_FALSE(project().FolderPoject.isEmpty());
+    EXPECT_FALSE(QFileInfo(project().FolderPoject).isRelative());
+
+    // A bare name never lands in the process's current folder.
+    logic->ПодготовитьФормуПослеСоздания("Новый проект", logic->Project());
+    EXPECT_EQ(project().FolderPoject, TPathForZorvan::ПутькПользоватФайлам());
+}
+
+TEST_F(MainFormLogicTest, ChangesAreModificationsUntilUndoneToTheStart)
+{
+    logic->ProjectChanging("Добавить этаж");
+    project().ДобавитьЭтаж();
+    EXPECT_TRUE(logic->ChangAll);
+    logic->Undo();
+    EXPECT_EQ(floors(), 0);
+    EXPECT_FALSE(logic->ChangAll);
+    EXPECT_GT(view.refreshes, 0) << "undo refreshes the window";
+}
+
+TEST_F(MainFormLogicTest, BackupNamesAndIntervals)
+{
+    const QDateTime when(QDate(2025, 3, 3), QTime(14, 5, 9));
+    EXPECT_EQ(TZorvanMainFormLogic::BackupFileName("Дом", when), "Дом_03_03_2025 14_05_09.zorvan");
+    EXPECT_EQ(TZorvanMainFormLogic::BackupFileName("Дом.zorvan", when), "Дом_03_03_2025 14_05_09.zorvan");
+
+    const std::pair<const char*, int> intervals[] = {
+        {"5 минут", 300000}, {"10 минут", 600000}, {"20 минут", 1200000}, {"30 минут", 1800000},
+        {"1 час", 3600000}, {"1.5 часа", 5400000}, {"2 часа", 7200000}, {"", 600000}, {"неделя", 600000},
+    };
+    for (const auto& [text, ms] : intervals)
+        EXPECT_EQ(TZorvanMainFormLogic::BackupIntervalMs(QString::fromUtf8(text)), ms) << text;
+
+    appSettings->SetДелатьРезервнКопии(true);
+    appSettings->SetВремяДелатьРезервнКопии("1.5 часа");
+    EXPECT_TRUE(logic->BackupEnabled());
+    EXPECT_EQ(logic->BackupInterval(), 5400000);
+}
+
+TEST_F(MainFormLogicTest, ABackupLeavesTheProjectNameFolderAndFlagAlone)
+{
+    const QDateTime when(QDate(2025, 3, 3), QTime(14, 5, 9));
+    logic->ChangAll = true;
+    logic->tmSaveCopyTimer(when);
+    const QString backup = folder + "__history/Дом_03_03_2025 14_05_09.zorvan";
+    EXPECT_TRUE(QFileInfo(backup).isFile());
+    ASSERT_FALSE(view.messageLines.isEmpty());
+    EXPECT_TRUE(view.messageLines.last().endsWith("Успешно создана резервная копия " + backup));
+    EXPECT_TRUE(view.balloons.empty());
+    EXPECT_TRUE(logic->ChangAll);
+    EXPECT_EQ(project().FilePoject, "Дом");
+    EXPECT_EQ(project().FolderPoject, folder);
+    EXPECT_FALSE(QFileInfo(folder + "Дом.zorvan").exists());
+
+    // A backup that cannot be written is reported and the work goes on.
+    const QDateTime later = when.addSecs(1);
+    ASSERT_TRUE(QDir().mkpath(folder + "__history/Дом_03_03_2025 14_05_10.zorvan"));
+    logic->tmSaveCopyTimer(later);
+    EXPECT_TRUE(view.messageLines.last().endsWith(
+        "Резервная копия не создана " + folder + "__history/Дом_03_03_2025 14_05_10.zorvan"));
+}
+
+TEST_F(MainFormLogicTest, TheClosingQuestion)
+{
+    EXPECT_TRUE(logic->FormCloseQuery(false));
+    EXPECT_TRUE(logic->FormCloseQuery(true));
+    EXPECT_TRUE(ui->taskRequests.empty());
+    logic->ChangAll = true;
+    EXPECT_TRUE(logic->FormCloseQuery(false)) << "a window not shown closes without a question";
+    answerQuestion(102);
+    EXPECT_FALSE(logic->FormCloseQuery(true));
+    answerQuestion(101);
+    EXPECT_TRUE(logic->FormCloseQuery(true));
+}
+
+TEST_F(MainFormLogicTest, WindowPreferencesFromTheSettingsStore)
+{
+    const QStringList styles = {"Windows", "Fusion"};
+    EXPECT_EQ(TZorvanMainFormLogic::LoadStyleApp(styles), "Fusion");
+    TZorvanMainFormLogic::SaveStyleName("windows");
+    EXPECT_EQ(TZorvanMainFormLogic::LoadStyleApp(styles), "Windows");
+    TZorvanMainFormLogic::SaveStyleName("Flat UI Light");
+    EXPECT_EQ(TZorvanMainFormLogic::LoadStyleApp(styles), "Fusion");
+    EXPECT_EQ(TZorvanMainFormLogic::LoadStyleApp({"Windows"}), "Windows");
+
+    EXPECT_EQ(TZorvanMainFormLogic::TreePanelWidth(), 230);
+    TZorvanMainFormLogic::SaveTreePanelWidth(312);
+    EXPECT_EQ(TZorvanMainFormLogic::TreePanelWidth(), 312);
+    RegistryKey key;
+    ASSERT_TRUE(key.OpenKey(kZorvanKey, true));
+    key.WriteString("TreePanelWidth", "широкая");
+    EXPECT_EQ(TZorvanMainFormLogic::TreePanelWidth(), 230);
+}
+
+} // namespace

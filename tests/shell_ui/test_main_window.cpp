@@ -1,0 +1,143 @@
+// The main window as the user meets it: the command set, the status bar, the message
+// line, opening a project into the tree, and the closing question.
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDir>
+#include <QLabel>
+#include <QListWidget>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QTreeView>
+#include <gtest/gtest.h>
+
+#include "model/elements.h"
+#include "model/project.h"
+#include "shell/app_settings.h"
+#include "shell/main_form_commands.h"
+#include "shell/ui/main_window.h"
+#include "storage/project_text.h"
+#include "support/temp_env.h"
+
+using namespace zorvan;
+
+namespace {
+
+class MainWindowTest : public test::IsolatedEnvironment {
+protected:
+    void SetUp() override
+    {
+        IsolatedEnvironment::SetUp();
+        storage::InstallProjectTextCodec();
+        folder = tempRoot.path() + "/projects/";
+        ASSERT_TRUE(QDir().mkpath(folder));
+        window = std::make_unique<TZorvanMainForm>(std::make_shared<TAPPZorvanSettingsImpl>());
+        window->Logic().ПодготовитьФормуПослеСоздания(folder + "Дом", window->Project());
+    }
+    void TearDown() override
+    {
+        window.reset();
+        IsolatedEnvironment::TearDown();
+    }
+    QString panel(int aIndex) const
+    {
+        return window->findChild<QLabel*>(QStringLiteral("StatusPanel%1").arg(aIndex))->text();
+    }
+
+    QString folder;
+    std::unique_ptr<TZorvanMainForm> window;
+};
+
+TEST_F(MainWindowTest, CommandsStatusAndCaption)
+{
+    for (const TMainFormCommand& command : MainFormCommands()) {
+        QAction* action = window->Action(command.name);
+        ASSERT_NE(action, nullptr) << command.name.toStdString();
+        EXPECT_EQ(action->text(), command.caption);
+        if (!command.hasHandler || command.disabledAtStart) {
+            EXPECT_FALSE(action->isEnabled()) << command.name.toStdString();
+        }
+    }
+    EXPECT_TRUE(window->Action("SavAct")->isEnabled());
+    EXPECT_EQ(window->Action("SavAct")->shortcut(), QKeySequence("Ctrl+S"));
+    EXPECT_EQ(window->Action("actRashTeplopot")->shortcut(), QKeySequence(Qt::Key_F9));
+
+    EXPECT_EQ(window->windowTitle(), "Zorvan - расчет потерь тепла зданием: Дом");
+    EXPECT_EQ(panel(1), "v.24.0");
+    EXPECT_EQ(panel(3), "В буфере - пусто");
+    EXPECT_EQ(window->pgcMainList->count(), 3);
+    EXPECT_EQ(window->pgcMainList->tabText(1), "Описание помещений");
+    EXPECT_TRUE(window->lstProtocol->isHidden());
+}
+
+TEST_F(MainWindowTest, SavingAndOpeningShowTheProject)
+{
+    TZorvan_Obj& project = *window->Project();
+    TEtaj* etaj = project.ДобавитьЭтаж();
+    etaj->Add(std::make_unique<TPomeshenie>())->Setname("Кухня");
+    window->Action("SavAct")->trigger();
+    EXPECT_TRUE(QFileInfo(folder + "Дом.zorvan").isFile());
+    EXPECT_FALSE(window->lstProtocol->isHidden());
+    EXPECT_TRUE(window->lstProtocol->item(0)->text().contains("Успешно сохранено - "));
+
+    window->Logic().ПодготовитьФормуПослеСоздания(folder + "Пусто", window->Project());
+    EXPECT_TRUE(window->lstProtocol->isHidden());
+    EXPECT_EQ(window->AllTreeView->model()->rowCount(), 0);
+
+    window->RunCommand([&] { window->Logic().OpenFileZorvan(folder + "Дом.zorvan", window->Project()); });
+    const QAbstractItemModel* tree = window->AllTreeView->model();
+    ASSERT_EQ(tree->rowCount(), 1);
+    EXPECT_EQ(tree->rowCount(tree->index(0, 0)), 1) << "the floor's room";
+    EXPECT_EQ(window->windowTitle(), "Zorvan - расчет потерь тепла зданием: Дом");
+    EXPECT_TRUE(panel(4).startsWith("Автор: "));
+}
+
+TEST_F(MainWindowTest, AFailedCommandIsToldAndTheWindowGoesOn)
+{
+    const size_t before = ui->messages.size();
+    window->RunCommand([&] { window->Logic().OpenFileMenuClick(folder + "Нет.zorvan"); });
+    ASSERT_EQ(ui->messages.size(), before + 1);
+    EXPECT_EQ(ui->messages.back().text, "Файл не доступен: " + folder + "Нет.zorvan");
+}
+
+TEST_F(MainWindowTest, ClosingAModifiedProjectAsksAndCanStay)
+{
+    window->show();
+    window->Logic().ChangAll = true;
+    ui->taskAnswers.push_back({102, -1});
+    QCloseEvent stay;
+    QApplication::sendEvent(window.get(), &stay);
+    EXPECT_FALSE(stay.isAccepted());
+    EXPECT_EQ(ui->taskRequests.size(), 1u);
+
+    ui->taskAnswers.push_back({101, -1});
+    QCloseEvent leave;
+    QApplication::sendEvent(window.get(), &leave);
+    EXPECT_TRUE(leave.isAccepted());
+    EXPECT_FALSE(QFileInfo(folder + "Дом.zorvan").exists());
+}
+
+// With ZORVAN_SCREENSHOT_DIR set, leaves a picture of the window with a small
+// project for a person to look at.
+TEST_F(MainWindowTest, Screenshot)
+{
+    const QString target = qEnvironmentVariable("ZORVAN_SCREENSHOT_DIR");
+    if (target.isEmpty())
+        GTEST_SKIP() << "ZORVAN_SCREENSHOT_DIR not set";
+    TZorvan_Obj& project = *window->Project();
+    for (int f = 0; f < 3; ++f) {
+        TEtaj* etaj = project.ДобавитьЭтаж();
+        for (const char* name : {"Жилая комната", "Кухня", "Санузел"})
+            etaj->Add(std::make_unique<TPomeshenie>())->Setname(QString::fromUtf8(name));
+    }
+    window->Logic().SavActExecute();
+    window->Logic().OpenFileZorvan(folder + "Дом.zorvan", window->Project());
+    window->pgcMainList->setCurrentIndex(1);
+    window->AllTreeView->expandAll();
+    window->resize(1100, 720);
+    window->show();
+    QDir().mkpath(target);
+    EXPECT_TRUE(window->grab().save(target + "/main_window.png"));
+}
+
+} // namespace
