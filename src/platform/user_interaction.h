@@ -24,6 +24,8 @@ struct TaskDialogRequest {
     QString instruction;
     QString content;
     QString footer;
+    // Details shown under "Показать подробности" / "Скрыть подробности"; empty for none.
+    QString expandedText;
     QStringList radioButtons; // choices, in order
     QStringList buttons;      // custom buttons; empty means OK and Cancel
     // The custom buttons as command links (a large button per choice, one below the

@@ -13,12 +13,15 @@
 #include <memory>
 #include <optional>
 
+#include "model/constructions.h"
 #include "model/model_interfaces.h"
 
 class IAPPZorvanSettings;
 class IHistoryFilesList;
 class IUndoPopupMenu;
 class TClipBoardForZorvan;
+class TElement;
+class TZorvanint;
 class TKlimatDataList;
 class TPathForZorvan;
 class TProjectStorage;
@@ -59,6 +62,13 @@ public:
     virtual void FillRecentFilesMenu(const QStringList& aFiles) = 0;
     // The object name of the focused control; empty when none.
     virtual QString GetActiveControl() = 0;
+    // Builds the building tree anew from the project and selects and expands the node
+    // of aSelect (nothing for nullptr).
+    virtual void BuildTree(TElement* aSelect) = 0;
+    // The add-room menu's items for the recent room types.
+    virtual void FillRecentRoomTypesMenu(const QStringList& aTypes) = 0;
+    // Expands or collapses every node of the tree.
+    virtual void ExpandTree(bool aExpand) = 0;
 };
 
 class TZorvanMainFormLogic {
@@ -76,6 +86,13 @@ public:
         // The new-object name dialog of the shared library: the chosen path, an empty
         // text when the user cancelled, nothing when the dialog is not available.
         std::function<std::optional<QString>(const QString&)> newObjectName;
+        // The room choice: appends one line "name;temperature;supply;exhaust;" per
+        // chosen room type; false when cancelled.
+        std::function<bool(QStringList&)> chooseRooms;
+        // The construction choice of the catalogue for the kind wanted: each chosen
+        // construction as often as it is to be added; false when cancelled.
+        std::function<bool(std::vector<TOgragKonstr*>&, TAllOgragKonstr*, TOgragKonstr::TТипКонстр)>
+            chooseConstructions;
     };
 
     static constexpr int kUndoCapacity = 30;
@@ -161,6 +178,49 @@ public:
     // Refreshes the clipboard panel from the clipboard's text line.
     void ShowClipboardState();
 
+    // ---- The building tree and its editing commands ----
+    // The element shown in the grids, the one the commands work on.
+    TElement* fSelElementTree = nullptr;
+    // The elements the running search has found already.
+    std::vector<TElement*> FListFindDialog;
+
+    // A click on a tree node (aAbsoluteIndex: its position over all nodes).
+    void AllTreeViewClick(TElement* aElement, int aAbsoluteIndex);
+    void BuildTree(TElement* aSelect);
+    // Binds every enclosure and opening to its construction by number; with aReport an
+    // enclosure whose construction is missing is told on the message line.
+    void RebindAndBuildTree(bool aReport, TElement* aSelect);
+    void SelectElement(TZorvanint* aObject);
+
+    void AddEtActExecute();
+    void AddKomnActExecute();
+    void AddPomPustoMnuClick();
+    // An item of the add-room menu: "Кухня t=18".
+    void AddRecentRoomTypeClick(const QString& aCaption);
+    static QStringList RecentRoomTypes();
+    void AddOgrActExecute();
+    // Deletes the selected tree element after the question; true when deleted.
+    bool DelPomOgrTreeActExecute();
+    bool ConfirmedDelete(TElement* aElement);
+    // aSelectedCount: how many nodes are selected in the tree.
+    void btnUpButClick(int aSelectedCount);
+    void btnDownElButClick(int aSelectedCount);
+    // Enabled when the stack holds a snapshot; the caption "Отменить - " + its label.
+    // With an empty stack the project counts as unmodified.
+    bool acUndoUpdate(QString& aCaption);
+    void acCopyToClipboardExecute(int aSelectedCount);
+    void acCopyToFileExecute(int aSelectedCount);
+    // Enabled when the clipboard holds a floor, room or enclosure; aHint is then the
+    // clipboard's description line (also shown in the clipboard panel).
+    bool acPasteFromClipBoardUpdate(QString& aHint);
+    void acPasteFromClipBoardExecute(const QString& aSelectedCaption);
+    void acPasteFromFileExecute(const QString& aSelectedCaption);
+    void FindDialogShow();
+    // Finds and selects the next element holding aText; starts over once after the
+    // last. False when nothing holds it.
+    bool FindDialogFind(const QString& aText);
+    void FindDialogClose() { FListFindDialog.clear(); }
+
     // ---- Preferences kept in the settings store ----
     // The style to use at start: the stored one when it is available, else "Fusion",
     // else the first available one.
@@ -171,6 +231,10 @@ public:
 
 private:
     class TFormAdapter;
+    TZorvanint* selectedObject() const;
+    void move(int aSelectedCount, bool aUp);
+    void errorBox(const QString& aText);
+    bool findFrom(const QString& aText);
 
     IMainFormView& m_view;
     TServices m_services;

@@ -17,44 +17,12 @@
 #include "shell/recent_files.h"
 #include "storage/undo_stack.h"
 #include "support/temp_env.h"
+#include "shell/main_form_fixture.h"
 
 using namespace zorvan;
 
 namespace {
-
-class FakeView : public IMainFormView {
-public:
-    int refreshes = 0;
-    int resets = 0;
-    int markClears = 0;
-    int commits = 0;
-    QString caption;
-    std::map<int, QString> status;
-    QStringList messageLines;
-    bool messageLineShown = false;
-    std::vector<std::pair<QString, QString>> balloons;
-    QStringList recentMenu;
-
-    void RefreshFromProject() override { ++refreshes; }
-    void ResetForNewProject() override { ++resets; }
-    void SetCaption(const QString& aCaption) override { caption = aCaption; }
-    void SetStatusText(int aPanel, const QString& aText) override { status[aPanel] = aText; }
-    void AppendMessageLine(const QString& aLine) override
-    {
-        messageLines << aLine;
-        messageLineShown = true;
-    }
-    void ClearMessageLine() override
-    {
-        messageLines.clear();
-        messageLineShown = false;
-    }
-    void ShowBalloon(const QString& aTitle, const QString& aText) override { balloons.emplace_back(aTitle, aText); }
-    void CommitPendingEdit() override { ++commits; }
-    void ClearModifiedMarks() override { ++markClears; }
-    void FillRecentFilesMenu(const QStringList& aFiles) override { recentMenu = aFiles; }
-    QString GetActiveControl() override { return QStringLiteral("TreeView"); }
-};
+using zorvan::test::FakeView;
 
 class MainFormLogicTest : public test::IsolatedEnvironment {
 protected:

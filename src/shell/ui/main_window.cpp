@@ -4,6 +4,10 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDialog>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -12,7 +16,6 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QSplitter>
-#include <QStandardItemModel>
 #include <QStatusBar>
 #include <QStyle>
 #include <QStyleFactory>
@@ -29,7 +32,11 @@
 #include "model/paths.h"
 #include "model/project.h"
 #include "platform/user_interaction.h"
+#include "model/building_tree.h"
+#include "model/editing.h"
 #include "shell/app_settings.h"
+#include "shell/building_tree_model.h"
+#include "shell/ui/html_delegate.h"
 #include "shell/dravex_binding.h"
 #include "shell/main_form_commands.h"
 #include "shell/ui/widget_file_dialogs.h"
@@ -103,30 +110,18 @@ const QStringList kHandledCommands = {
     QStringLiteral("ExtAct"),
     QStringLiteral("AboutAct"),
     QStringLiteral("acUndo"),
+    QStringLiteral("AddEtAct"),
+    QStringLiteral("AddKomnAct"),
+    QStringLiteral("AddOgrAct"),
+    QStringLiteral("DelPomOgrTreeAct"),
+    QStringLiteral("acFind"),
+    QStringLiteral("acCopyToClipboard"),
+    QStringLiteral("acPasteFromClipBoard"),
+    QStringLiteral("acCopyToFile"),
+    QStringLiteral("acPasteFromFile"),
+    QStringLiteral("actExpand"),
+    QStringLiteral("actCollapse"),
 };
-
-void addTreeItems(QStandardItem* aParent, TElement* aNode)
-{
-    auto* node = dynamic_cast<TZorvanTreeElement*>(aNode);
-    if (!node)
-        return;
-    for (int i = 0; i < node->СписокCount(); ++i) {
-        auto* child = dynamic_cast<TZorvanTreeElement*>(node->GetItem(i));
-        if (!child)
-            continue;
-        QString caption;
-        if (auto* etaj = dynamic_cast<TEtaj*>(child->ZorvanElement()))
-            caption = etaj->Caption();
-        else if (auto* room = dynamic_cast<TPomeshenie*>(child->ZorvanElement()))
-            caption = room->Caption();
-        else if (auto* ograg = dynamic_cast<TOgragdenie*>(child->ZorvanElement()))
-            caption = ograg->Name();
-        auto* item = new QStandardItem(УбратьHTMLТеги(caption));
-        item->setEditable(false);
-        aParent->appendRow(item);
-        addTreeItems(item, child);
-    }
-}
 
 } // namespace
 
@@ -263,11 +258,52 @@ void TZorvanMainForm::CreateLayout()
 
     m_roomSplitter = new QSplitter(Qt::Horizontal);
     m_roomSplitter->setObjectName(QStringLiteral("RoomSplitter"));
+    auto* treePanel = new QWidget;
+    auto* treeLayout = new QVBoxLayout(treePanel);
+    treeLayout->setContentsMargins(0, 0, 0, 0);
+    auto* treeBar = new QToolBar;
+    treeBar->setObjectName(QStringLiteral("TreeToolbar"));
+    treeBar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    treeBar->addAction(m_actions.value(QStringLiteral("AddEtAct")));
+    m_addRoomMenu = new QMenu(this);
+    m_addRoomMenu->setObjectName(QStringLiteral("AddPomPopMenu"));
+    m_addRoomMenu->addAction(m_actions.value(QStringLiteral("AddKomnAct")));
+    QAction* empty = m_addRoomMenu->addAction(QStringLiteral("Пустую строку"));
+    empty->setObjectName(QStringLiteral("AddPomPustoMnu"));
+    empty->setToolTip(QStringLiteral("Пустую строку для самостоятельного ввода наименования помещения"));
+    connect(empty, &QAction::triggered, this, [this] { RunCommand([this] { m_logic->AddPomPustoMnuClick(); }); });
+    m_addRoomMenu->addSeparator();
+    treeBar->addAction(m_actions.value(QStringLiteral("AddKomnAct")));
+    if (auto* button = qobject_cast<QToolButton*>(treeBar->widgetForAction(m_actions.value(QStringLiteral("AddKomnAct"))))) {
+        button->setMenu(m_addRoomMenu);
+        button->setPopupMode(QToolButton::MenuButtonPopup);
+    }
+    treeBar->addAction(m_actions.value(QStringLiteral("AddOgrAct")));
+    treeBar->addAction(m_actions.value(QStringLiteral("DelPomOgrTreeAct")));
+    QAction* up = treeBar->addAction(QStringLiteral("▲"));
+    up->setObjectName(QStringLiteral("btnUpBut"));
+    up->setToolTip(QStringLiteral("Переместить выше"));
+    connect(up, &QAction::triggered, this, [this] { RunCommand([this] { m_logic->btnUpButClick(SelectedNodeCount()); }); });
+    QAction* down = treeBar->addAction(QStringLiteral("▼"));
+    down->setObjectName(QStringLiteral("btnDownElBut"));
+    down->setToolTip(QStringLiteral("Переместить ниже"));
+    connect(down, &QAction::triggered, this,
+        [this] { RunCommand([this] { m_logic->btnDownElButClick(SelectedNodeCount()); }); });
+    treeBar->addAction(m_actions.value(QStringLiteral("actExpand")));
+    treeBar->addAction(m_actions.value(QStringLiteral("actCollapse")));
+    treeLayout->addWidget(treeBar);
     AllTreeView = new QTreeView;
     AllTreeView->setObjectName(QStringLiteral("AllTreeView"));
     AllTreeView->setHeaderHidden(true);
-    AllTreeView->setModel(new QStandardItemModel(AllTreeView));
-    m_roomSplitter->addWidget(AllTreeView);
+    AllTreeView->setIndentation(20);
+    AllTreeView->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    AllTreeView->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_treeModel = new TBuildingTreeModel(AllTreeView);
+    AllTreeView->setModel(m_treeModel);
+    AllTreeView->setItemDelegate(new THtmlItemDelegate(AllTreeView));
+    connect(AllTreeView->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] { TreeClick(); });
+    treeLayout->addWidget(AllTreeView);
+    m_roomSplitter->addWidget(treePanel);
     auto* roomPanel = new QWidget;
     roomPanel->setObjectName(QStringLiteral("RoomPanel"));
     m_roomSplitter->addWidget(roomPanel);
@@ -335,6 +371,20 @@ void TZorvanMainForm::ConnectCommands()
             QStringLiteral("%1 v.%2").arg(TAppVer::AppName(), TAppVer::Ver()), TAppVer::Year(), TAppVer::Ver());
     });
     on("acUndo", [this] { m_logic->Undo(); });
+    on("AddEtAct", [this] { m_logic->AddEtActExecute(); });
+    on("AddKomnAct", [this] { m_logic->AddKomnActExecute(); });
+    on("AddOgrAct", [this] { m_logic->AddOgrActExecute(); });
+    on("DelPomOgrTreeAct", [this] { m_logic->DelPomOgrTreeActExecute(); });
+    on("acCopyToClipboard", [this] { m_logic->acCopyToClipboardExecute(SelectedNodeCount()); });
+    on("acCopyToFile", [this] { m_logic->acCopyToFileExecute(SelectedNodeCount()); });
+    on("acPasteFromClipBoard", [this] { m_logic->acPasteFromClipBoardExecute(SelectedCaption()); });
+    on("acPasteFromFile", [this] { m_logic->acPasteFromFileExecute(SelectedCaption()); });
+    on("actExpand", [this] { ExpandTree(true); });
+    on("actCollapse", [this] { ExpandTree(false); });
+    on("acFind", [this] { ShowFindDialog(); });
+    m_idle = new QTimer(this);
+    connect(m_idle, &QTimer::timeout, this, &TZorvanMainForm::UpdateCommands);
+    m_idle->start(300);
     connect(cbbVclStyles, &QComboBox::textActivated, this, &TZorvanMainForm::ChooseStyle);
     connect(lstProtocol, &QListWidget::itemClicked, this, [this] {
         if (!lstProtocol->currentItem() && lstProtocol->count() > 0)
@@ -378,6 +428,7 @@ void TZorvanMainForm::FormActivate()
 {
     TLibraryDravex::SetOwnerWindow(static_cast<std::uintptr_t>(winId()));
     m_logic->ZorvanStateStack().FormZorvan = m_logic->FormZorvan();
+    FillRecentRoomTypesMenu(TZorvanMainFormLogic::RecentRoomTypes());
     const bool backups = m_logic->BackupEnabled();
     tmSaveCopy->setInterval(m_logic->BackupInterval());
     if (backups && !tmSaveCopy->isActive())
@@ -406,6 +457,7 @@ void TZorvanMainForm::FormClose()
     TZorvanMainFormLogic::SaveStyleName(cbbVclStyles->currentText());
     tmSaveCopy->stop();
     m_clock->stop();
+    m_idle->stop();
     TLibraryDravex::SetOwnerWindow(0);
     m_logic.reset();
 }
@@ -414,24 +466,127 @@ void TZorvanMainForm::FormClose()
 
 void TZorvanMainForm::RefreshFromProject()
 {
-    auto* model = qobject_cast<QStandardItemModel*>(AllTreeView->model());
-    model->clear();
-    if (TZorvan_Obj* project = Project())
-        addTreeItems(model->invisibleRootItem(), project->Floors());
-    const QSignalBlocker blocker(pgcMainList);
-    if (Project())
-        pgcMainList->setCurrentIndex(qBound(0, Project()->FActivePageIndex, pgcMainList->count() - 1));
-    if (model->rowCount() > 0) {
-        const int index = Project() ? Project()->FAllTreeViewSelectIndex : 0;
-        const QModelIndex selected = model->index(index >= 0 && index < model->rowCount() ? index : 0, 0);
-        AllTreeView->setCurrentIndex(selected);
-        AllTreeView->expand(selected);
+    TZorvan_Obj* project = Project();
+    m_treeModel->Rebuild(project);
+    {
+        const QSignalBlocker blocker(pgcMainList);
+        if (project)
+            pgcMainList->setCurrentIndex(qBound(0, project->FActivePageIndex, pgcMainList->count() - 1));
     }
+    const int stored = project ? project->FAllTreeViewSelectIndex : 0;
+    TElement* select = m_treeModel->ElementAtAbsoluteIndex(stored >= 0 && stored < m_treeModel->NodeCount() ? stored : 0);
+    const QModelIndex index = m_treeModel->IndexOf(select);
+    if (index.isValid()) {
+        AllTreeView->setCurrentIndex(index);
+        AllTreeView->expand(index);
+    }
+    TreeClick();
 }
 
 void TZorvanMainForm::ResetForNewProject()
 {
-    qobject_cast<QStandardItemModel*>(AllTreeView->model())->clear();
+    m_treeModel->Clear();
+}
+
+void TZorvanMainForm::BuildTree(TElement* aSelect)
+{
+    m_treeModel->Rebuild(Project());
+    const QModelIndex index = m_treeModel->IndexOf(aSelect);
+    if (index.isValid()) {
+        AllTreeView->setCurrentIndex(index);
+        AllTreeView->selectionModel()->select(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        AllTreeView->expand(index);
+        AllTreeView->scrollTo(index);
+    }
+}
+
+void TZorvanMainForm::TreeClick()
+{
+    TElement* element = m_treeModel->ElementOf(AllTreeView->currentIndex());
+    m_logic->AllTreeViewClick(element, m_treeModel->AbsoluteIndex(element));
+}
+
+int TZorvanMainForm::SelectedNodeCount() const
+{
+    return static_cast<int>(AllTreeView->selectionModel()->selectedRows().size());
+}
+
+QString TZorvanMainForm::SelectedCaption() const
+{
+    const QModelIndex index = AllTreeView->currentIndex();
+    return index.isValid() ? index.data().toString() : QString();
+}
+
+void TZorvanMainForm::FillRecentRoomTypesMenu(const QStringList& aTypes)
+{
+    for (QAction* action : m_recentRoomActions) {
+        m_addRoomMenu->removeAction(action);
+        action->deleteLater();
+    }
+    m_recentRoomActions.clear();
+    for (const QString& type : aTypes) {
+        QAction* item = m_addRoomMenu->addAction(type);
+        connect(item, &QAction::triggered, this,
+            [this, type] { RunCommand([this, type] { m_logic->AddRecentRoomTypeClick(type); }); });
+        m_recentRoomActions << item;
+    }
+}
+
+void TZorvanMainForm::ExpandTree(bool aExpand)
+{
+    if (aExpand)
+        AllTreeView->expandAll();
+    else
+        AllTreeView->collapseAll();
+}
+
+void TZorvanMainForm::UpdateCommands()
+{
+    if (!m_logic)
+        return;
+    QString caption;
+    QAction* undo = m_actions.value(QStringLiteral("acUndo"));
+    undo->setEnabled(m_logic->acUndoUpdate(caption));
+    undo->setText(caption);
+    undo->setToolTip(caption);
+    QString hint;
+    QAction* paste = m_actions.value(QStringLiteral("acPasteFromClipBoard"));
+    paste->setEnabled(m_logic->acPasteFromClipBoardUpdate(hint));
+    paste->setToolTip(hint.isEmpty() ? paste->text() : hint);
+    const bool selected = m_treeModel->ElementOf(AllTreeView->currentIndex()) != nullptr;
+    m_actions.value(QStringLiteral("acCopyToClipboard"))->setEnabled(selected);
+    m_actions.value(QStringLiteral("acCopyToFile"))->setEnabled(selected);
+}
+
+void TZorvanMainForm::ShowFindDialog()
+{
+    if (!m_findDialog) {
+        m_findDialog = new QDialog(this);
+        m_findDialog->setObjectName(QStringLiteral("FindDialog"));
+        m_findDialog->setWindowTitle(QStringLiteral("Найти"));
+        auto* layout = new QHBoxLayout(m_findDialog);
+        auto* text = new QLineEdit;
+        text->setObjectName(QStringLiteral("FindText"));
+        auto* next = new QPushButton(QStringLiteral("Найти далее"));
+        next->setDefault(true);
+        auto* close = new QPushButton(QStringLiteral("Закрыть"));
+        layout->addWidget(text);
+        layout->addWidget(next);
+        layout->addWidget(close);
+        connect(next, &QPushButton::clicked, this, [this, text] {
+            RunCommand([this, text] {
+                if (!m_logic->FindDialogFind(text->text()))
+                    m_logic->ShowSmartMessage(QStringLiteral("Ничего не найдено: ") + text->text(), QStringLiteral("Zorvan"), false);
+            });
+        });
+        connect(close, &QPushButton::clicked, m_findDialog, &QDialog::close);
+        connect(m_findDialog, &QDialog::finished, this, [this] { m_logic->FindDialogClose(); });
+    }
+    m_logic->FindDialogShow();
+    m_findDialog->findChild<QLineEdit*>(QStringLiteral("FindText"))->clear();
+    pgcMainList->setCurrentIndex(1);
+    m_findDialog->show();
+    m_findDialog->raise();
 }
 
 void TZorvanMainForm::SetCaption(const QString& aCaption)

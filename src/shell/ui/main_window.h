@@ -14,6 +14,7 @@
 class IAPPZorvanSettings;
 class QAction;
 class QComboBox;
+class QDialog;
 class QLabel;
 class QListWidget;
 class QMenu;
@@ -22,6 +23,7 @@ class QTabWidget;
 class QTimer;
 class QToolButton;
 class QTreeView;
+class TBuildingTreeModel;
 class WidgetFileDialogs;
 
 class TZorvanMainForm : public QMainWindow, public IMainFormView {
@@ -51,6 +53,14 @@ public:
     void ClearModifiedMarks() override;
     void FillRecentFilesMenu(const QStringList& aFiles) override;
     QString GetActiveControl() override;
+    void BuildTree(TElement* aSelect) override;
+    void FillRecentRoomTypesMenu(const QStringList& aTypes) override;
+    void ExpandTree(bool aExpand) override;
+
+    TBuildingTreeModel* TreeModel() const { return m_treeModel; }
+    // The commands' enabled states and captions that follow the project and the
+    // clipboard (undo, copy, paste), refreshed while the program is idle.
+    void UpdateCommands();
 
     // The update check's status text (status panel 0).
     void SetUpdateStatus(const QString& aText);
@@ -72,12 +82,21 @@ private:
     void FormActivate();
     void FormClose();
     void ChooseStyle(const QString& aStyle);
+    void TreeClick();
+    int SelectedNodeCount() const;
+    QString SelectedCaption() const;
+    void ShowFindDialog();
 
     std::unique_ptr<TZorvanMainFormLogic> m_logic;
     std::shared_ptr<WidgetFileDialogs> m_fileDialogs;
     QMap<QString, QAction*> m_actions;
     QMenu* m_recentMenu = nullptr;
     QMenu* m_undoMenu = nullptr;
+    QMenu* m_addRoomMenu = nullptr;
+    QList<QAction*> m_recentRoomActions;
+    TBuildingTreeModel* m_treeModel = nullptr;
+    QTimer* m_idle = nullptr;
+    QDialog* m_findDialog = nullptr;
     QSplitter* m_roomSplitter = nullptr;
     QSplitter* m_messageSplitter = nullptr;
     QWidget* m_calcButton = nullptr;

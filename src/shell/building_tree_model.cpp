@@ -1,0 +1,230 @@
+#include "shell/building_tree_model.h"
+
+#include "model/building_tree.h"
+#include "model/editing.h"
+#include "model/project.h"
+
+namespace {
+
+// The view node of one element: the caption shown is always the element's current
+// one, so setting a text only tells the view to draw it again.
+class TNodeTreeZorvanFormVCL : public INode {
+public:
+    TNodeTreeZorvanFormVCL(std::weak_ptr<TBuildingTreeModel*> aModel, TZorvanTreeElement* aElement)
+        : m_model(std::move(aModel)),
+          fTreeNode(aElement)
+    {
+    }
+    void SetText(const QString&) override
+    {
+        if (const auto model = m_model.lock())
+            (*model)->CaptionChanged(fTreeNode);
+    }
+    QString GetText() override
+    {
+        if (m_model.expired())
+            return {};
+        return TEditingZorvan::ИмяКонструкции(fTreeNode->ZorvanElement());
+    }
+
+private:
+    std::weak_ptr<TBuildingTreeModel*> m_model;
+    TZorvanTreeElement* fTreeNode;
+};
+
+TZorvanTreeElement* asNode(TElement* aElement)
+{
+    return dynamic_cast<TZorvanTreeElement*>(aElement);
+}
+
+int rowIn(const TZorvanTreeElement* aParent, const TElement* aChild)
+{
+    const auto& children = aParent->Children();
+    for (size_t i = 0; i < children.size(); ++i)
+        if (children[i].get() == aChild)
+            return static_cast<int>(i);
+    return -1;
+}
+
+} // namespace
+
+TBuildingTreeModel::TBuildingTreeModel(QObject* parent)
+    : QAbstractItemModel(parent),
+      m_alive(std::make_shared<TBuildingTreeModel*>(this))
+{
+}
+
+TBuildingTreeModel::~TBuildingTreeModel() = default;
+
+void TBuildingTreeModel::Rebuild(TZorvan* aProject)
+{
+    beginResetModel();
+    // Nodes made for the previous build go quiet: a new token, the old ones expire.
+    m_alive = std::make_shared<TBuildingTreeModel*>(this);
+    m_root = aProject ? aProject->Floors() : nullptr;
+    if (m_root) {
+        const std::weak_ptr<TBuildingTreeModel*> alive = m_alive;
+        const auto attach = [&](auto&& self, TZorvanTreeElement* aNode) -> void {
+            for (const auto& child : aNode->Children()) {
+                TZorvanTreeElement* node = asNode(child.get());
+                if (!node)
+                    continue;
+                if (TZorvanint* element = node->ZorvanElement())
+                    element->Node = std::make_shared<TNodeTreeZorvanFormVCL>(alive, node);
+                self(self, node);
+            }
+        };
+        attach(attach, m_root);
+    }
+    endResetModel();
+}
+
+TZorvanTreeElement* TBuildingTreeModel::nodeOf(const QModelIndex& aIndex) const
+{
+    if (!aIndex.isValid())
+        return m_root;
+    return static_cast<TZorvanTreeElement*>(aIndex.internalPointer());
+}
+
+TElement* TBuildingTreeModel::ElementOf(const QModelIndex& aIndex) const
+{
+    return aIndex.isValid() ? nodeOf(aIndex) : nullptr;
+}
+
+QModelIndex TBuildingTreeModel::IndexOf(const TElement* aElement) const
+{
+    if (!aElement || !m_root || aElement == m_root)
+        return {};
+    const auto* parent = asNode(aElement->Parent);
+    if (!parent)
+        return {};
+    const int row = rowIn(parent, aElement);
+    if (row < 0)
+        return {};
+    // The element must hang below this model's root.
+    for (const TElement* up = parent; up != m_root; up = up->Parent)
+        if (!up)
+            return {};
+    return createIndex(row, 0, const_cast<TElement*>(aElement));
+}
+
+QModelIndex TBuildingTreeModel::index(int row, int column, const QModelIndex& parent) const
+{
+    TZorvanTreeElement* node = nodeOf(parent);
+    if (!node || column != 0 || row < 0 || row >= static_cast<int>(node->Children().size()))
+        return {};
+    return createIndex(row, column, asNode(node->Children()[static_cast<size_t>(row)].get()));
+}
+
+QModelIndex TBuildingTreeModel::parent(const QModelIndex& child) const
+{
+    if (!child.isValid())
+        return {};
+    TElement* up = nodeOf(child)->Parent;
+    if (!up || up == m_root)
+        return {};
+    return IndexOf(up);
+}
+
+int TBuildingTreeModel::rowCount(const QModelIndex& parent) const
+{
+    if (parent.column() > 0)
+        return 0;
+    TZorvanTreeElement* node = nodeOf(parent);
+    return node ? static_cast<int>(node->Children().size()) : 0;
+}
+
+int TBuildingTreeModel::columnCount(const QModelIndex&) const
+{
+    return 1;
+}
+
+QVariant TBuildingTreeModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid())
+        return {};
+    TZorvanTreeElement* node = nodeOf(index);
+    switch (role) {
+    case Qt::DisplayRole:
+    case Qt::ToolTipRole:
+        return TEditingZorvan::ИмяКонструкции(node->ZorvanElement());
+    case ElementRole:
+        return QVariant::fromValue(static_cast<void*>(static_cast<TElement*>(node)));
+    default:
+        return {};
+    }
+}
+
+Qt::ItemFlags TBuildingTreeModel::flags(const QModelIndex& index) const
+{
+    if (!index.isValid())
+        return Qt::NoItemFlags;
+    return Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+}
+
+void TBuildingTreeModel::CaptionChanged(const TElement* aElement)
+{
+    const QModelIndex index = IndexOf(aElement);
+    if (index.isValid())
+        emit dataChanged(index, index, {Qt::DisplayRole, Qt::ToolTipRole});
+}
+
+namespace {
+
+template <class Visit> bool walk(const TZorvanTreeElement* aNode, Visit&& aVisit)
+{
+    for (const auto& child : aNode->Children()) {
+        if (aVisit(child.get()))
+            return true;
+        if (const auto* node = asNode(child.get()); node && walk(node, aVisit))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+int TBuildingTreeModel::AbsoluteIndex(const TElement* aElement) const
+{
+    if (!m_root || !aElement)
+        return -1;
+    int position = 0;
+    int found = -1;
+    walk(m_root, [&](const TElement* aNode) {
+        if (aNode == aElement) {
+            found = position;
+            return true;
+        }
+        ++position;
+        return false;
+    });
+    return found;
+}
+
+TElement* TBuildingTreeModel::ElementAtAbsoluteIndex(int aIndex) const
+{
+    if (!m_root || aIndex < 0)
+        return nullptr;
+    int position = 0;
+    TElement* found = nullptr;
+    walk(m_root, [&](const TElement* aNode) {
+        if (position++ == aIndex) {
+            found = const_cast<TElement*>(aNode);
+            return true;
+        }
+        return false;
+    });
+    return found;
+}
+
+int TBuildingTreeModel::NodeCount() const
+{
+    if (!m_root)
+        return 0;
+    int count = 0;
+    walk(m_root, [&](const TElement*) {
+        ++count;
+        return false;
+    });
+    return count;
+}

@@ -1,0 +1,527 @@
+// The main window's building tree and the commands that edit it: adding floors, rooms
+// and enclosures, deleting, moving, undo, the clipboard and block files, and find.
+// Every command that changes the project pushes its labelled snapshot first and marks
+// the project modified (ProjectChanging), so neither undo nor the closing question
+// ever misses a change.
+#include <QStringList>
+
+#include "model/building_tree.h"
+#include "model/constructions.h"
+#include "model/editing.h"
+#include "model/exception.h"
+#include "model/paths.h"
+#include "model/project.h"
+#include "platform/registry.h"
+#include "platform/settings_keys.h"
+#include "platform/text_format.h"
+#include "platform/text_rules.h"
+#include "platform/user_interaction.h"
+#include "shell/main_form_logic.h"
+#include "storage/clipboard.h"
+#include "storage/undo_stack.h"
+
+namespace {
+
+constexpr int kRecentRoomTypes = 7;
+constexpr double kDefaultRoomTemperature = 22;
+const QString kAttention = QStringLiteral("Внимание!");
+const QString kNoFloorChosen = QStringLiteral("Для добавления помещений выберите этаж.");
+
+TZorvanTreeElement* nodeOf(TElement* aElement)
+{
+    return dynamic_cast<TZorvanTreeElement*>(aElement);
+}
+
+TZorvanint* objectOf(TElement* aElement)
+{
+    const TZorvanTreeElement* node = nodeOf(aElement);
+    return node ? node->ZorvanElement() : nullptr;
+}
+
+// The room the element belongs to: itself, or the nearest room above it.
+TPomeshenie* roomOf(TElement* aElement)
+{
+    for (TElement* up = aElement; up; up = up->Parent)
+        if (auto* room = dynamic_cast<TPomeshenie*>(objectOf(up)))
+            return room;
+    return nullptr;
+}
+
+QString recentTypeValue(int aIndex)
+{
+    return QStringLiteral("Pom%1").arg(aIndex);
+}
+
+QString numberText(double aValue)
+{
+    return zorvan::FloatToStr(aValue);
+}
+
+} // namespace
+
+// ---- Selection and the tree ----------------------------------------------------------
+
+TZorvanint* TZorvanMainFormLogic::selectedObject() const
+{
+    return objectOf(fSelElementTree);
+}
+
+void TZorvanMainFormLogic::AllTreeViewClick(TElement* aElement, int aAbsoluteIndex)
+{
+    fSelElementTree = aElement;
+    if (aElement && aAbsoluteIndex >= 0)
+        m_project->FAllTreeViewSelectIndex = aAbsoluteIndex;
+}
+
+void TZorvanMainFormLogic::BuildTree(TElement* aSelect)
+{
+    m_view.BuildTree(aSelect);
+    if (aSelect)
+        fSelElementTree = aSelect;
+}
+
+void TZorvanMainFormLogic::RebindAndBuildTree(bool aReport, TElement* aSelect)
+{
+    TAllOgragKonstr* catalogue = m_project->AllOgragKonstr();
+    const auto rebind = [&](TOgragdenie* aOgragdenie) {
+        TOgragKonstr* konstr = catalogue->SeekOgrN(aOgragdenie->nOgr());
+        if (konstr)
+            aOgragdenie->SetOgragKonstr(konstr);
+        return konstr != nullptr;
+    };
+    for (TEtaj* etaj : m_project->Этажи()) {
+        for (TPomeshenie* room : etaj->Помещения()) {
+            for (TOgragdenie* ograg : room->Ограждения()) {
+                // Numbers from 9001 up are the room's floor zones with their own catalogue.
+                if (ograg->nOgr() < 9000 && !rebind(ograg) && aReport) {
+                    ShowSmartMessage(QStringLiteral("В помещении ") + room->Nomer() + QLatin1Char(' ') + room->name()
+                            + QStringLiteral(" есть ошибки в описании ограждений"),
+                        kAttention, false);
+                }
+                for (TOgragdenie* proem : ograg->Проемы())
+                    rebind(proem);
+            }
+        }
+    }
+    BuildTree(aSelect);
+}
+
+void TZorvanMainFormLogic::SelectElement(TZorvanint* aObject)
+{
+    if (!aObject || !aObject->Element)
+        return;
+    fSelElementTree = aObject->Element;
+    RebindAndBuildTree(true, fSelElementTree);
+}
+
+// ---- Adding ---------------------------------------------------------------------------
+
+void TZorvanMainFormLogic::AddEtActExecute()
+{
+    ProjectChanging(QStringLiteral("Добавление этажа"));
+    TEtaj* etaj = m_project->ДобавитьЭтаж();
+    BuildTree(etaj->Element);
+}
+
+QStringList TZorvanMainFormLogic::RecentRoomTypes()
+{
+    QStringList types;
+    try {
+        zorvan::RegistryKey key(zorvan::RegScope::CurrentUser);
+        if (!key.OpenKeyReadOnly(kZorvanKey))
+            return types;
+        for (int i = 0; i < kRecentRoomTypes; ++i) {
+            if (!key.ValueExists(recentTypeValue(i)))
+                continue;
+            try {
+                const QString type = key.ReadString(recentTypeValue(i));
+                if (!type.isEmpty())
+                    types << type;
+            } catch (const std::exception&) {
+                // A value of another kind is no room type.
+            }
+        }
+    } catch (const std::exception&) {
+    }
+    return types;
+}
+
+void TZorvanMainFormLogic::AddKomnActExecute()
+{
+    if (!fSelElementTree || !selectedObject()) {
+        ShowSmartMessage(kNoFloorChosen, kAttention, true);
+        return;
+    }
+    QStringList lines;
+    if (!m_services.chooseRooms || !m_services.chooseRooms(lines))
+        return;
+    if (lines.isEmpty()) {
+        ShowSmartMessage(QStringLiteral("Не отмечены помещения для добавления!"), kAttention, false);
+        return;
+    }
+    // Every line must hold its four fields before anything changes.
+    std::vector<QStringList> rooms;
+    QString names;
+    for (const QString& line : lines) {
+        const QStringList fields = line.split(QLatin1Char(';'));
+        if (fields.size() < 4)
+            throw EZorvanException(QStringLiteral("Неверная строка выбора помещения: \"%1\".").arg(line));
+        rooms.push_back(fields);
+        names += fields[0] + QStringLiteral("; ");
+    }
+    TEtaj* etaj = TEditingZorvan::НайтиЭтаж(fSelElementTree);
+    if (!etaj) {
+        ShowSmartMessage(kNoFloorChosen, kAttention, true);
+        return;
+    }
+    ProjectChanging(QStringLiteral("Добавление ") + names.left(50));
+
+    QStringList recent = RecentRoomTypes();
+    for (const QStringList& fields : rooms) {
+        TPomeshenie* room = etaj->СоздатьПомещение();
+        room->Setname(fields[0]);
+        room->Temper = zorvan::ParseFloat(fields[1]).value_or(kDefaultRoomTemperature);
+        room->KPrit = zorvan::ParseFloat(fields[2]).value_or(0);
+        room->KVit = zorvan::ParseFloat(fields[3]).value_or(0);
+        room->SetTipN(room->Жилое() ? 2 : room->Обществ() ? 0 : 1);
+
+        const QString type = zorvan::Format("%s t=%s", {fields[0], fields[1]});
+        recent.removeAll(type);
+        recent.prepend(type);
+    }
+    try {
+        zorvan::RegistryKey key(zorvan::RegScope::CurrentUser);
+        if (key.OpenKey(kZorvanKey, true))
+            for (int i = 0; i < recent.size() && i < kRecentRoomTypes; ++i)
+                key.WriteString(recentTypeValue(i), recent[i]);
+    } catch (const std::exception&) {
+        // The recent types are a convenience; the rooms are added all the same.
+    }
+    m_view.FillRecentRoomTypesMenu(RecentRoomTypes());
+    SelectElement(etaj);
+}
+
+void TZorvanMainFormLogic::AddPomPustoMnuClick()
+{
+    TEtaj* etaj = TEditingZorvan::НайтиЭтаж(fSelElementTree);
+    if (!etaj) {
+        ShowSmartMessage(kNoFloorChosen, kAttention, true);
+        return;
+    }
+    ProjectChanging(QStringLiteral("Добавление помещения"));
+    TPomeshenie* room = etaj->СоздатьПомещение();
+    room->Setname(QStringLiteral("Новое"));
+    room->Temper = 18;
+    room->KPrit = 1;
+    room->KVit = 1;
+    SelectElement(etaj);
+}
+
+void TZorvanMainFormLogic::AddRecentRoomTypeClick(const QString& aCaption)
+{
+    TEtaj* etaj = TEditingZorvan::НайтиЭтаж(fSelElementTree);
+    if (!etaj) {
+        ShowSmartMessage(kNoFloorChosen, kAttention, true);
+        return;
+    }
+    ProjectChanging(QStringLiteral("Добавление помещения \"") + aCaption + QLatin1Char('"'));
+    const std::vector<TPomeshenie*> before = etaj->Помещения();
+    TPomeshenie* room = etaj->СоздатьПомещение();
+    if (!before.empty()) {
+        // The new room starts as a copy of the floor's last room, under its own number.
+        const QString number = room->Nomer();
+        room->Assign(*before.back());
+        room->SetNomer(number);
+    }
+    const qsizetype at = aCaption.indexOf(QStringLiteral("t="));
+    if (at < 0) {
+        room->Setname(aCaption);
+        room->Temper = kDefaultRoomTemperature;
+    } else {
+        room->Setname(aCaption.left(at > 0 && aCaption[at - 1] == QLatin1Char(' ') ? at - 1 : at));
+        room->Temper = zorvan::ParseFloat(aCaption.mid(at + 2, 5).trimmed()).value_or(kDefaultRoomTemperature);
+    }
+    SelectElement(etaj);
+}
+
+void TZorvanMainFormLogic::AddOgrActExecute()
+{
+    if (!fSelElementTree)
+        return;
+    TZorvanint* selected = selectedObject();
+    if (dynamic_cast<TEtaj*>(selected)) {
+        ShowSmartMessage(QStringLiteral("Укажите помещение к которому необходимо добавить ограждение."), kAttention, true);
+        return;
+    }
+    auto* enclosure = dynamic_cast<TOgragdenie*>(selected);
+    const bool openings = enclosure && !enclosure->OgragdenieOwner
+        && TEditingZorvan::МожноВставитьПроемВОгражд(enclosure->Name());
+    TPomeshenie* room = roomOf(fSelElementTree);
+    if (!openings && !room)
+        return;
+
+    const QString label = room ? zorvan::Format("Добавление ограждения к помещению %s %s", {room->Nomer(), room->name()})
+                               : QStringLiteral("Добавление ограждения к помещению");
+    TAllOgragKonstr* catalogue = m_project->AllOgragKonstr();
+    std::vector<TOgragKonstr*> chosen;
+    const TOgragKonstr::TТипКонстр kind
+        = openings ? TOgragKonstr::TТипКонстр::кнстПроем : TOgragKonstr::TТипКонстр::кнстОграждение;
+    if (!m_services.chooseConstructions || !m_services.chooseConstructions(chosen, catalogue, kind) || chosen.empty())
+        return;
+
+    ProjectChanging(label);
+    TOgragdenie* last = nullptr;
+    for (TOgragKonstr* konstr : chosen) {
+        TElement* parent = openings ? enclosure->Element : room->Element;
+        const TZorvanTreeElement* parentNode = nodeOf(parent);
+        TOgragdenie* previous = nullptr;
+        if (parentNode && !parentNode->Children().empty())
+            previous = dynamic_cast<TOgragdenie*>(objectOf(parentNode->Children().back().get()));
+        TOgragdenie* added = nullptr;
+        if (openings) {
+            added = enclosure->СоздатьПроем();
+            added->SetnOgr(konstr->nOgr);
+        } else {
+            added = room->ДобавитьОграждение(konstr->nOgr, catalogue);
+        }
+        added->RazmerA = konstr->Dlina;
+        added->RazmerB = konstr->Visota;
+        if (previous && !TEditingZorvan::ЭтоГоризонтОгражд(added->Name()))
+            added->SetOrintir(previous->Orintir());
+        last = added;
+    }
+    BuildTree(last ? last->Element : fSelElementTree);
+}
+
+// ---- Deleting and moving ------------------------------------------------------------
+
+bool TZorvanMainFormLogic::DelPomOgrTreeActExecute()
+{
+    return fSelElementTree && ConfirmedDelete(fSelElementTree);
+}
+
+bool TZorvanMainFormLogic::ConfirmedDelete(TElement* aElement)
+{
+    TZorvanint* object = objectOf(aElement);
+    if (!object) {
+        ShowSmartMessage(QStringLiteral("Произошла ошибка при удалении"), QStringLiteral("Zorvan"), true);
+        return false;
+    }
+    // The caption the tree shows; the same text when the element has no view node yet.
+    QString description = object->Node ? object->Node->GetText() : TEditingZorvan::ИмяКонструкции(object);
+    if (description.isEmpty())
+        description = QStringLiteral("Без наименования");
+    ProjectChanging(QStringLiteral("Удаление - ") + description);
+
+    zorvan::TaskDialogRequest request;
+    request.title = QStringLiteral("Zorvan");
+    request.content = QStringLiteral("Удалить ") + УбратьHTMLТеги(description) + QStringLiteral(" ?");
+    request.buttons = {QStringLiteral("Удалять"), QStringLiteral("Не удалять")};
+    request.commandLinks = true;
+    request.icon = zorvan::MessageKind::Question;
+    QStringList details;
+    if (auto* ograg = dynamic_cast<TOgragdenie*>(object)) {
+        const std::vector<TOgragdenie*> openings = ograg->Проемы();
+        if (!openings.empty()) {
+            request.footer = QStringLiteral("Ограждение имеет %1 вложенния, см.Подробности.").arg(openings.size());
+            details << QStringLiteral("Вместе с ограждением будут удалены проемы:");
+            for (TOgragdenie* opening : openings)
+                details << QStringLiteral("- ") + opening->Name();
+        }
+    } else if (auto* room = dynamic_cast<TPomeshenie*>(object)) {
+        const std::vector<TOgragdenie*> enclosures = room->Ограждения();
+        if (!enclosures.empty()) {
+            request.footer = QStringLiteral("В помещении есть %1 ограждений(я), см.Подробности.").arg(enclosures.size());
+            details << QStringLiteral("Вместе с помещением будут удалены ограждения:");
+            for (TOgragdenie* enclosure : enclosures)
+                details << QStringLiteral("- ") + enclosure->Name();
+        }
+    } else if (auto* etaj = dynamic_cast<TEtaj*>(object)) {
+        const std::vector<TPomeshenie*> rooms = etaj->Помещения();
+        request.footer = QStringLiteral("На удаляемом этаже есть %1 помещения, см.Подробности.").arg(rooms.size());
+        details << QStringLiteral("Вместе с этажом будут удалены помещения:");
+        for (TPomeshenie* room : rooms)
+            details << QStringLiteral("- ") + room->Nomer() + QLatin1Char(' ') + room->name();
+    }
+    if (!details.isEmpty())
+        request.expandedText = УбратьHTMLТеги(details.join(QLatin1Char('\r')) + QLatin1Char('\r'));
+    if (zorvan::UserInteraction().TaskDialog(request).result != 100)
+        return false;
+
+    TElement* parent = aElement->Parent;
+    if (!TEditingZorvan::УдалитьОграждение(aElement)) {
+        ShowSmartMessage(QStringLiteral("Произошла ошибка при удалении"), QStringLiteral("Zorvan"), true);
+        return false;
+    }
+    // The root of the floors is no element to show.
+    fSelElementTree = parent == m_project->Floors() ? nullptr : parent;
+    ShowSmartMessage(QStringLiteral("Успешно удалена запись"), QStringLiteral("Zorvan"), false);
+    BuildTree(fSelElementTree);
+    return true;
+}
+
+void TZorvanMainFormLogic::errorBox(const QString& aText)
+{
+    zorvan::UserInteraction().MessageBox(
+        QStringLiteral("Zorvan"), aText, zorvan::MessageKind::Error, {zorvan::MessageAnswer::Ok});
+}
+
+void TZorvanMainFormLogic::move(int aSelectedCount, bool aUp)
+{
+    if (aSelectedCount > 1) {
+        errorBox(QStringLiteral("Не допускается перемещение нескольких элементов."));
+        return;
+    }
+    TZorvanTreeElement* node = nodeOf(fSelElementTree);
+    if (!node)
+        return;
+    ProjectChanging(aUp ? QStringLiteral("Изменение: переместили элемент в дереве выше")
+                        : QStringLiteral("Изменение: переместили элемент в дереве ниже"));
+    if (aUp ? node->Поднять() : node->Опустить()) {
+        BuildTree(node);
+        return;
+    }
+    m_project->ShowMessage(aUp ? QStringLiteral("Достигнут предел. Переместить выше не получится.")
+                               : QStringLiteral("Достигнут предел. Переместить ниже не получится."),
+        nullptr, true);
+}
+
+void TZorvanMainFormLogic::btnUpButClick(int aSelectedCount)
+{
+    move(aSelectedCount, true);
+}
+
+void TZorvanMainFormLogic::btnDownElButClick(int aSelectedCount)
+{
+    move(aSelectedCount, false);
+}
+
+// ---- Undo, clipboard and block files ------------------------------------------------------
+
+bool TZorvanMainFormLogic::acUndoUpdate(QString& aCaption)
+{
+    if (const TProjectState* last = m_undo->LastState()) {
+        aCaption = QStringLiteral("Отменить - ") + last->Name;
+        return true;
+    }
+    ChangAll = false;
+    aCaption = QStringLiteral("Отменить");
+    return false;
+}
+
+void TZorvanMainFormLogic::acCopyToClipboardExecute(int aSelectedCount)
+{
+    if (aSelectedCount > 1) {
+        errorBox(QStringLiteral("Недопускается копирование нескольких элементов."));
+        return;
+    }
+    if (TZorvanint* object = selectedObject())
+        m_clipboard->Copy(object);
+    ShowClipboardState();
+}
+
+void TZorvanMainFormLogic::acCopyToFileExecute(int aSelectedCount)
+{
+    if (aSelectedCount > 1) {
+        errorBox(QStringLiteral("Недопускается сохранение нескольких элементов."));
+        return;
+    }
+    if (TZorvanint* object = selectedObject())
+        m_clipboard->CopyToFile(object);
+}
+
+bool TZorvanMainFormLogic::acPasteFromClipBoardUpdate(QString& aHint)
+{
+    bool available = false;
+    try {
+        const auto& clipboard = m_services.clipboard;
+        available = clipboard
+            && (clipboard->HasFormat(TClipBoardForZorvan::kFormatEtaj)
+                || clipboard->HasFormat(TClipBoardForZorvan::kFormatPomeshenie)
+                || clipboard->HasFormat(TClipBoardForZorvan::kFormatOgragdenie));
+    } catch (const std::exception&) {
+        available = false;
+    }
+    aHint = available ? m_clipboard->GetNameDataOfClipBoard() : QString();
+    m_view.SetStatusText(pnClipboard, aHint.isEmpty() ? QStringLiteral("В буфере - пусто") : aHint);
+    return available;
+}
+
+void TZorvanMainFormLogic::acPasteFromClipBoardExecute(const QString& aSelectedCaption)
+{
+    QString hint;
+    TZorvanint* target = selectedObject();
+    if (!acPasteFromClipBoardUpdate(hint) || !target)
+        return;
+    const QString suffix = aSelectedCaption.isEmpty() ? QString() : QStringLiteral(" к  ") + aSelectedCaption;
+    ProjectChanging(zorvan::Format("Добавление данных из буфера обмена %s", {suffix}));
+    SelectElement(m_clipboard->Paste(target));
+}
+
+void TZorvanMainFormLogic::acPasteFromFileExecute(const QString& aSelectedCaption)
+{
+    const QString suffix = aSelectedCaption.isEmpty() ? QString() : QStringLiteral(" к  ") + aSelectedCaption;
+    ProjectChanging(zorvan::Format("Добавление данных из файла %s", {suffix}));
+    SelectElement(m_clipboard->PasteFromFile(selectedObject()));
+}
+
+// ---- Find --------------------------------------------------------------------------------
+
+void TZorvanMainFormLogic::FindDialogShow()
+{
+    FListFindDialog.clear();
+}
+
+bool TZorvanMainFormLogic::FindDialogFind(const QString& aText)
+{
+    if (findFrom(aText))
+        return true;
+    FListFindDialog.clear();
+    return findFrom(aText);
+}
+
+bool TZorvanMainFormLogic::findFrom(const QString& aText)
+{
+    if (aText.isEmpty())
+        return false;
+    const auto holds = [&](std::initializer_list<QString> aTexts) {
+        for (const QString& text : aTexts)
+            if (zorvan::ContainsText(text, aText))
+                return true;
+        return false;
+    };
+    const auto found = [&](TElement* aElement) {
+        return std::find(FListFindDialog.begin(), FListFindDialog.end(), aElement) != FListFindDialog.end();
+    };
+    // A match of any kind, a floor included, is remembered, so that the next search
+    // goes on after it instead of stopping at the same floor again.
+    const auto take = [&](TElement* aElement) {
+        FListFindDialog.push_back(aElement);
+        BuildTree(aElement);
+        AllTreeViewClick(aElement, -1);
+        return true;
+    };
+    const auto enclosureMatches = [&](TOgragdenie* aOgragdenie) {
+        return holds({aOgragdenie->Name(), numberText(aOgragdenie->RazmerA), numberText(aOgragdenie->RazmerB),
+            aOgragdenie->Orintir(), numberText(aOgragdenie->PopKoef)});
+    };
+    for (TEtaj* etaj : m_project->Этажи()) {
+        if (!found(etaj->Element)
+            && holds({QString::number(etaj->Number()), numberText(etaj->Otmetka()), etaj->Comment}))
+            return take(etaj->Element);
+        for (TPomeshenie* room : etaj->Помещения()) {
+            if (!found(room->Element)
+                && holds({numberText(room->Temper), numberText(room->PloshPola), numberText(room->Davl), room->Nomer(),
+                    room->name(), room->TypeName()}))
+                return take(room->Element);
+            for (TOgragdenie* ograg : room->Ограждения()) {
+                if (!found(ograg->Element) && enclosureMatches(ograg))
+                    return take(ograg->Element);
+                for (TOgragdenie* proem : ograg->Проемы())
+                    if (!found(proem->Element) && enclosureMatches(proem))
+                        return take(proem->Element);
+            }
+        }
+    }
+    return false;
+}

@@ -1,0 +1,60 @@
+#pragma once
+// A window stand-in for the main window's logic: it records what the logic asks it
+// to show.
+#include <QStringList>
+
+#include <map>
+#include <utility>
+#include <vector>
+
+#include "shell/main_form_logic.h"
+
+namespace zorvan::test {
+
+class FakeView : public IMainFormView {
+public:
+    int refreshes = 0;
+    int resets = 0;
+    int markClears = 0;
+    int commits = 0;
+    QString caption;
+    std::map<int, QString> status;
+    QStringList messageLines;
+    bool messageLineShown = false;
+    std::vector<std::pair<QString, QString>> balloons;
+    QStringList recentMenu;
+
+    void RefreshFromProject() override { ++refreshes; }
+    void ResetForNewProject() override { ++resets; }
+    void SetCaption(const QString& aCaption) override { caption = aCaption; }
+    void SetStatusText(int aPanel, const QString& aText) override { status[aPanel] = aText; }
+    void AppendMessageLine(const QString& aLine) override
+    {
+        messageLines << aLine;
+        messageLineShown = true;
+    }
+    void ClearMessageLine() override
+    {
+        messageLines.clear();
+        messageLineShown = false;
+    }
+    void ShowBalloon(const QString& aTitle, const QString& aText) override { balloons.emplace_back(aTitle, aText); }
+    void CommitPendingEdit() override { ++commits; }
+    void ClearModifiedMarks() override { ++markClears; }
+    void FillRecentFilesMenu(const QStringList& aFiles) override { recentMenu = aFiles; }
+    QString GetActiveControl() override { return QStringLiteral("TreeView"); }
+    void BuildTree(TElement* aSelect) override
+    {
+        ++builds;
+        selected = aSelect;
+    }
+    void FillRecentRoomTypesMenu(const QStringList& aTypes) override { roomTypesMenu = aTypes; }
+    void ExpandTree(bool) override {}
+
+    int builds = 0;
+    TElement* selected = nullptr;
+    QStringList roomTypesMenu;
+};
+
+
+} // namespace zorvan::test
