@@ -69,6 +69,9 @@ public:
     virtual void FillRecentRoomTypesMenu(const QStringList& aTypes) = 0;
     // Expands or collapses every node of the tree.
     virtual void ExpandTree(bool aExpand) = 0;
+    // The lists "Результаты" and "Протокол" of the one-room calculation (empty lists
+    // empty them).
+    virtual void ShowRoomCalculation(const QStringList& aResults, const QStringList& aProtocol) = 0;
 };
 
 class TZorvanMainFormLogic {
@@ -220,6 +223,20 @@ public:
     // last. False when nothing holds it.
     bool FindDialogFind(const QString& aText);
     void FindDialogClose() { FListFindDialog.clear(); }
+
+    // ---- Heat-loss calculation ----
+    // A climate record that was never filled (or is implausible) stops a calculation:
+    // the coldest five-day period must be colder than the heating period's mean.
+    bool ClimatePlausible() const;
+    // Gives the floor-zone constructions of the catalogue their fixed resistances.
+    static void ApplyFloorZoneResistances(TAllOgragKonstr& aCatalogue);
+    // The whole project, ending in the results window.
+    void actRashTeplopotExecute();
+    // The one room on a worker thread while the main thread waits; anything but a room
+    // only empties the lists.
+    void CalcSelectedRoom(TZorvanint* aObject);
+    // The lines the room's result gives for the "Результаты" list.
+    static QStringList RoomResultLines(const std::shared_ptr<IОбшиеРезультатыПом>& aResult);
 
     // ---- Preferences kept in the settings store ----
     // The style to use at start: the stored one when it is available, else "Fusion",

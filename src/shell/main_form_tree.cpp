@@ -71,6 +71,7 @@ void TZorvanMainFormLogic::AllTreeViewClick(TElement* aElement, int aAbsoluteInd
     fSelElementTree = aElement;
     if (aElement && aAbsoluteIndex >= 0)
         m_project->FAllTreeViewSelectIndex = aAbsoluteIndex;
+    CalcSelectedRoom(objectOf(aElement));
 }
 
 void TZorvanMainFormLogic::BuildTree(TElement* aSelect)

@@ -50,6 +50,13 @@ public:
     }
     void FillRecentRoomTypesMenu(const QStringList& aTypes) override { roomTypesMenu = aTypes; }
     void ExpandTree(bool) override {}
+    void ShowRoomCalculation(const QStringList& aResults, const QStringList& aProtocol) override
+    {
+        roomResults = aResults;
+        roomProtocol = aProtocol;
+    }
+    QStringList roomResults;
+    QStringList roomProtocol;
 
     int builds = 0;
     TElement* selected = nullptr;

@@ -121,6 +121,7 @@ const QStringList kHandledCommands = {
     QStringLiteral("acPasteFromFile"),
     QStringLiteral("actExpand"),
     QStringLiteral("actCollapse"),
+    QStringLiteral("actRashTeplopot"),
 };
 
 } // namespace
@@ -304,8 +305,22 @@ void TZorvanMainForm::CreateLayout()
     connect(AllTreeView->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] { TreeClick(); });
     treeLayout->addWidget(AllTreeView);
     m_roomSplitter->addWidget(treePanel);
-    auto* roomPanel = new QWidget;
+    auto* roomPanel = new QSplitter(Qt::Vertical);
     roomPanel->setObjectName(QStringLiteral("RoomPanel"));
+    auto* roomGrid = new QWidget;
+    roomGrid->setObjectName(QStringLiteral("TabPomOgr"));
+    roomPanel->addWidget(roomGrid);
+    auto* roomLists = new QTabWidget;
+    roomLists->setObjectName(QStringLiteral("RoomLists"));
+    hmlbRez = new QListWidget;
+    hmlbRez->setObjectName(QStringLiteral("hmlbRez"));
+    hmlbRez->setItemDelegate(new THtmlItemDelegate(hmlbRez));
+    hmlbRem = new QListWidget;
+    hmlbRem->setObjectName(QStringLiteral("hmlbRem"));
+    hmlbRem->setItemDelegate(new THtmlItemDelegate(hmlbRem));
+    roomLists->addTab(hmlbRez, QStringLiteral("Результаты"));
+    roomLists->addTab(hmlbRem, QStringLiteral("Протокол"));
+    roomPanel->addWidget(roomLists);
     m_roomSplitter->addWidget(roomPanel);
     m_roomSplitter->setStretchFactor(1, 1);
     m_roomSplitter->setSizes({TZorvanMainFormLogic::TreePanelWidth(), 800});
@@ -382,6 +397,7 @@ void TZorvanMainForm::ConnectCommands()
     on("actExpand", [this] { ExpandTree(true); });
     on("actCollapse", [this] { ExpandTree(false); });
     on("acFind", [this] { ShowFindDialog(); });
+    on("actRashTeplopot", [this] { m_logic->actRashTeplopotExecute(); });
     m_idle = new QTimer(this);
     connect(m_idle, &QTimer::timeout, this, &TZorvanMainForm::UpdateCommands);
     m_idle->start(300);
@@ -503,7 +519,7 @@ void TZorvanMainForm::BuildTree(TElement* aSelect)
 void TZorvanMainForm::TreeClick()
 {
     TElement* element = m_treeModel->ElementOf(AllTreeView->currentIndex());
-    m_logic->AllTreeViewClick(element, m_treeModel->AbsoluteIndex(element));
+    RunCommand([&] { m_logic->AllTreeViewClick(element, m_treeModel->AbsoluteIndex(element)); });
 }
 
 int TZorvanMainForm::SelectedNodeCount() const
@@ -530,6 +546,14 @@ void TZorvanMainForm::FillRecentRoomTypesMenu(const QStringList& aTypes)
             [this, type] { RunCommand([this, type] { m_logic->AddRecentRoomTypeClick(type); }); });
         m_recentRoomActions << item;
     }
+}
+
+void TZorvanMainForm::ShowRoomCalculation(const QStringList& aResults, const QStringList& aProtocol)
+{
+    hmlbRez->clear();
+    hmlbRez->addItems(aResults);
+    hmlbRem->clear();
+    hmlbRem->addItems(aProtocol);
 }
 
 void TZorvanMainForm::ExpandTree(bool aExpand)

@@ -56,6 +56,7 @@ public:
     void BuildTree(TElement* aSelect) override;
     void FillRecentRoomTypesMenu(const QStringList& aTypes) override;
     void ExpandTree(bool aExpand) override;
+    void ShowRoomCalculation(const QStringList& aResults, const QStringList& aProtocol) override;
 
     TBuildingTreeModel* TreeModel() const { return m_treeModel; }
     // The commands' enabled states and captions that follow the project and the
@@ -68,6 +69,8 @@ public:
     QTabWidget* pgcMainList = nullptr;
     QTreeView* AllTreeView = nullptr;
     QListWidget* lstProtocol = nullptr;
+    QListWidget* hmlbRez = nullptr;
+    QListWidget* hmlbRem = nullptr;
     QComboBox* cbbVclStyles = nullptr;
     QTimer* tmSaveCopy = nullptr;
 

@@ -1,0 +1,140 @@
+// The main window's heat-loss calculations: the whole project on the main thread,
+// ending in the results window, and the room selected in the tree on a worker thread
+// while the main thread waits.
+#include <QCoreApplication>
+#include <QThread>
+
+#include <exception>
+
+#include "calc/calc_driver.h"
+#include "climate/climate_record.h"
+#include "model/constructions.h"
+#include "model/elements.h"
+#include "model/options.h"
+#include "model/project.h"
+#include "model/protocol.h"
+#include "model/strategies.h"
+#include "platform/text_format.h"
+#include "platform/text_rules.h"
+#include "platform/user_interaction.h"
+#include "shell/main_form_logic.h"
+
+namespace {
+
+void messageBox(const QString& aText)
+{
+    zorvan::UserInteraction().MessageBox(
+        QStringLiteral("Zorvan"), aText, zorvan::MessageKind::Warning, {zorvan::MessageAnswer::Ok});
+}
+
+} // namespace
+
+bool TZorvanMainFormLogic::ClimatePlausible() const
+{
+    const TFullKlimData* climate = m_project->FullKlimData();
+    if (!climate)
+        return false;
+    // A record never filled holds zeros everywhere and fails as well.
+    return climate->ТемператураВоздухаНаиболееХолоднойПятидневкиОбеспеченностью092
+        < climate->СредняяТемператураВоздухаСоСреднейСуточнаяТемпературойВоздухаМеньше8 - 0.1;
+}
+
+void TZorvanMainFormLogic::ApplyFloorZoneResistances(TAllOgragKonstr& aCatalogue)
+{
+    static const std::pair<const char*, double> kZones[] = {
+        {"ЗОНА 1", 2.1},
+        {"ЗОНА 2", 3.8},
+        {"ЗОНА 3", 5.2},
+        {"ЗОНА 4", 7.7},
+    };
+    for (int i = 0; i < aCatalogue.Count(); ++i) {
+        TOgragKonstr* konstr = aCatalogue.Items(i);
+        if (!konstr)
+            continue;
+        for (const auto& [zone, ro] : kZones)
+            if (zorvan::ContainsText(konstr->Name, QString::fromUtf8(zone)))
+                konstr->SetRo(ro);
+    }
+}
+
+void TZorvanMainFormLogic::actRashTeplopotExecute()
+{
+    m_view.CommitPendingEdit();
+    if (!ClimatePlausible()) {
+        messageBox(QStringLiteral(
+            "Уточните климатические данные места застройки. Подозрительные значения температур. Расчёт остановлен."));
+        return;
+    }
+    m_messages->CleanList();
+    ApplyFloorZoneResistances(*m_project->AllOgragKonstr());
+    if (m_project->ПроверитьВысоты()) {
+        messageBox(QStringLiteral("Некорректно задана строительная высота, и высота до верха вытяжной шахты. "
+                                  "Программа произведет правки значений. Проверьте после завершения расчета."));
+    }
+    m_protocol->Clear();
+    m_project->ПосчитатьВысотуЭтажа();
+
+    std::shared_ptr<IОбшиеРезультатыЗдание> result;
+    TCalcZorvan::CalcZorvanProject(
+        *m_project, std::make_shared<TForm1ZorvanResultStrategy>(), nullptr, m_options->GetInterface(), result);
+
+    m_view.ClearMessageLine();
+    for (const TZorvanMessageLine& line : m_messages->ListMessages())
+        m_view.AppendMessageLine(line.text);
+}
+
+QStringList TZorvanMainFormLogic::RoomResultLines(const std::shared_ptr<IОбшиеРезультатыПом>& aResult)
+{
+    QStringList lines;
+    if (!aResult)
+        return lines;
+    lines << zorvan::Format("%s %s Трансмиссионные потери %4.0f Вт. Потери на инфильтрацию %4.0f Вт",
+        {aResult->GetНомер(), aResult->GetНаименование(), aResult->GetПотериБезИнфильтрации(),
+            aResult->GetИнфильтрация()});
+    lines << QStringLiteral("Потери тепла через ограждения:");
+    for (int i = 0; i < aResult->Count(); ++i) {
+        const std::shared_ptr<IРезТрансмПотерьОгражд> enclosure = aResult->Items(i);
+        if (enclosure) {
+            lines << zorvan::Format(
+                "<B>%s %8.2f</B> Вт", {enclosure->GetНаименование(), enclosure->GetПотериБезИнфильтрации()});
+        }
+    }
+    lines << aResult->GetКоментарии();
+    return lines;
+}
+
+void TZorvanMainFormLogic::CalcSelectedRoom(TZorvanint* aObject)
+{
+    m_view.ShowRoomCalculation({}, {});
+    auto* room = dynamic_cast<TPomeshenie*>(aObject);
+    if (!room)
+        return;
+    // Everything that may ask the user is settled here, on the main thread, so the
+    // worker never needs to.
+    m_project->УточнитьТипМестности();
+    m_project->BeforeTheCalculationZorvan();
+    m_protocol->Clear();
+
+    const std::shared_ptr<IПроект> project = m_project->GetInterface();
+    const std::shared_ptr<IПомещение> roomIntf = room->GetInterface();
+    const std::shared_ptr<IZorvanSettings> settings = m_options->GetInterface();
+    const std::shared_ptr<IZorvanAddToProtocol> protocol = m_protocol;
+    bool calculated = false;
+    std::unique_ptr<QThread> worker(QThread::create([&] {
+        try {
+            TCalcZorvan::CalcZorvanRoom(project, roomIntf, nullptr, nullptr, protocol, settings);
+            calculated = true;
+        } catch (...) {
+            // A failure ends the thread; the lists stay empty.
+        }
+    }));
+    worker->start();
+    // The wait serves calls the worker hands over to the main thread (and only those:
+    // no user input is processed while the calculation runs).
+    while (!worker->wait(5))
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
+    if (!calculated)
+        return;
+    m_view.ShowRoomCalculation(
+        RoomResultLines(std::dynamic_pointer_cast<IОбшиеРезультатыПом>(roomIntf->GetРезультаты())), m_protocol->GetList());
+}

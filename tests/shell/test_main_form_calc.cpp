@@ -1,0 +1,163 @@
+// The main window's calculations: the checks before a whole-project run, the floor
+// zones' resistances, the results window at the end, and the one-room run on a
+// worker thread giving the same lines as a run on the main thread.
+#include <gtest/gtest.h>
+
+#include "calc/calc_driver.h"
+#include "climate/climate_record.h"
+#include "model/constructions.h"
+#include "model/editing.h"
+#include "model/elements.h"
+#include "model/project.h"
+#include "model/options.h"
+#include "model/protocol.h"
+#include "shell/app_settings.h"
+#include "shell/main_form_fixture.h"
+#include "storage/project_storage.h"
+#include "storage/project_text.h"
+#include "support/building_fixture.h"
+#include "support/temp_env.h"
+
+using namespace zorvan;
+
+namespace {
+
+using zorvan::test::FakeView;
+
+class RecordingResults : public IResultsWindow {
+public:
+    bool ShowZorvanResult(std::shared_ptr<IОбшиеРезультатыЗдание> aResult) override
+    {
+        results.push_back(aResult);
+        return true;
+    }
+    std::vector<std::shared_ptr<IОбшиеРезультатыЗдание>> results;
+};
+
+class MainFormCalcTest : public test::IsolatedEnvironment {
+protected:
+    void SetUp() override
+    {
+        IsolatedEnvironment::SetUp();
+        storage::InstallProjectTextCodec();
+        SetResultsWindow(resultsWindow);
+        // The two-floor house, saved and opened as a user would.
+        test::BuildingFixture house;
+        house.project->SetTipMestnBtn(2);
+        house.project->ВысотаДоВытяжнойШахтыМаксимальная = 12;
+        house.project->SetВысотаЗданияСтроительная(6);
+        const QString file = tempRoot.path() + "/Дом.zorvan";
+        TProjectStorage(house.project.get(), false, nullptr).Save(file);
+
+        TZorvanMainFormLogic::TServices services;
+        services.appSettings = std::make_shared<TAPPZorvanSettingsImpl>();
+        logic = std::make_unique<TZorvanMainFormLogic>(view, services);
+        logic->OpenFileZorvan(file, logic->Project());
+    }
+    void TearDown() override
+    {
+        logic.reset();
+        SetResultsWindow(nullptr);
+        IsolatedEnvironment::TearDown();
+    }
+    TZorvan_Obj& project() { return *logic->Project(); }
+    void fillClimate()
+    {
+        TFullKlimData& climate = *project().FullKlimData();
+        climate.ТемператураВоздухаНаиболееХолоднойПятидневкиОбеспеченностью092 = -26;
+        climate.ТемператураВоздухаНаиболееХолоднойПятидневкиОбеспеченностью098 = -28;
+        climate.СредняяТемператураВоздухаСоСреднейСуточнаяТемпературойВоздухаМеньше8 = -2.2f;
+        climate.МаксимальнаяИзСреднихСкоростейВетраПоРумбамЗаЯнварь = 5;
+        climate.БарометрическоеДавление = 1013;
+    }
+    TPomeshenie* room(int f, int r) { return project().Этажи().at(size_t(f))->Помещения().at(size_t(r)); }
+
+    FakeView view;
+    std::shared_ptr<RecordingResults> resultsWindow = std::make_shared<RecordingResults>();
+    std::unique_ptr<TZorvanMainFormLogic> logic;
+};
+
+TEST_F(MainFormCalcTest, ANeverFilledClimateStopsTheCalculation)
+{
+    // The house was saved without a climate: the record holds zeros.
+    logic->actRashTeplopotExecute();
+    ASSERT_FALSE(ui->messages.empty());
+    EXPECT_EQ(ui->messages.back().text,
+        "Уточните климатические данные места застройки. Подозрительные значения температур. Расчёт остановлен.");
+    EXPECT_TRUE(resultsWindow->results.empty());
+    EXPECT_TRUE(logic->Protocol()->GetList().isEmpty());
+}
+
+TEST_F(MainFormCalcTest, FloorZonesGetTheirFixedResistances)
+{
+    TAllOgragKonstr& catalogue = *project().AllOgragKonstr();
+    struct Case {
+        const char* name;
+        double ro;
+    } const cases[] = {
+        {"Пол по грунту зона 2", 3.8},
+        {"ПОЛ ЗОНА 1", 2.1},
+        {"Пол зона 1 и зона 3", 5.2}, // the later test wins
+        {"Пол по грунту", 1.5},      // no zone: left as typed
+    };
+    std::vector<TOgragKonstr*> made;
+    for (const Case& c : cases) {
+        made.push_back(TEditingZorvan::ДобавитьКонструкцию(QString::fromUtf8(c.name), catalogue));
+        made.back()->SetRo(1.5);
+    }
+    TZorvanMainFormLogic::ApplyFloorZoneResistances(catalogue);
+    for (size_t i = 0; i < made.size(); ++i)
+        EXPECT_EQ(made[i]->Ro(), cases[i].ro) << cases[i].name;
+}
+
+TEST_F(MainFormCalcTest, TheWholeProjectEndsInTheResultsWindow)
+{
+    fillClimate();
+    logic->actRashTeplopotExecute();
+    ASSERT_EQ(resultsWindow->results.size(), 1u);
+    const auto& building = resultsWindow->results[0];
+    EXPECT_EQ(building->Count(), 2);
+    EXPECT_GT(building->GetРасчПотери(), 0);
+    EXPECT_FALSE(logic->Protocol()->GetList().isEmpty());
+}
+
+TEST_F(MainFormCalcTest, TheSelectedRoomOnAWorkerGivesTheMainThreadsLines)
+{
+    fillClimate();
+    TPomeshenie* living = room(0, 0);
+    logic->AllTreeViewClick(living->Element, 1);
+    ASSERT_GE(view.roomResults.size(), 3);
+    const QStringList workerLines = view.roomResults;
+    const QStringList workerProtocol = view.roomProtocol;
+    EXPECT_TRUE(workerLines[0].startsWith(living->Nomer() + " " + living->name() + " Трансмиссионные потери "));
+    EXPECT_EQ(workerLines[1], "Потери тепла через ограждения:");
+    EXPECT_TRUE(workerLines[2].startsWith("<B>"));
+    EXPECT_FALSE(workerProtocol.isEmpty());
+
+    // The same room on the main thread.
+    logic->Protocol()->Clear();
+    project().BeforeTheCalculationZorvan();
+    TCalcZorvan::CalcZorvanRoom(project().GetInterface(), living->GetInterface(), nullptr, nullptr,
+        logic->Protocol(), logic->Options().GetInterface());
+    const auto result = std::dynamic_pointer_cast<IОбшиеРезультатыПом>(living->GetInterface()->GetРезультаты());
+    EXPECT_EQ(TZorvanMainFormLogic::RoomResultLines(result), workerLines);
+    EXPECT_EQ(logic->Protocol()->GetList(), workerProtocol);
+
+    // Anything but a room empties the lists.
+    logic->AllTreeViewClick(project().Этажи()[0]->Element, 0);
+    EXPECT_TRUE(view.roomResults.isEmpty());
+    EXPECT_TRUE(view.roomProtocol.isEmpty());
+}
+
+TEST_F(MainFormCalcTest, ARoomWithoutEnclosuresGivesItsHeadAndRemarks)
+{
+    fillClimate();
+    TPomeshenie* bare = project().Этажи()[0]->СоздатьПомещение();
+    bare->Setname("Кладовая");
+    bare->Temper = 16;
+    logic->AllTreeViewClick(bare->Element, -1);
+    ASSERT_EQ(view.roomResults.size(), 3);
+    EXPECT_EQ(view.roomResults[1], "Потери тепла через ограждения:");
+}
+
+} // namespace
