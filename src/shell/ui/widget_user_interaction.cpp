@@ -110,6 +110,28 @@ TaskDialogAnswer WidgetUserInteraction::TaskDialog(const TaskDialogRequest& requ
         }
         layout->addWidget(box);
     }
+    if (!request.expandedText.isEmpty()) {
+        // The details stay folded until asked for, as the question itself comes first.
+        auto* toggle = new QPushButton(QStringLiteral("Показать подробности"));
+        toggle->setObjectName(QStringLiteral("btnDetails"));
+        toggle->setAutoDefault(false);
+        toggle->setFlat(true);
+        toggle->setCheckable(true);
+        // Lines may end with a carriage return alone; a label breaks lines at "\n" only.
+        QString detailsText = request.expandedText;
+        detailsText.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+        auto* details = new QLabel(detailsText.trimmed());
+        details->setObjectName(QStringLiteral("lblDetails"));
+        details->setTextFormat(Qt::PlainText);
+        details->setWordWrap(true);
+        details->setVisible(false);
+        QObject::connect(toggle, &QPushButton::toggled, &dialog, [toggle, details](bool shown) {
+            details->setVisible(shown);
+            toggle->setText(shown ? QStringLiteral("Скрыть подробности") : QStringLiteral("Показать подробности"));
+        });
+        layout->addWidget(toggle, 0, Qt::AlignLeft);
+        layout->addWidget(details);
+    }
     if (!request.footer.isEmpty()) {
         auto* footer = new QLabel(request.footer);
         footer->setWordWrap(true);

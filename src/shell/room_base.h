@@ -1,0 +1,130 @@
+#pragma once
+// The room characteristics base: one reference table per building type listing
+// typical room types with their design inside temperature and air quantities, the
+// room choice without its window (TPomFrmLogic) and the base editor without its window
+// (TBazaPomFrmLogic).
+//
+// Section files are found through TPathForZorvan::GetFile (the user's base folder,
+// the installed one, the program's own) and written only to the user's base folder.
+// A file found nowhere raises EZorvanException ("Нет переменной Path_Base, не удалось
+// загрузить " + file name); a file that is no readable table raises
+// zorvan::DataPacketError naming the file.
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <array>
+
+#include "platform/data_packet.h"
+#include "platform/user_interaction.h"
+
+// One section of the base: its file, its group caption in the room choice and its
+// label in the editor's list of unsaved changes.
+struct TRoomSection {
+    const char* file;
+    const char* name;
+    const char* label;
+};
+
+inline constexpr int kRoomSectionCount = 20;
+// The sections in the order they are always shown.
+const std::array<TRoomSection, kRoomSectionCount>& RoomSections();
+
+// Field names of a section table.
+namespace room_fields {
+inline const QString N = QStringLiteral("N");
+inline const QString Name = QStringLiteral("Name");
+inline const QString Temperature = QStringLiteral("Temperature");
+inline const QString Pritok = QStringLiteral("Pritok");
+inline const QString Vyt = QStringLiteral("Vyt");
+inline const QString Ed = QStringLiteral("Ed");
+inline const QString Podrras = QStringLiteral("Podrras");
+inline const QString Koled = QStringLiteral("Koled");
+inline const QString Prim = QStringLiteral("Prim");
+} // namespace room_fields
+
+// Reads section `aSection` (0-based) from the first base folder that has it. The
+// table must have the fields Name, Temperature, Pritok, Vyt and Ed; one without them
+// raises DataPacketError.
+void LoadRoomSection(int aSection, zorvan::TDataPacket& aTable);
+
+// The design temperature a room type may have, °C.
+inline constexpr int kRoomTemperatureMin = -99;
+inline constexpr int kRoomTemperatureMax = 99;
+// Why a value typed for `aField` of a section table is refused beyond its type (a
+// temperature outside -99..99); empty when it is allowed.
+QString RoomValueRefusal(const QString& aField, const QVariant& aValue);
+
+// One room type as the room choice lists it.
+struct TRoomChoiceRow {
+    QString name;
+    int temperature = 0;
+    double pritok = 0;
+    double vyt = 0;
+    QString ed;
+    bool ticked = false;
+
+    // As the list shows them: a whole number, and supply and exhaust as "0.##".
+    QString TemperatureText() const;
+    QString PritokText() const;
+    QString VytText() const;
+    // What the choice gives the main window: "name;temperature;supply;exhaust;".
+    QString ResultLine() const;
+};
+
+struct TRoomChoiceGroup {
+    int section = 0;  // index into RoomSections()
+    QString name;     // the section's name
+    QList<TRoomChoiceRow> rows;
+};
+
+// The room choice dialog without its window.
+class TPomFrmLogic {
+public:
+    // Clears the list and fills it again from the section files, read anew. A record
+    // is listed when the filter, trimmed, is empty or when the filter occurs in the
+    // room name, both in lower case; a section without listed records gets no group.
+    // Raises like LoadRoomSection; the list is then left empty.
+    void Fill(const QString& aFilter = QString());
+
+    const QList<TRoomChoiceGroup>& Groups() const { return m_groups; }
+    void SetTicked(int aGroup, int aRow, bool aTicked);
+
+    // The result lines of the ticked rows, group by group in list order.
+    QStringList TickedLines() const;
+    // The first ticked row's line; empty when nothing is ticked.
+    QString FirstTickedLine() const;
+
+private:
+    QList<TRoomChoiceGroup> m_groups;
+};
+
+// The base editor without its window: all sections loaded into their own tables.
+class TBazaPomFrmLogic {
+public:
+    // Loads every section; raises like LoadRoomSection (the editor then does not open).
+    TBazaPomFrmLogic();
+
+    int SectionCount() const { return kRoomSectionCount; }
+    zorvan::TDataPacket& Table(int aSection);
+    const zorvan::TDataPacket& Table(int aSection) const;
+
+    int ChangeCount(int aSection) const;
+    int TotalChanges() const;
+
+    // "Готово": writes every changed section, in section order, to the user's base
+    // folder under its file name; that file becomes the table's file. A section that
+    // cannot be written raises DataPacketError; sections written before it stay written.
+    // Returns how many files were written.
+    int SaveChanged();
+
+    // The question asked before closing with unsaved changes.
+    zorvan::TaskDialogRequest CloseQuestion() const;
+    // Whether the window may close: at once without unsaved changes, otherwise only
+    // when the user answers "Да" to CloseQuestion().
+    bool CanClose() const;
+
+private:
+    std::array<zorvan::TDataPacket, kRoomSectionCount> m_tables;
+};
