@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QListWidget>
 #include <QStatusBar>
@@ -138,6 +139,8 @@ TEST_F(MainWindowTest, Screenshot)
     window->show();
     QDir().mkpath(target);
     EXPECT_TRUE(window->grab().save(target + "/main_window.png"));
+    QFile::remove(target + "/Дом.zorvan");
+    QFile::copy(folder + "Дом.zorvan", target + "/Дом.zorvan");
 }
 
 } // namespace

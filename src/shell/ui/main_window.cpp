@@ -36,7 +36,9 @@
 #include "model/editing.h"
 #include "shell/app_settings.h"
 #include "shell/building_tree_model.h"
+#include "shell/ui/construction_choice_dialog.h"
 #include "shell/ui/html_delegate.h"
+#include "shell/ui/room_choice_dialog.h"
 #include "shell/dravex_binding.h"
 #include "shell/main_form_commands.h"
 #include "shell/ui/widget_file_dialogs.h"
@@ -145,6 +147,11 @@ TZorvanMainForm::TZorvanMainForm(std::shared_ptr<IAPPZorvanSettings> aAppSetting
             return std::nullopt;
         return TLibraryDravex::ИмяНовогоОбъекта(aStart);
     };
+    services.chooseRooms = [this](QStringList& aLines) { return ChooseRooms(aLines, this); };
+    services.chooseConstructions
+        = [this](std::vector<TOgragKonstr*>& aList, TAllOgragKonstr* aCatalogue, TOgragKonstr::TТипКонстр aKind) {
+              return ПолучитьСписокКонструкции(aList, aCatalogue, aKind, this);
+          };
     m_logic = std::make_unique<TZorvanMainFormLogic>(*this, std::move(services));
 
     CreateActions();
