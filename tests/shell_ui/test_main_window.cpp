@@ -12,6 +12,8 @@
 #include <QTreeView>
 #include <gtest/gtest.h>
 
+#include "model/constructions.h"
+#include "model/editing.h"
 #include "model/elements.h"
 #include "model/project.h"
 #include "shell/app_settings.h"
@@ -126,11 +128,27 @@ TEST_F(MainWindowTest, Screenshot)
     if (target.isEmpty())
         GTEST_SKIP() << "ZORVAN_SCREENSHOT_DIR not set";
     TZorvan_Obj& project = *window->Project();
+    TAllOgragKonstr* catalogue = project.AllOgragKonstr();
+    TOgragKonstr* wall = TEditingZorvan::ДобавитьКонструкцию("Стена наружная кирпичная", *catalogue);
+    wall->SetRo(3.2);
+    TOgragKonstr* glazing = TEditingZorvan::ДобавитьКонструкцию("Окно ПВХ двухкамерное", *catalogue);
+    glazing->SetRo(0.54);
     for (int f = 0; f < 3; ++f) {
         TEtaj* etaj = project.ДобавитьЭтаж();
-        for (const char* name : {"Жилая комната", "Кухня", "Санузел"})
-            etaj->Add(std::make_unique<TPomeshenie>())->Setname(QString::fromUtf8(name));
+        for (const char* name : {"Жилая комната", "Кухня", "Санузел"}) {
+            TPomeshenie* room = etaj->Add(std::make_unique<TPomeshenie>());
+            room->Setname(QString::fromUtf8(name));
+            TOgragdenie* outside = room->ДобавитьОграждение(wall->nOgr, catalogue);
+            outside->RazmerA = 4;
+            outside->RazmerB = 3;
+            outside->SetOrintir("С");
+            TOgragdenie* opening = outside->СоздатьПроем();
+            opening->SetnOgr(glazing->nOgr);
+            opening->RazmerA = 1.5;
+            opening->RazmerB = 1.5;
+        }
     }
+    window->pgcMainList->setCurrentIndex(1);
     window->Logic().SavActExecute();
     window->Logic().OpenFileZorvan(folder + "Дом.zorvan", window->Project());
     window->pgcMainList->setCurrentIndex(1);
