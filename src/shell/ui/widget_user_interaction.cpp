@@ -120,7 +120,7 @@ TaskDialogAnswer WidgetUserInteraction::TaskDialog(const TaskDialogRequest& requ
         // Lines may end with a carriage return alone; a label breaks lines at "\n" only.
         QString detailsText = request.expandedText;
         detailsText.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
-        auto* details = new QLabel(detailsText.trimmed());
+        auto* details = new QLabel(detailsText);
         details->setObjectName(QStringLiteral("lblDetails"));
         details->setTextFormat(Qt::PlainText);
         details->setWordWrap(true);
