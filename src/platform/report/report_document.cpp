@@ -1,0 +1,295 @@
+#include "platform/report/report_document.h"
+
+#include <QBuffer>
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QDir>
+#include <QFileInfo>
+#include <QFont>
+#include <QImage>
+#include <QImageReader>
+#include <QMarginsF>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPdfWriter>
+#include <QSaveFile>
+#include <QTextDocumentWriter>
+
+namespace zorvan {
+
+namespace {
+
+// Larger image files are left out of a report rather than read.
+constexpr qint64 kMaxImageBytes = 16 * 1024 * 1024;
+
+QString CanonicalFolder(const QString& folder)
+{
+    if (folder.isEmpty())
+        return {};
+    const QFileInfo info(folder);
+    if (!info.isDir())
+        return {};
+    return info.canonicalFilePath();
+}
+
+// What a denied or unreadable image shows: nothing (Qt would otherwise draw its own
+// "missing file" sign).
+QImage EmptyImage()
+{
+    QImage image(1, 1, QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    return image;
+}
+
+// The resolution at which a document without a paint device lays itself out (the screen's
+// logical resolution), so that point sizes come out at their size on paper.
+qreal LayoutDpi()
+{
+    if (QCoreApplication::testAttribute(Qt::AA_Use96Dpi))
+        return 96;
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        return qRound(screen->logicalDotsPerInchX());
+    return 100;
+}
+
+bool IsPlainFileName(const QString& name)
+{
+    return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..")
+           && !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\'))
+           && !name.contains(QChar(0));
+}
+
+} // namespace
+
+QString ReportTemplateFileName(const QString& reportName)
+{
+    return reportName + QStringLiteral(".html");
+}
+
+QString FindReportTemplate(const QString& reportName, const QStringList& folders)
+{
+    const QString fileName = ReportTemplateFileName(reportName);
+    if (!IsPlainFileName(reportName) || !IsPlainFileName(fileName))
+        return {};
+    for (const QString& folder : folders) {
+        if (folder.isEmpty())
+            continue;
+        const QString path = QDir(folder).filePath(fileName);
+        if (QFileInfo(path).isFile())
+            return QDir::cleanPath(path);
+    }
+    return {};
+}
+
+bool IsFileInsideFolders(const QString& path, const QStringList& folders)
+{
+    if (path.isEmpty())
+        return false;
+    const QFileInfo info(path);
+    if (!info.isFile())
+        return false;
+    const QString file = info.canonicalFilePath();
+    if (file.isEmpty())
+        return false;
+    for (const QString& folder : folders) {
+        const QString canonical = CanonicalFolder(folder);
+        if (canonical.isEmpty())
+            continue;
+        const QString prefix = canonical.endsWith(QLatin1Char('/')) ? canonical : canonical + QLatin1Char('/');
+        if (file.startsWith(prefix))
+            return true;
+    }
+    return false;
+}
+
+ReportDocument::ReportDocument(const QStringList& resourceFolders, QObject* parent)
+    : QTextDocument(parent), m_resourceFolders(resourceFolders), m_created(QDateTime::currentDateTime())
+{
+}
+
+void ReportDocument::SetTitle(const QString& title)
+{
+    m_title = title;
+    setMetaInformation(QTextDocument::DocumentTitle, title);
+}
+
+QVariant ReportDocument::loadResource(int type, const QUrl& name)
+{
+    // Style sheets, HTML and everything else from outside: never. A template carries its
+    // styles inline.
+    if (type != QTextDocument::ImageResource)
+        return {};
+    // Kept with the document, so a layout pass or a print copy does not read it again.
+    const QImage image = LoadImage(name);
+    addResource(type, name, image);
+    return image;
+}
+
+QImage ReportDocument::LoadImage(const QUrl& name) const
+{
+    // Inline images ("data:") carry their bytes in the template itself.
+    if (name.scheme().compare(QLatin1String("data"), Qt::CaseInsensitive) == 0) {
+        const QString text = name.toString(QUrl::FullyEncoded);
+        const qsizetype comma = text.indexOf(QLatin1Char(','));
+        if (comma > 0 && text.left(comma).endsWith(QLatin1String(";base64"), Qt::CaseInsensitive)) {
+            const QByteArray bytes = QByteArray::fromBase64(text.mid(comma + 1).toLatin1());
+            QImage image;
+            if (bytes.size() <= kMaxImageBytes && image.loadFromData(bytes))
+                return image;
+        }
+        return EmptyImage();
+    }
+
+    QString path;
+    if (name.isLocalFile())
+        path = name.toLocalFile();
+    else if (name.scheme().isEmpty())
+        path = name.path();
+    if (path.isEmpty())
+        return EmptyImage(); // the network, resources of the program, other schemes
+
+    QString found;
+    if (QFileInfo(path).isAbsolute()) {
+        if (IsFileInsideFolders(path, m_resourceFolders))
+            found = path;
+    } else {
+        // A relative name is looked up like a template: the first folder that has it.
+        for (const QString& folder : m_resourceFolders) {
+            const QString candidate = QDir(folder).filePath(path);
+            if (IsFileInsideFolders(candidate, m_resourceFolders)) {
+                found = candidate;
+                break;
+            }
+        }
+    }
+    if (found.isEmpty() || QFileInfo(found).size() > kMaxImageBytes)
+        return EmptyImage();
+    QImageReader reader(found);
+    const QImage image = reader.read();
+    return image.isNull() ? EmptyImage() : image;
+}
+
+std::unique_ptr<ReportDocument> MakeReportDocument(const QString& html, const QStringList& resourceFolders)
+{
+    auto document = std::make_unique<ReportDocument>(resourceFolders);
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setStyleHint(QFont::SansSerif);
+    font.setPointSizeF(9.0);
+    document->setDefaultFont(font);
+    document->setHtml(html);
+    return document;
+}
+
+PreparedReport PrepareReport(const ReportRequest& request, ReportSource& source, const ReportProgress& progress)
+{
+    PreparedReport result;
+    result.templatePath = FindReportTemplate(request.reportName, request.folders);
+    if (result.templatePath.isEmpty()) {
+        result.outcome = ReportOutcome::TemplateNotFound;
+        return result;
+    }
+    const ReportTemplate reportTemplate = ReportTemplate::Load(result.templatePath);
+    const auto html = reportTemplate.Expand(source, progress);
+    if (!html) {
+        result.outcome = ReportOutcome::Cancelled;
+        return result;
+    }
+    result.document = MakeReportDocument(*html, request.folders);
+    result.document->SetTitle(request.title);
+    result.document->SetAuthor(request.author);
+    result.document->SetCreated(QDateTime::currentDateTime());
+    result.outcome = ReportOutcome::Ready;
+    return result;
+}
+
+namespace {
+
+[[noreturn]] void ThrowWriteError(const QString& path, const QString& reason)
+{
+    throw Exception(QStringLiteral("Не удалось сохранить отчёт в файл \"%1\": %2").arg(path, reason));
+}
+
+} // namespace
+
+namespace {
+
+// The writers close the device they were given, which a QSaveFile does not allow: they
+// write into memory, and the file is replaced with the whole result at once.
+void SaveBytes(const QString& path, const QByteArray& bytes)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        ThrowWriteError(path, file.errorString());
+    if (file.write(bytes) != bytes.size()) {
+        const QString reason = file.errorString();
+        file.cancelWriting();
+        ThrowWriteError(path, reason);
+    }
+    if (!file.commit())
+        ThrowWriteError(path, file.errorString());
+}
+
+} // namespace
+
+void PrintReport(const ReportDocument& document, QPagedPaintDevice* device)
+{
+    // A document without a page size would be printed with 2 cm margins and page numbers
+    // of Qt's own choosing; a copy laid out on pages of the printable area is printed as
+    // it is, scaled from screen to device resolution. The copy's parent is the report, so
+    // its images still come through the report's restricted loader.
+    std::unique_ptr<QTextDocument> copy(document.clone(const_cast<ReportDocument*>(&document)));
+    const QRectF area = device->pageLayout().paintRect(QPageLayout::Inch);
+    const qreal dpi = LayoutDpi();
+    copy->setDocumentMargin(0);
+    copy->setPageSize(QSizeF(area.width() * dpi, area.height() * dpi));
+    copy->print(device);
+}
+
+void ExportReportPdf(const ReportDocument& document, const QString& path)
+{
+    QByteArray bytes;
+    {
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        QPdfWriter writer(&buffer);
+        writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
+                                         QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter));
+        writer.setTitle(document.Title());
+        writer.setCreator(document.Author());
+        PrintReport(document, &writer);
+    }
+    if (bytes.isEmpty())
+        ThrowWriteError(path, QStringLiteral("документ PDF не создан"));
+    SaveBytes(path, bytes);
+}
+
+void ExportReportOdt(const ReportDocument& document, const QString& path)
+{
+    QByteArray bytes;
+    {
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        QTextDocumentWriter writer(&buffer, "odf");
+        if (!writer.write(&document))
+            ThrowWriteError(path, QStringLiteral("документ OpenDocument не создан"));
+    }
+    SaveBytes(path, bytes);
+}
+
+ReportExportFormat ReportExportFormatFor(const QString& path)
+{
+    if (QFileInfo(path).suffix().compare(QLatin1String("odt"), Qt::CaseInsensitive) == 0)
+        return ReportExportFormat::Odt;
+    return ReportExportFormat::Pdf;
+}
+
+void ExportReport(const ReportDocument& document, const QString& path)
+{
+    if (ReportExportFormatFor(path) == ReportExportFormat::Odt)
+        ExportReportOdt(document, path);
+    else
+        ExportReportPdf(document, path);
+}
+
+} // namespace zorvan

@@ -1,0 +1,111 @@
+#pragma once
+// Reports by name: finding the template in the base folders, rendering it over a
+// source into a QTextDocument, and exporting the document to PDF or ODT. Printing and
+// the preview window are in platform/ui/report_preview.h.
+//
+// The rendered document loads no resource from the network or from an arbitrary path:
+// an <img> shows only a plain local file that lies inside one of the folders the
+// caller allowed (the base folders); anything else is left out.
+
+#include <QDateTime>
+#include <QImage>
+#include <QPagedPaintDevice>
+#include <QString>
+#include <QStringList>
+#include <QTextDocument>
+#include <QUrl>
+#include <QVariant>
+
+#include <memory>
+
+#include "platform/report/report_source.h"
+#include "platform/report/report_template.h"
+
+namespace zorvan {
+
+// The file name of a report's template: the report name + ".html" ("Результаты.html").
+QString ReportTemplateFileName(const QString& reportName);
+
+// The full path of the report's template in the first of `folders` (in the caller's
+// order: the user's base folder, the installed one, the program's "Base") that holds it
+// as a plain file; an empty text when none does. A name that is not a plain file name
+// (separators, "..", empty) is found nowhere.
+QString FindReportTemplate(const QString& reportName, const QStringList& folders);
+
+// True when `path` names an existing plain file (symbolic links resolved) inside one of
+// `folders` (each resolved the same way; a file in a subfolder counts).
+bool IsFileInsideFolders(const QString& path, const QStringList& folders);
+
+// A rendered report. Its resources are limited as described above.
+class ReportDocument : public QTextDocument {
+    Q_OBJECT
+public:
+    // `resourceFolders`: where an <img> may come from.
+    explicit ReportDocument(const QStringList& resourceFolders, QObject* parent = nullptr);
+
+    // Metadata carried into the exports and shown by the preview.
+    QString Title() const { return m_title; }
+    void SetTitle(const QString& title);
+    QString Author() const { return m_author; }
+    void SetAuthor(const QString& author) { m_author = author; }
+    QDateTime Created() const { return m_created; }
+    void SetCreated(const QDateTime& created) { m_created = created; }
+
+protected:
+    QVariant loadResource(int type, const QUrl& name) override;
+
+private:
+    QImage LoadImage(const QUrl& name) const;
+
+    QStringList m_resourceFolders;
+    QString m_title;
+    QString m_author;
+    QDateTime m_created;
+};
+
+// Renders ready HTML into a document with A4-friendly defaults (font, margins).
+std::unique_ptr<ReportDocument> MakeReportDocument(const QString& html,
+                                                   const QStringList& resourceFolders);
+
+struct ReportRequest {
+    QString reportName;   // "Результаты": the template is reportName + ".html"
+    QStringList folders;  // template lookup order; also where images may come from
+    QString title;        // the report's title (document title, PDF title)
+    QString author;       // the producing program, written as the PDF's creator
+};
+
+enum class ReportOutcome {
+    Ready,            // `document` holds the report
+    TemplateNotFound, // no folder holds the template; the caller decides what to show
+    Cancelled,        // the progress callback said stop
+};
+
+struct PreparedReport {
+    ReportOutcome outcome = ReportOutcome::TemplateNotFound;
+    QString templatePath; // the template used, when found
+    std::unique_ptr<ReportDocument> document;
+};
+
+// Finds, reads and renders a report. Throws ReportTemplateError with a Russian message
+// when the template is faulty or does not fit the source.
+PreparedReport PrepareReport(const ReportRequest& request, ReportSource& source,
+                             const ReportProgress& progress = {});
+
+// Paints the document on a printer or PDF writer page after page, filling the device's
+// printable area (inside its page layout's margins) at the sizes the template gives, with
+// no margins or page numbers of its own. The preview and the PDF export both print here.
+void PrintReport(const ReportDocument& document, QPagedPaintDevice* device);
+
+// Writes the document as PDF (A4 portrait, 15 mm margins) or as OpenDocument text. The
+// file is replaced only when the whole export succeeded. Throws zorvan::Exception with
+// a Russian message when the file cannot be written.
+void ExportReportPdf(const ReportDocument& document, const QString& path);
+void ExportReportOdt(const ReportDocument& document, const QString& path);
+
+enum class ReportExportFormat { Pdf, Odt };
+// The format a file name asks for by its suffix (".pdf", ".odt", any case); PDF when
+// the suffix is neither.
+ReportExportFormat ReportExportFormatFor(const QString& path);
+void ExportReport(const ReportDocument& document, const QString& path);
+
+} // namespace zorvan

@@ -1,0 +1,230 @@
+// Finding templates in the base folders, the resources a rendered report may load,
+// PDF and ODT export, and the preview's export commands.
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QTemporaryDir>
+#include <QUrl>
+#include <gtest/gtest.h>
+
+#include "platform/report/report_document.h"
+#include "platform/report/report_preview_logic.h"
+#include "report/report_files.h"
+#include "support/temp_env.h"
+
+namespace zorvan::test {
+namespace {
+
+void WriteFile(const QString& path, const QByteArray& bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
+    file.write(bytes);
+}
+
+class ReportFolders : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(root.isValid());
+        user = root.filePath("user");
+        installed = root.filePath("installed");
+        program = root.filePath("program");
+        for (const QString& folder : {user, installed, program})
+            QDir().mkpath(folder);
+    }
+    QStringList Folders() const { return {user, installed, program}; }
+
+    QTemporaryDir root;
+    QString user, installed, program;
+};
+
+TEST_F(ReportFolders, TemplateIsTakenFromTheFirstFolderThatHasIt)
+{
+    struct Case {
+        const char* what;
+        std::vector<int> holders; // 0 user, 1 installed, 2 program
+        int expected;             // -1: found nowhere
+    };
+    const std::vector<Case> cases = {
+        {"everywhere", {0, 1, 2}, 0},
+        {"installed and program", {1, 2}, 1},
+        {"program only", {2}, 2},
+        {"user and program", {0, 2}, 0},
+        {"nowhere", {}, -1},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString name = QStringLiteral("Результаты Г%1").arg(++n);
+        for (int holder : c.holders)
+            WriteFile(QDir(Folders()[holder]).filePath(name + ".html"), "<p>x</p>");
+        const QString found = FindReportTemplate(name, Folders());
+        if (c.expected < 0)
+            EXPECT_TRUE(found.isEmpty()) << found.toStdString();
+        else
+            EXPECT_EQ(found, QDir(Folders()[c.expected]).filePath(name + ".html"));
+    }
+}
+
+TEST_F(ReportFolders, TemplateNamesThatLeaveTheFolderAreFoundNowhere)
+{
+    WriteFile(root.filePath("secret.html"), "<p>x</p>");
+    WriteFile(QDir(user).filePath("sub/inner.html"), "<p>x</p>");
+    QDir().mkpath(QDir(user).filePath("folder.html"));
+    for (const QString& name : {QString("../secret"), QString("sub/inner"), QString(""), QString("folder"),
+                                QString("..\\secret")})
+        EXPECT_TRUE(FindReportTemplate(name, Folders()).isEmpty()) << name.toStdString();
+}
+
+TEST_F(ReportFolders, ImagesLoadOnlyFromPlainFilesInsideTheAllowedFolders)
+{
+    QImage picture(7, 5, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    const QString outside = root.filePath("outside/logo.png");
+    QDir().mkpath(root.filePath("outside"));
+    ASSERT_TRUE(picture.save(outside));
+    ASSERT_TRUE(picture.save(QDir(installed).filePath("logo.png")));
+    ASSERT_TRUE(QFile::link(outside, QDir(user).filePath("link.png")));
+    WriteFile(QDir(user).filePath("style.css"), "p { color: red }");
+
+    auto document = MakeReportDocument(QString(), {user, installed});
+    const auto size = [&document](const QUrl& url) {
+        return document->resource(QTextDocument::ImageResource, url).value<QImage>().size();
+    };
+    EXPECT_EQ(size(QUrl::fromLocalFile(QDir(installed).filePath("logo.png"))), QSize(7, 5));
+    EXPECT_EQ(size(QUrl(QDir(installed).filePath("logo.png"))), QSize(7, 5));
+    EXPECT_EQ(size(QUrl("logo.png")), QSize(7, 5)); // relative: looked up in the folders
+
+    const QSize nothing(1, 1); // a transparent dot: Qt draws no "missing" sign
+    EXPECT_EQ(size(QUrl::fromLocalFile(outside)), nothing);
+    EXPECT_EQ(size(QUrl::fromLocalFile(QDir(user).filePath("link.png"))), nothing);
+    EXPECT_EQ(size(QUrl::fromLocalFile(QDir(installed).filePath("../outside/logo.png"))), nothing);
+    EXPECT_EQ(size(QUrl("../outside/logo.png")), nothing);
+    EXPECT_EQ(size(QUrl("http://example.invalid/logo.png")), nothing);
+    EXPECT_EQ(size(QUrl(":/qt-project.org/logo.png")), nothing);
+    EXPECT_EQ(size(QUrl::fromLocalFile(QDir(program).filePath("logo.png"))), nothing); // a folder not allowed
+    EXPECT_FALSE(document->resource(QTextDocument::StyleSheetResource, QUrl("style.css")).isValid());
+}
+
+TEST_F(ReportFolders, PrepareReportTellsNotFoundAndRefusesAFaultyTemplate)
+{
+    ReportSource source;
+    source.SetVariable("Title", "<Дом>");
+    ReportRequest request{"Итоги", Folders(), "Дом - Итоги", "Zorvan"};
+
+    const PreparedReport missing = PrepareReport(request, source);
+    EXPECT_EQ(missing.outcome, ReportOutcome::TemplateNotFound);
+    EXPECT_EQ(missing.document, nullptr);
+
+    WriteFile(QDir(program).filePath("Итоги.html"), "<p>[Title]</p><!--band Rooms-->");
+    try {
+        PrepareReport(request, source);
+        FAIL() << "a faulty template was accepted";
+    } catch (const ReportTemplateError& error) {
+        EXPECT_TRUE(error.message().contains("не закрыта")) << error.message().toStdString();
+        EXPECT_TRUE(error.message().contains(QDir(program).filePath("Итоги.html"))) << error.message().toStdString();
+    }
+
+    WriteFile(QDir(installed).filePath("Итоги.html"), "<p>Заголовок: [Title]</p>");
+    const PreparedReport ready = PrepareReport(request, source);
+    ASSERT_EQ(ready.outcome, ReportOutcome::Ready);
+    EXPECT_EQ(ready.templatePath, QDir(installed).filePath("Итоги.html"));
+    EXPECT_EQ(ready.document->toPlainText(), "Заголовок: <Дом>");
+    EXPECT_EQ(ready.document->Title(), "Дом - Итоги");
+    EXPECT_EQ(ready.document->metaInformation(QTextDocument::DocumentTitle), "Дом - Итоги");
+    EXPECT_EQ(ready.document->Author(), "Zorvan");
+
+    auto rows = std::make_shared<ReportTableDataSet>("Rows", QStringList{"N"});
+    rows->AddRow({1});
+    rows->AddRow({2});
+    source.AddDataSet(rows);
+    WriteFile(QDir(user).filePath("Итоги.html"), "<!--band Rows-->[Rows.N]<!--end Rows-->");
+    EXPECT_EQ(PrepareReport(request, source, [](int) { return false; }).outcome, ReportOutcome::Cancelled);
+}
+
+std::unique_ptr<ReportDocument> SampleDocument()
+{
+    auto document = MakeReportDocument(
+        "<p><b>Теплопотери</b> здания</p><table border=\"1\"><tr><td>Кухня</td><td>1234 Вт</td></tr></table>",
+        {});
+    document->SetTitle("Дом - Результаты");
+    document->SetAuthor("Zorvan");
+    return document;
+}
+
+TEST_F(ReportFolders, ExportsWriteAReadablePdfAndOdt)
+{
+    const auto document = SampleDocument();
+    const QString pdf = root.filePath("out/report.pdf");
+    QDir().mkpath(root.filePath("out"));
+    ExportReport(*document, pdf);
+    QString error;
+    const auto text = PdfText(pdf, &error);
+    ASSERT_TRUE(text) << error.toStdString();
+    EXPECT_TRUE(text->contains("Теплопотери здания")) << text->toStdString();
+    EXPECT_TRUE(text->contains("Кухня")) << text->toStdString();
+    EXPECT_TRUE(text->contains("1234 Вт")) << text->toStdString();
+
+    const QString odt = root.filePath("out/report.ODT");
+    EXPECT_EQ(ReportExportFormatFor(odt), ReportExportFormat::Odt);
+    ExportReport(*document, odt);
+    const auto zip = ReadZip(odt);
+    ASSERT_TRUE(zip) << "not a zip archive";
+    ASSERT_FALSE(zip->order.empty());
+    EXPECT_EQ(zip->order.front(), "mimetype");
+    EXPECT_EQ(zip->members.at("mimetype"), "application/vnd.oasis.opendocument.text");
+    ASSERT_TRUE(zip->members.count("content.xml"));
+    const QString content = QString::fromUtf8(zip->members.at("content.xml"));
+    EXPECT_TRUE(content.contains("Теплопотери"));
+    EXPECT_TRUE(content.contains("Кухня"));
+}
+
+TEST_F(ReportFolders, AnExportThatCannotBeWrittenSaysWhereAndLeavesNoFile)
+{
+    const auto document = SampleDocument();
+    for (const QString& name : {QString("report.pdf"), QString("report.odt")}) {
+        const QString path = root.filePath("missing/folder/" + name);
+        try {
+            ExportReport(*document, path);
+            FAIL() << "the export into a missing folder succeeded";
+        } catch (const Exception& error) {
+            EXPECT_TRUE(error.message().contains(path)) << error.message().toStdString();
+        }
+        EXPECT_FALSE(QFileInfo::exists(path));
+    }
+}
+
+class ReportPreview : public IsolatedEnvironment {};
+
+TEST_F(ReportPreview, ExportAsksForANameFromTheTitleAndTellsAFailure)
+{
+    ScriptedFileDialogs dialogs;
+    auto document = SampleDocument();
+    document->SetTitle("Дом: 1/2 - Результаты");
+    ReportPreviewLogic logic(std::move(document), dialogs);
+    EXPECT_EQ(logic.WindowTitle(), "Просмотр отчёта: Дом: 1/2 - Результаты");
+
+    const FileDialogRequest pdf = logic.ExportRequest(ReportExportFormat::Pdf);
+    EXPECT_EQ(pdf.proposedName, "Дом_ 1_2 - Результаты.pdf");
+    EXPECT_EQ(pdf.filter, "Документ PDF|*.pdf");
+    EXPECT_EQ(pdf.folder, documents);
+    EXPECT_EQ(logic.ExportRequest(ReportExportFormat::Odt).proposedName, "Дом_ 1_2 - Результаты.odt");
+
+    // Cancelled: nothing written, nothing said.
+    EXPECT_FALSE(logic.Export(ReportExportFormat::Pdf));
+    EXPECT_TRUE(ui->messages.empty());
+
+    const QString written = tempRoot.filePath("report.odt");
+    dialogs.saveAnswers = {written, tempRoot.filePath("missing/report.pdf")};
+    EXPECT_TRUE(logic.Export(ReportExportFormat::Odt));
+    EXPECT_TRUE(ReadZip(written).has_value());
+    EXPECT_FALSE(logic.Export(ReportExportFormat::Pdf));
+    ASSERT_EQ(ui->messages.size(), 1u);
+    EXPECT_EQ(ui->messages[0].kind, MessageKind::Error);
+    EXPECT_TRUE(ui->messages[0].text.contains("missing/report.pdf"));
+}
+
+} // namespace
+} // namespace zorvan::test
