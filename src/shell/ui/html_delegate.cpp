@@ -3,25 +3,65 @@
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QPainter>
+#include <QStyleOptionProgressBar>
 #include <QTextDocument>
+
+#include <algorithm>
 
 namespace {
 
-void prepare(QTextDocument& aDocument, const QStyleOptionViewItem& aOption)
+void prepare(QTextDocument& aDocument, const QStyleOptionViewItem& aOption, const QModelIndex& aIndex = {})
 {
     aDocument.setDefaultFont(aOption.font);
     aDocument.setDocumentMargin(1);
-    aDocument.setHtml(aOption.text);
+    if (aIndex.isValid() && aIndex.data(THtmlItemDelegate::PlainTextRole).toBool())
+        aDocument.setPlainText(aOption.text);
+    else
+        aDocument.setHtml(aOption.text);
 }
 
 } // namespace
 
-void THtmlItemDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
+void THtmlItemDelegate::paintBar(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
     QStyleOptionViewItem item = option;
     initStyleOption(&item, index);
+    const QWidget* widget = option.widget;
+    QStyle* style = widget ? widget->style() : QApplication::style();
+
+    QStyleOptionProgressBar bar;
+    if (widget)
+        bar.initFrom(widget);
+    bar.state = option.state | QStyle::State_Horizontal;
+    bar.rect = option.rect.adjusted(2, 2, -2, -2);
+    bar.fontMetrics = QFontMetrics(item.font);
+    // A bar needs a range: a maximum of zero or less shows an empty bar, never the
+    // style's busy indicator; values outside the range stop at its ends.
+    bar.minimum = 0;
+    bar.maximum = std::max(1, index.data(BarMaximumRole).toInt());
+    bar.progress = std::clamp(index.data(BarValueRole).toInt(), 0, bar.maximum);
+    bar.text = item.text;
+    bar.textVisible = true;
+    bar.textAlignment = Qt::AlignCenter;
+
+    item.text.clear();
+    style->drawControl(QStyle::CE_ItemViewItem, &item, painter, widget);
+    painter->save();
+    painter->setFont(item.font);
+    style->drawControl(QStyle::CE_ProgressBar, &bar, painter, widget);
+    painter->restore();
+}
+
+void THtmlItemDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    if (index.data(BarMaximumRole).isValid()) {
+        paintBar(painter, option, index);
+        return;
+    }
+    QStyleOptionViewItem item = option;
+    initStyleOption(&item, index);
     QTextDocument document;
-    prepare(document, item);
+    prepare(document, item, index);
 
     // The background, selection and focus as the style draws them, without the text.
     const QString text = item.text;
@@ -35,6 +75,8 @@ void THtmlItemDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
     context.palette.setColor(QPalette::Text,
         item.palette.color(selected ? QPalette::HighlightedText : QPalette::Text));
     const QRect textRect = style->subElementRect(QStyle::SE_ItemViewItemText, &item, widget);
+    if (m_wordWrap)
+        document.setTextWidth(textRect.width());
     painter->save();
     painter->translate(textRect.topLeft());
     painter->setClipRect(textRect.translated(-textRect.topLeft()));
@@ -47,7 +89,9 @@ QSize THtmlItemDelegate::sizeHint(const QStyleOptionViewItem& option, const QMod
     QStyleOptionViewItem item = option;
     initStyleOption(&item, index);
     QTextDocument document;
-    prepare(document, item);
+    prepare(document, item, index);
+    if (m_wordWrap && option.rect.width() > 0)
+        document.setTextWidth(option.rect.width());
     const QSize base = QStyledItemDelegate::sizeHint(option, index);
     return {static_cast<int>(document.idealWidth()) + 8, std::max(base.height(), static_cast<int>(document.size().height()))};
 }

@@ -1,0 +1,47 @@
+#include "shell/protocol_logic.h"
+
+#include "model/model_interfaces.h"
+
+namespace {
+
+// A "<" opens a tag only before a letter, "/" or "!" (a comment or declaration).
+bool opensTag(const QString& aLine, qsizetype aPos)
+{
+    if (aPos + 1 >= aLine.size())
+        return false;
+    const QChar next = aLine.at(aPos + 1);
+    return (next.unicode() < 128 && next.isLetter()) || next == QLatin1Char('/') || next == QLatin1Char('!');
+}
+
+QString escapeStrayBrackets(const QString& aLine)
+{
+    QString out;
+    out.reserve(aLine.size() + 8);
+    for (qsizetype i = 0; i < aLine.size(); ++i) {
+        if (aLine.at(i) == QLatin1Char('<') && !opensTag(aLine, i))
+            out += QStringLiteral("&lt;");
+        else
+            out += aLine.at(i);
+    }
+    return out;
+}
+
+} // namespace
+
+QStringList ProtocolLinesToShow(const std::shared_ptr<IZorvanGetProtocol>& aProtocol)
+{
+    if (!aProtocol)
+        return {};
+    return aProtocol->GetList();
+}
+
+QString ProtocolHtml(const QStringList& aLines)
+{
+    QString html;
+    for (const QString& line : aLines) {
+        html += QStringLiteral("<p style=\"margin:0\">");
+        html += escapeStrayBrackets(line);
+        html += QStringLiteral("</p>");
+    }
+    return html;
+}

@@ -1,0 +1,22 @@
+#pragma once
+// The protocol window without its widgets: what it shows for the lines of a protocol
+// sink, taken as they are at the moment the window opens.
+
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+class IZorvanGetProtocol;
+
+// The lines of a protocol sink as the window shows them: nothing for no sink or an
+// empty list (no window then), else a copy of the lines.
+QStringList ProtocolLinesToShow(const std::shared_ptr<IZorvanGetProtocol>& aProtocol);
+
+// The rich text of the lines: one paragraph per line. Lines are small HTML fragments;
+// a "<" that opens no tag ("<---", "1 < 2") shows as typed instead of swallowing the
+// rest of the line.
+QString ProtocolHtml(const QStringList& aLines);
+
+// What the window shows before it has any lines.
+inline const QString kПротоколПуст = QStringLiteral("Протокол пуст Выполните расчет!");

@@ -1,0 +1,393 @@
+// The results window over a real whole-project calculation (opened the way the
+// calculation opens it, through the installed results window), its grids, nodes,
+// message list, actions and reports; and the protocol window.
+#include <QAbstractItemModelTester>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QListWidget>
+#include <QMenu>
+#include <QPointer>
+#include <QSplitter>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTextEdit>
+#include <QToolBar>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+#include "calc/calc_driver.h"
+#include "calc/results.h"
+#include "model/paths.h"
+#include "model/strategies.h"
+#include "platform/folders.h"
+#include "platform/registry.h"
+#include "shell/results_reports.h"
+#include "shell/ui/html_delegate.h"
+#include "shell/ui/protocol_window.h"
+#include "shell/ui/results_window.h"
+#include "shell/ui/window_geometry.h"
+#include "support/synthetic_project.h"
+#include "support/temp_env.h"
+
+// Readable failure output: gtest finds these through the argument's namespace.
+[[maybe_unused]] static void PrintTo(const QString& aText, std::ostream* aOut)
+{
+    *aOut << '"' << aText.toStdString() << '"';
+}
+
+namespace {
+
+using zorvan::test::SyntheticProject;
+
+QString U(const char* aUtf8)
+{
+    return QString::fromUtf8(aUtf8);
+}
+
+QList<TfrmRez*> OpenResultsWindows()
+{
+    QList<TfrmRez*> windows;
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (auto* window = qobject_cast<TfrmRez*>(widget); window && window->isVisible())
+            windows << window;
+    return windows;
+}
+
+QList<TfrmProtocol*> OpenProtocolWindows()
+{
+    QList<TfrmProtocol*> windows;
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (auto* window = qobject_cast<TfrmProtocol*>(widget); window && window->isVisible())
+            windows << window;
+    return windows;
+}
+
+// Closes the window and lets it free itself.
+void CloseAndFree(QWidget* aWindow)
+{
+    QPointer<QWidget> guard(aWindow);
+    aWindow->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(guard.isNull());
+}
+
+class ResultsWindowTest : public zorvan::test::IsolatedEnvironment {
+protected:
+    void SetUp() override
+    {
+        IsolatedEnvironment::SetUp();
+        InstallResultsWindow();
+        building.project->FilePoject = U("Дом.zrv");
+    }
+    void TearDown() override
+    {
+        QList<QPointer<QWidget>> windows;
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (qobject_cast<TfrmRez*>(widget) || qobject_cast<TfrmProtocol*>(widget))
+                windows << widget;
+        for (const QPointer<QWidget>& window : windows)
+            delete window.data();
+        SetResultsWindow(nullptr);
+        SetТекущийПроект(nullptr);
+        IsolatedEnvironment::TearDown();
+    }
+
+    // The whole project through the model's result strategy, which opens the window.
+    TfrmRez* Calculate()
+    {
+        const QList<TfrmRez*> before = OpenResultsWindows();
+        std::shared_ptr<IОбшиеРезультатыЗдание> result;
+        TCalcZorvan::CalcZorvanProject(*building.project, std::make_shared<TForm1ZorvanResultStrategy>(), nullptr,
+            building.settings, result);
+        for (TfrmRez* window : OpenResultsWindows())
+            if (!before.contains(window))
+                return window;
+        return nullptr;
+    }
+
+    SyntheticProject building {2, 3};
+};
+
+TEST_F(ResultsWindowTest, CalculationOpensTheWindowWithBothGrids)
+{
+    TfrmRez* window = Calculate();
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->windowTitle(), U("Zorvan - расчет потерь тепла зданием: Дом.zrv Результаты расчёта."));
+    EXPECT_TRUE(window->testAttribute(Qt::WA_DeleteOnClose));
+    ASSERT_EQ(window->PageControl->count(), 2);
+    EXPECT_EQ(window->PageControl->tabText(0), U("Итоги"));
+    EXPECT_EQ(window->PageControl->tabText(1), U("Подробности"));
+
+    // The header rows stand in their own view; the body holds the rest of the rows.
+    const TRezGrid& itog = window->Logic().Itog();
+    TRezGridView* grid = window->grdRezItog;
+    EXPECT_EQ(grid->Header()->model()->rowCount(), 2);
+    EXPECT_EQ(grid->Body()->model()->rowCount(), itog.RowCount() - 2);
+    EXPECT_EQ(grid->Body()->model()->columnCount(), 9);
+    EXPECT_EQ(grid->Header()->rowSpan(0, 2), 2);
+    EXPECT_EQ(grid->Header()->columnSpan(0, 5), 2);
+
+    // Floor 1 (grid row 3, body row 1): 40 pixels, merged over the data columns, a node
+    // mark in column 0; its first room is a bar of the floor's load.
+    QAbstractItemModel* body = grid->Body()->model();
+    EXPECT_EQ(grid->Body()->rowHeight(1), 40);
+    EXPECT_EQ(grid->Body()->columnSpan(1, 1), 8);
+    EXPECT_EQ(body->index(1, 0).data().toString(), U("−"));
+    // The caption's font size is meant in points; the view is given it that way.
+    EXPECT_TRUE(body->index(1, 1).data().toString().startsWith(
+        U("<FONT style=\"font-size:11pt\" face=\"Arial\">Этаж:  №1 Отметка: 0</FONT>")));
+    const QModelIndex load = body->index(2, 8);
+    EXPECT_EQ(load.data(THtmlItemDelegate::BarMaximumRole).toInt(), window->Logic().Result()->Items(0)->GetНагрузкаСО());
+    EXPECT_EQ(load.data(THtmlItemDelegate::BarValueRole).toInt(), window->Logic().Result()->Items(0)->Items(0)->GetНагрузкаСО());
+    EXPECT_TRUE(load.data().toString().endsWith(U(" Вт")));
+    EXPECT_TRUE(body->index(2, 2).data(THtmlItemDelegate::PlainTextRole).toBool());
+    EXPECT_TRUE(load.data(Qt::FontRole).value<QFont>().bold());
+
+    // Collapsing the floor hides its rooms, not its total.
+    grid->SetNodeCollapsed(3, true);
+    EXPECT_EQ(body->index(1, 0).data().toString(), U("+"));
+    EXPECT_TRUE(grid->IsRowShown(3));
+    for (int row = 4; row <= 6; ++row)
+        EXPECT_FALSE(grid->IsRowShown(row)) << row;
+    EXPECT_TRUE(grid->IsRowShown(7));
+    EXPECT_EQ(itog.rows[7].kind, TRezRowKind::FloorTotal);
+    grid->SetNodeCollapsed(3, false);
+    EXPECT_TRUE(grid->IsRowShown(5));
+
+    // The details: the room header spans two rows, the enclosures follow it.
+    TRezGridView* details = window->grdRezPordr;
+    EXPECT_EQ(details->Header()->model()->rowCount(), 1);
+    // (grid row 3: the empty row, the floor, then the first room's header)
+    EXPECT_EQ(details->Body()->rowSpan(2, 1), 2);
+    EXPECT_EQ(details->Body()->columnSpan(2, 1), 13);
+    EXPECT_EQ(details->Body()->columnSpan(1, 1), 8);
+    EXPECT_TRUE(details->Body()->model()->index(2, 0).data(TRezGridModel::NodeBorderRole).toBool());
+    EXPECT_FALSE(details->Body()->model()->index(4, 0).data(TRezGridModel::NodeBorderRole).toBool());
+
+    // No messages: no list and no splitter handle.
+    EXPECT_FALSE(window->lstProtocol->isVisible());
+    EXPECT_FALSE(window->Splitter->handle(1)->isVisible());
+}
+
+TEST_F(ResultsWindowTest, MessagesShowInTheListBelowTheGrids)
+{
+    auto messages = std::make_shared<TZorvanShowMessageHint>();
+    building.project->ZorvanShowMessage = messages;
+    // A construction that is not in the catalogue is left out with a message.
+    TOgragdenie* unknown = building.project->Этажи().front()->Помещения().front()->ДобавитьОграждение(
+        777, building.project->AllOgragKonstr());
+    unknown->RazmerA = 1;
+    unknown->RazmerB = 1;
+    TfrmRez* window = Calculate();
+    ASSERT_NE(window, nullptr);
+    ASSERT_GT(messages->ListMessages().size(), 0);
+    EXPECT_TRUE(window->lstProtocol->isVisible());
+    EXPECT_TRUE(window->Splitter->handle(1)->isVisible());
+    EXPECT_EQ(window->lstProtocol->count(), messages->ListMessages().size());
+    EXPECT_EQ(window->lstProtocol->item(0)->text(), messages->ListMessages().at(0).text);
+}
+
+TEST_F(ResultsWindowTest, NoFloorsNoWindowAndSeveralWindowsAtOnce)
+{
+    auto empty = std::make_shared<TZorvanRez>();
+    EXPECT_FALSE(ResultsWindow()->ShowZorvanResult(empty));
+    EXPECT_EQ(TfrmRez::ShowZorvanResult(nullptr), nullptr);
+    EXPECT_TRUE(OpenResultsWindows().isEmpty());
+
+    TfrmRez* first = Calculate();
+    TfrmRez* second = Calculate();
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    EXPECT_NE(first, second);
+    EXPECT_EQ(OpenResultsWindows().size(), 2);
+
+    // Closing frees the window and keeps its place.
+    second->move(40, 50);
+    second->resize(900, 600);
+    CloseAndFree(second);
+    EXPECT_EQ(OpenResultsWindows().size(), 1);
+    zorvan::RegistryKey key;
+    ASSERT_TRUE(key.OpenKeyReadOnly(WindowGeometryKey(QStringLiteral("RezFrm"))));
+    EXPECT_EQ(key.ReadInteger(QStringLiteral("Width")), 900);
+}
+
+TEST_F(ResultsWindowTest, ToolbarAndPrintMenu)
+{
+    TfrmRez* window = Calculate();
+    ASSERT_NE(window, nullptr);
+    auto* toolBar = window->findChild<QToolBar*>(QStringLiteral("ToolBar1"));
+    ASSERT_NE(toolBar, nullptr);
+    QStringList onToolbar;
+    for (QAction* action : toolBar->actions())
+        onToolbar << action->objectName();
+    EXPECT_EQ(onToolbar, QStringList({"acPrn", "acProtRasch", "acClose"}));
+
+    auto* prn = window->findChild<QAction*>(QStringLiteral("acPrn"));
+    EXPECT_EQ(prn->text(), U("Экспорт и Печать"));
+    EXPECT_EQ(prn->toolTip(), U("Экспорт результатов расчета и Печать"));
+    auto* button = qobject_cast<QToolButton*>(toolBar->widgetForAction(prn));
+    ASSERT_NE(button, nullptr);
+    ASSERT_NE(button->menu(), nullptr);
+    QStringList inMenu;
+    for (QAction* action : button->menu()->actions())
+        inMenu << action->objectName();
+    EXPECT_EQ(inMenu, QStringList({"actItog", "actPrintExp", "actG1"}));
+
+    auto* g1 = window->findChild<QAction*>(QStringLiteral("actG1"));
+    EXPECT_EQ(g1->text(), U("Таблица Г&1 (СП 60.13330.2016)"));
+    EXPECT_EQ(g1->iconText(), U("Таблица Г1 (СП 60.13330.2016)"));
+    auto* g2 = window->findChild<QAction*>(QStringLiteral("actG2"));
+    ASSERT_NE(g2, nullptr);
+    EXPECT_FALSE(g2->isEnabled());
+
+    // Without a template nothing opens and nothing is said.
+    prn->trigger();
+    window->findChild<QAction*>(QStringLiteral("actG1"))->trigger();
+    EXPECT_TRUE(ui->messages.empty());
+
+    QPointer<TfrmRez> guard(window);
+    window->findChild<QAction*>(QStringLiteral("acClose"))->trigger();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(guard.isNull());
+}
+
+TEST_F(ResultsWindowTest, ReportTemplateFromTheUsersFolderOverTheResult)
+{
+    TfrmRez* window = Calculate();
+    ASSERT_NE(window, nullptr);
+    const QStringList folders = ResultsReportFolders();
+    ASSERT_EQ(folders.size(), 3);
+    EXPECT_EQ(QDir(folders[0]), QDir(documents + U("/Kelmar/Zorvan/Base")));
+    EXPECT_EQ(QDir(folders[1]), QDir(tempRoot.path() + U("/installed")));
+    QDir().mkpath(folders[1]);
+
+    auto write = [](const QString& aPath, const QString& aText) {
+        QFile file(aPath);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(aText.toUtf8());
+    };
+    write(folders[1] + U("/Результаты.html"), U("<p>установленный</p>"));
+    write(folders[0] + U("/Результаты.html"),
+        U("<p>[AppInfo.otnoshPolaPoter]|[AppInfo.ZorvanShifr]|[AppInfo.OtnoshPolaPoter]</p>"
+          "<!--band UDSFloor--><p>Этаж [UDSFloor.Num]</p>"
+          "<!--band UDSRoom--><p>[UDSRoom.NOMER] [UDSRoom.RasRas]</p><!--end UDSRoom--><!--end UDSFloor-->"));
+
+    zorvan::PreparedReport report = PrepareResultsReport(window->Logic(), 1);
+    ASSERT_EQ(report.outcome, zorvan::ReportOutcome::Ready);
+    ASSERT_NE(report.document, nullptr);
+    EXPECT_EQ(report.document->Title(), U("Дом.zrv - Результаты расчёта теплопотерь"));
+    EXPECT_EQ(report.document->Author(), ResultsReportAuthor());
+    EXPECT_TRUE(report.document->Created().isValid());
+    const QString text = report.document->toPlainText();
+    EXPECT_FALSE(text.contains(U("установленный")));
+    const auto result = window->Logic().Result();
+    QString expected = U("|Дом.zrv ()|")
+        + QString::number(static_cast<int>(result->GetНагрузкаСО() / result->GetПлощадьПола())) + U("\n");
+    for (int f = 0; f < result->Count(); ++f) {
+        expected += U("Этаж ") + result->Items(f)->GetНомер() + U("\n");
+        for (int r = 0; r < result->Items(f)->Count(); ++r)
+            expected += result->Items(f)->Items(r)->GetНомер() + U(" ")
+                + QString::number(result->Items(f)->Items(r)->GetНагрузкаСО()) + U("\n");
+    }
+    EXPECT_EQ(text.trimmed(), expected.trimmed());
+
+    // The details template is not there: no report and no complaint.
+    EXPECT_EQ(PrepareResultsReport(window->Logic(), 0).outcome, zorvan::ReportOutcome::TemplateNotFound);
+}
+
+TEST_F(ResultsWindowTest, ShippedTemplatesRenderEveryReport)
+{
+    TfrmRez* window = Calculate();
+    ASSERT_NE(window, nullptr);
+    const QString installed = tempRoot.path() + U("/installed");
+    QDir().mkpath(installed);
+    for (int number = 0; number < 4; ++number) {
+        const QString name = TfrmRezLogic::Report(number).templateName + U(".html");
+        ASSERT_TRUE(QFile::copy(QStringLiteral(ZORVAN_SOURCE_BASE_DIR "/") + name, installed + U("/") + name)) << number;
+        zorvan::PreparedReport report = PrepareResultsReport(window->Logic(), number);
+        ASSERT_EQ(report.outcome, zorvan::ReportOutcome::Ready) << number;
+        const QString text = report.document->toPlainText();
+        // Every field the template names is one the data sets know.
+        EXPECT_FALSE(text.contains(U("[UDS"))) << number;
+        EXPECT_FALSE(text.contains(U("[AppInfo"))) << number;
+        EXPECT_TRUE(text.contains(U("Жилая комната"))) << number;
+        EXPECT_TRUE(text.contains(U("1840"))) << number; // room 100's load
+    }
+}
+
+TEST_F(ResultsWindowTest, GridModelsPassQtsModelChecks)
+{
+    TfrmRez* window = Calculate();
+    ASSERT_NE(window, nullptr);
+    for (TRezGridView* grid : {window->grdRezItog, window->grdRezPordr}) {
+        QAbstractItemModelTester header(grid->Header()->model(), QAbstractItemModelTester::FailureReportingMode::Fatal);
+        QAbstractItemModelTester body(grid->Body()->model(), QAbstractItemModelTester::FailureReportingMode::Fatal);
+        const TRezNode& node = grid->Grid().nodes.first();
+        grid->SetNodeCollapsed(node.row, true);
+        grid->SetNodeCollapsed(node.row, false);
+    }
+}
+
+// ---- Protocol window -----------------------------------------------------------------
+
+TEST_F(ResultsWindowTest, ProtocolWindowShowsACopyOfTheLines)
+{
+    auto protocol = std::make_shared<TZorvanSingletonProtocolStrategy>();
+    EXPECT_EQ(TfrmProtocol::ShowZorvanProtocol(protocol), nullptr);
+    EXPECT_EQ(TfrmProtocol::ShowZorvanProtocol(nullptr), nullptr);
+
+    protocol->AddToProtocol(U("----->"));
+    protocol->AddToProtocol(U("Помещение: <B>101</B>"));
+    protocol->AddToProtocol(U("<---"));
+    TfrmProtocol* first = TfrmProtocol::ShowZorvanProtocol(protocol);
+    ASSERT_NE(first, nullptr);
+    protocol->AddToProtocol(U("ещё строка"));
+    TfrmProtocol* second = TfrmProtocol::ShowZorvanProtocol(protocol);
+    ASSERT_NE(second, nullptr);
+    EXPECT_NE(first, second);
+
+    EXPECT_EQ(first->windowTitle(), U("Протокол расчета"));
+    EXPECT_TRUE(first->windowState() & Qt::WindowMaximized);
+    EXPECT_TRUE(first->advmProtocol->isReadOnly());
+    EXPECT_EQ(first->advmProtocol->toPlainText(), U("----->\nПомещение: 101\n<---"));
+    EXPECT_EQ(second->advmProtocol->toPlainText(), U("----->\nПомещение: 101\n<---\nещё строка"));
+    EXPECT_TRUE(first->advmProtocol->toHtml().contains(U("font-weight:700")));
+    EXPECT_EQ(first->acClose->text(), U("Закрыть"));
+    EXPECT_EQ(first->acClose->toolTip(), U("Закрыть форму"));
+    QPointer<TfrmProtocol> guard(first);
+    first->acClose->trigger();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(guard.isNull());
+    EXPECT_EQ(OpenProtocolWindows().size(), 1);
+}
+
+TEST_F(ResultsWindowTest, ProtocolActionShowsTheProjectsProtocol)
+{
+    SetТекущийПроект(building.project.get());
+    TfrmRez* window = Calculate();
+    ASSERT_NE(window, nullptr);
+    window->findChild<QAction*>(QStringLiteral("acProtRasch"))->trigger();
+    const QList<TfrmProtocol*> protocols = OpenProtocolWindows();
+    ASSERT_EQ(protocols.size(), 1);
+    EXPECT_EQ(protocols[0]->advmProtocol->document()->blockCount(), building.protocol->GetList().size());
+}
+
+// A picture of the window for a person to look at; written only when asked for.
+TEST_F(ResultsWindowTest, Screenshot)
+{
+    const QString folder = qEnvironmentVariable("ZORVAN_SHOT_DIR");
+    if (folder.isEmpty())
+        GTEST_SKIP() << "ZORVAN_SHOT_DIR not set";
+    TfrmRez* window = Calculate();
+    ASSERT_NE(window, nullptr);
+    window->resize(1280, 760);
+    QApplication::processEvents();
+    QDir().mkpath(folder);
+    EXPECT_TRUE(window->grab().save(folder + U("/results_window.png")));
+    window->PageControl->setCurrentIndex(1);
+    QApplication::processEvents();
+    EXPECT_TRUE(window->grab().save(folder + U("/results_window_details.png")));
+}
+
+} // namespace
