@@ -17,6 +17,7 @@
 #include "shell/main_form_logic.h"
 #include "shell/start_up.h"
 #include "shell/ui/main_window.h"
+#include "shell/ui/results_window.h"
 #include "shell/ui/splash_window.h"
 #include "shell/ui/welcome_dialog.h"
 #include "shell/ui/widget_file_dialogs.h"
@@ -97,6 +98,7 @@ int main(int argc, char** argv)
     zorvan::SetUserInteraction(ui);
     zorvan::SetSecretStore(zorvan::MakeKeyringSecretStore());
     InstallCalcProgressWindow();
+    InstallResultsWindow();
     zorvan::storage::InstallProjectTextCodec();
 
     // The user's preferences, before any window exists.

@@ -31,6 +31,7 @@
 #include "model/exception.h"
 #include "model/paths.h"
 #include "model/project.h"
+#include "model/protocol.h"
 #include "platform/user_interaction.h"
 #include "model/building_tree.h"
 #include "model/editing.h"
@@ -38,6 +39,7 @@
 #include "shell/building_tree_model.h"
 #include "shell/ui/construction_choice_dialog.h"
 #include "shell/ui/html_delegate.h"
+#include "shell/ui/protocol_window.h"
 #include "shell/ui/room_choice_dialog.h"
 #include "shell/dravex_binding.h"
 #include "shell/main_form_commands.h"
@@ -124,6 +126,7 @@ const QStringList kHandledCommands = {
     QStringLiteral("actExpand"),
     QStringLiteral("actCollapse"),
     QStringLiteral("actRashTeplopot"),
+    QStringLiteral("actProtokol"),
 };
 
 } // namespace
@@ -405,6 +408,7 @@ void TZorvanMainForm::ConnectCommands()
     on("actCollapse", [this] { ExpandTree(false); });
     on("acFind", [this] { ShowFindDialog(); });
     on("actRashTeplopot", [this] { m_logic->actRashTeplopotExecute(); });
+    on("actProtokol", [this] { TfrmProtocol::ShowZorvanProtocol(m_logic->Protocol()); });
     m_idle = new QTimer(this);
     connect(m_idle, &QTimer::timeout, this, &TZorvanMainForm::UpdateCommands);
     m_idle->start(300);
