@@ -176,6 +176,9 @@ void TZorvanSumRez::GetItogiRoomRez(IОбшиеРезультатыПом& aRoom
     const double givenLosses = aRoom.GetPoteriAdditional();
     if (!IsZero(givenLosses)) {
         aRoomRez.SetТеплопотериЗаданные(givenLosses);
+        // The additional losses the results show beside the calculated ones are the
+        // losses the user gave, as the floor and building totals of that column are.
+        aRoomRez.SetДопПотери(givenLosses);
         remarks += QStringLiteral(" + ") + oneDecimal(givenLosses);
         protocol(QStringLiteral("Теплопотери заданные ") + oneDecimal(givenLosses));
     }

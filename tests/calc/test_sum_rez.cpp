@@ -198,6 +198,7 @@ TEST_F(SumRezTest, GainsAndGivenLossesEnterTheLoad)
     EXPECT_DOUBLE_EQ(rez->GetТеплопоступленияПол(), 210.0);
     EXPECT_DOUBLE_EQ(rez->GetТеплопоступленияЗаданные(), 150.0);
     EXPECT_DOUBLE_EQ(rez->GetТеплопотериЗаданные(), 40.0);
+    EXPECT_DOUBLE_EQ(rez->GetДопПотери(), 40.0) << "the additional losses the results show";
     EXPECT_EQ(rez->GetТеплопоступления(), 360);
     EXPECT_EQ(rez->GetНагрузкаСО(), 690);
     EXPECT_EQ(rez->GetКоментарии(), U("1000,00 + 0,00 - 210 - 150 + 40"));
