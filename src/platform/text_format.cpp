@@ -192,12 +192,12 @@ void AppendGrouped(QString& out, const std::string& intDigits)
     }
 }
 
-// Fixed notation of a rounded decimal: "-1 234,50". No minus sign on zero.
-QString FixedText(const Decimal& rounded, long long decimals, QChar decimalSeparator, bool group)
+// Fixed notation of a rounded decimal: "-1 234,50". No minus sign on zero. Appended to
+// `out`, which saves a text per number in long protocols.
+void AppendFixed(QString& out, const Decimal& rounded, long long decimals, QChar decimalSeparator, bool group)
 {
-    QString out;
     const std::string intDigits = IntegerDigits(rounded);
-    out.reserve(static_cast<qsizetype>(intDigits.size() + static_cast<size_t>(decimals)) + 4);
+    out.reserve(out.size() + static_cast<qsizetype>(intDigits.size() + static_cast<size_t>(decimals)) + 4);
     if (rounded.negative && !rounded.isZero())
         out += QLatin1Char('-');
     if (intDigits.empty())
@@ -211,6 +211,12 @@ QString FixedText(const Decimal& rounded, long long decimals, QChar decimalSepar
         const std::string frac = FractionDigits(rounded, decimals);
         out += QLatin1String(frac.data(), static_cast<qsizetype>(frac.size()));
     }
+}
+
+QString FixedText(const Decimal& rounded, long long decimals, QChar decimalSeparator, bool group)
+{
+    QString out;
+    AppendFixed(out, rounded, decimals, decimalSeparator, group);
     return out;
 }
 
@@ -306,7 +312,11 @@ std::optional<int> ReadNumber(const QString& pattern, qsizetype& i)
 }
 
 struct Spec {
-    QString text; // the whole specifier, for messages
+    // Where the whole specifier stands in the pattern; its text is made only for a
+    // message, never for a number that formats well.
+    qsizetype begin = 0;
+    qsizetype end = 0;
+    QString Text(const QString& pattern) const { return pattern.mid(begin, end - begin); }
     int width = 0;
     bool leftAlign = false;
     std::optional<int> precision;
@@ -387,7 +397,7 @@ QString ExponentText(Decimal d, int precision, QChar decimalSeparator)
 {
     Fail(pattern,
         QStringLiteral("\"%1\" (argument %2) needs %3, got %4")
-            .arg(spec.text)
+            .arg(spec.Text(pattern))
             .arg(argIndex)
             .arg(QLatin1String(wanted), QLatin1String(KindName(value))));
 }
@@ -405,7 +415,7 @@ QString Convert(
         if (spec.type != 'd' && *integer < 0)
             Fail(pattern,
                 QStringLiteral("\"%1\" (argument %2) needs a non-negative integer, got %3")
-                    .arg(spec.text)
+                    .arg(spec.Text(pattern))
                     .arg(argIndex)
                     .arg(*integer));
         const bool negative = *integer < 0;
@@ -455,7 +465,7 @@ QString Convert(
     }
     default: break;
     }
-    Fail(pattern, QStringLiteral("unknown conversion in \"%1\"").arg(spec.text));
+    Fail(pattern, QStringLiteral("unknown conversion in \"%1\"").arg(spec.Text(pattern)));
 }
 
 // ---------------------------------------------------------------------------
@@ -908,33 +918,52 @@ QString Format(const QString& pattern, std::initializer_list<FormatArg> args, QC
         }
         if (i >= n)
             Fail(pattern, QStringLiteral("the specifier \"%1\" has no conversion letter").arg(pattern.mid(percent)));
-        spec.text = pattern.mid(percent, i - percent + 1);
+        spec.begin = percent;
+        spec.end = i + 1;
         const QChar letter = pattern[i].toLower();
         ++i;
         if (letter == QLatin1Char('*'))
-            Fail(pattern, QStringLiteral("\"%1\": '*' widths and precisions are not supported").arg(spec.text));
+            Fail(pattern, QStringLiteral("\"%1\": '*' widths and precisions are not supported").arg(spec.Text(pattern)));
         if (letter.unicode() > 0x7f
             || std::string_view("duxefgnms").find(char(letter.unicode())) == std::string_view::npos)
-            Fail(pattern, QStringLiteral("\"%1\": unknown conversion '%2'").arg(spec.text, letter));
+            Fail(pattern, QStringLiteral("\"%1\": unknown conversion '%2'").arg(spec.Text(pattern), letter));
         spec.type = static_cast<char>(letter.unicode());
 
         if (next >= static_cast<qsizetype>(args.size()))
             Fail(pattern,
                 QStringLiteral("\"%1\" needs argument %2, but only %3 given")
-                    .arg(spec.text)
+                    .arg(spec.Text(pattern))
                     .arg(next)
                     .arg(args.size()));
         const FormatArg& arg = *(args.begin() + next);
-        QString text = Convert(pattern, spec, static_cast<int>(next), arg.value(), decimalSeparator);
-        ++next;
-        if (text.size() < spec.width) {
-            const QString padding(spec.width - text.size(), QLatin1Char(' '));
-            if (spec.leftAlign)
-                text += padding;
-            else
-                text.prepend(padding);
+        // The numbers of the protocols: fixed notation straight into the line.
+        if ((spec.type == 'f' || spec.type == 'n' || spec.type == 'm') && !std::holds_alternative<QString>(arg.value())) {
+            Decimal d;
+            QString nonFinite;
+            if (NumericDecimal(arg.value(), d, nonFinite)) {
+                ++next;
+                const int decimals = spec.precision.value_or(2);
+                RoundToDecimals(d, decimals);
+                const qsizetype start = out.size();
+                AppendFixed(out, d, decimals, decimalSeparator, spec.type != 'f');
+                const qsizetype padding = spec.width - (out.size() - start);
+                if (padding > 0) {
+                    if (spec.leftAlign)
+                        out.resize(out.size() + padding, QLatin1Char(' '));
+                    else
+                        out.insert(start, QString(padding, QLatin1Char(' ')));
+                }
+                continue;
+            }
         }
+        const QString text = Convert(pattern, spec, static_cast<int>(next), arg.value(), decimalSeparator);
+        ++next;
+        const qsizetype padding = std::max<qsizetype>(0, spec.width - text.size());
+        if (!spec.leftAlign && padding > 0)
+            out.resize(out.size() + padding, QLatin1Char(' '));
         out += text;
+        if (spec.leftAlign && padding > 0)
+            out.resize(out.size() + padding, QLatin1Char(' '));
     }
     return out;
 }
