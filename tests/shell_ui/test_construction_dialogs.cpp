@@ -20,10 +20,13 @@
 #include "shell/ui/name_choice_dialog.h"
 #include "shell/ui/window_geometry.h"
 #include "support/temp_env.h"
+#include "shell_ui/modal.h"
 
 using namespace zorvan;
 
 namespace {
+
+using zorvan::test::OnModal;
 
 using Kind = TOgragKonstr::TТипКонстр;
 
@@ -32,31 +35,6 @@ QString U(const char* aText)
     return QString::fromUtf8(aText);
 }
 
-// Runs `act` on the modal dialog of type T once it is up; whatever `act` leaves open is
-// closed afterwards, so a failing test cannot hang.
-template <typename T> void OnModal(std::function<void(T*)> act)
-{
-    auto* timer = new QTimer;
-    timer->setInterval(10);
-    auto attempts = std::make_shared<int>(0);
-    QObject::connect(timer, &QTimer::timeout, [timer, attempts, act] {
-        auto* dialog = qobject_cast<T*>(QApplication::activeModalWidget());
-        if (!dialog && ++*attempts < 500)
-            return;
-        timer->stop();
-        timer->deleteLater();
-        if (!dialog) {
-            ADD_FAILURE() << "no modal dialog appeared";
-            return;
-        }
-        act(dialog);
-        if (dialog->isVisible()) {
-            ADD_FAILURE() << "the dialog is still open";
-            dialog->done(QDialog::Rejected);
-        }
-    });
-    timer->start();
-}
 
 class ConstructionDialogs : public test::IsolatedEnvironment {
 protected:

@@ -26,6 +26,7 @@
 #include "shell/ui/room_choice_dialog.h"
 #include "shell/ui/widget_user_interaction.h"
 #include "support/temp_env.h"
+#include "shell_ui/modal.h"
 
 [[maybe_unused]] static void PrintTo(const QString& text, std::ostream* os)
 {
@@ -36,36 +37,13 @@ using namespace zorvan;
 
 namespace {
 
+using zorvan::test::OnModal;
+
 QString Str(const char* utf8)
 {
     return QString::fromUtf8(utf8);
 }
 
-// Runs `act` on the modal dialog once it is up; whatever `act` leaves open is closed
-// afterwards, so a failing test cannot hang.
-void OnModal(std::function<void(QDialog*)> act)
-{
-    auto* timer = new QTimer;
-    timer->setInterval(10);
-    auto attempts = std::make_shared<int>(0);
-    QObject::connect(timer, &QTimer::timeout, [timer, attempts, act] {
-        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-        if (!dialog && ++*attempts < 500)
-            return;
-        timer->stop();
-        timer->deleteLater();
-        if (!dialog) {
-            ADD_FAILURE() << "no modal dialog appeared";
-            return;
-        }
-        act(dialog);
-        if (dialog->isVisible()) {
-            ADD_FAILURE() << "the dialog is still open";
-            dialog->done(QDialog::Rejected);
-        }
-    });
-    timer->start();
-}
 
 class RoomDialogsTest : public test::IsolatedEnvironment {
 protected:

@@ -9,6 +9,8 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include "shell_ui/modal.h"
+
 #include <functional>
 
 #include "shell/ui/widget_user_interaction.h"
@@ -17,31 +19,8 @@ using namespace zorvan;
 
 namespace {
 
-// Runs `act` on the modal dialog once it is up. Whatever `act` leaves open is closed
-// afterwards, so a failing test cannot hang.
-void OnModal(std::function<void(QDialog*)> act)
-{
-    auto* timer = new QTimer;
-    timer->setInterval(10);
-    auto attempts = std::make_shared<int>(0);
-    QObject::connect(timer, &QTimer::timeout, [timer, attempts, act] {
-        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-        if (!dialog && ++*attempts < 500)
-            return;
-        timer->stop();
-        timer->deleteLater();
-        if (!dialog) {
-            ADD_FAILURE() << "no modal dialog appeared";
-            return;
-        }
-        act(dialog);
-        if (dialog->isVisible()) {
-            ADD_FAILURE() << "the dialog is still open";
-            dialog->done(QDialog::Rejected);
-        }
-    });
-    timer->start();
-}
+using zorvan::test::OnModal;
+
 
 TaskDialogRequest Question(bool cancellable)
 {
