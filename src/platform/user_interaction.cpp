@@ -1,5 +1,9 @@
 #include "platform/user_interaction.h"
 
+#include <new>
+
+#include "platform/errors.h"
+
 #include <QtDebug>
 
 #include <algorithm>
@@ -80,6 +84,23 @@ MessageAnswer ScriptedUserInteraction::MessageBox(
 void ScriptedUserInteraction::BalloonHint(const QString& title, const QString& text)
 {
     balloons.push_back({title, text});
+}
+
+bool RunShowingFailure(const std::function<void()>& aCommand)
+{
+    QString failure;
+    try {
+        aCommand();
+        return true;
+    } catch (const Exception& error) {
+        failure = error.message();
+    } catch (const std::bad_alloc&) {
+        failure = QStringLiteral("Не хватает памяти для выполнения команды.");
+    } catch (const std::exception& error) {
+        failure = QString::fromLocal8Bit(error.what());
+    }
+    UserInteraction().MessageBox(QStringLiteral("Zorvan"), failure, MessageKind::Error, {MessageAnswer::Ok});
+    return false;
 }
 
 } // namespace zorvan

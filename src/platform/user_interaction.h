@@ -7,6 +7,7 @@
 #include <QStringList>
 
 #include <deque>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -55,6 +56,11 @@ public:
                                      const std::vector<MessageAnswer>& buttons) = 0;
     virtual void BalloonHint(const QString& title, const QString& text) = 0;
 };
+
+// Runs a command as the application's handler would: a failure (an exception of the
+// program, lack of memory, any other exception) is shown to the user in a message box
+// and goes no further. True when the command ran through.
+bool RunShowingFailure(const std::function<void()>& aCommand);
 
 // The process-wide implementation. Without one installed, a silent one answers
 // every question with its cancel or default answer.

@@ -17,19 +17,7 @@ THlpDlgLogic::THlpDlgLogic(std::shared_ptr<IHistoryFilesList> aHistory, IStartAc
 
 template <typename Action> bool THlpDlgLogic::Run(Action&& aAction)
 {
-    QString failure;
-    try {
-        aAction();
-        return true;
-    } catch (const zorvan::Exception& e) {
-        failure = e.message();
-    } catch (const std::exception& e) {
-        // Nothing may escape into the window's event loop; the text is the best there is.
-        failure = QString::fromLocal8Bit(e.what());
-    }
-    zorvan::UserInteraction().MessageBox(QStringLiteral("Zorvan"), failure, zorvan::MessageKind::Error,
-                                         {zorvan::MessageAnswer::Ok});
-    return false;
+    return zorvan::RunShowingFailure(aAction);
 }
 
 bool THlpDlgLogic::NewProject()

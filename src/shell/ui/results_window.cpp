@@ -415,19 +415,7 @@ void TfrmRez::closeEvent(QCloseEvent* aEvent)
 
 void TfrmRez::Run(const std::function<void()>& aCommand)
 {
-    try {
-        aCommand();
-    } catch (const zorvan::Exception& error) {
-        zorvan::UserInteraction().MessageBox(
-            QStringLiteral("Zorvan"), error.message(), zorvan::MessageKind::Error, {zorvan::MessageAnswer::Ok});
-    } catch (const std::bad_alloc&) {
-        zorvan::UserInteraction().MessageBox(QStringLiteral("Zorvan"),
-            QStringLiteral("Не хватает памяти для выполнения команды."), zorvan::MessageKind::Error,
-            {zorvan::MessageAnswer::Ok});
-    } catch (const std::exception& error) {
-        zorvan::UserInteraction().MessageBox(QStringLiteral("Zorvan"), QString::fromLocal8Bit(error.what()),
-            zorvan::MessageKind::Error, {zorvan::MessageAnswer::Ok});
-    }
+    zorvan::RunShowingFailure(aCommand);
 }
 
 zorvan::PreparedReport PrepareResultsReport(
