@@ -195,6 +195,15 @@ TPomeshenie* TEtaj::Add(std::unique_ptr<TPomeshenie> aPomeshenie)
     return adoptChild(std::move(aPomeshenie));
 }
 
+TPomeshenie* TEtaj::AddNumbered(std::unique_ptr<TPomeshenie> aPomeshenie, const QString& aNomer)
+{
+    if (!aPomeshenie)
+        return nullptr;
+    aPomeshenie->Etaj = this;
+    aPomeshenie->SetNomer(aNomer);
+    return adoptChild(std::move(aPomeshenie));
+}
+
 // ---- TPolRec ---------------------------------------------------------------------
 
 TPolRec::TPolRec() : m_polOgragKonstr(std::make_unique<TAllOgragKonstr>())

@@ -74,6 +74,10 @@ public:
     std::shared_ptr<IЭтаж> GetInterface();
     TPomeshenie* СоздатьПомещение();
     TPomeshenie* Add(std::unique_ptr<TPomeshenie> aPomeshenie);
+    // The same without giving the room the next number: for a reader that sets the
+    // room's own number at once (numbering reads the settings, which a large project
+    // would otherwise do once per room for nothing).
+    TPomeshenie* AddNumbered(std::unique_ptr<TPomeshenie> aPomeshenie, const QString& aNomer);
 
     // The number the next room of this floor gets.
     QString СледующийНомерПомещения();

@@ -299,7 +299,9 @@ void TProjectStorage::ЗагрузитьЭтажИзXML(const pugi::xml_node& aN
     if (has(aNode, "Hight"))
         aEtaj.Height = ReadAttr<float>("Hight");
     forEachElement(aNode, [&](const pugi::xml_node& element) {
-        TPomeshenie* room = aEtaj.СоздатьПомещение();
+        // A room that brings its number takes it below; only one without is numbered.
+        TPomeshenie* room = has(element, "n") ? aEtaj.AddNumbered(std::make_unique<TPomeshenie>(), QString())
+                                              : aEtaj.СоздатьПомещение();
         LoadPomeshenieFromXML(element, *room, aAllOgragKonstr);
     });
 }
