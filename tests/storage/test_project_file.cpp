@@ -457,6 +457,20 @@ TEST_F(ProjectFileTest, RoomsWithoutNewerAttributesTakeTheirDefaults)
     EXPECT_EQ(room->Etaj, FloorAt(*project, 0));
 }
 
+TEST_F(ProjectFileTest, RoomsKeepTheirNumbersAndOnlyRoomsWithoutOneAreNumbered)
+{
+    load(writeProject(QStringLiteral("numbers.zorvan"),
+        Document("ver=\"3\"",
+            "<data><Etaj><Pomeshenie n=\"А-12\" Name=\"Холл\"/><Pomeshenie Name=\"Без номера\"/>"
+            "<Pomeshenie n=\"\" Name=\"Пустой номер\"/></Etaj></data>")));
+    TEtaj* floor = FloorAt(*project, 0);
+    ASSERT_TRUE(RoomAt(floor, 2));
+    EXPECT_EQ(RoomAt(floor, 0)->Nomer(), QStringLiteral("А-12"));
+    EXPECT_FALSE(RoomAt(floor, 1)->Nomer().isEmpty()) << "a room without a number is numbered";
+    EXPECT_NE(RoomAt(floor, 1)->Nomer(), QStringLiteral("А-12"));
+    EXPECT_EQ(RoomAt(floor, 2)->Nomer(), QString()) << "an empty number stays as the file has it";
+}
+
 TEST_F(ProjectFileTest, LayersNeedAllThreeValuesAndTakeDefaultConditions)
 {
     load(writeProject(QStringLiteral("layers.zorvan"),
