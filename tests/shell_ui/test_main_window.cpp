@@ -19,6 +19,11 @@
 #include "shell/app_settings.h"
 #include "shell/main_form_commands.h"
 #include "shell/ui/main_window.h"
+#include "shell/ui/protocol_window.h"
+#include "shell/ui/results_window.h"
+#include "storage/project_storage.h"
+#include "support/building_fixture.h"
+#include "climate/climate_record.h"
 #include "storage/project_text.h"
 #include "support/temp_env.h"
 
@@ -118,6 +123,46 @@ TEST_F(MainWindowTest, ClosingAModifiedProjectAsksAndCanStay)
     QApplication::sendEvent(window.get(), &leave);
     EXPECT_TRUE(leave.isAccepted());
     EXPECT_FALSE(QFileInfo(folder + "Дом.zorvan").exists());
+}
+
+// The program's main road: open a project, press F9, and the results window opens
+// over the calculated building; the protocol command shows the protocol.
+TEST_F(MainWindowTest, OpenCalculateAndSeeTheResults)
+{
+    InstallResultsWindow();
+    test::BuildingFixture house;
+    house.project->SetTipMestnBtn(2);
+    house.project->ВысотаДоВытяжнойШахтыМаксимальная = 12;
+    house.project->SetВысотаЗданияСтроительная(6);
+    TFullKlimData& climate = *house.project->FullKlimData();
+    climate.ТемператураВоздухаНаиболееХолоднойПятидневкиОбеспеченностью092 = -26;
+    climate.ТемператураВоздухаНаиболееХолоднойПятидневкиОбеспеченностью098 = -28;
+    climate.СредняяТемператураВоздухаСоСреднейСуточнаяТемпературойВоздухаМеньше8 = -2.2f;
+    climate.МаксимальнаяИзСреднихСкоростейВетраПоРумбамЗаЯнварь = 5;
+    climate.БарометрическоеДавление = 1013;
+    TProjectStorage(house.project.get(), false, nullptr).Save(folder + "Дом.zorvan");
+
+    window->RunCommand([&] { window->Logic().OpenFileZorvan(folder + "Дом.zorvan", window->Project()); });
+    ASSERT_EQ(window->AllTreeView->model()->rowCount(), 2);
+    window->Action("actRashTeplopot")->trigger();
+
+    TfrmRez* results = nullptr;
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (auto* candidate = qobject_cast<TfrmRez*>(widget))
+            results = candidate;
+    ASSERT_NE(results, nullptr) << "the results window opened";
+    EXPECT_EQ(results->windowTitle(), "Zorvan - расчет потерь тепла зданием: Дом Результаты расчёта.");
+    EXPECT_GT(results->Logic().Itog().RowCount(), 4);
+
+    window->Action("actProtokol")->trigger();
+    bool protocolShown = false;
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        protocolShown = protocolShown || (qobject_cast<TfrmProtocol*>(widget) && widget->isVisible());
+    EXPECT_TRUE(protocolShown);
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (qobject_cast<TfrmRez*>(widget) || qobject_cast<TfrmProtocol*>(widget))
+            widget->close();
+    SetResultsWindow(nullptr);
 }
 
 // With ZORVAN_SCREENSHOT_DIR set, leaves a picture of the window with a small
