@@ -3,6 +3,9 @@
 // welcome dialog; the event loop runs until the main window closes.
 #include <QApplication>
 #include <QFileInfo>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
 #include <QStyleFactory>
 
 #include <memory>
@@ -93,6 +96,13 @@ int main(int argc, char** argv)
     QApplication::setApplicationName(QStringLiteral("Zorvan"));
     QApplication::setOrganizationName(QStringLiteral("Kelmar"));
     QApplication::setApplicationVersion(TAppVer::Ver());
+
+    // The toolkit's own texts (standard buttons, file and print dialogs) in Russian, as
+    // the rest of the program speaks; without the translation they stay in English.
+    QTranslator toolkitTexts;
+    if (toolkitTexts.load(QLocale(QLocale::Russian), QStringLiteral("qtbase"), QStringLiteral("_"),
+            QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QApplication::installTranslator(&toolkitTexts);
 
     auto ui = std::make_shared<WidgetUserInteraction>();
     zorvan::SetUserInteraction(ui);
