@@ -1,5 +1,7 @@
 #include "platform/xml.h"
 
+#include <algorithm>
+
 #include <cmath>
 #include <limits>
 #include <optional>
@@ -89,6 +91,11 @@ class ByteWriter : public pugi::xml_writer {
 public:
     void write(const void* data, size_t size) override
     {
+        // The document arrives in small pieces: grow by doubling, so a large project is
+        // copied a few times rather than at every piece.
+        const qsizetype needed = bytes.size() + static_cast<qsizetype>(size);
+        if (needed > bytes.capacity())
+            bytes.reserve(std::max<qsizetype>(needed, 2 * bytes.capacity() + 4096));
         bytes.append(static_cast<const char*>(data), static_cast<qsizetype>(size));
     }
     QByteArray bytes;
