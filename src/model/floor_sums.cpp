@@ -104,6 +104,23 @@ double meanOpeningRu(const std::vector<TPomeshenie*>& aRooms, const QString& aTi
     return count > 0 ? sum / count : 0;
 }
 
+// The outside-wall areas of the floor's rooms that pass aRoomTest, each room written
+// with the running total (lines start once the total is above 0.1 m²).
+template <class RoomTest>
+double wallSumByRoom(const TEtaj& aFloor, IZorvanAddToProtocol* aПротокол, RoomTest&& aRoomTest, const char* aLine)
+{
+    double total = 0;
+    for (const TPomeshenie* room : aFloor.Помещения()) {
+        if (room->Check() || !aRoomTest(*room))
+            continue;
+        const double value = room->ПлощадьОграждПоУсловию(residentialTest);
+        total += value;
+        if (total > 0.1)
+            write(aПротокол, Format(aLine, {room->Nomer(), room->name(), value, total}));
+    }
+    return total;
+}
+
 } // namespace
 
 // ---- TPomeshenie -----------------------------------------------------------------
@@ -354,18 +371,8 @@ double TEtaj::ПлощадьПерекрытияНадПроездамиЭтаж
 
 double TEtaj::ПлощадьСтенЖилПом(IZorvanAddToProtocol* aПротокол) const
 {
-    double total = 0;
-    for (const TPomeshenie* room : Помещения()) {
-        if (room->Check() || !room->Жилое())
-            continue;
-        const double value = room->ПлощадьОграждПоУсловию(residentialTest);
-        total += value;
-        if (total > 0.1)
-            write(aПротокол,
-                Format("+ Помещение: %s  %s площадь ограждений жилой части: %2.2F м2 (итоговая %2.2F м2)",
-                    {room->Nomer(), room->name(), value, total}));
-    }
-    return total;
+    return wallSumByRoom(*this, aПротокол, [](const TPomeshenie& aRoom) { return aRoom.Жилое(); },
+        "+ Помещение: %s  %s площадь ограждений жилой части: %2.2F м2 (итоговая %2.2F м2)");
 }
 
 double TEtaj::ПлощадьСтенЭтажа(IZorvanAddToProtocol* aПротокол) const
@@ -397,34 +404,16 @@ double TEtaj::ПлощадьСовмещКровли(IZorvanAddToProtocol* aПр
 
 double TEtaj::ПлощадьСтенЛЛУ(IZorvanAddToProtocol* aПротокол) const
 {
-    double total = 0;
-    for (const TPomeshenie* room : Помещения()) {
-        if (room->Check() || !nodeRoomName(room->name()))
-            continue;
-        const double value = room->ПлощадьОграждПоУсловию(residentialTest);
-        total += value;
-        if (total > 0.1)
-            write(aПротокол,
-                Format("+ Помещение: %s  %s площадь ограждений ЛЛУ: %2.2F м2 (итоговая %2.2F м2)",
-                    {room->Nomer(), room->name(), value, total}));
-    }
-    return total;
+    return wallSumByRoom(*this, aПротокол, [](const TPomeshenie& aRoom) { return nodeRoomName(aRoom.name()); },
+        "+ Помещение: %s  %s площадь ограждений ЛЛУ: %2.2F м2 (итоговая %2.2F м2)");
 }
 
 double TEtaj::ПлощадьСтенОбществПом(IZorvanAddToProtocol* aПротокол) const
 {
-    double total = 0;
-    for (const TPomeshenie* room : Помещения()) {
-        if (room->Check() || !ContainsText(room->TypeName(), QStringLiteral("ОБЩ")) || !publicRoomName(room->name()))
-            continue;
-        const double value = room->ПлощадьОграждПоУсловию(residentialTest);
-        total += value;
-        if (total > 0.1)
-            write(aПротокол,
-                Format("+ Помещение: %s  %s площадь ограждений общественных помещений: %2.2F м2 (итоговая %2.2F)",
-                    {room->Nomer(), room->name(), value, total}));
-    }
-    return total;
+    return wallSumByRoom(*this, aПротокол, [](const TPomeshenie& aRoom) {
+            return ContainsText(aRoom.TypeName(), QStringLiteral("ОБЩ")) && publicRoomName(aRoom.name());
+        },
+        "+ Помещение: %s  %s площадь ограждений общественных помещений: %2.2F м2 (итоговая %2.2F)");
 }
 
 double TEtaj::ПлощадьОкон(const QString& aОриент) const
