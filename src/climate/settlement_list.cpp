@@ -397,6 +397,21 @@ bool TKlimatDataList::Load(const QString& aFileName)
     return true;
 }
 
+std::optional<QByteArray> TKlimatDataList::ReadWholeFile(const QString& aFileName)
+{
+    QFile file(aFileName);
+    if (!file.open(QIODevice::ReadOnly)) {
+        ReportPartial(aFileName, QStringLiteral("файл не открывается (%1).").arg(file.errorString()));
+        return std::nullopt;
+    }
+    QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        ReportPartial(aFileName, QStringLiteral("ошибка чтения файла (%1).").arg(file.errorString()));
+        return std::nullopt;
+    }
+    return bytes;
+}
+
 bool TKlimatDataList::LoadFromXMLFile(const QString& aFileName)
 {
     ResetState();
@@ -404,17 +419,8 @@ bool TKlimatDataList::LoadFromXMLFile(const QString& aFileName)
         return false;
     m_fileName = aFileName;
     Clear();
-    QFile file(aFileName);
-    if (!file.open(QIODevice::ReadOnly)) {
-        ReportPartial(aFileName, QStringLiteral("файл не открывается (%1).").arg(file.errorString()));
-        return false;
-    }
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        ReportPartial(aFileName, QStringLiteral("ошибка чтения файла (%1).").arg(file.errorString()));
-        return false;
-    }
-    return ReadXml(bytes, aFileName);
+    const std::optional<QByteArray> bytes = ReadWholeFile(aFileName);
+    return bytes && ReadXml(*bytes, aFileName);
 }
 
 bool TKlimatDataList::LoadFromXMLBytes(const QByteArray& aBytes, const QString& aSource)
@@ -469,17 +475,8 @@ bool TKlimatDataList::LoadFromOld(const QString& aFileName)
 {
     ResetState();
     Clear();
-    QFile file(aFileName);
-    if (!file.open(QIODevice::ReadOnly)) {
-        ReportPartial(aFileName, QStringLiteral("файл не открывается (%1).").arg(file.errorString()));
-        return false;
-    }
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        ReportPartial(aFileName, QStringLiteral("ошибка чтения файла (%1).").arg(file.errorString()));
-        return false;
-    }
-    return ReadOld(bytes, aFileName);
+    const std::optional<QByteArray> bytes = ReadWholeFile(aFileName);
+    return bytes && ReadOld(*bytes, aFileName);
 }
 
 bool TKlimatDataList::LoadFromOldBytes(const QByteArray& aBytes, const QString& aSource)

@@ -17,6 +17,7 @@
 #include <QString>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "climate/climate_record.h"
@@ -106,6 +107,8 @@ public:
 private:
     void ResetState();
     void ReportPartial(const QString& aSource, const QString& aReason);
+    // The whole file, or nothing after telling why it could not be read.
+    std::optional<QByteArray> ReadWholeFile(const QString& aFileName);
     bool ReadXml(const QByteArray& aBytes, const QString& aSource);
     bool ReadOld(const QByteArray& aBytes, const QString& aSource);
     void ShowError(const QString& aText) const;
