@@ -43,9 +43,7 @@ protected:
         SetResultsWindow(resultsWindow);
         // The two-floor house, saved and opened as a user would.
         test::BuildingFixture house;
-        house.project->SetTipMestnBtn(2);
-        house.project->ВысотаДоВытяжнойШахтыМаксимальная = 12;
-        house.project->SetВысотаЗданияСтроительная(6);
+        house.PrepareForCalculation();
         const QString file = tempRoot.path() + "/Дом.zorvan";
         TProjectStorage(house.project.get(), false, nullptr).Save(file);
 
@@ -61,15 +59,6 @@ protected:
         IsolatedEnvironment::TearDown();
     }
     TZorvan_Obj& project() { return *logic->Project(); }
-    void fillClimate()
-    {
-        TFullKlimData& climate = *project().FullKlimData();
-        climate.ТемператураВоздухаНаиболееХолоднойПятидневкиОбеспеченностью092 = -26;
-        climate.ТемператураВоздухаНаиболееХолоднойПятидневкиОбеспеченностью098 = -28;
-        climate.СредняяТемператураВоздухаСоСреднейСуточнаяТемпературойВоздухаМеньше8 = -2.2f;
-        climate.МаксимальнаяИзСреднихСкоростейВетраПоРумбамЗаЯнварь = 5;
-        climate.БарометрическоеДавление = 1013;
-    }
     TPomeshenie* room(int f, int r) { return project().Этажи().at(size_t(f))->Помещения().at(size_t(r)); }
 
     FakeView view;
@@ -79,7 +68,8 @@ protected:
 
 TEST_F(MainFormCalcTest, ANeverFilledClimateStopsTheCalculation)
 {
-    // The house was saved without a climate: the record holds zeros.
+    const TFullKlimData neverFilled;
+    project().FullKlimData()->Assign(neverFilled);
     logic->actRashTeplopotExecute();
     ASSERT_FALSE(ui->messages.empty());
     EXPECT_EQ(ui->messages.back().text,
@@ -112,7 +102,6 @@ TEST_F(MainFormCalcTest, FloorZonesGetTheirFixedResistances)
 
 TEST_F(MainFormCalcTest, TheWholeProjectEndsInTheResultsWindow)
 {
-    fillClimate();
     logic->actRashTeplopotExecute();
     ASSERT_EQ(resultsWindow->results.size(), 1u);
     const auto& building = resultsWindow->results[0];
@@ -123,7 +112,6 @@ TEST_F(MainFormCalcTest, TheWholeProjectEndsInTheResultsWindow)
 
 TEST_F(MainFormCalcTest, TheSelectedRoomOnAWorkerGivesTheMainThreadsLines)
 {
-    fillClimate();
     TPomeshenie* living = room(0, 0);
     logic->AllTreeViewClick(living->Element, 1);
     ASSERT_GE(view.roomResults.size(), 3);
@@ -151,7 +139,6 @@ TEST_F(MainFormCalcTest, TheSelectedRoomOnAWorkerGivesTheMainThreadsLines)
 
 TEST_F(MainFormCalcTest, ARoomWithoutEnclosuresGivesItsHeadAndRemarks)
 {
-    fillClimate();
     TPomeshenie* bare = project().Этажи()[0]->СоздатьПомещение();
     bare->Setname("Кладовая");
     bare->Temper = 16;

@@ -131,15 +131,7 @@ TEST_F(MainWindowTest, OpenCalculateAndSeeTheResults)
 {
     InstallResultsWindow();
     test::BuildingFixture house;
-    house.project->SetTipMestnBtn(2);
-    house.project->ВысотаДоВытяжнойШахтыМаксимальная = 12;
-    house.project->SetВысотаЗданияСтроительная(6);
-    TFullKlimData& climate = *house.project->FullKlimData();
-    climate.ТемператураВоздухаНаиболееХолоднойПятидневкиОбеспеченностью092 = -26;
-    climate.ТемператураВоздухаНаиболееХолоднойПятидневкиОбеспеченностью098 = -28;
-    climate.СредняяТемператураВоздухаСоСреднейСуточнаяТемпературойВоздухаМеньше8 = -2.2f;
-    climate.МаксимальнаяИзСреднихСкоростейВетраПоРумбамЗаЯнварь = 5;
-    climate.БарометрическоеДавление = 1013;
+    house.PrepareForCalculation();
     TProjectStorage(house.project.get(), false, nullptr).Save(folder + "Дом.zorvan");
 
     window->RunCommand([&] { window->Logic().OpenFileZorvan(folder + "Дом.zorvan", window->Project()); });

@@ -33,6 +33,7 @@
 
 #include <memory>
 
+#include "climate/climate_record.h"
 #include "model/constructions.h"
 #include "model/elements.h"
 #include "model/project.h"
@@ -86,6 +87,21 @@ public:
     }
 
     // A construction appended to the project catalogue with the next free number.
+    // What a whole-project calculation needs besides the rooms: the terrain, the
+    // heights and a filled climate record (Moscow-like values).
+    void PrepareForCalculation()
+    {
+        project->SetTipMestnBtn(2);
+        project->ВысотаДоВытяжнойШахтыМаксимальная = 12;
+        project->SetВысотаЗданияСтроительная(6);
+        TFullKlimData& climate = *project->FullKlimData();
+        climate.ТемператураВоздухаНаиболееХолоднойПятидневкиОбеспеченностью092 = -26;
+        climate.ТемператураВоздухаНаиболееХолоднойПятидневкиОбеспеченностью098 = -28;
+        climate.СредняяТемператураВоздухаСоСреднейСуточнаяТемпературойВоздухаМеньше8 = -2.2f;
+        climate.МаксимальнаяИзСреднихСкоростейВетраПоРумбамЗаЯнварь = 5;
+        climate.БарометрическоеДавление = 1013;
+    }
+
     TOgragKonstr* addKonstr(const char* name, double ro, double ru, const char* comment)
     {
         auto konstr = std::make_unique<TOgragKonstr>();
