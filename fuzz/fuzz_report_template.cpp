@@ -37,7 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     zorvan::ReportSource source(zorvan::ReportNameCase::IgnoreCase);
     source.SetVariable("Title", "<Заголовок>");
-    const QStringList fields{"Nomer", "Num", "Count", "Empty"};
+    const QStringList fields {"Nomer", "Num", "Count", "Empty"};
     source.AddDataSet(Table("UDSFloor", fields, 2), zorvan::ReportNameCase::IgnoreCase);
     source.AddDataSet(Table("UDSRoom", fields, 3), zorvan::ReportNameCase::IgnoreCase);
     source.AddDataSet(Table("UDSOgr", fields, 2), zorvan::ReportNameCase::IgnoreCase);

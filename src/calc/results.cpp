@@ -7,8 +7,7 @@
 
 namespace {
 
-template <class Child, class Interface, class Items>
-std::shared_ptr<Interface> newChild(Items& aItems)
+template <class Child, class Interface, class Items> std::shared_ptr<Interface> newChild(Items& aItems)
 {
     auto child = std::make_shared<Child>();
     aItems.Add(child);

@@ -16,8 +16,7 @@ class TResultItems {
 public:
     void Add(std::shared_ptr<IРезультаты> aItem) { m_items.append(std::move(aItem)); }
     int Count() const { return static_cast<int>(m_items.size()); }
-    template <class T>
-    std::shared_ptr<T> At(int aIndex) const
+    template <class T> std::shared_ptr<T> At(int aIndex) const
     {
         return std::dynamic_pointer_cast<T>(m_items.at(aIndex));
     }
@@ -28,22 +27,21 @@ private:
 
 // The stored values shared by room, floor and building results.
 struct TОбщиеПоля {
-    double FAddLoss = 0;       // ДопПотери
-    double FCalcLoss = 0;      // РасчПотери
-    QString FNumber;           // Номер
+    double FAddLoss = 0; // ДопПотери
+    double FCalcLoss = 0; // РасчПотери
+    QString FNumber; // Номер
     double FTeploPostupSPola = 0;
     double FTeploPostupZadan = 0;
     double FTeploPoteriZadan = 0;
-    int FNagruzkaCO = 0;       // НагрузкаСО
-    double FInfiltration = 0;  // Инфильтрация
-    double FHeatLoss = 0;      // ПотериБезИнфильтрации
-    QString FRemarks;          // Коментарии
-    double FAddCalcLoss = 0;   // ДопРасчПотери
+    int FNagruzkaCO = 0; // НагрузкаСО
+    double FInfiltration = 0; // Инфильтрация
+    double FHeatLoss = 0; // ПотериБезИнфильтрации
+    QString FRemarks; // Коментарии
+    double FAddCalcLoss = 0; // ДопРасчПотери
 };
 
 // The common operations over TОбщиеПоля, for the three result kinds that have them.
-template <class Interface>
-class TОбщиеРезультаты : public Interface {
+template <class Interface> class TОбщиеРезультаты : public Interface {
 public:
     void AddItem(std::shared_ptr<IРезультаты> aItem) override { FItems.Add(std::move(aItem)); }
     double GetДопПотери() override { return f.FAddLoss; }

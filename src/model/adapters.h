@@ -434,9 +434,12 @@ private:
 // reference. The project makes one over its own record on first request and keeps it.
 class TZorvanKlimat : public IКлиматология {
 public:
-    TZorvanKlimat(TFullKlimData* aFullKlimData, const TModelLife& aLife) : FFullKlimData(aFullKlimData, aLife) {}
+    TZorvanKlimat(TFullKlimData* aFullKlimData, const TModelLife& aLife)
+        : FFullKlimData(aFullKlimData, aLife)
+    {
+    }
 
-    void SetРезультаты(std::shared_ptr<IРезультаты>) override {}
+    void SetРезультаты(std::shared_ptr<IРезультаты>) override { }
     QString GetНаименование() override { return {}; }
     std::shared_ptr<IРезультаты> GetРезультаты() override { return nullptr; }
     std::any GetОбъект() override { return FFullKlimData.get(); }
@@ -510,8 +513,14 @@ public:
         return r().СредняяСкоростьВетраЗаПериодСоСреднейСуточнойТемпературойВоздухаМеньшеИлиРавно8;
     }
     int GetБарометрическоеДавление() override { return r().БарометрическоеДавление; }
-    float GetЛетоТемператураВоздухаОбеспеченностью095() override { return r().ЛетоТемператураВоздухаОбеспеченностью095; }
-    float GetЛетоТемператураВоздухаОбеспеченностью099() override { return r().ЛетоТемператураВоздухаОбеспеченностью099; }
+    float GetЛетоТемператураВоздухаОбеспеченностью095() override
+    {
+        return r().ЛетоТемператураВоздухаОбеспеченностью095;
+    }
+    float GetЛетоТемператураВоздухаОбеспеченностью099() override
+    {
+        return r().ЛетоТемператураВоздухаОбеспеченностью099;
+    }
     float GetСредняяМаксимальнаяТемператураВоздухаНаиболееТеплогоМесяца() override
     {
         return r().СредняяМаксимальнаяТемператураВоздухаНаиболееТеплогоМесяца;

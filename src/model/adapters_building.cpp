@@ -11,7 +11,6 @@
 #include "platform/errors.h"
 #include "platform/text_format.h"
 
-
 // ---- TПроектZorvan ---------------------------------------------------------------
 
 TПроектZorvan::TПроектZorvan(TZorvan* aZorvan)

@@ -11,7 +11,8 @@
 class TТемпДляРасчетаПлотности : public IТемпДляРасчетаПлотностиStrategy {
 public:
     TТемпДляРасчетаПлотности(double aТемператураНаруж, double aТемператураОтопПериод)
-        : fТемператураНаруж(aТемператураНаруж), fТемператураОтопПериод(aТемператураОтопПериод)
+        : fТемператураНаруж(aТемператураНаруж)
+        , fТемператураОтопПериод(aТемператураОтопПериод)
     {
     }
 
@@ -52,8 +53,8 @@ public:
 // Density from the barometric pressure: 0.464 · p / 1.33 / (273 + t).
 class TРасчетаПлотности : public IРасчетаПлотностиStrategy {
 public:
-    double Плотность(std::shared_ptr<IТемпДляРасчетаПлотностиStrategy> aТемп, int aДавление,
-                     double aТемпВнутр) override;
+    double Плотность(
+        std::shared_ptr<IТемпДляРасчетаПлотностиStrategy> aТемп, int aДавление, double aТемпВнутр) override;
     QString GetКоментарии() override { return FКоментарии; }
 
 private:
@@ -63,8 +64,8 @@ private:
 // Density by the ventilation norm: 353 / (273 + t); the pressure is not used.
 class TРасчетаПлотностиПоСП60 : public IРасчетаПлотностиStrategy {
 public:
-    double Плотность(std::shared_ptr<IТемпДляРасчетаПлотностиStrategy> aТемп, int aДавление,
-                     double aТемпВнутр) override;
+    double Плотность(
+        std::shared_ptr<IТемпДляРасчетаПлотностиStrategy> aТемп, int aДавление, double aТемпВнутр) override;
     QString GetКоментарии() override { return FКоментарии; }
 
 private:
@@ -72,8 +73,8 @@ private:
 };
 
 // The strategies the options choose: nullptr for a number outside the known ones.
-std::shared_ptr<IТемпДляРасчетаПлотностиStrategy> MakeТемпДляРасчетаПлотности(int aВариант, double aТемпНаруж,
-                                                                             double aТемпОтопПериод);
+std::shared_ptr<IТемпДляРасчетаПлотностиStrategy> MakeТемпДляРасчетаПлотности(
+    int aВариант, double aТемпНаруж, double aТемпОтопПериод);
 std::shared_ptr<IРасчетаПлотностиStrategy> MakeРасчетаПлотности(int aВариант);
 
 // The number of choices of each option; loading the options keeps values inside.

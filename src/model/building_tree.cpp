@@ -55,7 +55,8 @@ TElement* TElement::GetItem(int) const
 // ---- TZorvanTreeElement --------------------------------------------------------
 
 TZorvanTreeElement::TZorvanTreeElement(TZorvanint* aZorvanElement, bool ownsElement)
-    : m_element(aZorvanElement), m_ownsElement(ownsElement)
+    : m_element(aZorvanElement)
+    , m_ownsElement(ownsElement)
 {
     if (m_element)
         m_element->Element = this;
@@ -234,8 +235,8 @@ int TZorvanTreeElement::indexOf(const TElement* aElement) const
 {
     if (!aElement)
         return -1;
-    const auto it = std::find_if(m_children.begin(), m_children.end(),
-                                 [aElement](const auto& child) { return child.get() == aElement; });
+    const auto it = std::find_if(
+        m_children.begin(), m_children.end(), [aElement](const auto& child) { return child.get() == aElement; });
     return it == m_children.end() ? -1 : static_cast<int>(it - m_children.begin());
 }
 

@@ -22,7 +22,10 @@ class TElement;
 // Forward iteration over the children of a node, in their order.
 class TElementEnumerator {
 public:
-    explicit TElementEnumerator(std::vector<TElement*> items) : m_items(std::move(items)) {}
+    explicit TElementEnumerator(std::vector<TElement*> items)
+        : m_items(std::move(items))
+    {
+    }
     bool MoveNext() { return ++m_index < static_cast<long>(m_items.size()); }
     TElement* Current() const { return m_items.at(static_cast<size_t>(m_index)); }
 
@@ -40,7 +43,7 @@ public:
     TElement& operator=(const TElement&) = delete;
 
     TElement* Parent = nullptr; // nullptr for a detached node and for the root
-    TElement* Root = nullptr;   // nullptr until the node is added
+    TElement* Root = nullptr; // nullptr until the node is added
 
     // Takes ownership of AComponent.
     virtual void Добавить(std::unique_ptr<TElement> AComponent);

@@ -38,7 +38,7 @@ class TCatalogueReader final : public nlohmann::json_sax<Json> {
 public:
     std::vector<TItemRecord> items;
     bool itemsSeen = false;
-    QString failure;              // why the text is no catalogue
+    QString failure; // why the text is no catalogue
     std::size_t errorPosition = 0; // where a text that is no JSON went wrong
     bool syntaxError = false;
 
@@ -221,8 +221,8 @@ QString TStorageNameKonstr::ТипГруппы(const QString& aGroupName)
     return comma < 0 ? upper : upper.left(comma);
 }
 
-void TStorageNameKonstr::ЗагрузитьИзТекста(const QByteArray& aText, TГруппыИменКонстр* aList,
-                                           const QString& aSourceName)
+void TStorageNameKonstr::ЗагрузитьИзТекста(
+    const QByteArray& aText, TГруппыИменКонстр* aList, const QString& aSourceName)
 {
     if (!aList)
         return;
@@ -260,10 +260,9 @@ void TStorageNameKonstr::Загрузить(const QString& aFileName, TГруп�
     if (!file.open(QIODevice::ReadOnly))
         throw EZorvanException(QStringLiteral("Не удалось открыть файл \"%1\".").arg(aFileName));
     if (file.size() > kMaxFileSize) {
-        throw EZorvanException(
-            QStringLiteral("Файл \"%1\" слишком велик для списка наименований ограждений (%2 байт).")
-                .arg(aFileName)
-                .arg(file.size()));
+        throw EZorvanException(QStringLiteral("Файл \"%1\" слишком велик для списка наименований ограждений (%2 байт).")
+                                   .arg(aFileName)
+                                   .arg(file.size()));
     }
     const QByteArray text = file.read(kMaxFileSize + 1);
     if (file.error() != QFileDevice::NoError || text.size() > kMaxFileSize)

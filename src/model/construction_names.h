@@ -23,7 +23,11 @@
 // ("ОГРАЖДЕНИЯ", "ПРОЕМЫ") and the names in order.
 class TГруппаИменКонстр {
 public:
-    TГруппаИменКонстр(const QString& aName, const QString& asType) : Name(aName), sType(asType) {}
+    TГруппаИменКонстр(const QString& aName, const QString& asType)
+        : Name(aName)
+        , sType(asType)
+    {
+    }
 
     QString Name;
     QString sType;
@@ -54,8 +58,7 @@ public:
     static void Сохранить(const QString& aFileName, const TГруппыИменКонстр& aList);
 
     // The same on bytes; aSourceName names the source in messages.
-    static void ЗагрузитьИзТекста(const QByteArray& aText, TГруппыИменКонстр* aList,
-                                  const QString& aSourceName);
+    static void ЗагрузитьИзТекста(const QByteArray& aText, TГруппыИменКонстр* aList, const QString& aSourceName);
     static QByteArray ВТекст(const TГруппыИменКонстр& aList, const QDateTime& aDate);
 
     // The kind written for a group: its name upper-cased and cut before the first comma.

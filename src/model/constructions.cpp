@@ -104,7 +104,10 @@ void пронумеровать(std::vector<TСортКонструкция>& aL
 
 } // namespace
 
-TOgragKonstr::TOgragKonstr() : m_layers(std::make_unique<TLayersB>()) {}
+TOgragKonstr::TOgragKonstr()
+    : m_layers(std::make_unique<TLayersB>())
+{
+}
 
 TOgragKonstr::~TOgragKonstr() = default;
 
@@ -264,7 +267,8 @@ double TСортКонструкцииЛист::TСортКонструкция:
 
 bool TСортКонструкцииЛист::TСортКонструкция::ЭтоОкно() const
 {
-    return zorvan::ContainsAnyText(Наименование, {"ОКН", "ОКОН", "ОСТЕК"}) || zorvan::ContainsAnyText(Коментарий, {"ОКН", "ОСТЕК"});
+    return zorvan::ContainsAnyText(Наименование, {"ОКН", "ОКОН", "ОСТЕК"})
+        || zorvan::ContainsAnyText(Коментарий, {"ОКН", "ОСТЕК"});
 }
 
 void TСортКонструкцииЛист::TСортКонструкция::Assign(const TМодифКонструция& aSource)

@@ -18,9 +18,9 @@ class IМодифКонструция;
 // Summary totals of one construction over the building.
 struct TenOgrItog {
     double SummS_poln = 0; // full area
-    double SummS_ch = 0;   // net area after openings
-    QString Coment;        // where the construction is used
-    double AiRo = 0;       // area divided by Ro
+    double SummS_ch = 0; // net area after openings
+    QString Coment; // where the construction is used
+    double AiRo = 0; // area divided by Ro
     double AllSummS_ch = 0;
     // Areas by orientation "С", "СВ", "В", "ЮВ", "Ю", "ЮЗ", "З", "СЗ".
     double C = 0, CV = 0, V = 0, UV = 0, U = 0, UZ = 0, Z = 0, CZ = 0;
@@ -94,8 +94,8 @@ public:
     int NOgrCount = 0;
 
     int Count() const { return static_cast<int>(m_entries.size()); }
-    TOgragKonstr* Items(int aIndex) const;   // nullptr outside the list
-    QString Strings(int aIndex) const;       // the number text of an entry
+    TOgragKonstr* Items(int aIndex) const; // nullptr outside the list
+    QString Strings(int aIndex) const; // the number text of an entry
 
     // Numbers aObj when it has no free number and appends it; nullptr for nullptr.
     TOgragKonstr* AddOgr(std::unique_ptr<TOgragKonstr> aObj);

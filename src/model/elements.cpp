@@ -24,8 +24,7 @@ const std::array<QString, 5> kПомещенияТипы = {
     QStringLiteral("Техническое"),
 };
 
-template <class T>
-std::vector<T*> elementsOf(const TElement* aNode, T* (*cast)(const TElement*))
+template <class T> std::vector<T*> elementsOf(const TElement* aNode, T* (*cast)(const TElement*))
 {
     std::vector<T*> result;
     const auto* node = dynamic_cast<const TZorvanTreeElement*>(aNode);
@@ -206,7 +205,8 @@ TPomeshenie* TEtaj::AddNumbered(std::unique_ptr<TPomeshenie> aPomeshenie, const 
 
 // ---- TPolRec ---------------------------------------------------------------------
 
-TPolRec::TPolRec() : m_polOgragKonstr(std::make_unique<TAllOgragKonstr>())
+TPolRec::TPolRec()
+    : m_polOgragKonstr(std::make_unique<TAllOgragKonstr>())
 {
     for (int zone = 1; zone <= 4; ++zone) {
         auto konstr = std::make_unique<TOgragKonstr>();
@@ -277,7 +277,10 @@ void TPolRec::ClaerZone(int aNZone)
 
 // ---- TPomeshenie -----------------------------------------------------------------
 
-TPomeshenie::TPomeshenie() : m_polRec(std::make_unique<TPolRec>()) {}
+TPomeshenie::TPomeshenie()
+    : m_polRec(std::make_unique<TPolRec>())
+{
+}
 
 TPomeshenie::~TPomeshenie()
 {
@@ -393,8 +396,8 @@ void TPomeshenie::Assign(const TPomeshenie& aSource)
     KPrit = aSource.KPrit;
 }
 
-double TPomeshenie::GetВысотаДоВытяжнШахтыСекции(const TСекцияЗданияЛист* aСекцияЗданияЛист,
-                                                 double aВысотаДоВытяжШахты) const
+double TPomeshenie::GetВысотаДоВытяжнШахтыСекции(
+    const TСекцияЗданияЛист* aСекцияЗданияЛист, double aВысотаДоВытяжШахты) const
 {
     const TСекцияЗдания* section = aСекцияЗданияЛист ? aСекцияЗданияЛист->GetСекцияЗдания(НомерСекции) : nullptr;
     if (section && section->Высота >= 0.1)
@@ -402,8 +405,8 @@ double TPomeshenie::GetВысотаДоВытяжнШахтыСекции(const 
     return aВысотаДоВытяжШахты;
 }
 
-double TPomeshenie::GetВысотаДоВытяжнШахтыСекции(const std::shared_ptr<IСекцияЗданияЛист>& aСекцияЗданияЛист,
-                                                 double aВысотаДоВытяжШахты) const
+double TPomeshenie::GetВысотаДоВытяжнШахтыСекции(
+    const std::shared_ptr<IСекцияЗданияЛист>& aСекцияЗданияЛист, double aВысотаДоВытяжШахты) const
 {
     const std::shared_ptr<IСекцияЗдания> section
         = aСекцияЗданияЛист ? aСекцияЗданияЛист->GetСекцияПоНомеру(НомерСекции) : nullptr;
@@ -458,8 +461,7 @@ bool TPomeshenie::Обществ() const
 
 bool TPomeshenie::ЛЛУ() const
 {
-    return ContainsText(m_name, "ЛИФТ")
-        || (ContainsText(m_name, "ЛЛУ") && ContainsText(ТипДляЭенргопаспорта, "ЛЛУ"));
+    return ContainsText(m_name, "ЛИФТ") || (ContainsText(m_name, "ЛЛУ") && ContainsText(ТипДляЭенргопаспорта, "ЛЛУ"));
 }
 
 bool TPomeshenie::ЛестнКлеткаЖил() const
@@ -512,7 +514,10 @@ bool TPomeshenie::IsNull() const
 
 // ---- TOgragdenie -----------------------------------------------------------------
 
-TOgragdenie::TOgragdenie(TAllOgragKonstr* aAllOgragKonstr) : m_allOgragKonstr(aAllOgragKonstr) {}
+TOgragdenie::TOgragdenie(TAllOgragKonstr* aAllOgragKonstr)
+    : m_allOgragKonstr(aAllOgragKonstr)
+{
+}
 
 TOgragdenie::~TOgragdenie()
 {

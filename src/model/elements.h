@@ -30,8 +30,7 @@ class TZorvanBuildingElement : public TZorvanElement {
 protected:
     // Gives aChild this element's protocol and message sinks, makes its node and adds
     // it under this element's node (or keeps it when there is none yet).
-    template <class T>
-    T* adoptChild(std::unique_ptr<T> aChild)
+    template <class T> T* adoptChild(std::unique_ptr<T> aChild)
     {
         T* child = aChild.get();
         child->ZorvanProtocolStrategy = ZorvanProtocolStrategy;
@@ -212,10 +211,9 @@ public:
     TOgragdenie* ДобавитьОграждение(int aНомерКонструкций, TAllOgragKonstr* aAllOgragKonstr);
     void Assign(const TPomeshenie& aSource);
     // The height of the room's section when it is at least 0.1 m, else aВысотаДоВытяжШахты.
-    double GetВысотаДоВытяжнШахтыСекции(const TСекцияЗданияЛист* aСекцияЗданияЛист,
-                                        double aВысотаДоВытяжШахты) const;
-    double GetВысотаДоВытяжнШахтыСекции(const std::shared_ptr<IСекцияЗданияЛист>& aСекцияЗданияЛист,
-                                        double aВысотаДоВытяжШахты) const;
+    double GetВысотаДоВытяжнШахтыСекции(const TСекцияЗданияЛист* aСекцияЗданияЛист, double aВысотаДоВытяжШахты) const;
+    double GetВысотаДоВытяжнШахтыСекции(
+        const std::shared_ptr<IСекцияЗданияЛист>& aСекцияЗданияЛист, double aВысотаДоВытяжШахты) const;
     void СинхронизАвтоПол();
     bool ПроверитьИзмененияОриентации();
 

@@ -371,7 +371,8 @@ double TEtaj::ПлощадьПерекрытияНадПроездамиЭтаж
 
 double TEtaj::ПлощадьСтенЖилПом(IZorvanAddToProtocol* aПротокол) const
 {
-    return wallSumByRoom(*this, aПротокол, [](const TPomeshenie& aRoom) { return aRoom.Жилое(); },
+    return wallSumByRoom(
+        *this, aПротокол, [](const TPomeshenie& aRoom) { return aRoom.Жилое(); },
         "+ Помещение: %s  %s площадь ограждений жилой части: %2.2F м2 (итоговая %2.2F м2)");
 }
 
@@ -404,13 +405,16 @@ double TEtaj::ПлощадьСовмещКровли(IZorvanAddToProtocol* aПр
 
 double TEtaj::ПлощадьСтенЛЛУ(IZorvanAddToProtocol* aПротокол) const
 {
-    return wallSumByRoom(*this, aПротокол, [](const TPomeshenie& aRoom) { return nodeRoomName(aRoom.name()); },
+    return wallSumByRoom(
+        *this, aПротокол, [](const TPomeshenie& aRoom) { return nodeRoomName(aRoom.name()); },
         "+ Помещение: %s  %s площадь ограждений ЛЛУ: %2.2F м2 (итоговая %2.2F м2)");
 }
 
 double TEtaj::ПлощадьСтенОбществПом(IZorvanAddToProtocol* aПротокол) const
 {
-    return wallSumByRoom(*this, aПротокол, [](const TPomeshenie& aRoom) {
+    return wallSumByRoom(
+        *this, aПротокол,
+        [](const TPomeshenie& aRoom) {
             return ContainsText(aRoom.TypeName(), QStringLiteral("ОБЩ")) && publicRoomName(aRoom.name());
         },
         "+ Помещение: %s  %s площадь ограждений общественных помещений: %2.2F м2 (итоговая %2.2F)");

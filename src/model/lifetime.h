@@ -11,8 +11,14 @@
 
 class TModelLife {
 public:
-    TModelLife() : m_token(std::make_shared<char>(0)) {}
-    TModelLife(const TModelLife&) : TModelLife() {}
+    TModelLife()
+        : m_token(std::make_shared<char>(0))
+    {
+    }
+    TModelLife(const TModelLife&)
+        : TModelLife()
+    {
+    }
     TModelLife& operator=(const TModelLife&) { return *this; }
     std::weak_ptr<void> watch() const { return m_token; }
 
@@ -20,11 +26,14 @@ private:
     std::shared_ptr<char> m_token;
 };
 
-template <class T>
-class TModelRef {
+template <class T> class TModelRef {
 public:
     TModelRef() = default;
-    TModelRef(T* object, const TModelLife& life) : m_object(object), m_alive(life.watch()) {}
+    TModelRef(T* object, const TModelLife& life)
+        : m_object(object)
+        , m_alive(life.watch())
+    {
+    }
 
     bool attached() const { return m_object && !m_alive.expired(); }
     T* get() const

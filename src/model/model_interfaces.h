@@ -24,8 +24,7 @@ public:
     // Writes one line; gives the index the line got in the list that received it.
     virtual int AddToProtocol(const QString& aStr) = 0;
     // The sink of one protocol kind, or nullptr where the implementation has none.
-    virtual std::shared_ptr<IZorvanAddToProtocol>
-    GetZorvanAddToProtocol(TТипПротоколаНаимование::TТип aProtocol) = 0;
+    virtual std::shared_ptr<IZorvanAddToProtocol> GetZorvanAddToProtocol(TТипПротоколаНаимование::TТип aProtocol) = 0;
     virtual void Clear() = 0;
 };
 
@@ -34,8 +33,7 @@ public:
     virtual ~IZorvanGetProtocol() = default;
     // The lines collected so far; the list stays the sink's.
     virtual const QStringList& GetList() = 0;
-    virtual std::shared_ptr<IZorvanAddToProtocol>
-    GetZorvanAddToProtocol(TТипПротоколаНаимование::TТип aProtocol) = 0;
+    virtual std::shared_ptr<IZorvanAddToProtocol> GetZorvanAddToProtocol(TТипПротоколаНаимование::TТип aProtocol) = 0;
 };
 
 // ---- Messages beside the building tree -----------------------------------------
@@ -66,8 +64,8 @@ public:
 class IРасчетаПлотностиStrategy {
 public:
     virtual ~IРасчетаПлотностиStrategy() = default;
-    virtual double Плотность(std::shared_ptr<IТемпДляРасчетаПлотностиStrategy> aТемп, int aДавление,
-                             double aТемпВнутр) = 0;
+    virtual double Плотность(std::shared_ptr<IТемпДляРасчетаПлотностиStrategy> aТемп, int aДавление, double aТемпВнутр)
+        = 0;
     virtual QString GetКоментарии() = 0;
 };
 
@@ -90,8 +88,9 @@ public:
     virtual bool GetСравнПотОбъемВозСПолаИнфильтр() = 0;
     virtual QString GetОкруглениеРезультатов() = 0;
     virtual int GetСчитатьПотериВентилПоТв() = 0;
-    virtual std::shared_ptr<IТемпДляРасчетаПлотностиStrategy>
-    GetТемпДляРасчетаПлотности(double aТемпНаруж, double aТемпОтопПериод) = 0;
+    virtual std::shared_ptr<IТемпДляРасчетаПлотностиStrategy> GetТемпДляРасчетаПлотности(
+        double aТемпНаруж, double aТемпОтопПериод)
+        = 0;
     virtual std::shared_ptr<IРасчетаПлотностиStrategy> GetРасчетаПлотности() = 0;
     virtual bool GetСчитатьВысотуДоВерха() = 0;
     virtual double GetВысотаОтПолаДоОкна() = 0;

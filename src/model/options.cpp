@@ -13,26 +13,33 @@ namespace {
 
 // The truth-valued options in the order they are written.
 struct BoolOption {
-    const char* value;  // in the settings store
+    const char* value; // in the settings store
     const char* iniKey; // in the INI file
     bool (IZorvanSettings::*get)();
     void (IZorvanSettings::*set)(bool);
 };
 
 const BoolOption kBoolOptions[] = {
-    {"AddVtoTPotr", "ДобОбъемКТрансПот", &IZorvanSettings::GetДобОбъемКТрансПот, &IZorvanSettings::SetДобОбъемКТрансПот},
-    {"AddVToInf", "ДобПотОбъемКПотИнф", &IZorvanSettings::GetДобПотОбъемКПотИнф, &IZorvanSettings::SetДобПотОбъемКПотИнф},
-    {"AddVToVPol", "ДобПотОбъемКПотПола", &IZorvanSettings::GetДобПотОбъемКПотПола, &IZorvanSettings::SetДобПотОбъемКПотПола},
+    {"AddVtoTPotr", "ДобОбъемКТрансПот", &IZorvanSettings::GetДобОбъемКТрансПот,
+        &IZorvanSettings::SetДобОбъемКТрансПот},
+    {"AddVToInf", "ДобПотОбъемКПотИнф", &IZorvanSettings::GetДобПотОбъемКПотИнф,
+        &IZorvanSettings::SetДобПотОбъемКПотИнф},
+    {"AddVToVPol", "ДобПотОбъемКПотПола", &IZorvanSettings::GetДобПотОбъемКПотПола,
+        &IZorvanSettings::SetДобПотОбъемКПотПола},
     {"SchetTPotSFPola", "ПотериОъемСПола", &IZorvanSettings::GetПотериОъемСПола, &IZorvanSettings::SetПотериОъемСПола},
     {"InfORVent", "СравнВентИнфилтр", &IZorvanSettings::GetСравнВентИнфилтр, &IZorvanSettings::SetСравнВентИнфилтр},
-    {"JilRoomAddV", "ЖилДобПотериЗадОбъема", &IZorvanSettings::GetЖилДобПотериЗадОбъема, &IZorvanSettings::SetЖилДобПотериЗадОбъема},
+    {"JilRoomAddV", "ЖилДобПотериЗадОбъема", &IZorvanSettings::GetЖилДобПотериЗадОбъема,
+        &IZorvanSettings::SetЖилДобПотериЗадОбъема},
     {"JilRoomVExInf", "ЖилСравПотери", &IZorvanSettings::GetЖилСравПотери, &IZorvanSettings::SetЖилСравПотери},
-    {"KitchenAddV", "КухДобПотериЗадОбъема", &IZorvanSettings::GetКухДобПотериЗадОбъема, &IZorvanSettings::SetКухДобПотериЗадОбъема},
+    {"KitchenAddV", "КухДобПотериЗадОбъема", &IZorvanSettings::GetКухДобПотериЗадОбъема,
+        &IZorvanSettings::SetКухДобПотериЗадОбъема},
     {"KitchenVExInf", "КухСравПотери", &IZorvanSettings::GetКухСравПотери, &IZorvanSettings::SetКухСравПотери},
     {"InfORVentFloor", "СравнПотОбъемВозСПолаИнфильтр", &IZorvanSettings::GetСравнПотОбъемВозСПолаИнфильтр,
-     &IZorvanSettings::SetСравнПотОбъемВозСПолаИнфильтр},
-    {"AddLossVentFloor", "СчитатьОбъемВозСПола", &IZorvanSettings::GetСчитатьОбъемВозСПола, &IZorvanSettings::SetСчитатьОбъемВозСПола},
-    {"UprRaschInf", "УпрощенРасчётИнфильтр", &IZorvanSettings::GetУпрощенРасчётИнфильтр, &IZorvanSettings::SetУпрощенРасчётИнфильтр},
+        &IZorvanSettings::SetСравнПотОбъемВозСПолаИнфильтр},
+    {"AddLossVentFloor", "СчитатьОбъемВозСПола", &IZorvanSettings::GetСчитатьОбъемВозСПола,
+        &IZorvanSettings::SetСчитатьОбъемВозСПола},
+    {"UprRaschInf", "УпрощенРасчётИнфильтр", &IZorvanSettings::GetУпрощенРасчётИнфильтр,
+        &IZorvanSettings::SetУпрощенРасчётИнфильтр},
 };
 
 QString storeKey(const QString& aKey)
@@ -176,7 +183,8 @@ double iniFloat(const QSettings& ini, const char* key, double fallback)
 
 QString TRTZorvanSettingsStoreINIFileStrategy::FileName()
 {
-    return zorvan::JoinPath(zorvan::Folder(zorvan::FolderKind::AppData), QStringLiteral("Kelmar/Brantel_CAD/brantel_CAD.ini"));
+    return zorvan::JoinPath(
+        zorvan::Folder(zorvan::FolderKind::AppData), QStringLiteral("Kelmar/Brantel_CAD/brantel_CAD.ini"));
 }
 
 void TRTZorvanSettingsStoreINIFileStrategy::Load(std::shared_ptr<IZorvanSettings> aSettings, const QString& aKey)

@@ -68,8 +68,8 @@ public:
     bool GetСравнПотОбъемВозСПолаИнфильтр() override { return FZorvanSettings->СравнПотОбъемВозСПолаИнфильтр; }
     QString GetОкруглениеРезультатов() override { return FZorvanSettings->ОкруглениеРезультатов; }
     int GetСчитатьПотериВентилПоТв() override { return FZorvanSettings->СчитатьПотериВентилПоТв; }
-    std::shared_ptr<IТемпДляРасчетаПлотностиStrategy> GetТемпДляРасчетаПлотности(double aТемпНаруж,
-                                                                                 double aТемпОтопПериод) override;
+    std::shared_ptr<IТемпДляРасчетаПлотностиStrategy> GetТемпДляРасчетаПлотности(
+        double aТемпНаруж, double aТемпОтопПериод) override;
     std::shared_ptr<IРасчетаПлотностиStrategy> GetРасчетаПлотности() override;
     bool GetСчитатьВысотуДоВерха() override { return FZorvanSettings->СчитатьВысотуДоВерха; }
     double GetВысотаОтПолаДоОкна() override { return FZorvanSettings->ВысотаОтПолаДоОкна; }

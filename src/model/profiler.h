@@ -34,14 +34,14 @@ public:
 
 class TFakeProfiler : public TBaseProfiler {
 public:
-    void Clear() override {}
-    void Start(const QString&) override {}
+    void Clear() override { }
+    void Start(const QString&) override { }
     quint32 Finish(const QString&) override { return 0; }
     quint32 Max() override { return 0; }
     double MaxTime() override { return 0.0; }
     quint32 Total() override { return 0; }
     double TotalTime() override { return 0.0; }
-    void Sort() override {}
+    void Sort() override { }
 };
 
 class TProfilerFactory {

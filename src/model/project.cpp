@@ -50,10 +50,10 @@ void TZorvanint::ShowMessage(const QString& aStr, TZorvanint* aObj, bool aVisibl
 // ---- TZorvan ---------------------------------------------------------------------
 
 TZorvan::TZorvan(std::shared_ptr<IZorvanAddToProtocol> aProtocol, std::shared_ptr<IZorvanSettings> aSettings)
-    : m_секции(std::make_unique<TСекцияЗданияЛист>()),
-      m_allOgragKonstr(std::make_unique<TAllOgragKonstr>()),
-      m_fullKlimData(std::make_unique<TFullKlimData>()),
-      m_floors(std::make_unique<TZorvanTreeElement>(this, false))
+    : m_секции(std::make_unique<TСекцияЗданияЛист>())
+    , m_allOgragKonstr(std::make_unique<TAllOgragKonstr>())
+    , m_fullKlimData(std::make_unique<TFullKlimData>())
+    , m_floors(std::make_unique<TZorvanTreeElement>(this, false))
 {
     ZorvanProtocolStrategy = std::move(aProtocol);
     ZorvanSettings = std::move(aSettings);
@@ -217,8 +217,8 @@ void TZorvan::ПосчитатьВысотуЭтажа()
             continue;
         if (floor->Otmetka() > m_высотаЗданияСтроительная) {
             ShowMessage(QStringLiteral("Отметка этажа ") + QString::number(floor->Number())
-                            + QStringLiteral(" больше строительной высоты здания, невозможно посчитать высоту этажа"),
-                        nullptr, true);
+                    + QStringLiteral(" больше строительной высоты здания, невозможно посчитать высоту этажа"),
+                nullptr, true);
             continue;
         }
         const double top = i + 1 < floors.size() ? floors[i + 1]->Otmetka() : m_высотаЗданияСтроительная;
@@ -261,11 +261,11 @@ void TZorvan::askTerrainType()
     zorvan::TaskDialogRequest request;
     request.title = QStringLiteral("Zorvan. Тип местности.");
     request.content = QStringLiteral("Для расчета инфильтрации выберите Тип местности.");
-    request.footer = QStringLiteral(
-        "Если расчет инфильтрации не нужен, снимите соответствующую метку на главной форме");
+    request.footer
+        = QStringLiteral("Если расчет инфильтрации не нужен, снимите соответствующую метку на главной форме");
     request.radioButtons = {QStringLiteral("A - побережье, степи, пустыни"),
-                            QStringLiteral("B - гор. застройка и др. препятствия до 10 м"),
-                            QStringLiteral("С - гор. застройка и др. препятствия до 25 м")};
+        QStringLiteral("B - гор. застройка и др. препятствия до 10 м"),
+        QStringLiteral("С - гор. застройка и др. препятствия до 25 м")};
     const zorvan::TaskDialogAnswer answer = zorvan::UserInteraction().TaskDialog(request);
     if (answer.result == zorvan::kTaskDialogOk && answer.radioIndex >= 0 && answer.radioIndex < 3)
         SetTipMestnBtn(answer.radioIndex + 1);
@@ -312,8 +312,7 @@ double TZorvan::KVlianVstrPot()
         if (h >= 480)
             return 2.75;
         return formula(0.1444, 0.4798, -0.0436);
-    default:
-        return 0;
+    default: return 0;
     }
 }
 

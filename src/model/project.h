@@ -37,7 +37,7 @@ public:
     void ShowMessage(const QString& aStr, TZorvanint* aObj, bool aVisible);
 
     // Called by this element's node after one of its child nodes was removed.
-    virtual void ChildNodeRemoved() {}
+    virtual void ChildNodeRemoved() { }
 
     const TModelLife& Life() const { return m_life; }
 
@@ -46,7 +46,7 @@ private:
 };
 
 // Base of the building elements (floor, room, enclosure).
-class TZorvanElement : public TZorvanint {};
+class TZorvanElement : public TZorvanint { };
 
 // The SNiP passport object the project keeps once that passport has been made;
 // the passport subsystem derives its object from this.

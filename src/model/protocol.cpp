@@ -5,8 +5,8 @@ int TZorvanMultiProtocolStrategy::AddToProtocol(const QString& aStr)
     return GetZorvanAddToProtocol(TТипПротоколаНаимование::TТип::тпрРазное)->AddToProtocol(aStr);
 }
 
-std::shared_ptr<IZorvanAddToProtocol>
-TZorvanMultiProtocolStrategy::GetZorvanAddToProtocol(TТипПротоколаНаимование::TТип aProtocol)
+std::shared_ptr<IZorvanAddToProtocol> TZorvanMultiProtocolStrategy::GetZorvanAddToProtocol(
+    TТипПротоколаНаимование::TТип aProtocol)
 {
     auto& sink = FZorvanProtocolDirectory[aProtocol];
     if (!sink)

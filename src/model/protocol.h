@@ -54,6 +54,5 @@ public:
 
 private:
     QStringList FПолныйПротокол;
-    std::map<TТипПротоколаНаимование::TТип, std::shared_ptr<TZorvanSingletonProtocolStrategy>>
-        FZorvanProtocolDirectory;
+    std::map<TТипПротоколаНаимование::TТип, std::shared_ptr<TZorvanSingletonProtocolStrategy>> FZorvanProtocolDirectory;
 };

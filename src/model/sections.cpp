@@ -18,8 +18,8 @@ TСекцияЗдания* TСекцияЗданияЛист::Add()
 
 void TСекцияЗданияЛист::Delete(const TСекцияЗдания* aСекцияЗдания)
 {
-    const auto it = std::find_if(Лист.begin(), Лист.end(),
-                                 [aСекцияЗдания](const auto& section) { return section.get() == aСекцияЗдания; });
+    const auto it = std::find_if(
+        Лист.begin(), Лист.end(), [aСекцияЗдания](const auto& section) { return section.get() == aСекцияЗдания; });
     if (it != Лист.end())
         Лист.erase(it);
 }

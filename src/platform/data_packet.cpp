@@ -36,7 +36,7 @@ struct TypeInfo {
 std::optional<TypeInfo> TypeOf(const QString& type)
 {
     const QString t = type.toLower();
-    auto integer = [](qlonglong min, qlonglong max) { return TypeInfo{DataFieldKind::Integer, min, max}; };
+    auto integer = [](qlonglong min, qlonglong max) { return TypeInfo {DataFieldKind::Integer, min, max}; };
     if (t == u"i1")
         return integer(-128, 127);
     if (t == u"ui1")
@@ -52,17 +52,17 @@ std::optional<TypeInfo> TypeOf(const QString& type)
     if (t == u"i8")
         return integer(std::numeric_limits<qint64>::min(), std::numeric_limits<qint64>::max());
     if (t == u"r8" || t == u"r4" || t == u"fixed" || t == u"fixedfmt")
-        return TypeInfo{DataFieldKind::Real};
+        return TypeInfo {DataFieldKind::Real};
     if (t == u"string" || t == u"string.uni")
-        return TypeInfo{DataFieldKind::Text};
+        return TypeInfo {DataFieldKind::Text};
     if (t == u"boolean")
-        return TypeInfo{DataFieldKind::Boolean};
+        return TypeInfo {DataFieldKind::Boolean};
     if (t == u"date")
-        return TypeInfo{DataFieldKind::Date};
+        return TypeInfo {DataFieldKind::Date};
     if (t == u"time")
-        return TypeInfo{DataFieldKind::Time};
+        return TypeInfo {DataFieldKind::Time};
     if (t == u"datetime")
-        return TypeInfo{DataFieldKind::DateTime};
+        return TypeInfo {DataFieldKind::DateTime};
     return std::nullopt;
 }
 
@@ -145,9 +145,8 @@ QVariant Convert(const DataPacketField& field, const QVariant& value, const QStr
     switch (field.kind) {
     case DataFieldKind::Text: {
         if (field.width > 0 && CharacterCount(text) > field.width) {
-            throw refuse(QStringLiteral("текст длиннее %1 символов, допустимых для поля «%2»")
-                             .arg(field.width)
-                             .arg(field.name));
+            throw refuse(
+                QStringLiteral("текст длиннее %1 символов, допустимых для поля «%2»").arg(field.width).arg(field.name));
         }
         return text;
     }
@@ -240,18 +239,12 @@ QString CellText(const DataPacketField& field, const QVariant& value)
     if (!value.isValid())
         return {};
     switch (field.kind) {
-    case DataFieldKind::Text:
-        return value.toString();
-    case DataFieldKind::Integer:
-        return QString::number(value.toLongLong());
-    case DataFieldKind::Real:
-        return RealText(value.toDouble());
-    case DataFieldKind::Boolean:
-        return value.toBool() ? QStringLiteral("true") : QStringLiteral("false");
-    case DataFieldKind::Date:
-        return value.toDate().toString(QStringLiteral("yyyyMMdd"));
-    case DataFieldKind::Time:
-        return TimeText(value.toTime());
+    case DataFieldKind::Text: return value.toString();
+    case DataFieldKind::Integer: return QString::number(value.toLongLong());
+    case DataFieldKind::Real: return RealText(value.toDouble());
+    case DataFieldKind::Boolean: return value.toBool() ? QStringLiteral("true") : QStringLiteral("false");
+    case DataFieldKind::Date: return value.toDate().toString(QStringLiteral("yyyyMMdd"));
+    case DataFieldKind::Time: return TimeText(value.toTime());
     case DataFieldKind::DateTime: {
         const QDateTime dt = value.toDateTime();
         return dt.date().toString(QStringLiteral("yyyyMMdd")) + QLatin1Char('T') + TimeText(dt.time());
@@ -267,20 +260,13 @@ bool SameCell(const DataPacketField& field, const QVariant& a, const QVariant& b
     if (!a.isValid())
         return true;
     switch (field.kind) {
-    case DataFieldKind::Text:
-        return a.toString() == b.toString();
-    case DataFieldKind::Integer:
-        return a.toLongLong() == b.toLongLong();
-    case DataFieldKind::Real:
-        return a.toDouble() == b.toDouble();
-    case DataFieldKind::Boolean:
-        return a.toBool() == b.toBool();
-    case DataFieldKind::Date:
-        return a.toDate() == b.toDate();
-    case DataFieldKind::Time:
-        return a.toTime() == b.toTime();
-    case DataFieldKind::DateTime:
-        return a.toDateTime() == b.toDateTime();
+    case DataFieldKind::Text: return a.toString() == b.toString();
+    case DataFieldKind::Integer: return a.toLongLong() == b.toLongLong();
+    case DataFieldKind::Real: return a.toDouble() == b.toDouble();
+    case DataFieldKind::Boolean: return a.toBool() == b.toBool();
+    case DataFieldKind::Date: return a.toDate() == b.toDate();
+    case DataFieldKind::Time: return a.toTime() == b.toTime();
+    case DataFieldKind::DateTime: return a.toDateTime() == b.toDateTime();
     }
     return false;
 }
@@ -288,7 +274,7 @@ bool SameCell(const DataPacketField& field, const QVariant& a, const QVariant& b
 bool SameField(const DataPacketField& a, const DataPacketField& b)
 {
     return a.name == b.name && a.type == b.type && a.width == b.width && a.autoInc == b.autoInc
-           && a.readOnly == b.readOnly && a.extra == b.extra;
+        && a.readOnly == b.readOnly && a.extra == b.extra;
 }
 
 QByteArray Utf8(const QString& text)
@@ -333,7 +319,8 @@ bool IsValidAttributeName(const QString& name)
 void TDataPacket::AddField(const QString& name, const QString& type, int width)
 {
     if (!m_rows.isEmpty())
-        throw DataPacketError(QStringLiteral("Нельзя добавить поле «%1» в таблицу, в которой уже есть записи").arg(name));
+        throw DataPacketError(
+            QStringLiteral("Нельзя добавить поле «%1» в таблицу, в которой уже есть записи").arg(name));
     if (!IsValidAttributeName(name))
         throw DataPacketError(QStringLiteral("Недопустимое имя поля «%1»").arg(name));
     if (FieldIndex(name) >= 0)
@@ -555,9 +542,11 @@ void TDataPacket::LoadFromBytes(const QByteArray& bytes)
         }
         if (field.autoInc) {
             // Whole numbers up to 32 bits: the next number always fits the counter.
-            if (field.kind != DataFieldKind::Integer || field.type.compare(QLatin1String("i8"), Qt::CaseInsensitive) == 0)
+            if (field.kind != DataFieldKind::Integer
+                || field.type.compare(QLatin1String("i8"), Qt::CaseInsensitive) == 0)
                 throw DataPacketError(
-                    QStringLiteral("Поле «%1» с автоматической нумерацией должно быть целым до 32 бит").arg(field.name));
+                    QStringLiteral("Поле «%1» с автоматической нумерацией должно быть целым до 32 бит")
+                        .arg(field.name));
             if (loaded.AutoIncField() >= 0)
                 throw DataPacketError(QStringLiteral("В таблице больше одного поля с автоматической нумерацией"));
         }
@@ -599,7 +588,8 @@ void TDataPacket::LoadFromBytes(const QByteArray& bytes)
                 continue; // change-log marks of other writers, fields dropped from the table
             given[field] = true;
             const DataPacketField& f = loaded.m_fields[field];
-            row[field] = Convert(f, xml::Text(attribute), QStringLiteral("Запись №%1, поле «%2»").arg(rowNumber).arg(f.name));
+            row[field]
+                = Convert(f, xml::Text(attribute), QStringLiteral("Запись №%1, поле «%2»").arg(rowNumber).arg(f.name));
         }
         if (autoInc >= 0 && row[autoInc].isValid())
             next = std::max(next, row[autoInc].toLongLong() + 1);
@@ -626,21 +616,18 @@ void TDataPacket::LoadFromFile(const QString& fileName)
 {
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly)) {
-        throw DataPacketError(
-            QStringLiteral("Не удалось открыть файл «%1»: %2").arg(fileName, file.errorString()));
+        throw DataPacketError(QStringLiteral("Не удалось открыть файл «%1»: %2").arg(fileName, file.errorString()));
     }
     if (file.size() > kMaxFileSize) {
-        throw DataPacketError(QStringLiteral("Файл «%1» слишком велик для таблицы данных (%2 байт)")
-                                  .arg(fileName)
-                                  .arg(file.size()));
+        throw DataPacketError(
+            QStringLiteral("Файл «%1» слишком велик для таблицы данных (%2 байт)").arg(fileName).arg(file.size()));
     }
     // A device reports no size: the cap holds for what is read as well.
     const QByteArray bytes = file.read(kMaxFileSize + 1);
     if (bytes.size() > kMaxFileSize)
         throw DataPacketError(QStringLiteral("Файл «%1» слишком велик для таблицы данных").arg(fileName));
     if (file.error() != QFileDevice::NoError) {
-        throw DataPacketError(
-            QStringLiteral("Не удалось прочитать файл «%1»: %2").arg(fileName, file.errorString()));
+        throw DataPacketError(QStringLiteral("Не удалось прочитать файл «%1»: %2").arg(fileName, file.errorString()));
     }
     try {
         LoadFromBytes(bytes);

@@ -69,10 +69,10 @@ public:
 enum class DataFieldKind { Integer, Real, Text, Boolean, Date, Time, DateTime };
 
 struct DataPacketField {
-    QString name;        // "attrname"
-    QString type;        // "fieldtype" as written ("i4", "string.uni", ...)
+    QString name; // "attrname"
+    QString type; // "fieldtype" as written ("i4", "string.uni", ...)
     DataFieldKind kind = DataFieldKind::Text;
-    int width = 0;       // texts: greatest length, 0 = no limit
+    int width = 0; // texts: greatest length, 0 = no limit
     bool autoInc = false;
     bool readOnly = false;
     // Further attributes of the FIELD element, kept in their order.

@@ -11,13 +11,16 @@
 
 namespace zorvan {
 
-TDataPacketModel::TDataPacketModel(QObject* parent) : QAbstractTableModel(parent) {}
+TDataPacketModel::TDataPacketModel(QObject* parent)
+    : QAbstractTableModel(parent)
+{
+}
 
 bool TDataPacketModel::IsCell(const QModelIndex& index) const
 {
     // Views ask about invalid indexes routinely; that is no fault worth a warning.
     return m_packet && index.isValid() && index.model() == this && !index.parent().isValid() && index.row() < rowCount()
-           && index.column() < columnCount();
+        && index.column() < columnCount();
 }
 
 void TDataPacketModel::SetPacket(TDataPacket* packet, const QList<Column>& columns)
@@ -101,22 +104,17 @@ QString TDataPacketModel::DisplayText(int packetRow, int field, const QString& r
     if (!value.isValid())
         return {};
     switch (m_packet->Field(field).kind) {
-    case DataFieldKind::Text:
-        return value.toString();
-    case DataFieldKind::Integer:
-        return QString::number(value.toLongLong());
+    case DataFieldKind::Text: return value.toString();
+    case DataFieldKind::Integer: return QString::number(value.toLongLong());
     case DataFieldKind::Real:
         if (!realPattern.isEmpty())
             return FormatFloat(realPattern, value.toDouble());
-        return QString::number(value.toDouble(), 'g', QLocale::FloatingPointShortest).replace(QLatin1Char('.'), QLatin1Char(','));
-    case DataFieldKind::Boolean:
-        return value.toBool() ? QStringLiteral("Да") : QStringLiteral("Нет");
-    case DataFieldKind::Date:
-        return value.toDate().toString(QStringLiteral("dd.MM.yyyy"));
-    case DataFieldKind::Time:
-        return value.toTime().toString(QStringLiteral("hh:mm:ss"));
-    case DataFieldKind::DateTime:
-        return value.toDateTime().toString(QStringLiteral("dd.MM.yyyy hh:mm:ss"));
+        return QString::number(value.toDouble(), 'g', QLocale::FloatingPointShortest)
+            .replace(QLatin1Char('.'), QLatin1Char(','));
+    case DataFieldKind::Boolean: return value.toBool() ? QStringLiteral("Да") : QStringLiteral("Нет");
+    case DataFieldKind::Date: return value.toDate().toString(QStringLiteral("dd.MM.yyyy"));
+    case DataFieldKind::Time: return value.toTime().toString(QStringLiteral("hh:mm:ss"));
+    case DataFieldKind::DateTime: return value.toDateTime().toString(QStringLiteral("dd.MM.yyyy hh:mm:ss"));
     }
     return {};
 }

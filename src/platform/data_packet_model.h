@@ -28,8 +28,8 @@ class TDataPacketModel : public QAbstractTableModel {
     Q_OBJECT
 public:
     struct Column {
-        QString field;       // "attrname" of the field shown
-        QString caption;     // header text (may be a small HTML fragment; see HeaderText)
+        QString field; // "attrname" of the field shown
+        QString caption; // header text (may be a small HTML fragment; see HeaderText)
         QString realPattern; // FormatFloat pattern for reals ("0.##"); empty: shortest form
     };
 

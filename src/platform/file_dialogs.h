@@ -13,10 +13,10 @@ namespace zorvan {
 
 struct FileDialogRequest {
     QString title;
-    QString filter;        // "Объекты Zorvan|*.zorvan|Все файлы|*.*"
+    QString filter; // "Объекты Zorvan|*.zorvan|Все файлы|*.*"
     QString defaultSuffix; // "*.zorvan" or "zorvan": added when the user types none
-    QString folder;        // where the dialog starts
-    QString proposedName;  // the name offered in a save dialog
+    QString folder; // where the dialog starts
+    QString proposedName; // the name offered in a save dialog
 };
 
 class IFileDialogs {

@@ -6,10 +6,10 @@
 namespace zorvan {
 
 enum class FolderKind {
-    Documents,     // the user's documents; empty when the system names none
-    AppData,       // the user's application data (configuration)
-    Temp,          // temporary files
-    Program,       // the folder of the running executable
+    Documents, // the user's documents; empty when the system names none
+    AppData, // the user's application data (configuration)
+    Temp, // temporary files
+    Program, // the folder of the running executable
     InstalledData, // the installed reference data ("Base" of an installed copy)
     // The documents shared by all users. On Linux: the first system-wide data folder
     // (XDG_DATA_DIRS, such as /usr/local/share), never the user's own one.

@@ -29,9 +29,27 @@ struct RegValue {
     qint32 integer = 0;
     QByteArray binary;
 
-    static RegValue fromText(const QString& v) { RegValue r; r.kind = RegValueKind::Text; r.text = v; return r; }
-    static RegValue fromInteger(qint32 v) { RegValue r; r.kind = RegValueKind::Integer; r.integer = v; return r; }
-    static RegValue fromBinary(const QByteArray& v) { RegValue r; r.kind = RegValueKind::Binary; r.binary = v; return r; }
+    static RegValue fromText(const QString& v)
+    {
+        RegValue r;
+        r.kind = RegValueKind::Text;
+        r.text = v;
+        return r;
+    }
+    static RegValue fromInteger(qint32 v)
+    {
+        RegValue r;
+        r.kind = RegValueKind::Integer;
+        r.integer = v;
+        return r;
+    }
+    static RegValue fromBinary(const QByteArray& v)
+    {
+        RegValue r;
+        r.kind = RegValueKind::Binary;
+        r.binary = v;
+        return r;
+    }
     bool operator==(const RegValue&) const = default;
 };
 
@@ -53,11 +71,9 @@ public:
     virtual bool createKey(RegScope scope, const QString& key) = 0;
     // Removes the key with its values and subkeys; false when absent or read-only.
     virtual bool deleteKey(RegScope scope, const QString& key) = 0;
-    virtual std::optional<RegValue> readValue(RegScope scope, const QString& key,
-                                              const QString& name) const = 0;
+    virtual std::optional<RegValue> readValue(RegScope scope, const QString& key, const QString& name) const = 0;
     // False when the key does not exist or the scope is read-only.
-    virtual bool writeValue(RegScope scope, const QString& key, const QString& name,
-                            const RegValue& value) = 0;
+    virtual bool writeValue(RegScope scope, const QString& key, const QString& name, const RegValue& value) = 0;
     virtual bool deleteValue(RegScope scope, const QString& key, const QString& name) = 0;
     // Names as first written, in no particular order.
     virtual QStringList valueNames(RegScope scope, const QString& key) const = 0;
@@ -74,8 +90,7 @@ std::shared_ptr<ISettingsStore> MakeMemorySettingsStore(bool localMachineReadOnl
 
 // INI files through QSettings: the user scope in `userFile`, the system scope read
 // from `systemFiles` in order (the first that has a key wins), never written.
-std::shared_ptr<ISettingsStore> MakeIniSettingsStore(const QString& userFile,
-                                                     const QStringList& systemFiles);
+std::shared_ptr<ISettingsStore> MakeIniSettingsStore(const QString& userFile, const QStringList& systemFiles);
 // The INI store at its standard places: "<user config>/Kelmar/registry.ini" and the
 // same name below each system config folder.
 std::shared_ptr<ISettingsStore> MakeDefaultSettingsStore();
@@ -84,16 +99,15 @@ std::shared_ptr<ISettingsStore> MakeDefaultSettingsStore();
 // and installers that prepare the system scope. The INI store puts system-scope values
 // into its first system file. False when the store cannot take the value (no system
 // file, a failed write, or a store not made by the functions above).
-bool SeedSettingsValue(ISettingsStore& store, RegScope scope, const QString& key,
-                       const QString& name, const RegValue& value);
+bool SeedSettingsValue(
+    ISettingsStore& store, RegScope scope, const QString& key, const QString& name, const RegValue& value);
 
 namespace detail {
 // The way in that SeedSettingsValue uses; the stores made above implement it.
 class SettingsSeeding {
 public:
     virtual ~SettingsSeeding() = default;
-    virtual bool seedValue(RegScope scope, const QString& key, const QString& name,
-                           const RegValue& value) = 0;
+    virtual bool seedValue(RegScope scope, const QString& key, const QString& name, const RegValue& value) = 0;
 };
 } // namespace detail
 
@@ -121,8 +135,8 @@ public:
     // Readers throw RegistryError when the value is missing or of another kind.
     QString ReadString(const QString& name) const;
     qint32 ReadInteger(const QString& name) const;
-    bool ReadBool(const QString& name) const;       // integer, non-zero is true
-    double ReadFloat(const QString& name) const;    // binary of 8 bytes
+    bool ReadBool(const QString& name) const; // integer, non-zero is true
+    double ReadFloat(const QString& name) const; // binary of 8 bytes
     QByteArray ReadBinaryData(const QString& name) const;
 
     // Writers throw RegistryError when no key is open for writing.

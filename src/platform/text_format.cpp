@@ -923,7 +923,8 @@ QString Format(const QString& pattern, std::initializer_list<FormatArg> args, QC
         const QChar letter = pattern[i].toLower();
         ++i;
         if (letter == QLatin1Char('*'))
-            Fail(pattern, QStringLiteral("\"%1\": '*' widths and precisions are not supported").arg(spec.Text(pattern)));
+            Fail(
+                pattern, QStringLiteral("\"%1\": '*' widths and precisions are not supported").arg(spec.Text(pattern)));
         if (letter.unicode() > 0x7f
             || std::string_view("duxefgnms").find(char(letter.unicode())) == std::string_view::npos)
             Fail(pattern, QStringLiteral("\"%1\": unknown conversion '%2'").arg(spec.Text(pattern), letter));
@@ -937,7 +938,8 @@ QString Format(const QString& pattern, std::initializer_list<FormatArg> args, QC
                     .arg(args.size()));
         const FormatArg& arg = *(args.begin() + next);
         // The numbers of the protocols: fixed notation straight into the line.
-        if ((spec.type == 'f' || spec.type == 'n' || spec.type == 'm') && !std::holds_alternative<QString>(arg.value())) {
+        if ((spec.type == 'f' || spec.type == 'n' || spec.type == 'm')
+            && !std::holds_alternative<QString>(arg.value())) {
             Decimal d;
             QString nonFinite;
             if (NumericDecimal(arg.value(), d, nonFinite)) {

@@ -31,15 +31,42 @@ double ShortestAsDouble(float value);
 // because the shortest decimal form (and so the display rounding) depends on it.
 class FormatArg {
 public:
-    FormatArg(int v) : m_value(static_cast<long long>(v)) {}
-    FormatArg(unsigned v) : m_value(static_cast<long long>(v)) {}
-    FormatArg(long v) : m_value(static_cast<long long>(v)) {}
-    FormatArg(long long v) : m_value(v) {}
-    FormatArg(float v) : m_value(ShortestAsDouble(v)) {}
-    FormatArg(double v) : m_value(v) {}
-    FormatArg(long double v) : m_value(v) {}
-    FormatArg(const QString& v) : m_value(v) {}
-    FormatArg(const char* utf8) : m_value(QString::fromUtf8(utf8)) {}
+    FormatArg(int v)
+        : m_value(static_cast<long long>(v))
+    {
+    }
+    FormatArg(unsigned v)
+        : m_value(static_cast<long long>(v))
+    {
+    }
+    FormatArg(long v)
+        : m_value(static_cast<long long>(v))
+    {
+    }
+    FormatArg(long long v)
+        : m_value(v)
+    {
+    }
+    FormatArg(float v)
+        : m_value(ShortestAsDouble(v))
+    {
+    }
+    FormatArg(double v)
+        : m_value(v)
+    {
+    }
+    FormatArg(long double v)
+        : m_value(v)
+    {
+    }
+    FormatArg(const QString& v)
+        : m_value(v)
+    {
+    }
+    FormatArg(const char* utf8)
+        : m_value(QString::fromUtf8(utf8))
+    {
+    }
 
     using Value = std::variant<long long, double, long double, QString>;
     const Value& value() const { return m_value; }
@@ -52,20 +79,17 @@ private:
 // optional index "N:", "-" for left alignment, width and precision ("*" not used).
 // "%f" without precision prints two decimals; "%.d" prints a whole number unpadded.
 // Throws FormatError on a bad pattern or a mismatched argument.
-QString Format(const QString& pattern, std::initializer_list<FormatArg> args,
-               QChar decimalSeparator = QLatin1Char(','));
+QString Format(
+    const QString& pattern, std::initializer_list<FormatArg> args, QChar decimalSeparator = QLatin1Char(','));
 
 // FormatFloat with "0", "#", ".", "," (thousands), "E+"/"E-" and ";" sections.
-QString FormatFloat(const QString& pattern, long double value,
-                    QChar decimalSeparator = QLatin1Char(','));
-QString FormatFloat(const QString& pattern, double value,
-                    QChar decimalSeparator = QLatin1Char(','));
+QString FormatFloat(const QString& pattern, long double value, QChar decimalSeparator = QLatin1Char(','));
+QString FormatFloat(const QString& pattern, double value, QChar decimalSeparator = QLatin1Char(','));
 
 // General float text with up to `precision` significant digits: fixed notation,
 // exponent notation below 1E-4 and from 10^precision on ("1E-5", "1,5E15").
 QString FloatToStr(double value, QChar decimalSeparator = QLatin1Char(','), int precision = 15);
-QString FloatToStr(long double value, QChar decimalSeparator = QLatin1Char(','),
-                   int precision = 15);
+QString FloatToStr(long double value, QChar decimalSeparator = QLatin1Char(','), int precision = 15);
 
 // Half away from zero at `decimals` places, applied to the shortest decimal form.
 double RoundDisplay(double value, int decimals);
@@ -83,10 +107,8 @@ enum class DecimalSeparators { Comma, Point, Both };
 // Text to float as the program reads numbers: surrounding blanks ignored,
 // optional sign, digits with one decimal separator, optional exponent.
 // No value for anything else (an empty text included).
-std::optional<double> ParseFloat(const QString& text,
-                                 DecimalSeparators accepted = DecimalSeparators::Both);
-std::optional<long double> ParseLongDouble(const QString& text,
-                                           DecimalSeparators accepted = DecimalSeparators::Both);
+std::optional<double> ParseFloat(const QString& text, DecimalSeparators accepted = DecimalSeparators::Both);
+std::optional<long double> ParseLongDouble(const QString& text, DecimalSeparators accepted = DecimalSeparators::Both);
 
 // Text to a 32-bit integer: leading blanks, optional sign, decimal digits, or "$"/"0x"
 // followed by hex digits. No value when it does not fit or has anything else.

@@ -28,7 +28,7 @@ struct TaskDialogRequest {
     // Details shown under "Показать подробности" / "Скрыть подробности"; empty for none.
     QString expandedText;
     QStringList radioButtons; // choices, in order
-    QStringList buttons;      // custom buttons; empty means OK and Cancel
+    QStringList buttons; // custom buttons; empty means OK and Cancel
     // The custom buttons as command links (a large button per choice, one below the
     // other) instead of a row of push buttons.
     bool commandLinks = false;
@@ -51,9 +51,9 @@ public:
     virtual ~IUserInteraction() = default;
     virtual TaskDialogAnswer TaskDialog(const TaskDialogRequest& request) = 0;
     // `buttons` lists the answers offered, the first being the default.
-    virtual MessageAnswer MessageBox(const QString& caption, const QString& text,
-                                     MessageKind kind,
-                                     const std::vector<MessageAnswer>& buttons) = 0;
+    virtual MessageAnswer MessageBox(
+        const QString& caption, const QString& text, MessageKind kind, const std::vector<MessageAnswer>& buttons)
+        = 0;
     virtual void BalloonHint(const QString& title, const QString& text) = 0;
 };
 
@@ -86,7 +86,7 @@ public:
 
     TaskDialogAnswer TaskDialog(const TaskDialogRequest& request) override;
     MessageAnswer MessageBox(const QString& caption, const QString& text, MessageKind kind,
-                             const std::vector<MessageAnswer>& buttons) override;
+        const std::vector<MessageAnswer>& buttons) override;
     void BalloonHint(const QString& title, const QString& text) override;
 };
 

@@ -11,8 +11,8 @@ namespace {
 class TNodeTreeZorvanFormVCL : public INode {
 public:
     TNodeTreeZorvanFormVCL(std::weak_ptr<TBuildingTreeModel*> aModel, TZorvanTreeElement* aElement)
-        : m_model(std::move(aModel)),
-          fTreeNode(aElement)
+        : m_model(std::move(aModel))
+        , fTreeNode(aElement)
     {
     }
     void SetText(const QString&) override
@@ -49,8 +49,8 @@ int rowIn(const TZorvanTreeElement* aParent, const TElement* aChild)
 } // namespace
 
 TBuildingTreeModel::TBuildingTreeModel(QObject* parent)
-    : QAbstractItemModel(parent),
-      m_alive(std::make_shared<TBuildingTreeModel*>(this))
+    : QAbstractItemModel(parent)
+    , m_alive(std::make_shared<TBuildingTreeModel*>(this))
 {
 }
 
@@ -146,12 +146,9 @@ QVariant TBuildingTreeModel::data(const QModelIndex& index, int role) const
     TZorvanTreeElement* node = nodeOf(index);
     switch (role) {
     case Qt::DisplayRole:
-    case Qt::ToolTipRole:
-        return TEditingZorvan::ИмяКонструкции(node->ZorvanElement());
-    case ElementRole:
-        return QVariant::fromValue(static_cast<void*>(static_cast<TElement*>(node)));
-    default:
-        return {};
+    case Qt::ToolTipRole: return TEditingZorvan::ИмяКонструкции(node->ZorvanElement());
+    case ElementRole: return QVariant::fromValue(static_cast<void*>(static_cast<TElement*>(node)));
+    default: return {};
     }
 }
 

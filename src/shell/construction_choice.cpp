@@ -6,7 +6,9 @@
 #include "platform/user_interaction.h"
 
 TAddReplOgrFrmLogic::TAddReplOgrFrmLogic(TAllOgragKonstr* aCatalogue, TТипКонстр aKind, TРежим aMode)
-    : m_catalogue(aCatalogue), m_kind(aKind), m_mode(aMode)
+    : m_catalogue(aCatalogue)
+    , m_kind(aKind)
+    , m_mode(aMode)
 {
 }
 
@@ -21,10 +23,10 @@ bool TAddReplOgrFrmLogic::Подходит(const TOgragKonstr& aKonstr, TТип�
 QString TAddReplOgrFrmLogic::ТекстСтроки(const TOgragKonstr& aKonstr)
 {
     if (aKonstr.Dlina == 0 || aKonstr.Visota == 0)
-        return zorvan::Format(QStringLiteral("(%d) %s (Ro %1.2f Ru %1.2f)"),
-                              {aKonstr.nOgr, aKonstr.Name, aKonstr.Ro(), aKonstr.Ru});
+        return zorvan::Format(
+            QStringLiteral("(%d) %s (Ro %1.2f Ru %1.2f)"), {aKonstr.nOgr, aKonstr.Name, aKonstr.Ro(), aKonstr.Ru});
     return zorvan::Format(QStringLiteral("(%d) %s (Ro %1.2f Ru %1.2f) %3.2f x %3.2f"),
-                          {aKonstr.nOgr, aKonstr.Name, aKonstr.Ro(), aKonstr.Ru, aKonstr.Dlina, aKonstr.Visota});
+        {aKonstr.nOgr, aKonstr.Name, aKonstr.Ro(), aKonstr.Ru, aKonstr.Dlina, aKonstr.Visota});
 }
 
 QString TAddReplOgrFrmLogic::EmptyMessage(TТипКонстр aKind)
@@ -52,7 +54,7 @@ bool TAddReplOgrFrmLogic::Заполнить()
     }
     if (m_rows.empty()) {
         zorvan::UserInteraction().MessageBox(QStringLiteral("Zorvan"), EmptyMessage(m_kind),
-                                             zorvan::MessageKind::Information, {zorvan::MessageAnswer::Ok});
+            zorvan::MessageKind::Information, {zorvan::MessageAnswer::Ok});
         return false;
     }
     m_current = 0;
@@ -78,14 +80,14 @@ QString TAddReplOgrFrmLogic::OkCaption() const
 QString TAddReplOgrFrmLogic::OkHint() const
 {
     return m_mode == TРежим::Добавление
-               ? QStringLiteral("Закрыть форму и добавить отмеченные ограждения к выбранному помещению")
-               : QString();
+        ? QStringLiteral("Закрыть форму и добавить отмеченные ограждения к выбранному помещению")
+        : QString();
 }
 
 QString TAddReplOgrFrmLogic::CloseHint() const
 {
     return m_mode == TРежим::Добавление ? QStringLiteral("Закрыть форму без добавления отмеченных ограждений")
-                                         : QString();
+                                        : QString();
 }
 
 void TAddReplOgrFrmLogic::SetCurrentRow(int aRow)

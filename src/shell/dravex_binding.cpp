@@ -30,7 +30,7 @@ const QString kFirstYear = QStringLiteral("1979");
 const QString kMessageCaption = QStringLiteral("Zorvan");
 const QString kLoadFailedMessage = QStringLiteral("Ошибка: %1. Ненайдена или испорчена библиотека %2");
 
-std::atomic<std::uintptr_t> g_ownerWindow { 0 };
+std::atomic<std::uintptr_t> g_ownerWindow {0};
 
 // A zero-filled buffer of `size` bytes starting with `text`, cut so that at least one
 // terminating zero remains.
@@ -74,7 +74,7 @@ TLibraryDravex::TLibraryDravex()
     }
     if (!fComment.isEmpty()) {
         zorvan::UserInteraction().MessageBox(
-            kMessageCaption, fComment, zorvan::MessageKind::Error, { zorvan::MessageAnswer::Ok });
+            kMessageCaption, fComment, zorvan::MessageKind::Error, {zorvan::MessageAnswer::Ok});
     }
 }
 

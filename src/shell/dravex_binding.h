@@ -28,10 +28,9 @@ inline constexpr std::uint16_t kDravexErrorNotFound = 126; // no library file: s
 inline constexpr std::uint16_t kDravexErrorDamaged = 1157; // a file that does not load: told
 
 // The exports' types.
-using TDravexNameObjFunc = bool (*)(char** aName, char** aPrompt, bool aFlag, std::uint32_t aWord1,
-    std::uint32_t aWord2, std::uintptr_t aOwner);
-using TDravexAboutFunc = bool (*)(const char* aInfo, const char* aProduct, const char* aYears,
-    std::uintptr_t aOwner);
+using TDravexNameObjFunc = bool (*)(
+    char** aName, char** aPrompt, bool aFlag, std::uint32_t aWord1, std::uint32_t aWord2, std::uintptr_t aOwner);
+using TDravexAboutFunc = bool (*)(const char* aInfo, const char* aProduct, const char* aYears, std::uintptr_t aOwner);
 
 // One object per use: the constructor loads the library (and tells the user once when
 // a present file cannot be loaded), the destructor unloads it.

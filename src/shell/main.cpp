@@ -5,8 +5,8 @@
 #include <QFileInfo>
 #include <QLibraryInfo>
 #include <QLocale>
-#include <QTranslator>
 #include <QStyleFactory>
+#include <QTranslator>
 
 #include <memory>
 
@@ -34,8 +34,8 @@ namespace {
 class TStartActions : public IStartActions {
 public:
     TStartActions(std::shared_ptr<IAPPZorvanSettings> aSettings, std::shared_ptr<WidgetUserInteraction> aUi)
-        : m_settings(std::move(aSettings)),
-          m_ui(std::move(aUi))
+        : m_settings(std::move(aSettings))
+        , m_ui(std::move(aUi))
     {
     }
 
@@ -144,7 +144,8 @@ int main(int argc, char** argv)
         break;
     }
     case TStartCommand::File: {
-        splash->ShowProgress(QStringLiteral("Загрузка файла ") + QFileInfo(parameter).fileName() + QStringLiteral("..."));
+        splash->ShowProgress(
+            QStringLiteral("Загрузка файла ") + QFileInfo(parameter).fileName() + QStringLiteral("..."));
         TZorvanMainForm& window = actions.CreateMainForm();
         // A file that cannot be read is told to the user; the window stays with an
         // empty project.

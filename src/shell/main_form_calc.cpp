@@ -136,5 +136,6 @@ void TZorvanMainFormLogic::CalcSelectedRoom(TZorvanint* aObject)
     if (!calculated)
         return;
     m_view.ShowRoomCalculation(
-        RoomResultLines(std::dynamic_pointer_cast<IОбшиеРезультатыПом>(roomIntf->GetРезультаты())), m_protocol->GetList());
+        RoomResultLines(std::dynamic_pointer_cast<IОбшиеРезультатыПом>(roomIntf->GetРезультаты())),
+        m_protocol->GetList());
 }

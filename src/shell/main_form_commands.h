@@ -9,10 +9,10 @@
 #include <vector>
 
 struct TMainFormCommand {
-    QString name;     // the action's object name
+    QString name; // the action's object name
     QString category; // the command group it belongs to
     QString caption;
-    QString hint;     // empty: the caption serves
+    QString hint; // empty: the caption serves
     QString shortcut; // portable text ("Ctrl+F11"); empty for none
     bool disabledAtStart = false;
     bool hasHandler = true; // false: a command the program offers but never carries out

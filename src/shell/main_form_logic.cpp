@@ -73,8 +73,8 @@ private:
 };
 
 TZorvanMainFormLogic::TZorvanMainFormLogic(IMainFormView& aView, TServices aServices)
-    : m_view(aView),
-      m_services(std::move(aServices))
+    : m_view(aView)
+    , m_services(std::move(aServices))
 {
     if (!m_services.appSettings) {
         auto settings = std::make_shared<TAPPZorvanSettingsImpl>();
@@ -158,9 +158,7 @@ bool TZorvanMainFormLogic::QuerySaveModified()
         ChangAll = false;
         m_view.ClearModifiedMarks();
         return true;
-    case 101:
-        m_view.ClearModifiedMarks();
-        return true;
+    case 101: m_view.ClearModifiedMarks(); return true;
     default:
         // 102, and any answer that is no choice, keeps the project.
         return false;
@@ -394,9 +392,11 @@ void TZorvanMainFormLogic::tmSaveCopyTimer(const QDateTime& aNow)
     }
     m_project->Author = author;
     if (written)
-        ShowSmartMessage(QStringLiteral("Успешно создана резервная копия ") + folder + name, QStringLiteral("Zorvan"), false);
+        ShowSmartMessage(
+            QStringLiteral("Успешно создана резервная копия ") + folder + name, QStringLiteral("Zorvan"), false);
     else
-        ShowSmartMessage(QStringLiteral("Резервная копия не создана ") + folder + name, QStringLiteral("Zorvan"), false);
+        ShowSmartMessage(
+            QStringLiteral("Резервная копия не создана ") + folder + name, QStringLiteral("Zorvan"), false);
 }
 
 // ---- Recent files ------------------------------------------------------------------

@@ -251,18 +251,20 @@ void TZorvanMainFormLogic::AddOgrActExecute()
         return;
     TZorvanint* selected = selectedObject();
     if (dynamic_cast<TEtaj*>(selected)) {
-        ShowSmartMessage(QStringLiteral("Укажите помещение к которому необходимо добавить ограждение."), kAttention, true);
+        ShowSmartMessage(
+            QStringLiteral("Укажите помещение к которому необходимо добавить ограждение."), kAttention, true);
         return;
     }
     auto* enclosure = dynamic_cast<TOgragdenie*>(selected);
-    const bool openings = enclosure && !enclosure->OgragdenieOwner
-        && TEditingZorvan::МожноВставитьПроемВОгражд(enclosure->Name());
+    const bool openings
+        = enclosure && !enclosure->OgragdenieOwner && TEditingZorvan::МожноВставитьПроемВОгражд(enclosure->Name());
     TPomeshenie* room = roomOf(fSelElementTree);
     if (!openings && !room)
         return;
 
-    const QString label = room ? zorvan::Format("Добавление ограждения к помещению %s %s", {room->Nomer(), room->name()})
-                               : QStringLiteral("Добавление ограждения к помещению");
+    const QString label = room
+        ? zorvan::Format("Добавление ограждения к помещению %s %s", {room->Nomer(), room->name()})
+        : QStringLiteral("Добавление ограждения к помещению");
     TAllOgragKonstr* catalogue = m_project->AllOgragKonstr();
     std::vector<TOgragKonstr*> chosen;
     const TOgragKonstr::TТипКонстр kind
@@ -332,7 +334,8 @@ bool TZorvanMainFormLogic::ConfirmedDelete(TElement* aElement)
     } else if (auto* room = dynamic_cast<TPomeshenie*>(object)) {
         const std::vector<TOgragdenie*> enclosures = room->Ограждения();
         if (!enclosures.empty()) {
-            request.footer = QStringLiteral("В помещении есть %1 ограждений(я), см.Подробности.").arg(enclosures.size());
+            request.footer
+                = QStringLiteral("В помещении есть %1 ограждений(я), см.Подробности.").arg(enclosures.size());
             details << QStringLiteral("Вместе с помещением будут удалены ограждения:");
             for (TOgragdenie* enclosure : enclosures)
                 details << QStringLiteral("- ") + enclosure->Name();

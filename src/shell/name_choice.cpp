@@ -27,7 +27,7 @@ void TForm_KonstrLogic::ListLoad(const TГруппыИменКонстр& aCatal
         group.Caption = source->Name;
         group.Kind = source->sType;
         for (const QString& name : source->Items)
-            group.Rows.push_back(TСтрока{name, false});
+            group.Rows.push_back(TСтрока {name, false});
         m_groups.push_back(std::move(group));
     }
 }
@@ -40,7 +40,7 @@ QStringList TForm_KonstrLogic::ColumnTitles()
 bool TForm_KonstrLogic::Valid(int aGroup, int aRow) const
 {
     return aGroup >= 0 && aGroup < static_cast<int>(m_groups.size()) && aRow >= 0
-           && aRow < static_cast<int>(m_groups[static_cast<size_t>(aGroup)].Rows.size());
+        && aRow < static_cast<int>(m_groups[static_cast<size_t>(aGroup)].Rows.size());
 }
 
 void TForm_KonstrLogic::SetTicked(int aGroup, int aRow, bool aTicked)

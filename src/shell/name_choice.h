@@ -26,7 +26,10 @@ public:
 
     // aOneName: one name is wanted, so the rows carry no tick box and the selected row
     // counts.
-    explicit TForm_KonstrLogic(bool aOneName = false) : m_oneName(aOneName) {}
+    explicit TForm_KonstrLogic(bool aOneName = false)
+        : m_oneName(aOneName)
+    {
+    }
 
     bool OneName() const { return m_oneName; }
 

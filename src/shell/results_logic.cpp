@@ -351,8 +351,8 @@ TRezGrid TfrmRezLogic::BuildItog(IОбшиеРезультатыЗдание& aR
     const double area = aResult.GetПлощадьПола();
     if (load > 0 && area > 0)
         g.Set(ratio, 2,
-            Plain(QStringLiteral("Отношение расчётной тепловой нагрузки к площади пола: ")
-                + F0(std::trunc(load / area)) + QStringLiteral(" Вт/м2")));
+            Plain(QStringLiteral("Отношение расчётной тепловой нагрузки к площади пола: ") + F0(std::trunc(load / area))
+                + QStringLiteral(" Вт/м2")));
     g.Span(ratio, 2, 1, 7);
 
     ApplyItogAppearance(grid);
@@ -366,11 +366,11 @@ TRezGrid TfrmRezLogic::BuildPodrob(IОбшиеРезультатыЗдание& 
     TRezGrid grid;
     TGridBuilder g(grid, kPodrobColumns);
 
-    static const char* const kHeaders[] = {"Наименование", "Размер А", "Размер Б", "Расчётная площадь", "Ориентация",
-        "Попр. коэф. или t", "Расчётная высота", "Ro Сопротив. теплоперед  м  °С/Вт",
-        "Ru м  час.Па/кг Стен - Gн кг/(м  ч) длина стык,м", "Надбавки",
-        "Расход тепла на нагрев инфильтрующегося воздха проникающий через не плотности",
-        "Надбавка на высоту > 4 м. (1 + B)", "Потери без инфильтр."};
+    static const char* const kHeaders[]
+        = {"Наименование", "Размер А", "Размер Б", "Расчётная площадь", "Ориентация", "Попр. коэф. или t",
+            "Расчётная высота", "Ro Сопротив. теплоперед  м  °С/Вт", "Ru м  час.Па/кг Стен - Gн кг/(м  ч) длина стык,м",
+            "Надбавки", "Расход тепла на нагрев инфильтрующегося воздха проникающий через не плотности",
+            "Надбавка на высоту > 4 м. (1 + B)", "Потери без инфильтр."};
     const int header = g.AddRow(TRezRowKind::Header);
     grid.fixedRows = 1;
     for (int c = 1; c < kPodrobColumns; ++c) {
@@ -461,16 +461,11 @@ TRezReport TfrmRezLogic::Report(int aNumber)
 {
     const QString results = QStringLiteral(" - Результаты расчёта теплопотерь");
     switch (aNumber) {
-    case 0:
-        return {QStringLiteral("Подробности_2022"), QStringLiteral(" - Подробности расчёта теплопотерь")};
-    case 1:
-        return {QStringLiteral("Результаты"), results};
-    case 2:
-        return {QStringLiteral("Результаты Г1"), results};
-    case 3:
-        return {QStringLiteral("Результаты Г2"), results};
-    default:
-        throw EZorvanException(QStringLiteral("Нет отчёта с номером %1.").arg(aNumber));
+    case 0: return {QStringLiteral("Подробности_2022"), QStringLiteral(" - Подробности расчёта теплопотерь")};
+    case 1: return {QStringLiteral("Результаты"), results};
+    case 2: return {QStringLiteral("Результаты Г1"), results};
+    case 3: return {QStringLiteral("Результаты Г2"), results};
+    default: throw EZorvanException(QStringLiteral("Нет отчёта с номером %1.").arg(aNumber));
     }
 }
 

@@ -20,18 +20,18 @@
 #include "model/model_interfaces.h"
 
 enum class TRezRowKind {
-    Header,     // the fixed rows with the column captions
-    Empty,      // the empty row below the header
-    Floor,      // a floor (a node)
-    Room,       // a room in the totals grid
+    Header, // the fixed rows with the column captions
+    Empty, // the empty row below the header
+    Floor, // a floor (a node)
+    Room, // a room in the totals grid
     FloorTotal, // "Итого по этажу: "
-    Building,   // "Итого по зданию:"
-    Ratio,      // load per floor area
+    Building, // "Итого по зданию:"
+    Ratio, // load per floor area
     RoomHeader, // the two rows naming a room in the details grid (a node)
-    Enclosure,  // an enclosure of a room
-    Opening,    // an opening of the enclosure above it
-    RoomTotal,  // a room's sums in the details grid
-    Comment,    // the rows of a room's or a floor's calculation remarks
+    Enclosure, // an enclosure of a room
+    Opening, // an opening of the enclosure above it
+    RoomTotal, // a room's sums in the details grid
+    Comment, // the rows of a room's or a floor's calculation remarks
 };
 
 enum class TRezColour { Default, Highlight, Red };
@@ -52,9 +52,9 @@ struct TRezCell {
 struct TRezRow {
     TRezRowKind kind = TRezRowKind::Empty;
     QList<TRezCell> cells; // one per column
-    int height = 0;        // pixels; 0: the grid's default
+    int height = 0; // pixels; 0: the grid's default
     bool highlighted = false; // drawn on the highlight colour
-    bool nodeBorder = false;  // a black full border instead of the light grey one
+    bool nodeBorder = false; // a black full border instead of the light grey one
 };
 
 // Cells merged from (row, column) over rowCount rows and columnCount columns.
@@ -97,10 +97,10 @@ struct TRezAction {
     QString name;
     QString caption;
     QString menuText; // empty: the caption
-    QString hint;     // empty: the caption
+    QString hint; // empty: the caption
     bool enabled = true;
     bool onToolbar = true;
-    int report = -1;  // the report it prints; -1: none of them
+    int report = -1; // the report it prints; -1: none of them
 };
 
 // A report of the window: its template (without the template layer's extension) and

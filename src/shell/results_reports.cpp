@@ -293,8 +293,8 @@ std::optional<QVariant> TRezAppInfoDataSet::Value(const QString& aField) const
     if (!FResult)
         return std::nullopt;
     if (aField == QLatin1String("ZorvanShifr"))
-        return zorvan::Format(QStringLiteral("%s (%s)"),
-            {FileNamePart(FResult->GetФайлПроекта()), FResult->GetАдресЗастройки()});
+        return zorvan::Format(
+            QStringLiteral("%s (%s)"), {FileNamePart(FResult->GetФайлПроекта()), FResult->GetАдресЗастройки()});
     if (aField == QLatin1String("ZorvanPath"))
         return FolderPart(FResult->GetFolderPoject());
     if (aField == QLatin1String("OtnoshPolaPoter")) {

@@ -38,7 +38,10 @@ private:
 
 class TRezRoomDataSet : public zorvan::IReportDataSet {
 public:
-    explicit TRezRoomDataSet(const TRezFloorDataSet& aFloors) : FFloors(aFloors) {}
+    explicit TRezRoomDataSet(const TRezFloorDataSet& aFloors)
+        : FFloors(aFloors)
+    {
+    }
 
     QString Name() const override { return QStringLiteral("UDSRoom"); }
     QStringList Fields() const override;
@@ -56,7 +59,10 @@ private:
 
 class TRezOgrDataSet : public zorvan::IReportDataSet {
 public:
-    explicit TRezOgrDataSet(const TRezRoomDataSet& aRooms) : FRooms(aRooms) {}
+    explicit TRezOgrDataSet(const TRezRoomDataSet& aRooms)
+        : FRooms(aRooms)
+    {
+    }
 
     QString Name() const override { return QStringLiteral("UDSOgr"); }
     QStringList Fields() const override;
@@ -111,8 +117,8 @@ public:
     std::shared_ptr<TRezOgrDataSet> Enclosures();
     std::shared_ptr<TRezAppInfoDataSet> AppInfo();
 
-    static std::shared_ptr<TRezReportData> Make(std::shared_ptr<IОбшиеРезультатыЗдание> aResult,
-        TRezProgramFile aProgram = CurrentProgramFile());
+    static std::shared_ptr<TRezReportData> Make(
+        std::shared_ptr<IОбшиеРезультатыЗдание> aResult, TRezProgramFile aProgram = CurrentProgramFile());
 
 private:
     std::weak_ptr<TRezReportData> m_self;

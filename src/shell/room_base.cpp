@@ -44,7 +44,7 @@ void LoadRoomSection(int aSection, TDataPacket& aTable)
     table.LoadFromFile(fileName);
     // The choice and the grids need these fields; a table without them is some other table.
     for (const QString& field :
-         {room_fields::Name, room_fields::Temperature, room_fields::Pritok, room_fields::Vyt, room_fields::Ed}) {
+        {room_fields::Name, room_fields::Temperature, room_fields::Pritok, room_fields::Vyt, room_fields::Ed}) {
         if (table.FieldIndex(field) < 0) {
             throw DataPacketError(QStringLiteral("Файл «%1»: в таблице нет поля «%2»; это не раздел базы помещений")
                                       .arg(fileName, field));
@@ -62,7 +62,9 @@ QString RoomValueRefusal(const QString& aField, const QVariant& aValue)
         return {};
     const std::optional<int> value = ParseInt(text);
     if (value && (*value < kRoomTemperatureMin || *value > kRoomTemperatureMax))
-        return QStringLiteral("Температура должна быть от %1 до %2 °C").arg(kRoomTemperatureMin).arg(kRoomTemperatureMax);
+        return QStringLiteral("Температура должна быть от %1 до %2 °C")
+            .arg(kRoomTemperatureMin)
+            .arg(kRoomTemperatureMax);
     return {}; // a text that is no whole number is refused by the table itself
 }
 
@@ -208,7 +210,7 @@ TaskDialogRequest TBazaPomFrmLogic::CloseQuestion() const
     request.footer = QString::number(TotalChanges()) + QStringLiteral(" изменение(й), будут потеряны, см. Подробности");
     // The list has always named the residential section first and the retail section
     // after the communication offices.
-    QList<int> order{0};
+    QList<int> order {0};
     for (int section = 2; section <= 17; ++section)
         order.append(section);
     order.append({1, 18, 19});
@@ -217,7 +219,8 @@ TaskDialogRequest TBazaPomFrmLogic::CloseQuestion() const
         const int count = m_tables[section].ChangeCount();
         if (count == 0)
             continue;
-        details += QString::fromUtf8(RoomSections()[section].label) + QString::number(count) + QStringLiteral(" изм.\n");
+        details
+            += QString::fromUtf8(RoomSections()[section].label) + QString::number(count) + QStringLiteral(" изм.\n");
     }
     request.expandedText = details;
     request.buttons = {QStringLiteral("Да"), QStringLiteral("Нет")};

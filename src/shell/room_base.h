@@ -74,8 +74,8 @@ struct TRoomChoiceRow {
 };
 
 struct TRoomChoiceGroup {
-    int section = 0;  // index into RoomSections()
-    QString name;     // the section's name
+    int section = 0; // index into RoomSections()
+    QString name; // the section's name
     QList<TRoomChoiceRow> rows;
 };
 

@@ -5,9 +5,9 @@
 #include <QString>
 
 enum class TStartCommand {
-    New,     // create a new project
-    Open,    // show the open-file dialog of the main window
-    File,    // open the named project file
+    New, // create a new project
+    Open, // show the open-file dialog of the main window
+    File, // open the named project file
     Welcome, // no parameter: the welcome dialog chooses
 };
 

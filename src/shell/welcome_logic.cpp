@@ -7,9 +7,11 @@
 #include "platform/file_dialogs.h"
 #include "platform/user_interaction.h"
 
-THlpDlgLogic::THlpDlgLogic(std::shared_ptr<IHistoryFilesList> aHistory, IStartActions& aActions,
-                           zorvan::IFileDialogs& aDialogs)
-    : m_history(std::move(aHistory)), m_actions(aActions), m_dialogs(aDialogs)
+THlpDlgLogic::THlpDlgLogic(
+    std::shared_ptr<IHistoryFilesList> aHistory, IStartActions& aActions, zorvan::IFileDialogs& aDialogs)
+    : m_history(std::move(aHistory))
+    , m_actions(aActions)
+    , m_dialogs(aDialogs)
 {
     if (m_history)
         m_history->Load(m_recent, kHistoryFilesMaxIndex);

@@ -30,8 +30,7 @@ class THlpDlgLogic {
 public:
     // Loads the recent files at once. The actions and the dialogs must outlive the
     // logic.
-    THlpDlgLogic(std::shared_ptr<IHistoryFilesList> aHistory, IStartActions& aActions,
-                 zorvan::IFileDialogs& aDialogs);
+    THlpDlgLogic(std::shared_ptr<IHistoryFilesList> aHistory, IStartActions& aActions, zorvan::IFileDialogs& aDialogs);
 
     // The recent files in the order stored, newest first.
     const QStringList& RecentFiles() const { return m_recent; }

@@ -9,8 +9,8 @@ using namespace zorvan;
 namespace {
 
 // A table lacking one of these is some other table.
-const QString* const kRequiredFields[] = {&window_fields::Nname, &window_fields::R0, &window_fields::Tau,
-                                          &window_fields::K, &window_fields::Vpr};
+const QString* const kRequiredFields[]
+    = {&window_fields::Nname, &window_fields::R0, &window_fields::Tau, &window_fields::K, &window_fields::Vpr};
 
 void CheckTable(int aTable)
 {

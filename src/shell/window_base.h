@@ -76,5 +76,5 @@ public:
 
 private:
     std::array<zorvan::TDataPacket, kWindowBaseTableCount> m_tables;
-    std::array<int, kWindowBaseTableCount> m_selected{-1, -1};
+    std::array<int, kWindowBaseTableCount> m_selected {-1, -1};
 };

@@ -55,7 +55,7 @@ TEST(AirDensity, TemperatureSources)
     EXPECT_EQ(MakeРасчетаПлотности(2), nullptr);
 }
 
-class StoresTest : public zorvan::test::IsolatedEnvironment {};
+class StoresTest : public zorvan::test::IsolatedEnvironment { };
 
 TEST_F(StoresTest, OptionsHandOutTheChosenRulesAndUnknownStoredChoicesFallBack)
 {

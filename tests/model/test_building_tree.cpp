@@ -14,7 +14,10 @@ using zorvan::test::RecordingProtocol;
 // A model element that tells when it is destroyed.
 class CountedElement : public TZorvanElement {
 public:
-    explicit CountedElement(int* destroyed) : m_destroyed(destroyed) {}
+    explicit CountedElement(int* destroyed)
+        : m_destroyed(destroyed)
+    {
+    }
     ~CountedElement() override { ++*m_destroyed; }
 
 private:
@@ -23,7 +26,7 @@ private:
 
 struct Tree {
     int destroyed = 0;
-    TZorvanTreeElement root{new CountedElement(&destroyed)};
+    TZorvanTreeElement root {new CountedElement(&destroyed)};
 
     TZorvanTreeElement* add(TZorvanTreeElement* parent)
     {
@@ -66,7 +69,7 @@ TEST(BuildingTree, NeighbourQueriesOnEmptyOneAndTwoChildren)
     std::vector<TElement*> walked;
     while (it->MoveNext())
         walked.push_back(it->Current());
-    EXPECT_EQ(walked, (std::vector<TElement*>{a, b}));
+    EXPECT_EQ(walked, (std::vector<TElement*> {a, b}));
 }
 
 TEST(BuildingTree, RootAndParentAfterAdding)
@@ -96,16 +99,16 @@ TEST(BuildingTree, MovesSwapNeighboursAndStopAtTheEnds)
 
     EXPECT_FALSE(t.root.Поднять(a));
     EXPECT_FALSE(t.root.Опустить(c));
-    EXPECT_EQ(order(t.root), (std::vector<TElement*>{a, b, c}));
+    EXPECT_EQ(order(t.root), (std::vector<TElement*> {a, b, c}));
 
     EXPECT_TRUE(t.root.Опустить(a));
-    EXPECT_EQ(order(t.root), (std::vector<TElement*>{b, a, c}));
+    EXPECT_EQ(order(t.root), (std::vector<TElement*> {b, a, c}));
     EXPECT_TRUE(c->Поднять());
-    EXPECT_EQ(order(t.root), (std::vector<TElement*>{b, c, a}));
+    EXPECT_EQ(order(t.root), (std::vector<TElement*> {b, c, a}));
     EXPECT_TRUE(a->Поднять());
     EXPECT_TRUE(a->Поднять());
     EXPECT_FALSE(a->Поднять()) << "walked to the front, the next move is refused";
-    EXPECT_EQ(order(t.root), (std::vector<TElement*>{a, b, c}));
+    EXPECT_EQ(order(t.root), (std::vector<TElement*> {a, b, c}));
 
     TZorvanTreeElement stranger(nullptr);
     EXPECT_FALSE(t.root.Опустить(&stranger));
@@ -122,7 +125,7 @@ TEST(BuildingTree, RemovalDestroysTheSubtreeWithItsElements)
 
     EXPECT_EQ(t.root.Удалить(a), 0);
     EXPECT_EQ(t.destroyed, 4);
-    EXPECT_EQ(order(t.root), (std::vector<TElement*>{b}));
+    EXPECT_EQ(order(t.root), (std::vector<TElement*> {b}));
 
     TZorvanTreeElement stranger(nullptr);
     EXPECT_EQ(t.root.Удалить(&stranger), -1);

@@ -48,7 +48,7 @@ TEST(ConstructionNames, SavedFormKeepsMemberOrderAndNumbersItemsAcrossGroups)
 
     // Root members in their order, four-space indentation, the date in the program's form.
     const QStringList keys = {"\"KELMAR\": \"Zorvan2020\"", U("\"title\": \"Список ограждений и проемов\""),
-                              "\"Ver\": \"1\"", "\"Date\": \"05.03.2024 14:07:09\"", "\"Items\": {"};
+        "\"Ver\": \"1\"", "\"Date\": \"05.03.2024 14:07:09\"", "\"Items\": {"};
     qsizetype last = -1;
     for (const QString& key : keys) {
         const qsizetype at = text.indexOf("\n    " + key);
@@ -77,8 +77,8 @@ TEST(ConstructionNames, SavedFormKeepsMemberOrderAndNumbersItemsAcrossGroups)
     // Read back: the same groups and names in order; the kind is the written type.
     TГруппыИменКонстр reread;
     TStorageNameKonstr::ЗагрузитьИзТекста(text.toUtf8(), &reread, "mem");
-    EXPECT_EQ(Describe(reread), (QStringList{U("Стены, наружные|СТЕНЫ: Стена кирпичная, Стена панельная"),
-                                             U("Окна|ОКНА: Окно двойное")}));
+    EXPECT_EQ(Describe(reread),
+        (QStringList {U("Стены, наружные|СТЕНЫ: Стена кирпичная, Стена панельная"), U("Окна|ОКНА: Окно двойное")}));
 }
 
 TEST(ConstructionNames, LoadAppendsToGroupsWhoseNameContainsTheItemsGroup)
@@ -95,8 +95,9 @@ TEST(ConstructionNames, LoadAppendsToGroupsWhoseNameContainsTheItemsGroup)
     }, "Other": {"deep": [[]]}})")
                                 .toUtf8();
     TStorageNameKonstr::ЗагрузитьИзТекста(text, &list, "mem");
-    EXPECT_EQ(Describe(list), (QStringList{U("Окна|ПРОЕМЫ: Окно, Окно тройное"), U("Двери|ДВЕРИ: Дверь, "),
-                                           U("|: Без группы, Тоже без группы")}));
+    EXPECT_EQ(Describe(list),
+        (QStringList {
+            U("Окна|ПРОЕМЫ: Окно, Окно тройное"), U("Двери|ДВЕРИ: Дверь, "), U("|: Без группы, Тоже без группы")}));
 
     // Loading the same text again doubles the names instead of replacing them.
     TStorageNameKonstr::ЗагрузитьИзТекста(text, &list, "mem");
@@ -144,7 +145,7 @@ TEST(ConstructionNames, DamagedTextIsRefusedWithAMessageAndLeavesTheListAlone)
     EXPECT_THROW(TStorageNameKonstr::ЗагрузитьИзТекста(deep, &list, "deep"), EZorvanException);
 }
 
-class ConstructionNameFiles : public zorvan::test::IsolatedEnvironment {};
+class ConstructionNameFiles : public zorvan::test::IsolatedEnvironment { };
 
 TEST_F(ConstructionNameFiles, SavedToTheUsersBaseFolderAndFoundThere)
 {
@@ -154,7 +155,8 @@ TEST_F(ConstructionNameFiles, SavedToTheUsersBaseFolderAndFoundThere)
                 TГруппыИменКонстр list;
                 TStorageNameKonstr::ЗагрузитьКаталог(&list);
             } catch (const EZorvanException& error) {
-                EXPECT_EQ(error.message(), U("Нет переменной Path_Base, не удалось загрузить Наименование_Ограждений.json"));
+                EXPECT_EQ(
+                    error.message(), U("Нет переменной Path_Base, не удалось загрузить Наименование_Ограждений.json"));
                 throw;
             }
         },
@@ -164,8 +166,8 @@ TEST_F(ConstructionNameFiles, SavedToTheUsersBaseFolderAndFoundThere)
     EXPECT_TRUE(written.startsWith(documents)) << written.toStdString();
     TГруппыИменКонстр list;
     TStorageNameKonstr::ЗагрузитьКаталог(&list);
-    EXPECT_EQ(Describe(list), (QStringList{U("Стены, наружные|СТЕНЫ: Стена кирпичная, Стена панельная"),
-                                           U("Окна|ОКНА: Окно двойное")}));
+    EXPECT_EQ(Describe(list),
+        (QStringList {U("Стены, наружные|СТЕНЫ: Стена кирпичная, Стена панельная"), U("Окна|ОКНА: Окно двойное")}));
 
     // A folder in place of the file, and a file that cannot be created.
     EXPECT_THROW(TStorageNameKonstr::Загрузить(documents, &list), EZorvanException);
@@ -179,16 +181,16 @@ TEST_F(ConstructionNameFiles, SavedToTheUsersBaseFolderAndFoundThere)
         TStorageNameKonstr::Загрузить(written, &again);
         EXPECT_EQ(again.size(), 2u);
     }
-    QFile::setPermissions(QFileInfo(written).absolutePath(),
-                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    QFile::setPermissions(
+        QFileInfo(written).absolutePath(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 }
 
 // The source tree's Base/ (this file lies in tests/model/), else the copy next to the
 // test program.
 QString ShippedCatalogue()
 {
-    const QString fromSource =
-        QFileInfo(QString::fromUtf8(__FILE__)).absolutePath() + "/../../Base/" + kФайлНаименованийОграждений;
+    const QString fromSource
+        = QFileInfo(QString::fromUtf8(__FILE__)).absolutePath() + "/../../Base/" + kФайлНаименованийОграждений;
     if (QFileInfo(fromSource).isFile())
         return QFileInfo(fromSource).canonicalFilePath();
     return QCoreApplication::applicationDirPath() + "/Base/" + kФайлНаименованийОграждений;
@@ -211,8 +213,7 @@ TEST(ShippedConstructionNames, GroupsOfOpeningsAndEnclosuresWhoseNamesHaveTheirK
             konstr.Name = name;
             const auto kind = konstr.ТипКонструкции();
             EXPECT_TRUE(kind == TOgragKonstr::TТипКонстр::кнстПроемИОграждение
-                        || kind == (opening ? TOgragKonstr::TТипКонстр::кнстПроем
-                                            : TOgragKonstr::TТипКонстр::кнстОграждение))
+                || kind == (opening ? TOgragKonstr::TТипКонстр::кнстПроем : TOgragKonstr::TТипКонстр::кнстОграждение))
                 << name.toStdString();
         }
     }

@@ -53,19 +53,22 @@ TEST_F(ElementsTest, CaptionsAreHtmlAndEscapeUserTexts)
     auto node = std::make_shared<RecordingNode>();
     floor->Node = node;
     floor->SetOtmetka(3.456);
-    EXPECT_EQ(node->text, QStringLiteral("этаж №<FONT color=\"#0000FF\">1</FONT>  Отметка <FONT "
-                                         "color=\"#FF0000\">3,46</FONT>"));
+    EXPECT_EQ(node->text,
+        QStringLiteral("этаж №<FONT color=\"#0000FF\">1</FONT>  Отметка <FONT "
+                       "color=\"#FF0000\">3,46</FONT>"));
     floor->SetNumber(2);
     floor->SetOtmetka(-3);
-    EXPECT_EQ(node->text, QStringLiteral("этаж №<FONT color=\"#0000FF\">2</FONT>  Отметка <FONT "
-                                         "color=\"#FF0000\">-3</FONT>"));
+    EXPECT_EQ(node->text,
+        QStringLiteral("этаж №<FONT color=\"#0000FF\">2</FONT>  Отметка <FONT "
+                       "color=\"#FF0000\">-3</FONT>"));
 
     TPomeshenie* room = floor->СоздатьПомещение();
     auto roomNode = std::make_shared<RecordingNode>();
     room->Node = roomNode;
     room->SetNomer("1<2");
     room->Setname("Кухня & <b>столовая</b>");
-    EXPECT_EQ(roomNode->text, QStringLiteral("1&lt;2<FONT color=\"#0000FF\"> Кухня &amp; &lt;b&gt;столовая&lt;/b&gt;</FONT>"));
+    EXPECT_EQ(roomNode->text,
+        QStringLiteral("1&lt;2<FONT color=\"#0000FF\"> Кухня &amp; &lt;b&gt;столовая&lt;/b&gt;</FONT>"));
 }
 
 TEST_F(ElementsTest, RoomNumbering)
@@ -75,8 +78,14 @@ TEST_F(ElementsTest, RoomNumbering)
         const char* expected;
     };
     const Case cases[] = {
-        {nullptr, "2-001"}, {"2-015", "2-016"}, {"12", "2-013"},    {"A12", "2-002"},
-        {"", "2-001"},      {"2", "2-002"},     {"2a7", "2-008"},   {"2-999", "2-1000"},
+        {nullptr, "2-001"},
+        {"2-015", "2-016"},
+        {"12", "2-013"},
+        {"A12", "2-002"},
+        {"", "2-001"},
+        {"2", "2-002"},
+        {"2a7", "2-008"},
+        {"2-999", "2-1000"},
     };
     numbering(true, true, " - ", 3); // the separator is trimmed
     floor->SetNumber(2);

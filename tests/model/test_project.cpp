@@ -66,7 +66,10 @@ TEST_F(ProjectTest, FloorsAreNumberedAndLevelledFromTheLastOne)
 // Stands in for the SNiP passport object the project owns once it exists.
 class CountedPassport : public TZorvan_Enrgo_PaspBase {
 public:
-    explicit CountedPassport(int* destroyed) : m_destroyed(destroyed) {}
+    explicit CountedPassport(int* destroyed)
+        : m_destroyed(destroyed)
+    {
+    }
     ~CountedPassport() override { ++*m_destroyed; }
 
 private:
@@ -183,10 +186,10 @@ TEST_F(ProjectTest, UnsetTerrainIsAskedOnceOnTheMainThread)
     EXPECT_EQ(request.title, QStringLiteral("Zorvan. Тип местности."));
     EXPECT_EQ(request.content, QStringLiteral("Для расчета инфильтрации выберите Тип местности."));
     EXPECT_EQ(request.footer,
-              QStringLiteral("Если расчет инфильтрации не нужен, снимите соответствующую метку на главной форме"));
+        QStringLiteral("Если расчет инфильтрации не нужен, снимите соответствующую метку на главной форме"));
     EXPECT_EQ(request.radioButtons,
-              (QStringList{"A - побережье, степи, пустыни", "B - гор. застройка и др. препятствия до 10 м",
-                           "С - гор. застройка и др. препятствия до 25 м"}));
+        (QStringList {"A - побережье, степи, пустыни", "B - гор. застройка и др. препятствия до 10 м",
+            "С - гор. застройка и др. препятствия до 25 м"}));
     EXPECT_EQ(project->TipMestnBtn(), 1);
 }
 
@@ -258,10 +261,10 @@ TEST_F(ProjectTest, MissingFloorHeightsComeFromTheNextLevelOrTheBuildingHeight)
 {
     project->SetВысотаЗданияСтроительная(9);
     project->ТолщинаПерекрытия = 200;
-    TEtaj* f1 = project->ДобавитьЭтаж();   // level 0
-    TEtaj* f2 = project->ДобавитьЭтаж();   // level 3
-    TEtaj* f3 = project->ДобавитьЭтаж();   // level 6
-    TEtaj* f4 = project->ДобавитьЭтаж();   // level 9, not below the top: no room for a height
+    TEtaj* f1 = project->ДобавитьЭтаж(); // level 0
+    TEtaj* f2 = project->ДобавитьЭтаж(); // level 3
+    TEtaj* f3 = project->ДобавитьЭтаж(); // level 6
+    TEtaj* f4 = project->ДобавитьЭтаж(); // level 9, not below the top: no room for a height
     f4->SetOtmetka(9.5);
     f2->Height = 3.3; // a set height is never changed
 
@@ -273,7 +276,7 @@ TEST_F(ProjectTest, MissingFloorHeightsComeFromTheNextLevelOrTheBuildingHeight)
     EXPECT_DOUBLE_EQ(f4->Height, 0);
     ASSERT_EQ(messages->shown.size(), 1);
     EXPECT_EQ(messages->shown[0].text,
-              QStringLiteral("Отметка этажа 4 больше строительной высоты здания, невозможно посчитать высоту этажа"));
+        QStringLiteral("Отметка этажа 4 больше строительной высоты здания, невозможно посчитать высоту этажа"));
     EXPECT_TRUE(messages->shown[0].visible);
     EXPECT_EQ(messages->shown[0].object, nullptr);
 }
@@ -294,10 +297,8 @@ TEST_F(ProjectTest, RoundingIsChosenByTheOptionText)
         const char* text;
         int (*expected)(double);
     };
-    const Case cases[] = {{"5", &ОкруглитьДоПятёрок},
-                          {"до 5 Вт", &ОкруглитьДоПятёрок},
-                          {"10", &ОкруглитьВверхДоДесятков},
-                          {"", &ОкруглитьВверхДоДесятков}};
+    const Case cases[] = {{"5", &ОкруглитьДоПятёрок}, {"до 5 Вт", &ОкруглитьДоПятёрок},
+        {"10", &ОкруглитьВверхДоДесятков}, {"", &ОкруглитьВверхДоДесятков}};
     for (const Case& c : cases) {
         settings->ОкруглениеРезультатов = QString::fromUtf8(c.text);
         project->BeforeTheCalculationZorvan();

@@ -27,12 +27,12 @@ TEST(Sections, NumberedByPositionAndFoundFromTheEnd)
     TСекцияЗдания* first = list.Add();
     list.Add();
     list.Add();
-    EXPECT_EQ(numbers(list), (std::vector<int>{1, 2, 3}));
+    EXPECT_EQ(numbers(list), (std::vector<int> {1, 2, 3}));
     EXPECT_DOUBLE_EQ(first->ПлощадьОконЛЛУ, 0);
 
     list.Delete(first);
     TСекцияЗдания* added = list.Add();
-    EXPECT_EQ(numbers(list), (std::vector<int>{2, 3, 3}));
+    EXPECT_EQ(numbers(list), (std::vector<int> {2, 3, 3}));
     EXPECT_EQ(list.GetСекцияЗдания(3), added);
     EXPECT_EQ(list.GetСекцияЗдания(1), nullptr);
 

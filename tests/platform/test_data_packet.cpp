@@ -107,15 +107,16 @@ TEST(DataPacket, WrittenFileReadsBackEqual)
 // standalone, parameters, change-log marks on rows, numbers by auto-increment.
 TEST(DataPacket, ReadsReferenceFileForm)
 {
-    const QByteArray file = R"(<?xml version="1.0" standalone="yes"?>  <DATAPACKET Version="2.0"><METADATA><FIELDS>)"
-                            R"(<FIELD attrname="N" fieldtype="i4" readonly="true" SUBTYPE="Autoinc"/>)"
-                            R"(<FIELD attrname="Name" fieldtype="string" WIDTH="255"/>)"
-                            R"(<FIELD attrname="Temperature" fieldtype="i4"/>)"
-                            R"(<FIELD attrname="Pritok" fieldtype="r8"/>)"
-                            R"(<FIELD attrname="Podrras" fieldtype="string" WIDTH="20" required="true"/>)"
-                            R"(</FIELDS><PARAMS DEFAULT_ORDER="1" AUTOINCVALUE="7" LCID="1049"/></METADATA>)"
-                            R"(<ROWDATA><ROW RowState="4" N="1" Name="Кухня" Temperature="18" Pritok="60"/>)"
-                            R"(<ROW N="3" Name="Ванная" Temperature="25" Pritok="12,5" Unknown="x"/></ROWDATA></DATAPACKET>)";
+    const QByteArray file
+        = R"(<?xml version="1.0" standalone="yes"?>  <DATAPACKET Version="2.0"><METADATA><FIELDS>)"
+          R"(<FIELD attrname="N" fieldtype="i4" readonly="true" SUBTYPE="Autoinc"/>)"
+          R"(<FIELD attrname="Name" fieldtype="string" WIDTH="255"/>)"
+          R"(<FIELD attrname="Temperature" fieldtype="i4"/>)"
+          R"(<FIELD attrname="Pritok" fieldtype="r8"/>)"
+          R"(<FIELD attrname="Podrras" fieldtype="string" WIDTH="20" required="true"/>)"
+          R"(</FIELDS><PARAMS DEFAULT_ORDER="1" AUTOINCVALUE="7" LCID="1049"/></METADATA>)"
+          R"(<ROWDATA><ROW RowState="4" N="1" Name="Кухня" Temperature="18" Pritok="60"/>)"
+          R"(<ROW N="3" Name="Ванная" Temperature="25" Pritok="12,5" Unknown="x"/></ROWDATA></DATAPACKET>)";
     TDataPacket table;
     table.LoadFromBytes(file);
     ASSERT_EQ(table.FieldCount(), 5);
@@ -163,7 +164,7 @@ struct Malformed {
 QByteArray Packet(const char* fields, const char* rows = "", const char* params = "")
 {
     return QByteArray(R"(<DATAPACKET Version="2.0"><METADATA><FIELDS>)") + fields + "</FIELDS>" + params
-           + "</METADATA><ROWDATA>" + rows + "</ROWDATA></DATAPACKET>";
+        + "</METADATA><ROWDATA>" + rows + "</ROWDATA></DATAPACKET>";
 }
 
 TEST(DataPacket, RefusesMalformedInputWithMessageAndKeepsTable)
@@ -182,7 +183,7 @@ TEST(DataPacket, RefusesMalformedInputWithMessageAndKeepsTable)
         {"no name", Packet(R"(<FIELD fieldtype="i4"/>)"), "attrname"},
         {"name unfit for an attribute", Packet(R"(<FIELD attrname="a b" fieldtype="i4"/>)"), "attrname"},
         {"same field twice", Packet(R"(<FIELD attrname="T" fieldtype="i4"/><FIELD attrname="T" fieldtype="r8"/>)"),
-         "дважды"},
+            "дважды"},
         {"negative width", Packet(R"(<FIELD attrname="S" fieldtype="string" WIDTH="-1"/>)"), "ширина"},
         {"width not a number", Packet(R"(<FIELD attrname="S" fieldtype="string" WIDTH="many"/>)"), "ширина"},
         {"text longer than width", Packet(name, R"(<ROW Name="шестьБ"/>)"), "длиннее 5"},
@@ -191,16 +192,16 @@ TEST(DataPacket, RefusesMalformedInputWithMessageAndKeepsTable)
         {"text in real field", Packet(R"(<FIELD attrname="R" fieldtype="r8"/>)", R"(<ROW R="abc"/>)"), "числом"},
         {"infinite real", Packet(R"(<FIELD attrname="R" fieldtype="r8"/>)", R"(<ROW R="INF"/>)"), "числом"},
         {"bad date", Packet(R"(<FIELD attrname="D" fieldtype="date"/>)", R"(<ROW D="20230230"/>)"), "датой"},
-        {"bad Boolean", Packet(R"(<FIELD attrname="F" fieldtype="boolean"/>)", R"(<ROW F="maybe"/>)"),
-         "логическим"},
+        {"bad Boolean", Packet(R"(<FIELD attrname="F" fieldtype="boolean"/>)", R"(<ROW F="maybe"/>)"), "логическим"},
         {"auto-increment text", Packet(R"(<FIELD attrname="N" fieldtype="string" SUBTYPE="Autoinc"/>)"),
-         "автоматической нумерацией"},
+            "автоматической нумерацией"},
         {"two auto-increments",
-         Packet(R"(<FIELD attrname="N" fieldtype="i4" SUBTYPE="Autoinc"/><FIELD attrname="M" fieldtype="i4" SUBTYPE="Autoinc"/>)"),
-         "больше одного"},
-        {"bad next number", Packet(R"(<FIELD attrname="N" fieldtype="i4" SUBTYPE="Autoinc"/>)", "",
-                                   R"(<PARAMS AUTOINCVALUE="x"/>)"),
-         "следующий номер"},
+            Packet(
+                R"(<FIELD attrname="N" fieldtype="i4" SUBTYPE="Autoinc"/><FIELD attrname="M" fieldtype="i4" SUBTYPE="Autoinc"/>)"),
+            "больше одного"},
+        {"bad next number",
+            Packet(R"(<FIELD attrname="N" fieldtype="i4" SUBTYPE="Autoinc"/>)", "", R"(<PARAMS AUTOINCVALUE="x"/>)"),
+            "следующий номер"},
     };
     TDataPacket good;
     good.LoadFromBytes(Packet(name, R"(<ROW Name="ok"/>)"));
@@ -270,11 +271,17 @@ TEST(DataPacket, WritesAreConvertedCountedOrRefused)
         QVariant value;
     };
     const Refused refused[] = {
-        {"T", Str("abc")},     {"T", Str("1,5")},   {"T", 40000},  {"R", Str("1.2.3")},
-        {"Name", Str("шесть!")}, {"N", 9},            {"R", Str("nan")},
+        {"T", Str("abc")},
+        {"T", Str("1,5")},
+        {"T", 40000},
+        {"R", Str("1.2.3")},
+        {"Name", Str("шесть!")},
+        {"N", 9},
+        {"R", Str("nan")},
     };
     for (const Refused& r : refused) {
-        EXPECT_THROW(table.SetValue(row, r.field, r.value), DataPacketError) << r.field << " " << r.value.toString().toStdString();
+        EXPECT_THROW(table.SetValue(row, r.field, r.value), DataPacketError)
+            << r.field << " " << r.value.toString().toStdString();
     }
     EXPECT_EQ(table.ChangeCount(), 3) << "a refused write counts no change";
     EXPECT_EQ(table.Value(row, "T").toLongLong(), -7);
@@ -302,9 +309,9 @@ struct ModelFixture : ::testing::Test {
             table.SetValue(table.AppendRow(), "Name", Str(name));
         table.SetValue(1, "Pritok", 60.25);
         table.SetValue(1, "Temperature", 18);
-        model.SetPacket(&table, {{"Name", Str("<B>Наименование</B>"), {}},
-                                 {"Temperature", Str("<B>t</B>,°C"), {}},
-                                 {"Pritok", Str("Приток"), Str("0.#")}});
+        model.SetPacket(&table,
+            {{"Name", Str("<B>Наименование</B>"), {}}, {"Temperature", Str("<B>t</B>,°C"), {}},
+                {"Pritok", Str("Приток"), Str("0.#")}});
     }
 
     TDataPacket table;

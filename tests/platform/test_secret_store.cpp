@@ -10,10 +10,7 @@ namespace {
 class SwitchableKeyring : public ISecretStore {
 public:
     bool Write(const QString& key, const QString& secret) override { return working && held.Write(key, secret); }
-    std::optional<QString> Read(const QString& key) override
-    {
-        return working ? held.Read(key) : std::nullopt;
-    }
+    std::optional<QString> Read(const QString& key) override { return working ? held.Read(key) : std::nullopt; }
     void Remove(const QString& key) override
     {
         if (working)

@@ -19,7 +19,9 @@ public:
     using Rows = std::function<const std::vector<QVariantMap>*()>;
 
     FakeDataSet(QString name, QStringList fields, Rows rows)
-        : m_name(std::move(name)), m_fields(std::move(fields)), m_rowsOf(std::move(rows))
+        : m_name(std::move(name))
+        , m_fields(std::move(fields))
+        , m_rowsOf(std::move(rows))
     {
     }
 
@@ -62,22 +64,19 @@ private:
 
 struct FakeBuilding {
     std::vector<QVariantMap> floors;
-    std::vector<std::vector<QVariantMap>> rooms;                   // per floor
+    std::vector<std::vector<QVariantMap>> rooms; // per floor
     std::vector<std::vector<std::vector<QVariantMap>>> enclosures; // per floor, per room
     QVariantMap appInfo;
 };
 
-inline const QStringList kFloorFields{"Num", "Otmetka", "SumF", "SumPotInf", "SumPotTrans", "Rem", "Itog"};
-inline const QStringList kRoomFields{"Nomer", "Pomesh", "Temp", "Tip", "TipName", "PoteriAdditional",
-                                     "ParB", "Telopost", "RasRas", "SumF", "SumPotInf", "SumPotVent",
-                                     "SumPotTrans", "TeploPotZad", "Rem"};
-inline const QStringList kEnclosureFields{"NameA", "RazAA", "RazAB", "RasAPl", "RasAOr", "RasAPopr",
-                                          "RasAVis", "RasARo", "RasARu", "RasANadOr", "RasAInfB",
-                                          "RasAVis4", "RasApotB", "RasAInfA", "RasApotA"};
-inline const QStringList kAppInfoFields{"Logo", "CompanyName", "EXEDate", "EXEVer", "ZorvanShifr",
-                                        "ZorvanPath", "klmGorValue", "klmSkorvetra", "klmOtopper",
-                                        "klmTempOtpPer", "klmTempB", "klmTempLet", "klmOtnvlazim",
-                                        "klmOtnvlalet", "klmRem", "OtnoshPolaPoter"};
+inline const QStringList kFloorFields {"Num", "Otmetka", "SumF", "SumPotInf", "SumPotTrans", "Rem", "Itog"};
+inline const QStringList kRoomFields {"Nomer", "Pomesh", "Temp", "Tip", "TipName", "PoteriAdditional", "ParB",
+    "Telopost", "RasRas", "SumF", "SumPotInf", "SumPotVent", "SumPotTrans", "TeploPotZad", "Rem"};
+inline const QStringList kEnclosureFields {"NameA", "RazAA", "RazAB", "RasAPl", "RasAOr", "RasAPopr", "RasAVis",
+    "RasARo", "RasARu", "RasANadOr", "RasAInfB", "RasAVis4", "RasApotB", "RasAInfA", "RasApotA"};
+inline const QStringList kAppInfoFields {"Logo", "CompanyName", "EXEDate", "EXEVer", "ZorvanShifr", "ZorvanPath",
+    "klmGorValue", "klmSkorvetra", "klmOtopper", "klmTempOtpPer", "klmTempB", "klmTempLet", "klmOtnvlazim",
+    "klmOtnvlalet", "klmRem", "OtnoshPolaPoter"};
 
 // The data sets over `building` (which must outlive the source), with the case rules
 // the program uses: the three levels ignore case, the information set does not.
@@ -86,9 +85,8 @@ struct FakeSource {
     {
         floors = std::make_shared<FakeDataSet>("UDSFloor", kFloorFields, [&building] { return &building.floors; });
         auto* floorSet = floors.get();
-        rooms = std::make_shared<FakeDataSet>("UDSRoom", kRoomFields, [&building, floorSet] {
-            return floorSet->Eof() ? nullptr : &building.rooms.at(floorSet->Index());
-        });
+        rooms = std::make_shared<FakeDataSet>("UDSRoom", kRoomFields,
+            [&building, floorSet] { return floorSet->Eof() ? nullptr : &building.rooms.at(floorSet->Index()); });
         auto* roomSet = rooms.get();
         enclosures = std::make_shared<FakeDataSet>("UDSOgr", kEnclosureFields, [&building, floorSet, roomSet] {
             return roomSet->Eof() ? nullptr : &building.enclosures.at(floorSet->Index()).at(roomSet->Index());

@@ -83,7 +83,7 @@ inline std::optional<ZipContents> ReadZip(const QString& path)
             bytes = zip.mid(data, packed);
         } else if (method == 8) {
             bytes.resize(size);
-            z_stream stream{};
+            z_stream stream {};
             if (inflateInit2(&stream, -MAX_WBITS) != Z_OK)
                 return std::nullopt;
             stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(zip.constData() + data));

@@ -45,7 +45,7 @@ TEST_F(ReportFolders, TemplateIsTakenFromTheFirstFolderThatHasIt)
     struct Case {
         const char* what;
         std::vector<int> holders; // 0 user, 1 installed, 2 program
-        int expected;             // -1: found nowhere
+        int expected; // -1: found nowhere
     };
     const std::vector<Case> cases = {
         {"everywhere", {0, 1, 2}, 0},
@@ -73,8 +73,8 @@ TEST_F(ReportFolders, TemplateNamesThatLeaveTheFolderAreFoundNowhere)
     WriteFile(root.filePath("secret.html"), "<p>x</p>");
     WriteFile(QDir(user).filePath("sub/inner.html"), "<p>x</p>");
     QDir().mkpath(QDir(user).filePath("folder.html"));
-    for (const QString& name : {QString("../secret"), QString("sub/inner"), QString(""), QString("folder"),
-                                QString("..\\secret")})
+    for (const QString& name :
+        {QString("../secret"), QString("sub/inner"), QString(""), QString("folder"), QString("..\\secret")})
         EXPECT_TRUE(FindReportTemplate(name, Folders()).isEmpty()) << name.toStdString();
 }
 
@@ -112,7 +112,7 @@ TEST_F(ReportFolders, PrepareReportTellsNotFoundAndRefusesAFaultyTemplate)
 {
     ReportSource source;
     source.SetVariable("Title", "<Дом>");
-    ReportRequest request{"Итоги", Folders(), "Дом - Итоги", "Zorvan"};
+    ReportRequest request {"Итоги", Folders(), "Дом - Итоги", "Zorvan"};
 
     const PreparedReport missing = PrepareReport(request, source);
     EXPECT_EQ(missing.outcome, ReportOutcome::TemplateNotFound);
@@ -136,7 +136,7 @@ TEST_F(ReportFolders, PrepareReportTellsNotFoundAndRefusesAFaultyTemplate)
     EXPECT_EQ(ready.document->metaInformation(QTextDocument::DocumentTitle), "Дом - Итоги");
     EXPECT_EQ(ready.document->Author(), "Zorvan");
 
-    auto rows = std::make_shared<ReportTableDataSet>("Rows", QStringList{"N"});
+    auto rows = std::make_shared<ReportTableDataSet>("Rows", QStringList {"N"});
     rows->AddRow({1});
     rows->AddRow({2});
     source.AddDataSet(rows);
@@ -147,8 +147,7 @@ TEST_F(ReportFolders, PrepareReportTellsNotFoundAndRefusesAFaultyTemplate)
 std::unique_ptr<ReportDocument> SampleDocument()
 {
     auto document = MakeReportDocument(
-        "<p><b>Теплопотери</b> здания</p><table border=\"1\"><tr><td>Кухня</td><td>1234 Вт</td></tr></table>",
-        {});
+        "<p><b>Теплопотери</b> здания</p><table border=\"1\"><tr><td>Кухня</td><td>1234 Вт</td></tr></table>", {});
     document->SetTitle("Дом - Результаты");
     document->SetAuthor("Zorvan");
     return document;
@@ -196,7 +195,7 @@ TEST_F(ReportFolders, AnExportThatCannotBeWrittenSaysWhereAndLeavesNoFile)
     }
 }
 
-class ReportPreview : public IsolatedEnvironment {};
+class ReportPreview : public IsolatedEnvironment { };
 
 TEST_F(ReportPreview, ExportAsksForANameFromTheTitleAndTellsAFailure)
 {

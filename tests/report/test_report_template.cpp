@@ -45,16 +45,16 @@ TEST(ReportTemplateParse, StructuralFaultsAreRefusedWithTheLine)
         {"unclosed condition", "<!--if Title-->x", {"условие \"Title\"", "строка 1", "не закрыто"}},
         {"end without band", "x\n\n<!--end UDSFloor-->", {"строка 3", "конец области \"UDSFloor\" без начала"}},
         {"endif without if", "<!--endif-->", {"конец условия без начала"}},
-        {"end of another band",
-         "<!--band A-->\n<!--band B-->\n<!--end A--><!--end B-->",
-         {"строка 3", "конец области \"A\"", "область \"B\" (строка 2)"}},
+        {"end of another band", "<!--band A-->\n<!--band B-->\n<!--end A--><!--end B-->",
+            {"строка 3", "конец области \"A\"", "область \"B\" (строка 2)"}},
         {"endif closes a band", "<!--band A--><!--endif--><!--end A-->", {"конец условия", "область \"A\""}},
         {"end closes a condition", "<!--band A--><!--if X--><!--end A-->", {"условие \"X\""}},
         {"band without a name", "<!--band -->", {"не указан набор данных"}},
         {"end without a name", "<!--band A--><!--end-->", {"не указан набор данных"}},
         {"band name no name", "<!--band 1st floor-->", {"\"1st floor\" не может быть именем"}},
         {"condition on no name", "<!--if a b-->", {"условие \"a b\""}},
-        {"band inside itself", "<!--band A-->\n<!--band B--><!--band A-->", {"строка 2", "того же набора", "(строка 1)"}},
+        {"band inside itself", "<!--band A-->\n<!--band B--><!--band A-->",
+            {"строка 2", "того же набора", "(строка 1)"}},
         {"too deep", Nested(kReportBandMaxDepth + 1), {"глубже 8"}},
         {"too large", QString(kReportTemplateMaxBytes / 2 + 1, QChar(0x0416)), {"слишком велик"}},
     };
@@ -70,12 +70,12 @@ TEST(ReportTemplateParse, StructuralFaultsAreRefusedWithTheLine)
 TEST(ReportTemplateParse, DeepestAllowedNestingAndOrdinaryCommentsAreAccepted)
 {
     const auto deepest = ReportTemplate::Parse(Nested(kReportBandMaxDepth));
-    EXPECT_EQ(deepest.BandDataSets(), (QStringList{"S0", "S1", "S2", "S3", "S4", "S5", "S6", "S7"}));
+    EXPECT_EQ(deepest.BandDataSets(), (QStringList {"S0", "S1", "S2", "S3", "S4", "S5", "S6", "S7"}));
 
     // Comments that are no markers stay in the HTML; keywords are taken in any case.
     const auto parsed = ReportTemplate::Parse("<!--bandage--><!-- ending --><!-- note --><!--BAND A-->x<!--End A-->");
     ReportSource source;
-    source.AddDataSet(std::make_shared<ReportTableDataSet>("A", QStringList{}));
+    source.AddDataSet(std::make_shared<ReportTableDataSet>("A", QStringList {}));
     EXPECT_EQ(parsed.Expand(source).value(), "<!--bandage--><!-- ending --><!-- note -->");
 }
 
@@ -96,10 +96,9 @@ FakeBuilding ThreeFloors()
 {
     FakeBuilding b;
     b.floors = {{{"Num", "1"}}, {{"Num", "2"}}, {{"Num", "3"}}};
-    b.rooms = {{{{"Nomer", "101"}, {"ParB", 100.0}, {"RasRas", 90}},
-                {{"Nomer", "102"}, {"ParB", "12,5"}, {"RasRas", 10}}},
-               {},
-               {{{"Nomer", "301"}, {"ParB", 1000.25}, {"RasRas", 900}}}};
+    b.rooms
+        = {{{{"Nomer", "101"}, {"ParB", 100.0}, {"RasRas", 90}}, {{"Nomer", "102"}, {"ParB", "12,5"}, {"RasRas", 10}}},
+            {}, {{{"Nomer", "301"}, {"ParB", 1000.25}, {"RasRas", 900}}}};
     b.enclosures = {{{{{"NameA", "A"}}, {{"NameA", "B"}}}, {}}, {}, {{{{"NameA", "C"}}}}};
     b.appInfo = {{"CompanyName", "Проект-Строй"}};
     return b;
@@ -109,14 +108,13 @@ TEST(ReportTemplateExpand, NestedBandsWalkEachParentsOwnRowsInOrder)
 {
     const FakeBuilding building = ThreeFloors();
     FakeSource fake(building);
-    const auto tpl = ReportTemplate::Parse(
-        "<!--band UDSFloor-->F[UDSFloor.Num]{"
-        "<!--band UDSRoom-->R[UDSRoom.Nomer]("
-        "<!--band UDSOgr-->[UDSOgr.NameA]/[UDSFloor.Num]/[UDSRoom.Nomer];<!--end UDSOgr-->"
-        ")<!--end UDSRoom-->}<!--end UDSFloor-->"
-        "|[UDSFloor.Num][UDSRoom.Nomer]|[AppInfo.CompanyName]");
-    EXPECT_EQ(tpl.Expand(fake.source).value(),
-              "F1{R101(A/1/101;B/1/101;)R102()}F2{}F3{R301(C/3/301;)}||Проект-Строй");
+    const auto tpl
+        = ReportTemplate::Parse("<!--band UDSFloor-->F[UDSFloor.Num]{"
+                                "<!--band UDSRoom-->R[UDSRoom.Nomer]("
+                                "<!--band UDSOgr-->[UDSOgr.NameA]/[UDSFloor.Num]/[UDSRoom.Nomer];<!--end UDSOgr-->"
+                                ")<!--end UDSRoom-->}<!--end UDSFloor-->"
+                                "|[UDSFloor.Num][UDSRoom.Nomer]|[AppInfo.CompanyName]");
+    EXPECT_EQ(tpl.Expand(fake.source).value(), "F1{R101(A/1/101;B/1/101;)R102()}F2{}F3{R301(C/3/301;)}||Проект-Строй");
     // Rooms start over for each floor (after the initial positioning of every set).
     EXPECT_EQ(fake.rooms->firstCalls, 1 + 3);
     EXPECT_EQ(fake.enclosures->firstCalls, 1 + 3);
@@ -133,8 +131,8 @@ TEST(ReportTemplateExpand, SumsCoverTheRowsOfTheirEnclosingBandRow)
         "<!--band UDSRoom--> [UDSRoom.ParB]<!--end UDSRoom-->"
         " =[SUM(UDSRoom.RasRas):0];<!--end UDSFloor-->"
         "all [SUM(UDSRoom.ParB):0.0] [SUM(UDSRoom.parb)] [SUM(udsroom.ParB)] [SUM(UDSRoom.Nope)]");
-    EXPECT_EQ(tpl.Expand(fake.source).value(),
-              "1:112,5 100 12,5 =100;2:0 =0;3:1000,25 1000,25 =900;all 1112,8 1112,75 0 0");
+    EXPECT_EQ(
+        tpl.Expand(fake.source).value(), "1:112,5 100 12,5 =100;2:0 =0;3:1000,25 1000,25 =900;all 1112,8 1112,75 0 0");
 }
 
 TEST(ReportTemplateExpand, ValuesAreEscapedAndShownByKind)
@@ -166,7 +164,7 @@ TEST(ReportTemplateExpand, ValuesAreEscapedAndShownByKind)
         ReportSource source;
         source.SetVariable("V", c.value);
         EXPECT_EQ(ReportTemplate::Parse("<p title=\"" + c.field + "\">" + c.field + "</p>").Expand(source).value(),
-                  "<p title=\"" + c.expected + "\">" + c.expected + "</p>");
+            "<p title=\"" + c.expected + "\">" + c.expected + "</p>");
     }
 }
 
@@ -178,8 +176,8 @@ TEST(ReportTemplateExpand, MissingValuesAreEmptyAndOtherBracketsStay)
     const auto tpl = ReportTemplate::Parse(
         "<[Nope]|[UDSFloor.Nope]|[Nope.Field]|[UDSFloor.Itog]|[AppInfo.Logo]|[AppInfo.companyname]>"
         "[UDSFLOOR.Num][UDSFloor.NUM] [м²] [1] [a b] [[Title] [[[Title]] [Title [UDSRoom.Temp:0,0] [SUM(Title)]");
-    EXPECT_EQ(tpl.Expand(fake.source).value(),
-              "<|||||>1 [м²] [1] [a b] [Title] [T] [Title [UDSRoom.Temp:0,0] [SUM(Title)]");
+    EXPECT_EQ(
+        tpl.Expand(fake.source).value(), "<|||||>1 [м²] [1] [a b] [Title] [T] [Title [UDSRoom.Temp:0,0] [SUM(Title)]");
 }
 
 TEST(ReportTemplateExpand, VariablesFollowTheSourcesCaseRule)
@@ -212,7 +210,8 @@ TEST(ReportTemplateExpand, UnknownBandDataSetIsRefusedBeforeAnyRowIsRead)
 {
     const FakeBuilding building = ThreeFloors();
     FakeSource fake(building);
-    const auto tpl = ReportTemplate::Parse("x\n<!--band UDSFloor--><!--band UDSRooms--><!--end UDSRooms--><!--end UDSFloor-->");
+    const auto tpl
+        = ReportTemplate::Parse("x\n<!--band UDSFloor--><!--band UDSRooms--><!--end UDSRooms--><!--end UDSFloor-->");
     try {
         tpl.Expand(fake.source);
         FAIL() << "an unknown data set was accepted";
@@ -233,12 +232,14 @@ TEST(ReportTemplateExpand, ProgressCountsRowsAndCanCancel)
     {
         FakeSource fake(building);
         std::vector<int> seen;
-        EXPECT_TRUE(tpl.Expand(fake.source, [&seen](int rows) {
-                           seen.push_back(rows);
-                           return true;
-                       }).has_value());
+        EXPECT_TRUE(tpl.Expand(fake.source,
+                           [&seen](int rows) {
+                               seen.push_back(rows);
+                               return true;
+                           })
+                        .has_value());
         // 3 enclosures, 3 rooms, 3 floors, one call per row in the order they finish.
-        EXPECT_EQ(seen, (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9}));
+        EXPECT_EQ(seen, (std::vector<int> {1, 2, 3, 4, 5, 6, 7, 8, 9}));
     }
     {
         FakeSource fake(building);
@@ -249,9 +250,9 @@ TEST(ReportTemplateExpand, ProgressCountsRowsAndCanCancel)
 TEST(ReportSourceTest, DataSetsAreUniqueAndFieldsResolveByTheirRule)
 {
     ReportSource source;
-    source.AddDataSet(std::make_shared<ReportTableDataSet>("Set", QStringList{"Name", "NAME"}),
-                      ReportNameCase::IgnoreCase);
-    EXPECT_THROW(source.AddDataSet(std::make_shared<ReportTableDataSet>("Set", QStringList{})), Exception);
+    source.AddDataSet(
+        std::make_shared<ReportTableDataSet>("Set", QStringList {"Name", "NAME"}), ReportNameCase::IgnoreCase);
+    EXPECT_THROW(source.AddDataSet(std::make_shared<ReportTableDataSet>("Set", QStringList {})), Exception);
     EXPECT_THROW(source.AddDataSet(nullptr), Exception);
     // The exact spelling wins; otherwise the first declared one that matches.
     EXPECT_EQ(source.ResolveField("Set", "NAME"), QString("NAME"));

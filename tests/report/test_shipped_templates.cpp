@@ -20,51 +20,38 @@ FakeBuilding SmallBuilding(const QString& logo)
     FakeBuilding b;
     b.floors = {
         {{"Num", "1"}, {"Otmetka", "0"}, {"SumF", "61,4"}, {"SumPotInf", "210,5"}, {"SumPotTrans", "2456,75"},
-         {"Rem", "Над неотапливаемым подвалом"}},
+            {"Rem", "Над неотапливаемым подвалом"}},
         {{"Num", "2"}, {"Otmetka", "3,3"}, {"SumF", "12"}, {"SumPotInf", "0"}, {"SumPotTrans", "400"}},
     };
     const auto room = [](const char* nomer, const char* name, double temp, int additional, int parB, int gains,
-                         int load, double area, const char* rem) {
-        return QVariantMap{{"Nomer", nomer},      {"Pomesh", name},          {"Temp", temp},
-                           {"Tip", "Жилое"},      {"TipName", "Жилое"},      {"PoteriAdditional", additional},
-                           {"ParB", parB},        {"Telopost", gains},       {"RasRas", load},
-                           {"SumF", area},        {"SumPotInf", 105.25},     {"SumPotVent", 88.5},
-                           {"SumPotTrans", 1228.4}, {"TeploPotZad", double(additional)}, {"Rem", rem}};
+                          int load, double area, const char* rem) {
+        return QVariantMap {{"Nomer", nomer}, {"Pomesh", name}, {"Temp", temp}, {"Tip", "Жилое"}, {"TipName", "Жилое"},
+            {"PoteriAdditional", additional}, {"ParB", parB}, {"Telopost", gains}, {"RasRas", load}, {"SumF", area},
+            {"SumPotInf", 105.25}, {"SumPotVent", 88.5}, {"SumPotTrans", 1228.4}, {"TeploPotZad", double(additional)},
+            {"Rem", rem}};
     };
     b.rooms = {
         {room("101", "Гостиная", 20, 150, 1480, 120, 1510, 40.2, "Угловое помещение"),
-         room("102", "<b>Кладовая</b>", 16, 0, 520, 0, 520, 21.2, "")},
+            room("102", "<b>Кладовая</b>", 16, 0, 520, 0, 520, 21.2, "")},
         {room("201", "Спальня", 20, 0, 400, 0, 400, 12, "")},
     };
-    const auto enclosure = [](const char* name, const char* orientation, const char* a, const char* b,
-                              const char* area, const char* losses) {
-        return QVariantMap{{"NameA", name},     {"RazAA", a},        {"RazAB", b},        {"RasAPl", area},
-                           {"RasAOr", orientation}, {"RasAPopr", "1"}, {"RasAVis", "2,7"}, {"RasARo", "3,15"},
-                           {"RasARu", "0"},     {"RasANadOr", "0,1"}, {"RasAInfB", "52,6"}, {"RasAVis4", "1"},
-                           {"RasApotB", losses}};
+    const auto enclosure = [](const char* name, const char* orientation, const char* a, const char* b, const char* area,
+                               const char* losses) {
+        return QVariantMap {{"NameA", name}, {"RazAA", a}, {"RazAB", b}, {"RasAPl", area}, {"RasAOr", orientation},
+            {"RasAPopr", "1"}, {"RasAVis", "2,7"}, {"RasARo", "3,15"}, {"RasARu", "0"}, {"RasANadOr", "0,1"},
+            {"RasAInfB", "52,6"}, {"RasAVis4", "1"}, {"RasApotB", losses}};
     };
     b.enclosures = {
         {{enclosure("НС Наружная стена", "С", "6,2", "3", "16,8", "512,4"),
-          enclosure("ДО Окно", "С", "1,5", "1,2", "1,8", "245,9")},
-         {enclosure("ПЛ Пол над подвалом", "", "4", "5,3", "21,2", "318,2")}},
+             enclosure("ДО Окно", "С", "1,5", "1,2", "1,8", "245,9")},
+            {enclosure("ПЛ Пол над подвалом", "", "4", "5,3", "21,2", "318,2")}},
         {{enclosure("НС Наружная стена", "Ю", "4", "3", "12", "400")}},
     };
-    b.appInfo = {{"Logo", logo},
-                 {"CompanyName", "ООО «Теплопроект»"},
-                 {"EXEDate", " от 01.02.2024"},
-                 {"EXEVer", "zorvan 24.0.0.1"},
-                 {"ZorvanShifr", "Дом на Садовой (г. Примерный, ул. Садовая, 5)"},
-                 {"ZorvanPath", "/home/user/Проекты"},
-                 {"klmGorValue", "Примерный"},
-                 {"klmSkorvetra", "4,9"},
-                 {"klmOtopper", 214},
-                 {"klmTempOtpPer", "-3,1°С"},
-                 {"klmTempB", "-26°С"},
-                 {"klmTempLet", "22,5°С"},
-                 {"klmOtnvlazim", 84},
-                 {"klmOtnvlalet", 55},
-                 {"klmRem", "Данные для проверки отчёта"},
-                 {"OtnoshPolaPoter", 37}};
+    b.appInfo = {{"Logo", logo}, {"CompanyName", "ООО «Теплопроект»"}, {"EXEDate", " от 01.02.2024"},
+        {"EXEVer", "zorvan 24.0.0.1"}, {"ZorvanShifr", "Дом на Садовой (г. Примерный, ул. Садовая, 5)"},
+        {"ZorvanPath", "/home/user/Проекты"}, {"klmGorValue", "Примерный"}, {"klmSkorvetra", "4,9"},
+        {"klmOtopper", 214}, {"klmTempOtpPer", "-3,1°С"}, {"klmTempB", "-26°С"}, {"klmTempLet", "22,5°С"},
+        {"klmOtnvlazim", 84}, {"klmOtnvlalet", 55}, {"klmRem", "Данные для проверки отчёта"}, {"OtnoshPolaPoter", 37}};
     return b;
 }
 
@@ -74,7 +61,7 @@ struct ShippedCase {
     QStringList expected;
 };
 
-class ShippedTemplates : public ::testing::TestWithParam<ShippedCase> {};
+class ShippedTemplates : public ::testing::TestWithParam<ShippedCase> { };
 
 TEST_P(ShippedTemplates, RenderTheBuildingToPdfAndOdt)
 {
@@ -90,8 +77,8 @@ TEST_P(ShippedTemplates, RenderTheBuildingToPdfAndOdt)
 
     const FakeBuilding building = SmallBuilding(logo);
     FakeSource fake(building);
-    const PreparedReport report =
-        PrepareReport({c.report, {base}, QStringLiteral("Дом - %1").arg(c.report), "Zorvan"}, fake.source);
+    const PreparedReport report
+        = PrepareReport({c.report, {base}, QStringLiteral("Дом - %1").arg(c.report), "Zorvan"}, fake.source);
     ASSERT_EQ(report.outcome, ReportOutcome::Ready) << c.report;
     // Room names are text, never markup.
     EXPECT_TRUE(report.document->toPlainText().contains("<b>Кладовая</b>"));
@@ -102,7 +89,8 @@ TEST_P(ShippedTemplates, RenderTheBuildingToPdfAndOdt)
     const auto text = PdfText(pdf, &error);
     ASSERT_TRUE(text) << error.toStdString();
     for (const QString& expected : c.expected)
-        EXPECT_TRUE(text->contains(expected)) << "missing \"" << expected.toStdString() << "\" in\n" << text->toStdString();
+        EXPECT_TRUE(text->contains(expected)) << "missing \"" << expected.toStdString() << "\" in\n"
+                                              << text->toStdString();
 
     const QString odt = out.filePath("report.odt");
     ExportReportOdt(*report.document, odt);
@@ -124,26 +112,23 @@ TEST_P(ShippedTemplates, RenderTheBuildingToPdfAndOdt)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Base, ShippedTemplates,
-    ::testing::Values(
-        ShippedCase{"Results", "Результаты",
-                    {"Результаты расчёта теплопотерь", "ООО «Теплопроект»", "Дом на Садовой", "zorvan 24.0.0.1",
-                     "Примерный", "-26°С", "214", "Этаж № 1", "Гостиная", "1510", "Этаж № 2",
-                     "Итого по этажу:", "2000 Вт", "Итого по зданию:", "2400 Вт", "2400 Вт", "120 Вт",
-                     "Отношение расчётной тепловой нагрузки к площади пола: 37 Вт/м2"}},
-        ShippedCase{"Details", "Подробности_2022",
-                    {"Подробности расчёта теплопотерь", "ООО «Теплопроект»", "Дом на Садовой", "Гостиная",
-                     "НС Наружная стена", "ДО Окно", "ПЛ Пол над подвалом", "512,4", "245,9", "16,8", "3,15",
-                     "Итого:", "40,2", "1228,4", "Угловое помещение", "Итого по этажу:", "2456,75",
-                     "Над неотапливаемым подвалом", "Спальня", "(этаж 2)"}},
-        ShippedCase{"TableG1", "Результаты Г1",
-                    {"Расчёт теплопотерь помещений", "ООО «Теплопроект»", "Дом на Садовой", "101", "Гостиная",
-                     "t = 20 °С", "НС Наружная стена", "ДО Окно", "512,4", "Итого по помещению", "1228,4",
-                     "Спальня", "2430 Вт"}},
-        ShippedCase{"TableG2", "Результаты Г2",
-                    {"Сводная таблица теплопотерь", "Дом на Садовой", "Гостиная", "Спальня",
-                     "Итого по этажу", "Итого по зданию", "2430", "37 Вт/м2"}}),
+INSTANTIATE_TEST_SUITE_P(Base, ShippedTemplates,
+    ::testing::Values(ShippedCase {"Results", "Результаты",
+                          {"Результаты расчёта теплопотерь", "ООО «Теплопроект»", "Дом на Садовой", "zorvan 24.0.0.1",
+                              "Примерный", "-26°С", "214", "Этаж № 1", "Гостиная", "1510", "Этаж № 2",
+                              "Итого по этажу:", "2000 Вт", "Итого по зданию:", "2400 Вт", "2400 Вт", "120 Вт",
+                              "Отношение расчётной тепловой нагрузки к площади пола: 37 Вт/м2"}},
+        ShippedCase {"Details", "Подробности_2022",
+            {"Подробности расчёта теплопотерь", "ООО «Теплопроект»", "Дом на Садовой", "Гостиная", "НС Наружная стена",
+                "ДО Окно", "ПЛ Пол над подвалом", "512,4", "245,9", "16,8", "3,15", "Итого:", "40,2", "1228,4",
+                "Угловое помещение", "Итого по этажу:", "2456,75", "Над неотапливаемым подвалом", "Спальня",
+                "(этаж 2)"}},
+        ShippedCase {"TableG1", "Результаты Г1",
+            {"Расчёт теплопотерь помещений", "ООО «Теплопроект»", "Дом на Садовой", "101", "Гостиная", "t = 20 °С",
+                "НС Наружная стена", "ДО Окно", "512,4", "Итого по помещению", "1228,4", "Спальня", "2430 Вт"}},
+        ShippedCase {"TableG2", "Результаты Г2",
+            {"Сводная таблица теплопотерь", "Дом на Садовой", "Гостиная", "Спальня", "Итого по этажу",
+                "Итого по зданию", "2430", "37 Вт/м2"}}),
     [](const ::testing::TestParamInfo<ShippedCase>& info) { return std::string(info.param.id); });
 
 } // namespace

@@ -49,7 +49,7 @@ public:
         selected = aSelect;
     }
     void FillRecentRoomTypesMenu(const QStringList& aTypes) override { roomTypesMenu = aTypes; }
-    void ExpandTree(bool) override {}
+    void ExpandTree(bool) override { }
     void ShowRoomCalculation(const QStringList& aResults, const QStringList& aProtocol) override
     {
         roomResults = aResults;
@@ -62,6 +62,5 @@ public:
     TElement* selected = nullptr;
     QStringList roomTypesMenu;
 };
-
 
 } // namespace zorvan::test

@@ -329,8 +329,7 @@ TEST_F(AppSettingsTest, ValueOfTheWrongKindReadsAsItsDefault)
         {kProxyKey, "NameProxEdit", integer, [](auto& s) { return s.GetСоединениеИмя().isEmpty(); }},
         {kProxyKey, "PasProxEdit", integer, [](auto& s) { return s.GetСоединениеПароль().isEmpty(); }},
         {kZorvanKey, "TrueBackupFile", text, [](auto& s) { return s.GetДелатьРезервнКопии(); }},
-        {kZorvanKey, "TimeBackupFile", integer,
-            [](auto& s) { return s.GetВремяДелатьРезервнКопии() == "10 минут"; }},
+        {kZorvanKey, "TimeBackupFile", integer, [](auto& s) { return s.GetВремяДелатьРезервнКопии() == "10 минут"; }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name.toStdString());
@@ -389,8 +388,8 @@ TEST_F(AppSettingsTest, MachineWidePathsStandInForEmptyUserPaths)
 {
     ASSERT_TRUE(SeedSettingsValue(
         *store, RegScope::LocalMachine, kKelmarKey, "FileLogo", RegValue::fromText("/opt/kelmar/logo.png")));
-    ASSERT_TRUE(SeedSettingsValue(*store, RegScope::LocalMachine, kKelmarKey, "KlimatLibFile",
-        RegValue::fromText("/opt/kelmar/cities.xml")));
+    ASSERT_TRUE(SeedSettingsValue(
+        *store, RegScope::LocalMachine, kKelmarKey, "KlimatLibFile", RegValue::fromText("/opt/kelmar/cities.xml")));
     putUser(kKelmarKey, "FileLogo", RegValue::fromText(QString()));
     putUser(kKelmarKey, "KlimatLibFile", RegValue::fromText("/home/u/my-cities.xml"));
 
@@ -405,8 +404,8 @@ TEST_F(AppSettingsTest, MachineWidePathsStandInForEmptyUserPaths)
 
 TEST_F(AppSettingsTest, MachineWidePathsWithoutAnyUserKey)
 {
-    ASSERT_TRUE(SeedSettingsValue(*store, RegScope::LocalMachine, kKelmarKey, "KlimatLibFile",
-        RegValue::fromText("/opt/kelmar/cities.xml")));
+    ASSERT_TRUE(SeedSettingsValue(
+        *store, RegScope::LocalMachine, kKelmarKey, "KlimatLibFile", RegValue::fromText("/opt/kelmar/cities.xml")));
     const TAPPZorvanSettingsImpl s = loaded();
     EXPECT_EQ(s.GetФайлСБазойКлиматологии(), QStringLiteral("/opt/kelmar/cities.xml"));
     EXPECT_EQ(s.GetФайлСЛоготипом(), QString());

@@ -95,7 +95,7 @@ TEST_F(ConstructionChoice, OffersTheKindAskedForAndConstructionsOfEitherKind)
         {Kind::кнстПроем, {U("Окно двойное"), U("Ворота наружные")}},
         {Kind::кнстОграждение, {U("Стена наружная"), U("Ворота наружные"), U("Пол над подвалом")}},
         {Kind::кнстПроемИОграждение,
-         {U("Стена наружная"), U("Окно двойное"), U("Ворота наружные"), U("Пол над подвалом")}},
+            {U("Стена наружная"), U("Окно двойное"), U("Ворота наружные"), U("Пол над подвалом")}},
         {Kind::кнстНеопределено, {U("Ворота наружные")}},
     };
     for (const auto& c : cases) {
@@ -115,9 +115,9 @@ TEST_F(ConstructionChoice, TickedRowsCountTimesInRowOrderElseTheCurrentRowOnce)
     ASSERT_TRUE(logic.Заполнить()); // wall, gate, floor
 
     // Nothing ticked: the current row once.
-    EXPECT_EQ(logic.ВыбранныеКонструкции(), std::vector<TOgragKonstr*>{wall});
+    EXPECT_EQ(logic.ВыбранныеКонструкции(), std::vector<TOgragKonstr*> {wall});
     logic.SetCurrentRow(2);
-    EXPECT_EQ(logic.ВыбранныеКонструкции(), std::vector<TOgragKonstr*>{floor});
+    EXPECT_EQ(logic.ВыбранныеКонструкции(), std::vector<TOgragKonstr*> {floor});
 
     // Ticked with counts 3 and 1, ticked in the opposite order: still row order.
     logic.SetTicked(2, true);
@@ -125,13 +125,13 @@ TEST_F(ConstructionChoice, TickedRowsCountTimesInRowOrderElseTheCurrentRowOnce)
     EXPECT_EQ(logic.CurrentRow(), 0) << "ticking makes the row current";
     logic.SetCount(0, 3);
     EXPECT_EQ(Names(logic.ВыбранныеКонструкции()),
-              (QStringList{U("Стена наружная"), U("Стена наружная"), U("Стена наружная"), U("Пол над подвалом")}));
+        (QStringList {U("Стена наружная"), U("Стена наружная"), U("Стена наружная"), U("Пол над подвалом")}));
 
     // An unticked row's count does not matter; counts stay within 1..99.
     logic.SetCount(1, 50);
     logic.SetTicked(2, false);
     logic.SetCount(0, 0);
-    EXPECT_EQ(logic.ВыбранныеКонструкции(), std::vector<TOgragKonstr*>{wall});
+    EXPECT_EQ(logic.ВыбранныеКонструкции(), std::vector<TOgragKonstr*> {wall});
     logic.SetCount(0, 150);
     EXPECT_EQ(logic.ВыбранныеКонструкции().size(), 99u);
 
@@ -154,12 +154,12 @@ TEST_F(ConstructionChoice, NothingOfTheKindIsAnnouncedAndFails)
         const char* message;
     } cases[] = {
         {&walls, Kind::кнстПроем,
-         "В таблице \"Характеристика ограждений\" нет Проемов для добавления к ограждению, добавьте Проемы (Окна, "
-         "Двери ...)."},
+            "В таблице \"Характеристика ограждений\" нет Проемов для добавления к ограждению, добавьте Проемы (Окна, "
+            "Двери ...)."},
         {&windows, Kind::кнстОграждение,
-         "В таблице \"Характеристика ограждений\" нет Ограждений для добавления к помещению, добавьте Ограждения."},
+            "В таблице \"Характеристика ограждений\" нет Ограждений для добавления к помещению, добавьте Ограждения."},
         {nullptr, Kind::кнстПроемИОграждение,
-         "В таблице \"Характеристика ограждений\" нет Ограждений для добавления к помещению, добавьте Ограждения."},
+            "В таблице \"Характеристика ограждений\" нет Ограждений для добавления к помещению, добавьте Ограждения."},
     };
     for (const auto& c : cases) {
         ui->messages.clear();
@@ -176,7 +176,7 @@ TEST_F(ConstructionChoice, NothingOfTheKindIsAnnouncedAndFails)
 TEST_F(ConstructionChoice, ColumnsAndButtonsOfTheTwoModes)
 {
     TAddReplOgrFrmLogic adding(&catalogue, Kind::кнстПроем, Mode::Добавление);
-    EXPECT_EQ(adding.ColumnTitles(), (QStringList{QString(), U("Наименование"), U("Кол-во")}));
+    EXPECT_EQ(adding.ColumnTitles(), (QStringList {QString(), U("Наименование"), U("Кол-во")}));
     EXPECT_EQ(adding.OkCaption(), U("Добавить"));
     EXPECT_EQ(adding.OkHint(), U("Закрыть форму и добавить отмеченные ограждения к выбранному помещению"));
     EXPECT_EQ(adding.CloseHint(), U("Закрыть форму без добавления отмеченных ограждений"));
@@ -184,12 +184,11 @@ TEST_F(ConstructionChoice, ColumnsAndButtonsOfTheTwoModes)
     const struct {
         Kind kind;
         const char* title;
-    } headers[] = {{Kind::кнстПроем, "Проемы: окна, двери..."},
-                   {Kind::кнстОграждение, "Ограждения: стены, полы..."},
-                   {Kind::кнстПроемИОграждение, "Ограждения и Проемы..."}};
+    } headers[] = {{Kind::кнстПроем, "Проемы: окна, двери..."}, {Kind::кнстОграждение, "Ограждения: стены, полы..."},
+        {Kind::кнстПроемИОграждение, "Ограждения и Проемы..."}};
     for (const auto& h : headers) {
         TAddReplOgrFrmLogic replacing(&catalogue, h.kind, Mode::Замена);
-        EXPECT_EQ(replacing.ColumnTitles(), (QStringList{QString(), U(h.title)}));
+        EXPECT_EQ(replacing.ColumnTitles(), (QStringList {QString(), U(h.title)}));
         EXPECT_EQ(replacing.OkCaption(), U("Заменить"));
         EXPECT_TRUE(replacing.OkHint().isEmpty());
         EXPECT_TRUE(replacing.CloseHint().isEmpty());
@@ -228,8 +227,7 @@ TEST(NameChoice, GroupsOfTheKindTextsIgnoringCase)
         QStringList groups;
     } cases[] = {
         {{U("проемы")}, {U("Проемы, окна (1)"), U("Проемы, двери (1)")}},
-        {{U("ПРОЕМЫ"), U("Ограждения")},
-         {U("Ограждения, стены (2)"), U("Проемы, окна (1)"), U("Проемы, двери (1)")}},
+        {{U("ПРОЕМЫ"), U("Ограждения")}, {U("Ограждения, стены (2)"), U("Проемы, окна (1)"), U("Проемы, двери (1)")}},
         {{U("Двери")}, {}},
         {{}, {}},
     };
@@ -258,10 +256,10 @@ TEST(NameChoice, FirstSelectedNameAndTickedNamesInListOrder)
     logic.SetTicked(1, 0, true);
     logic.SetTicked(1, 0, false);
     logic.SetTicked(7, 0, true);
-    EXPECT_EQ(logic.СписокОтмеченныхНаименований(), (QStringList{U("Стена внутренняя"), U("Дверь")}));
+    EXPECT_EQ(logic.СписокОтмеченныхНаименований(), (QStringList {U("Стена внутренняя"), U("Дверь")}));
 }
 
-class NameChoiceFiles : public zorvan::test::IsolatedEnvironment {};
+class NameChoiceFiles : public zorvan::test::IsolatedEnvironment { };
 
 TEST_F(NameChoiceFiles, ReadsTheCatalogueFromTheBaseFolders)
 {
@@ -272,7 +270,7 @@ TEST_F(NameChoiceFiles, ReadsTheCatalogueFromTheBaseFolders)
     TStorageNameKonstr::СохранитьВБазуПользователя(NameCatalogue());
     logic.ListLoad({U("ПРОЕМЫ")});
     // Read back from the file the kind is the group name up to its comma.
-    EXPECT_EQ(Captions(logic), (QStringList{U("Проемы, окна (1)"), U("Проемы, двери (1)")}));
+    EXPECT_EQ(Captions(logic), (QStringList {U("Проемы, окна (1)"), U("Проемы, двери (1)")}));
 }
 
 } // namespace

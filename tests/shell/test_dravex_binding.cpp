@@ -48,7 +48,10 @@ protected:
         IsolatedEnvironment::TearDown();
     }
 
-    void install(const char* builtLibrary) { ASSERT_TRUE(QFile::copy(QString::fromLocal8Bit(builtLibrary), libraryPath)); }
+    void install(const char* builtLibrary)
+    {
+        ASSERT_TRUE(QFile::copy(QString::fromLocal8Bit(builtLibrary), libraryPath));
+    }
     void installDamaged()
     {
         QFile file(libraryPath);
@@ -102,7 +105,7 @@ protected:
     QString logPath;
 };
 
-const std::vector<QByteArray> kOneUse = { "load", "NameObj", "unload" };
+const std::vector<QByteArray> kOneUse = {"load", "NameObj", "unload"};
 
 TEST_F(DravexBindingTest, ConfirmedNameComesBackAndTheExportGetsItsArguments)
 {
@@ -137,9 +140,9 @@ TEST_F(DravexBindingTest, NoNameWithoutMessage)
         std::vector<QByteArray> expectedRecords;
     };
     const Case cases[] = {
-        { "cancelled", DRAVEX_TEST_FULL_LIB, kOneUse },
-        { "export missing", DRAVEX_TEST_BARE_LIB, { "load", "unload" } },
-        { "library missing", nullptr, {} },
+        {"cancelled", DRAVEX_TEST_FULL_LIB, kOneUse},
+        {"export missing", DRAVEX_TEST_BARE_LIB, {"load", "unload"}},
+        {"library missing", nullptr, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -193,8 +196,8 @@ TEST_F(DravexBindingTest, UnloadableLibraryIsToldOnce)
         const char* library; // nullptr: a text file under the library's name
     };
     const Case cases[] = {
-        { "not a library at all", nullptr },
-        { "needs a function defined nowhere", DRAVEX_TEST_UNRESOLVED_LIB },
+        {"not a library at all", nullptr},
+        {"needs a function defined nowhere", DRAVEX_TEST_UNRESOLVED_LIB},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -244,7 +247,7 @@ TEST_F(DravexBindingTest, TextsAreCutToTheNameBuffer)
         int letters;
         int expectedBytes;
     };
-    for (const Case c : { Case { 497, 498 }, Case { 498, 499 }, Case { 499, 499 }, Case { 700, 499 } }) {
+    for (const Case c : {Case {497, 498}, Case {498, 499}, Case {499, 499}, Case {700, 499}}) {
         SCOPED_TRACE(c.letters);
         QFile::remove(logPath);
         const QString start = QStringLiteral("/") + QString(c.letters, QChar(u'ж'));
@@ -276,7 +279,7 @@ TEST_F(DravexBindingTest, EveryCallLoadsAndUnloads)
     EXPECT_FALSE(resident());
 
     const std::vector<QByteArray> expected
-        = { "load", "NameObj", "unload", "load", "NameObj", "unload", "load", "About", "unload" };
+        = {"load", "NameObj", "unload", "load", "NameObj", "unload", "load", "About", "unload"};
     EXPECT_EQ(kinds(), expected);
 }
 
@@ -299,18 +302,18 @@ TEST_F(DravexBindingTest, AboutBoxReceivesItsTexts)
     };
     const QString longInfo = QString(300, QChar(u'в'));
     const Case cases[] = {
-        { QStringLiteral("Версия 24.0 от 01.03.2024"), QStringLiteral("2024"), QStringLiteral("24.0.117"),
-            ToCp1251(QStringLiteral("Версия 24.0 от 01.03.2024")), "1979-2024 (24.0.117)" },
-        { QStringLiteral("Версия 24.0"), QStringLiteral("2024"), QString(), ToCp1251(QStringLiteral("Версия 24.0")),
-            "1979-2024" },
-        { longInfo, QStringLiteral("2024"), QStringLiteral("x"), ToCp1251(longInfo).left(249), "1979-2024 (x)" },
+        {QStringLiteral("Версия 24.0 от 01.03.2024"), QStringLiteral("2024"), QStringLiteral("24.0.117"),
+            ToCp1251(QStringLiteral("Версия 24.0 от 01.03.2024")), "1979-2024 (24.0.117)"},
+        {QStringLiteral("Версия 24.0"), QStringLiteral("2024"), QString(), ToCp1251(QStringLiteral("Версия 24.0")),
+            "1979-2024"},
+        {longInfo, QStringLiteral("2024"), QStringLiteral("x"), ToCp1251(longInfo).left(249), "1979-2024 (x)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.info.left(20).toStdString());
         QFile::remove(logPath);
         TLibraryDravex::ОПрограмме(c.info, c.year, c.verId);
 
-        EXPECT_EQ(kinds(), (std::vector<QByteArray> { "load", "About", "unload" }));
+        EXPECT_EQ(kinds(), (std::vector<QByteArray> {"load", "About", "unload"}));
         const Record call = only("About");
         ASSERT_EQ(call.size(), 5);
         EXPECT_EQ(call[1], c.expectedInfo);
@@ -330,11 +333,11 @@ TEST_F(DravexBindingTest, OnlyTheProgramFolderIsSearched)
     const auto restoreCurrent = qScopeGuard([current = QDir::currentPath()] { QDir::setCurrent(current); });
     ASSERT_TRUE(QDir::setCurrent(tempRoot.path()));
     ASSERT_TRUE(QDir().mkpath(tempRoot.path() + "/rel"));
-    for (const QString& copy : { tempRoot.path() + "/libDravex.so", tempRoot.path() + "/rel/libDravex.so" })
+    for (const QString& copy : {tempRoot.path() + "/libDravex.so", tempRoot.path() + "/rel/libDravex.so"})
         ASSERT_TRUE(QFile::copy(QString::fromLocal8Bit(DRAVEX_TEST_FULL_LIB), copy));
     answer("/home/user/A");
 
-    for (const QString& folder : { QStringLiteral("."), QStringLiteral("rel") }) {
+    for (const QString& folder : {QStringLiteral("."), QStringLiteral("rel")}) {
         SCOPED_TRACE(folder.toStdString());
         SetFolderOverride(FolderKind::Program, folder);
         EXPECT_EQ(TLibraryDravex::LibraryPath(), QString());

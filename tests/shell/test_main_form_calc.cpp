@@ -8,8 +8,8 @@
 #include "model/constructions.h"
 #include "model/editing.h"
 #include "model/elements.h"
-#include "model/project.h"
 #include "model/options.h"
+#include "model/project.h"
 #include "model/protocol.h"
 #include "shell/app_settings.h"
 #include "shell/main_form_fixture.h"
@@ -85,10 +85,8 @@ TEST_F(MainFormCalcTest, FloorZonesGetTheirFixedResistances)
         const char* name;
         double ro;
     } const cases[] = {
-        {"Пол по грунту зона 2", 3.8},
-        {"ПОЛ ЗОНА 1", 2.1},
-        {"Пол зона 1 и зона 3", 5.2}, // the later test wins
-        {"Пол по грунту", 1.5},      // no zone: left as typed
+        {"Пол по грунту зона 2", 3.8}, {"ПОЛ ЗОНА 1", 2.1}, {"Пол зона 1 и зона 3", 5.2}, // the later test wins
+        {"Пол по грунту", 1.5}, // no zone: left as typed
     };
     std::vector<TOgragKonstr*> made;
     for (const Case& c : cases) {
@@ -125,8 +123,8 @@ TEST_F(MainFormCalcTest, TheSelectedRoomOnAWorkerGivesTheMainThreadsLines)
     // The same room on the main thread.
     logic->Protocol()->Clear();
     project().BeforeTheCalculationZorvan();
-    TCalcZorvan::CalcZorvanRoom(project().GetInterface(), living->GetInterface(), nullptr, nullptr,
-        logic->Protocol(), logic->Options().GetInterface());
+    TCalcZorvan::CalcZorvanRoom(project().GetInterface(), living->GetInterface(), nullptr, nullptr, logic->Protocol(),
+        logic->Options().GetInterface());
     const auto result = std::dynamic_pointer_cast<IОбшиеРезультатыПом>(living->GetInterface()->GetРезультаты());
     EXPECT_EQ(TZorvanMainFormLogic::RoomResultLines(result), workerLines);
     EXPECT_EQ(logic->Protocol()->GetList(), workerProtocol);

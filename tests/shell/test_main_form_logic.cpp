@@ -6,18 +6,18 @@
 #include <QFileInfo>
 #include <gtest/gtest.h>
 
+#include "model/exception.h"
 #include "model/paths.h"
 #include "model/project.h"
-#include "model/exception.h"
 #include "platform/file_dialogs.h"
 #include "platform/registry.h"
 #include "platform/settings_keys.h"
 #include "shell/app_settings.h"
+#include "shell/main_form_fixture.h"
 #include "shell/main_form_logic.h"
 #include "shell/recent_files.h"
 #include "storage/undo_stack.h"
 #include "support/temp_env.h"
-#include "shell/main_form_fixture.h"
 
 using namespace zorvan;
 
@@ -154,8 +154,7 @@ TEST_F(MainFormLogicTest, TheUnsavedChangesQuestionAndItsThreeAnswers)
     EXPECT_EQ(request.instruction, "ВНИМАНИЕ! ");
     EXPECT_EQ(request.content, "Исходные данные объекта были изменены. Cохранить сделанные изменения ?");
     EXPECT_TRUE(request.content.contains(QStringLiteral(" Cохранить"))); // the Latin C
-    EXPECT_EQ(request.buttons,
-        QStringList({"Сохранить", "Не сохранять", "Продолжить работу с \"Дом\""}));
+    EXPECT_EQ(request.buttons, QStringList({"Сохранить", "Не сохранять", "Продолжить работу с \"Дом\""}));
     EXPECT_TRUE(request.commandLinks);
     EXPECT_FALSE(request.cancellable);
     EXPECT_TRUE(logic->ChangAll);
@@ -221,8 +220,8 @@ TEST_F(MainFormLogicTest, OpenLoadsTheFileAndResetsUndoAndTheModifiedFlag)
     EXPECT_FALSE(logic->ChangAll);
     EXPECT_GT(view.refreshes, refreshes);
     EXPECT_EQ(view.caption, "Zorvan - расчет потерь тепла зданием: Дом");
-    EXPECT_EQ(recent(), QStringList{file});
-    EXPECT_EQ(view.recentMenu, QStringList{file});
+    EXPECT_EQ(recent(), QStringList {file});
+    EXPECT_EQ(view.recentMenu, QStringList {file});
     EXPECT_TRUE(view.status[TZorvanMainFormLogic::pnAuthor].startsWith("Автор: "));
 }
 
@@ -263,7 +262,7 @@ TEST_F(MainFormLogicTest, NewProjectNamesAndTheUndoStack)
     newName = QString(); // cancelled: nothing changes
     logic->NewActExecute();
     EXPECT_EQ(floors(), 1);
-    EXPECT_EQ(offeredFolders, QStringList{folder});
+    EXPECT_EQ(offeredFolders, QStringList {folder});
 
     newName = tempRoot.path() + "/new/Школа";
     logic->NewActExecute();
@@ -302,8 +301,15 @@ TEST_F(MainFormLogicTest, BackupNamesAndIntervals)
     EXPECT_EQ(TZorvanMainFormLogic::BackupFileName("Дом.zorvan", when), "Дом_03_03_2025 14_05_09.zorvan");
 
     const std::pair<const char*, int> intervals[] = {
-        {"5 минут", 300000}, {"10 минут", 600000}, {"20 минут", 1200000}, {"30 минут", 1800000},
-        {"1 час", 3600000}, {"1.5 часа", 5400000}, {"2 часа", 7200000}, {"", 600000}, {"неделя", 600000},
+        {"5 минут", 300000},
+        {"10 минут", 600000},
+        {"20 минут", 1200000},
+        {"30 минут", 1800000},
+        {"1 час", 3600000},
+        {"1.5 часа", 5400000},
+        {"2 часа", 7200000},
+        {"", 600000},
+        {"неделя", 600000},
     };
     for (const auto& [text, ms] : intervals)
         EXPECT_EQ(TZorvanMainFormLogic::BackupIntervalMs(QString::fromUtf8(text)), ms) << text;

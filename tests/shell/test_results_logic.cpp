@@ -106,7 +106,8 @@ TEST_F(ResultsOfTheHouse, TotalsGridListsRoomsFloorsAndTheBuilding)
     const TRezGrid& g = logic.Itog();
     ASSERT_EQ(g.columnCount, 9);
     EXPECT_EQ(g.fixedRows, 2);
-    EXPECT_EQ(logic.Caption(), U("Zorvan - расчет потерь тепла зданием: /home/ivanov/Проекты/Дом.zrv Результаты расчёта."));
+    EXPECT_EQ(
+        logic.Caption(), U("Zorvan - расчет потерь тепла зданием: /home/ivanov/Проекты/Дом.zrv Результаты расчёта."));
 
     // Two header rows, the empty row, then floor 1 (4 rooms, total), floor 2 (1 room,
     // total), the building and the ratio.
@@ -114,8 +115,9 @@ TEST_F(ResultsOfTheHouse, TotalsGridListsRoomsFloorsAndTheBuilding)
     QList<K> kinds;
     for (const TRezRow& row : g.rows)
         kinds << row.kind;
-    EXPECT_EQ(kinds, QList<K>({K::Header, K::Header, K::Empty, K::Floor, K::Room, K::Room, K::Room, K::Room,
-                         K::FloorTotal, K::Floor, K::Room, K::FloorTotal, K::Building, K::Ratio}));
+    EXPECT_EQ(kinds,
+        QList<K>({K::Header, K::Header, K::Empty, K::Floor, K::Room, K::Room, K::Room, K::Room, K::FloorTotal, K::Floor,
+            K::Room, K::FloorTotal, K::Building, K::Ratio}));
 
     EXPECT_EQ(RowTexts(g, 0),
         QStringList({"", U("№"), U("<P align=\"center\">Помещение</P>"), U("<P align=\"center\">Температура</P>"),
@@ -139,8 +141,8 @@ TEST_F(ResultsOfTheHouse, TotalsGridListsRoomsFloorsAndTheBuilding)
     const int floor1Load = building->Items(0)->GetНагрузкаСО();
     EXPECT_EQ(floor1Load, 1140 + 360 + 500 + 380);
     EXPECT_EQ(RowTexts(g, 4),
-        QStringList({"", "101", U("Жилая комната"), "20", U("Жилое,Лечебно-проф. и детск, школа, интернат"), "",
-            "1133", "", U("1140 Вт")}));
+        QStringList({"", "101", U("Жилая комната"), "20", U("Жилое,Лечебно-проф. и детск, школа, интернат"), "", "1133",
+            "", U("1140 Вт")}));
     EXPECT_TRUE(g.Cell(4, 8).bar);
     EXPECT_EQ(g.Cell(4, 8).barMaximum, 2380);
     EXPECT_EQ(g.Cell(4, 8).barValue, 1140);
@@ -266,7 +268,8 @@ TEST_F(ResultsOfTheHouse, DetailsGridListsEveryEnclosureWithItsRoom)
     const QList<int> floors = g.RowsOfKind(TRezRowKind::Floor);
     ASSERT_EQ(floors.size(), 2);
     const int floorRemark = floors[1] - 2;
-    EXPECT_EQ(g.Text(floorRemark, 1), U("<BR><B>Итого потери по этажу №1 :</B> <B> 2380</B> Вт (округление до 10 Вт.)"));
+    EXPECT_EQ(
+        g.Text(floorRemark, 1), U("<BR><B>Итого потери по этажу №1 :</B> <B> 2380</B> Вт (округление до 10 Вт.)"));
     EXPECT_TRUE(HasSpan(g, floorRemark, 1, 2, 13));
     EXPECT_EQ(g.rows.last().kind, TRezRowKind::Comment);
 
@@ -441,8 +444,8 @@ TEST_F(HandMadeResults, FloorsAndRoomsWithoutResultsShowOnlyInTheDetails)
     // one remark line gets no remark block, the one with three lines does even without
     // rooms; the room without remark rows keeps its label.
     EXPECT_EQ(kinds,
-        QList<K>({K::Empty, K::Floor, K::RoomHeader, K::RoomHeader, K::Enclosure, K::RoomTotal, K::Comment,
-            K::Comment, K::RoomHeader, K::RoomHeader, K::RoomTotal, K::Floor, K::Comment, K::Comment, K::Comment}));
+        QList<K>({K::Empty, K::Floor, K::RoomHeader, K::RoomHeader, K::Enclosure, K::RoomTotal, K::Comment, K::Comment,
+            K::RoomHeader, K::RoomHeader, K::RoomTotal, K::Floor, K::Comment, K::Comment, K::Comment}));
     EXPECT_EQ(podrob.Text(5, 13), "400");
     EXPECT_FALSE(podrob.Cell(5, 13).bar);
     EXPECT_EQ(podrob.Text(11, 1), U("<B>Итого:</B>"));

@@ -123,7 +123,7 @@ protected:
 TEST(ShippedRoomBase, EverySectionAndWindowBaseFileParses)
 {
     const QString base = ShippedBase();
-    const QStringList roomFields{"N", "Name", "Temperature", "Pritok", "Vyt", "Ed", "Podrras", "Koled", "Prim"};
+    const QStringList roomFields {"N", "Name", "Temperature", "Pritok", "Vyt", "Ed", "Podrras", "Koled", "Prim"};
     for (const TRoomSection& section : RoomSections()) {
         TDataPacket table;
         ASSERT_NO_THROW(table.LoadFromFile(base + "/" + QString::fromUtf8(section.file))) << section.file;
@@ -165,7 +165,8 @@ TEST_F(RoomBaseTest, ShippedBaseOffersTheResidentialRooms)
     ASSERT_EQ(logic.Groups().size(), 1);
     EXPECT_EQ(logic.Groups()[0].name, Str("Квартирные дома и общежития (жилье)"));
     EXPECT_EQ(logic.Groups()[0].rows.size(), 4);
-    EXPECT_EQ(logic.Groups()[0].rows[0].ResultLine(), Str("Кухня квартиры и общежития, кубовая: а) с электроплитами;18;0;60;"));
+    EXPECT_EQ(logic.Groups()[0].rows[0].ResultLine(),
+        Str("Кухня квартиры и общежития, кубовая: а) с электроплитами;18;0;60;"));
 }
 
 // ---- finding the files ----
@@ -188,7 +189,8 @@ TEST_F(RoomBaseTest, UnreadableSectionIsRefusedWithItsName)
 {
     QFile file(installed + "/Mol.xml");
     ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write("<DATAPACKET><METADATA><FIELDS><FIELD attrname=\"Name\" fieldtype=\"string\"/></FIELDS></METADATA></DATAPACKET>");
+    file.write("<DATAPACKET><METADATA><FIELDS><FIELD attrname=\"Name\" "
+               "fieldtype=\"string\"/></FIELDS></METADATA></DATAPACKET>");
     file.close();
     TPomFrmLogic logic;
     try {
@@ -206,7 +208,7 @@ TEST_F(RoomBaseTest, UserCopyOfASectionWinsOverTheInstalledOne)
     TPomFrmLogic logic;
     logic.Fill();
     ASSERT_FALSE(logic.Groups().isEmpty());
-    EXPECT_EQ(RowNames(logic.Groups()[0]), QStringList{Str("Мансарда")});
+    EXPECT_EQ(RowNames(logic.Groups()[0]), QStringList {Str("Мансарда")});
 }
 
 // ---- the room choice ----
@@ -215,8 +217,9 @@ TEST_F(RoomBaseTest, FillsGroupsInSectionOrderOnlyForSectionsWithRows)
 {
     TPomFrmLogic logic;
     logic.Fill();
-    EXPECT_EQ(GroupNames(logic), QStringList({Str("Квартирные дома и общежития (жилье)"),
-                                              Str("Предприятия розничной торговли"), Str("Промышленные здания")}));
+    EXPECT_EQ(GroupNames(logic),
+        QStringList({Str("Квартирные дома и общежития (жилье)"), Str("Предприятия розничной торговли"),
+            Str("Промышленные здания")}));
     EXPECT_EQ(logic.Groups()[2].section, 18);
     logic.Fill(Str("   "));
     EXPECT_EQ(logic.Groups().size(), 3) << "a blank filter shows everything";
@@ -227,11 +230,11 @@ TEST_F(RoomBaseTest, FilterInCapitalsFindsSmallLettersAndDropsEmptyGroups)
     TPomFrmLogic logic;
     logic.Fill(Str("КОМНАТ"));
     ASSERT_EQ(GroupNames(logic), QStringList({Str("Квартирные дома и общежития (жилье)"), Str("Промышленные здания")}));
-    EXPECT_EQ(RowNames(logic.Groups()[0]), QStringList{Str("Жилая комната")});
-    EXPECT_EQ(RowNames(logic.Groups()[1]), QStringList{Str("Бытовая комната при цехе")});
+    EXPECT_EQ(RowNames(logic.Groups()[0]), QStringList {Str("Жилая комната")});
+    EXPECT_EQ(RowNames(logic.Groups()[1]), QStringList {Str("Бытовая комната при цехе")});
 
     logic.Fill(Str("цЕх"));
-    ASSERT_EQ(GroupNames(logic), QStringList{Str("Промышленные здания")});
+    ASSERT_EQ(GroupNames(logic), QStringList {Str("Промышленные здания")});
     EXPECT_EQ(logic.Groups()[0].rows.size(), 2);
 
     logic.Fill(Str("бассейн"));
@@ -248,15 +251,15 @@ TEST_F(RoomBaseTest, TickedRowsGiveLinesInGroupOrderAndReplaceTakesTheFirst)
     // Ticked from the last group first: the order is still the list's.
     logic.SetTicked(2, 1, true);
     logic.SetTicked(0, 1, true);
-    EXPECT_EQ(logic.TickedLines(),
-              QStringList({Str("Кухня;18;0;60;"), Str("Бытовая комната при цехе;20;1;1,5;")}));
+    EXPECT_EQ(logic.TickedLines(), QStringList({Str("Кухня;18;0;60;"), Str("Бытовая комната при цехе;20;1;1,5;")}));
     EXPECT_EQ(logic.FirstTickedLine(), Str("Кухня;18;0;60;"));
 
     logic.SetTicked(0, 1, false);
     logic.SetTicked(1, 0, true);
     logic.SetTicked(1, 1, true);
-    EXPECT_EQ(logic.TickedLines(), QStringList({Str("Торговый зал;16;1,5;0,25;"), Str("Кладовая, склад;0;0;0;"),
-                                                Str("Бытовая комната при цехе;20;1;1,5;")}))
+    EXPECT_EQ(logic.TickedLines(),
+        QStringList({Str("Торговый зал;16;1,5;0,25;"), Str("Кладовая, склад;0;0;0;"),
+            Str("Бытовая комната при цехе;20;1;1,5;")}))
         << "a ';' in a name would split the line in the wrong places";
     EXPECT_THROW(logic.SetTicked(3, 0, true), ArgumentOutOfRange);
 
@@ -300,17 +303,17 @@ TEST_F(RoomBaseTest, CancellingAfterEditingSection19ListsOnlyThatSection)
 TEST_F(RoomBaseTest, ChangeListKeepsItsOwnSectionOrder)
 {
     TBazaPomFrmLogic editor;
-    editor.Table(19).AppendRow();                                      // 20 "Разного назначения"
+    editor.Table(19).AppendRow(); // 20 "Разного назначения"
     editor.Table(1).SetValue(0, room_fields::Prim, Str("проверено")); // 2 "Предприятия розничной торговли"
-    editor.Table(2).AppendRow();                                       // 3
+    editor.Table(2).AppendRow(); // 3
     editor.Table(2).AppendRow();
-    editor.Table(0).RemoveRow(2);                                      // 1
+    editor.Table(0).RemoveRow(2); // 1
     EXPECT_EQ(editor.CloseQuestion().expandedText,
-              Str("Изменены разделы:\n"
-                  "Квартирные дома и общежития (жилье) 1 изм.\n"
-                  "Предприятия общественного питания 2 изм.\n"
-                  "Предприятия розничной торговли 1 изм.\n"
-                  "Разного назначения 1 изм.\n"));
+        Str("Изменены разделы:\n"
+            "Квартирные дома и общежития (жилье) 1 изм.\n"
+            "Предприятия общественного питания 2 изм.\n"
+            "Предприятия розничной торговли 1 изм.\n"
+            "Разного назначения 1 изм.\n"));
     EXPECT_EQ(editor.CloseQuestion().footer, Str("5 изменение(й), будут потеряны, см. Подробности"));
 }
 
@@ -332,7 +335,7 @@ TEST_F(RoomBaseTest, DoneWritesOnlyChangedSectionsToTheUserFolder)
     TBazaPomFrmLogic editor;
     editor.Table(18).SetValue(1, room_fields::Vyt, Str("2,75"));
     EXPECT_EQ(editor.SaveChanged(), 1);
-    EXPECT_EQ(UserFiles(), QStringList{"PromPom.xml"});
+    EXPECT_EQ(UserFiles(), QStringList {"PromPom.xml"});
     EXPECT_EQ(editor.TotalChanges(), 0);
     EXPECT_EQ(editor.Table(18).FileName(), UserBase() + "PromPom.xml");
     EXPECT_TRUE(editor.CanClose());

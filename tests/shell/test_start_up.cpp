@@ -79,7 +79,7 @@ TEST_F(StartUpTest, CompanyNameMachineScopeFirstThenUser)
     } cases[] = {
         {"none anywhere", std::nullopt, std::nullopt, QString()},
         {"both", RegValue::fromText(QString::fromUtf8("ООО Тепло")), RegValue::fromText("User Ltd"),
-         QString::fromUtf8("ООО Тепло")},
+            QString::fromUtf8("ООО Тепло")},
         {"user only", std::nullopt, RegValue::fromText("User Ltd"), "User Ltd"},
         {"machine empty", RegValue::fromText(""), RegValue::fromText("User Ltd"), "User Ltd"},
         {"machine not a text", RegValue::fromInteger(5), RegValue::fromText("User Ltd"), "User Ltd"},

@@ -231,7 +231,8 @@ TEST_F(TreeCommandsTest, DeletingARoomListsItsEnclosures)
     logic->DelPomOgrTreeActExecute();
     const TaskDialogRequest& request = ui->taskRequests.back();
     EXPECT_EQ(request.footer, "В помещении есть 1 ограждений(я), см.Подробности.");
-    EXPECT_EQ(request.expandedText.toStdString(), "Вместе с помещением будут удалены ограждения:\r- Стена наружная (Ro 0,00)\r");
+    EXPECT_EQ(request.expandedText.toStdString(),
+        "Вместе с помещением будут удалены ограждения:\r- Стена наружная (Ro 0,00)\r");
     EXPECT_TRUE(request.commandLinks);
 }
 

@@ -13,13 +13,16 @@ namespace {
 
 class FixedHistory : public IHistoryFilesList {
 public:
-    explicit FixedHistory(QStringList files) : m_files(std::move(files)) {}
+    explicit FixedHistory(QStringList files)
+        : m_files(std::move(files))
+    {
+    }
     void Load(QStringList& aList, int N) override
     {
         limit = N;
         aList += m_files;
     }
-    void Add(const QString&, int) override {}
+    void Add(const QString&, int) override { }
     int limit = -1;
 
 private:

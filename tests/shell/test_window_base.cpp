@@ -31,8 +31,8 @@ protected:
         IsolatedEnvironment::SetUp();
         installed = tempRoot.path() + "/installed";
         ASSERT_TRUE(QDir().mkpath(installed));
-        Write("Plast_L.xml", {{"Двухкамерный стеклопакет", 0.51, 0.74, 0.8, 5.0},
-                              {"Однокамерный стеклопакет", 0.35, 0.8, 0.8, 5.0}});
+        Write("Plast_L.xml",
+            {{"Двухкамерный стеклопакет", 0.51, 0.74, 0.8, 5.0}, {"Однокамерный стеклопакет", 0.35, 0.8, 0.8, 5.0}});
         Write("Allum_L.xml", {{"Одинарное остекление", 0.15, 0.8, 0.8, QVariant()}});
     }
 

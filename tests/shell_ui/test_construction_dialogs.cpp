@@ -19,8 +19,8 @@
 #include "shell/ui/construction_choice_dialog.h"
 #include "shell/ui/name_choice_dialog.h"
 #include "shell/ui/window_geometry.h"
-#include "support/temp_env.h"
 #include "shell_ui/modal.h"
+#include "support/temp_env.h"
 
 using namespace zorvan;
 
@@ -34,7 +34,6 @@ QString U(const char* aText)
 {
     return QString::fromUtf8(aText);
 }
-
 
 class ConstructionDialogs : public test::IsolatedEnvironment {
 protected:
@@ -51,10 +50,7 @@ protected:
         konstr->Name = U(aName);
         return catalogue.AddOgr(std::move(konstr));
     }
-    static void Tick(TAddReplOgrFrm* aDialog, int aRow)
-    {
-        aDialog->Grid->item(aRow, 0)->setCheckState(Qt::Checked);
-    }
+    static void Tick(TAddReplOgrFrm* aDialog, int aRow) { aDialog->Grid->item(aRow, 0)->setCheckState(Qt::Checked); }
 
     TAllOgragKonstr catalogue;
     TOgragKonstr* wall = nullptr;
@@ -64,7 +60,7 @@ protected:
 
 TEST_F(ConstructionDialogs, AddsTickedConstructionsTimesTheirCounts)
 {
-    std::vector<TOgragKonstr*> list{wall};
+    std::vector<TOgragKonstr*> list {wall};
     OnModal<TAddReplOgrFrm>([](TAddReplOgrFrm* dialog) {
         EXPECT_EQ(dialog->windowTitle(), U("Ограждающие конструкции"));
         ASSERT_EQ(dialog->Grid->rowCount(), 2);
@@ -77,7 +73,7 @@ TEST_F(ConstructionDialogs, AddsTickedConstructionsTimesTheirCounts)
         dialog->btnOk->click();
     });
     ASSERT_TRUE(ПолучитьСписокКонструкции(list, &catalogue, Kind::кнстПроем, nullptr));
-    EXPECT_EQ(list, (std::vector<TOgragKonstr*>{window, window, window, door}));
+    EXPECT_EQ(list, (std::vector<TOgragKonstr*> {window, window, window, door}));
 
     // A count typed but not yet confirmed still counts.
     OnModal<TAddReplOgrFrm>([](TAddReplOgrFrm* dialog) {
@@ -91,7 +87,7 @@ TEST_F(ConstructionDialogs, AddsTickedConstructionsTimesTheirCounts)
         dialog->btnOk->click();
     });
     ASSERT_TRUE(ПолучитьСписокКонструкции(list, &catalogue, Kind::кнстПроем, nullptr));
-    EXPECT_EQ(list, (std::vector<TOgragKonstr*>{door, door}));
+    EXPECT_EQ(list, (std::vector<TOgragKonstr*> {door, door}));
 
     // The key the window keeps its place under.
     EXPECT_TRUE(store->readValue(RegScope::CurrentUser, WindowGeometryKey("AddReplOgrFrm"), "Width").has_value());
@@ -105,7 +101,7 @@ TEST_F(ConstructionDialogs, WithNothingTickedTheCurrentRowOnceAndCloseGivesNothi
         dialog->btnOk->click();
     });
     ASSERT_TRUE(ПолучитьСписокКонструкции(list, &catalogue, Kind::кнстПроем, nullptr));
-    EXPECT_EQ(list, std::vector<TOgragKonstr*>{door});
+    EXPECT_EQ(list, std::vector<TOgragKonstr*> {door});
 
     OnModal<TAddReplOgrFrm>([](TAddReplOgrFrm* dialog) {
         Tick(dialog, 0);
@@ -119,7 +115,7 @@ TEST_F(ConstructionDialogs, NoOpeningsToAddOpensNoWindow)
 {
     TAllOgragKonstr walls;
     walls.AddOgr(std::make_unique<TOgragKonstr>())->Name = U("Стена");
-    std::vector<TOgragKonstr*> list{wall};
+    std::vector<TOgragKonstr*> list {wall};
     // A window opening here would wait for a user; the scripted test would hang.
     EXPECT_FALSE(ПолучитьСписокКонструкции(list, &walls, Kind::кнстПроем, nullptr));
     EXPECT_TRUE(list.empty());
@@ -181,7 +177,7 @@ protected:
 
 TEST_F(NameDialogs, TickedNamesAreAppended)
 {
-    QStringList names{U("уже было")};
+    QStringList names {U("уже было")};
     OnModal<TForm_Konstr>([](TForm_Konstr* dialog) {
         EXPECT_EQ(dialog->windowTitle(), U("Список наименований ограждающих конструкций"));
         EXPECT_FALSE(dialog->List->isColumnHidden(1));
@@ -193,7 +189,7 @@ TEST_F(NameDialogs, TickedNamesAreAppended)
         dialog->btnOk->click();
     });
     EXPECT_TRUE(ПолучитьСписокОтмеченныНаименований(&names, {U("проемы"), U("ограждения")}, nullptr));
-    EXPECT_EQ(names, (QStringList{U("уже было"), U("Стена внутренняя"), U("Окно")}));
+    EXPECT_EQ(names, (QStringList {U("уже было"), U("Стена внутренняя"), U("Окно")}));
 
     QStringList none;
     OnModal<TForm_Konstr>([](TForm_Konstr* dialog) {

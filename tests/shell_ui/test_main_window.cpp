@@ -12,6 +12,7 @@
 #include <QTreeView>
 #include <gtest/gtest.h>
 
+#include "climate/climate_record.h"
 #include "model/constructions.h"
 #include "model/editing.h"
 #include "model/elements.h"
@@ -22,9 +23,8 @@
 #include "shell/ui/protocol_window.h"
 #include "shell/ui/results_window.h"
 #include "storage/project_storage.h"
-#include "support/building_fixture.h"
-#include "climate/climate_record.h"
 #include "storage/project_text.h"
+#include "support/building_fixture.h"
 #include "support/temp_env.h"
 
 using namespace zorvan;

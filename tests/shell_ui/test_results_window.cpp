@@ -98,8 +98,8 @@ protected:
     {
         const QList<TfrmRez*> before = OpenResultsWindows();
         std::shared_ptr<IОбшиеРезультатыЗдание> result;
-        TCalcZorvan::CalcZorvanProject(*building.project, std::make_shared<TForm1ZorvanResultStrategy>(), nullptr,
-            building.settings, result);
+        TCalcZorvan::CalcZorvanProject(
+            *building.project, std::make_shared<TForm1ZorvanResultStrategy>(), nullptr, building.settings, result);
         for (TfrmRez* window : OpenResultsWindows())
             if (!before.contains(window))
                 return window;
@@ -138,8 +138,10 @@ TEST_F(ResultsWindowTest, CalculationOpensTheWindowWithBothGrids)
     EXPECT_TRUE(body->index(1, 1).data().toString().startsWith(
         U("<FONT style=\"font-size:11pt\" face=\"Arial\">Этаж:  №1 Отметка: 0</FONT>")));
     const QModelIndex load = body->index(2, 8);
-    EXPECT_EQ(load.data(THtmlItemDelegate::BarMaximumRole).toInt(), window->Logic().Result()->Items(0)->GetНагрузкаСО());
-    EXPECT_EQ(load.data(THtmlItemDelegate::BarValueRole).toInt(), window->Logic().Result()->Items(0)->Items(0)->GetНагрузкаСО());
+    EXPECT_EQ(
+        load.data(THtmlItemDelegate::BarMaximumRole).toInt(), window->Logic().Result()->Items(0)->GetНагрузкаСО());
+    EXPECT_EQ(load.data(THtmlItemDelegate::BarValueRole).toInt(),
+        window->Logic().Result()->Items(0)->Items(0)->GetНагрузкаСО());
     EXPECT_TRUE(load.data().toString().endsWith(U(" Вт")));
     EXPECT_TRUE(body->index(2, 2).data(THtmlItemDelegate::PlainTextRole).toBool());
     EXPECT_TRUE(load.data(Qt::FontRole).value<QFont>().bold());
@@ -304,7 +306,8 @@ TEST_F(ResultsWindowTest, ShippedTemplatesRenderEveryReport)
     QDir().mkpath(installed);
     for (int number = 0; number < 4; ++number) {
         const QString name = TfrmRezLogic::Report(number).templateName + U(".html");
-        ASSERT_TRUE(QFile::copy(QStringLiteral(ZORVAN_SOURCE_BASE_DIR "/") + name, installed + U("/") + name)) << number;
+        ASSERT_TRUE(QFile::copy(QStringLiteral(ZORVAN_SOURCE_BASE_DIR "/") + name, installed + U("/") + name))
+            << number;
         zorvan::PreparedReport report = PrepareResultsReport(window->Logic(), number);
         ASSERT_EQ(report.outcome, zorvan::ReportOutcome::Ready) << number;
         const QString text = report.document->toPlainText();

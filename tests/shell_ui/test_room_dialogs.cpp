@@ -25,8 +25,8 @@
 #include "shell/ui/room_base_editor.h"
 #include "shell/ui/room_choice_dialog.h"
 #include "shell/ui/widget_user_interaction.h"
-#include "support/temp_env.h"
 #include "shell_ui/modal.h"
+#include "support/temp_env.h"
 
 [[maybe_unused]] static void PrintTo(const QString& text, std::ostream* os)
 {
@@ -43,7 +43,6 @@ QString Str(const char* utf8)
 {
     return QString::fromUtf8(utf8);
 }
-
 
 class RoomDialogsTest : public test::IsolatedEnvironment {
 protected:
@@ -95,11 +94,11 @@ TEST_F(RoomDialogsTest, ChoiceListShowsGroupsColumnsAndFilters)
     dialog.show();
     EXPECT_EQ(dialog.windowTitle(), Str("Помещения"));
     EXPECT_EQ(dialog.edFilter->placeholderText(), Str("Введите текст для фильтрации"));
-    const QStringList captions{Str("Свернуть все"), Str("Развернуть все"), Str("Готов"), Str("Закрыть"),
-                               Str("Редактировать")};
+    const QStringList captions {
+        Str("Свернуть все"), Str("Развернуть все"), Str("Готов"), Str("Закрыть"), Str("Редактировать")};
     EXPECT_EQ(QStringList({dialog.btnCollapse->text(), dialog.btnExpand->text(), dialog.btnOk->text(),
-                           dialog.btnClose->text(), dialog.btnEdit->text()}),
-              captions);
+                  dialog.btnClose->text(), dialog.btnEdit->text()}),
+        captions);
     QTreeWidgetItem* header = dialog.List->headerItem();
     EXPECT_EQ(header->text(1), Str("Наименование"));
     EXPECT_EQ(header->text(5), Str("Ед. изм."));
@@ -137,7 +136,7 @@ TEST_F(RoomDialogsTest, ChoiceListShowsGroupsColumnsAndFilters)
 
 TEST_F(RoomDialogsTest, ChooseRoomsAppendsTickedLinesInGroupOrder)
 {
-    QStringList lines{"kept"};
+    QStringList lines {"kept"};
     OnModal([](QDialog* modal) {
         auto* dialog = qobject_cast<TPomFrm*>(modal);
         ASSERT_TRUE(dialog);
@@ -197,8 +196,9 @@ TEST_F(RoomDialogsTest, EditorShowsSectionsGridAndInspector)
     QStringList headers;
     for (int c = 0; c < grid->model()->columnCount(); ++c)
         headers << grid->model()->headerData(c, Qt::Horizontal).toString();
-    EXPECT_EQ(headers, QStringList({Str("Наименование"), Str("t,°C"), Str("Приток"), Str("Вытяжка"), Str("Ед.из."),
-                                    Str("Примечание")}));
+    EXPECT_EQ(headers,
+        QStringList(
+            {Str("Наименование"), Str("t,°C"), Str("Приток"), Str("Вытяжка"), Str("Ед.из."), Str("Примечание")}));
 
     grid->setCurrentIndex(grid->model()->index(1, 0));
     ASSERT_EQ(editor.InspectorEdits.size(), 9);

@@ -20,9 +20,12 @@ namespace {
 
 class FixedHistory : public IHistoryFilesList {
 public:
-    explicit FixedHistory(QStringList files) : m_files(std::move(files)) {}
+    explicit FixedHistory(QStringList files)
+        : m_files(std::move(files))
+    {
+    }
     void Load(QStringList& aList, int) override { aList += m_files; }
-    void Add(const QString&, int) override {}
+    void Add(const QString&, int) override { }
 
 private:
     QStringList m_files;
@@ -179,8 +182,8 @@ TEST_F(StartWindowsTest, DamagedOrUnreachableGeometry)
 
 TEST_F(StartWindowsTest, SplashShowsTheCompanyAndFollowsTheStartUp)
 {
-    ASSERT_TRUE(SeedSettingsValue(*store, RegScope::LocalMachine, kKelmarKey, "Company",
-                                  RegValue::fromText(QString::fromUtf8("ООО Тепло"))));
+    ASSERT_TRUE(SeedSettingsValue(
+        *store, RegScope::LocalMachine, kKelmarKey, "Company", RegValue::fromText(QString::fromUtf8("ООО Тепло"))));
     TZactavka splash;
     EXPECT_EQ(splash.size(), QSize(408, 145));
     EXPECT_TRUE(splash.windowFlags() & Qt::FramelessWindowHint);

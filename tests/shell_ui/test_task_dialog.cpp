@@ -21,14 +21,13 @@ namespace {
 
 using zorvan::test::OnModal;
 
-
 TaskDialogRequest Question(bool cancellable)
 {
     TaskDialogRequest request;
     request.title = "Zorvan";
     request.instruction = QString::fromUtf8("Объект изменён");
     request.buttons = {QString::fromUtf8("Сохранить"), QString::fromUtf8("Не сохранять"),
-                       QString::fromUtf8("Продолжить работу с a.zorvan")};
+        QString::fromUtf8("Продолжить работу с a.zorvan")};
     request.commandLinks = true;
     request.cancellable = cancellable;
     request.icon = MessageKind::Warning;

@@ -94,8 +94,9 @@ TEST_F(WindowBaseDialog, GivesTheRowPickedLast)
         QStringList headers;
         for (int c = 0; c < dialog->Grids[0]->model()->columnCount(); ++c)
             headers << dialog->Grids[0]->model()->headerData(c, Qt::Horizontal).toString();
-        EXPECT_EQ(headers, (QStringList{U("№"), U("Заполнение светового проема"), "R0", "Tau", "K",
-                                        U("Воздухопроницаемость Gн, кг/(м2 ×ч)")}));
+        EXPECT_EQ(headers,
+            (QStringList {
+                U("№"), U("Заполнение светового проема"), "R0", "Tau", "K", U("Воздухопроницаемость Gн, кг/(м2 ×ч)")}));
         dialog->Grids[0]->selectRow(0);
         dialog->Grids[1]->selectRow(1);
         EXPECT_TRUE(dialog->Grids[0]->selectionModel()->selectedRows().isEmpty());

@@ -2,11 +2,10 @@
 
 #include <QBuffer>
 #include <QCoreApplication>
-#include <QGuiApplication>
-#include <QScreen>
 #include <QDir>
 #include <QFileInfo>
 #include <QFont>
+#include <QGuiApplication>
 #include <QImage>
 #include <QImageReader>
 #include <QMarginsF>
@@ -14,6 +13,7 @@
 #include <QPageSize>
 #include <QPdfWriter>
 #include <QSaveFile>
+#include <QScreen>
 #include <QTextDocumentWriter>
 
 namespace zorvan {
@@ -56,8 +56,7 @@ qreal LayoutDpi()
 bool IsPlainFileName(const QString& name)
 {
     return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..")
-           && !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\'))
-           && !name.contains(QChar(0));
+        && !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\')) && !name.contains(QChar(0));
 }
 
 } // namespace
@@ -104,7 +103,9 @@ bool IsFileInsideFolders(const QString& path, const QStringList& folders)
 }
 
 ReportDocument::ReportDocument(const QStringList& resourceFolders, QObject* parent)
-    : QTextDocument(parent), m_resourceFolders(resourceFolders), m_created(QDateTime::currentDateTime())
+    : QTextDocument(parent)
+    , m_resourceFolders(resourceFolders)
+    , m_created(QDateTime::currentDateTime())
 {
 }
 
@@ -253,8 +254,8 @@ void ExportReportPdf(const ReportDocument& document, const QString& path)
         QBuffer buffer(&bytes);
         buffer.open(QIODevice::WriteOnly);
         QPdfWriter writer(&buffer);
-        writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
-                                         QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter));
+        writer.setPageLayout(QPageLayout(
+            QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter));
         writer.setTitle(document.Title());
         writer.setCreator(document.Author());
         PrintReport(document, &writer);

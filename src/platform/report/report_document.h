@@ -64,20 +64,19 @@ private:
 };
 
 // Renders ready HTML into a document with A4-friendly defaults (font, margins).
-std::unique_ptr<ReportDocument> MakeReportDocument(const QString& html,
-                                                   const QStringList& resourceFolders);
+std::unique_ptr<ReportDocument> MakeReportDocument(const QString& html, const QStringList& resourceFolders);
 
 struct ReportRequest {
-    QString reportName;   // "Результаты": the template is reportName + ".html"
-    QStringList folders;  // template lookup order; also where images may come from
-    QString title;        // the report's title (document title, PDF title)
-    QString author;       // the producing program, written as the PDF's creator
+    QString reportName; // "Результаты": the template is reportName + ".html"
+    QStringList folders; // template lookup order; also where images may come from
+    QString title; // the report's title (document title, PDF title)
+    QString author; // the producing program, written as the PDF's creator
 };
 
 enum class ReportOutcome {
-    Ready,            // `document` holds the report
+    Ready, // `document` holds the report
     TemplateNotFound, // no folder holds the template; the caller decides what to show
-    Cancelled,        // the progress callback said stop
+    Cancelled, // the progress callback said stop
 };
 
 struct PreparedReport {
@@ -88,8 +87,7 @@ struct PreparedReport {
 
 // Finds, reads and renders a report. Throws ReportTemplateError with a Russian message
 // when the template is faulty or does not fit the source.
-PreparedReport PrepareReport(const ReportRequest& request, ReportSource& source,
-                             const ReportProgress& progress = {});
+PreparedReport PrepareReport(const ReportRequest& request, ReportSource& source, const ReportProgress& progress = {});
 
 // Paints the document on a printer or PDF writer page after page, filling the device's
 // printable area (inside its page layout's margins) at the sizes the template gives, with

@@ -7,7 +7,8 @@
 namespace zorvan {
 
 ReportPreviewLogic::ReportPreviewLogic(std::unique_ptr<ReportDocument> document, IFileDialogs& dialogs)
-    : m_document(std::move(document)), m_dialogs(dialogs)
+    : m_document(std::move(document))
+    , m_dialogs(dialogs)
 {
     if (!m_document)
         throw Exception(QStringLiteral("Нет отчёта для просмотра."));
@@ -54,8 +55,8 @@ bool ReportPreviewLogic::Export(ReportExportFormat format)
         else
             ExportReportPdf(*m_document, path);
     } catch (const Exception& error) {
-        UserInteraction().MessageBox(QStringLiteral("Экспорт отчёта"), error.message(), MessageKind::Error,
-                                     {MessageAnswer::Ok});
+        UserInteraction().MessageBox(
+            QStringLiteral("Экспорт отчёта"), error.message(), MessageKind::Error, {MessageAnswer::Ok});
         return false;
     }
     return true;

@@ -113,7 +113,8 @@ std::optional<QVariant> ReportSource::FieldValue(const QString& dataSet, const Q
 }
 
 ReportTableDataSet::ReportTableDataSet(QString name, QStringList fields)
-    : m_name(std::move(name)), m_fields(std::move(fields))
+    : m_name(std::move(name))
+    , m_fields(std::move(fields))
 {
 }
 

@@ -71,7 +71,7 @@ public:
 
 // How the names of variables or of one data set's fields compare.
 enum class ReportNameCase {
-    Exact,      // "Nomer" only
+    Exact, // "Nomer" only
     IgnoreCase, // "Nomer", "NOMER", "nomer" (Unicode case folding, Cyrillic included)
 };
 
@@ -89,8 +89,7 @@ public:
     // Adds a data set; `fieldCase` is how the template's field names are matched to
     // its Fields(). Add parents before their children. Throws zorvan::Exception when
     // the pointer is empty or a data set of the same Name() is already there.
-    void AddDataSet(std::shared_ptr<IReportDataSet> dataSet,
-                    ReportNameCase fieldCase = ReportNameCase::Exact);
+    void AddDataSet(std::shared_ptr<IReportDataSet> dataSet, ReportNameCase fieldCase = ReportNameCase::Exact);
 
     // The data set of that exact name, or nullptr.
     IReportDataSet* DataSet(const QString& name) const;

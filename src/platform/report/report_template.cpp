@@ -143,14 +143,17 @@ std::optional<Marker> ParseMarker(QStringView body)
         const QStringView rest = trimmed.mid(word.size());
         if (!rest.isEmpty() && !rest.front().isSpace())
             continue; // "bandage", "ending": an ordinary comment
-        return Marker{kind, rest.trimmed().toString()};
+        return Marker {kind, rest.trimmed().toString()};
     }
     return std::nullopt;
 }
 
 class Parser {
 public:
-    explicit Parser(const QString& text) : m_text(text) {}
+    explicit Parser(const QString& text)
+        : m_text(text)
+    {
+    }
 
     std::vector<Node> Run()
     {
@@ -196,10 +199,13 @@ public:
         Flush();
         if (m_stack.size() > 1) {
             const Node& open = *m_stack.back().block;
-            throw ReportTemplateError(
-                open.kind == Node::Kind::Band
-                    ? QStringLiteral("Шаблон отчёта: область \"%1\" (строка %2) не закрыта.").arg(open.dataSet).arg(open.line)
-                    : QStringLiteral("Шаблон отчёта: условие \"%1\" (строка %2) не закрыто.").arg(ConditionName(open)).arg(open.line));
+            throw ReportTemplateError(open.kind == Node::Kind::Band
+                    ? QStringLiteral("Шаблон отчёта: область \"%1\" (строка %2) не закрыта.")
+                          .arg(open.dataSet)
+                          .arg(open.line)
+                    : QStringLiteral("Шаблон отчёта: условие \"%1\" (строка %2) не закрыто.")
+                          .arg(ConditionName(open))
+                          .arg(open.line));
         }
         return std::move(m_root);
     }
@@ -280,15 +286,15 @@ private:
         if (name.isEmpty())
             throw ReportTemplateError(TemplateLineError(line, QStringLiteral("у области не указан набор данных.")));
         if (!IsName(name))
-            throw ReportTemplateError(TemplateLineError(
-                line, QStringLiteral("\"%1\" не может быть именем набора данных.").arg(name)));
+            throw ReportTemplateError(
+                TemplateLineError(line, QStringLiteral("\"%1\" не может быть именем набора данных.").arg(name)));
         CheckDepth(line);
         for (const Frame& frame : m_stack) {
             if (frame.block && frame.block->kind == Node::Kind::Band && frame.block->dataSet == name)
-                throw ReportTemplateError(TemplateLineError(
-                    line, QStringLiteral("область \"%1\" вложена в область того же набора данных (строка %2).")
-                              .arg(name)
-                              .arg(frame.block->line)));
+                throw ReportTemplateError(TemplateLineError(line,
+                    QStringLiteral("область \"%1\" вложена в область того же набора данных (строка %2).")
+                        .arg(name)
+                        .arg(frame.block->line)));
         }
         Node band;
         band.kind = Node::Kind::Band;
@@ -313,12 +319,12 @@ private:
     {
         const QString what = isIf ? QStringLiteral("конец условия") : QStringLiteral("конец области \"%1\"").arg(name);
         if (!isIf && name.isEmpty())
-            throw ReportTemplateError(TemplateLineError(line, QStringLiteral("в конце области не указан набор данных.")));
+            throw ReportTemplateError(
+                TemplateLineError(line, QStringLiteral("в конце области не указан набор данных.")));
         if (m_stack.size() == 1)
             throw ReportTemplateError(TemplateLineError(line, QStringLiteral("%1 без начала.").arg(what)));
         const Node& open = *m_stack.back().block;
-        const bool matches = isIf ? open.kind == Node::Kind::If
-                                  : open.kind == Node::Kind::Band && open.dataSet == name;
+        const bool matches = isIf ? open.kind == Node::Kind::If : open.kind == Node::Kind::Band && open.dataSet == name;
         if (!matches)
             throw ReportTemplateError(TemplateLineError(
                 line, QStringLiteral("%1 не соответствует открытому блоку: %2.").arg(what, Describe(open))));
@@ -369,10 +375,10 @@ void CheckBands(const std::vector<Node>& nodes, const ReportSource& source)
             continue;
         if (!source.DataSet(node.dataSet)) {
             const QStringList known = source.DataSetNames();
-            throw ReportTemplateError(TemplateLineError(
-                node.line, QStringLiteral("в отчёте нет набора данных \"%1\" (есть: %2).")
-                               .arg(node.dataSet,
-                                    known.isEmpty() ? QStringLiteral("никаких") : known.join(QStringLiteral(", ")))));
+            throw ReportTemplateError(TemplateLineError(node.line,
+                QStringLiteral("в отчёте нет набора данных \"%1\" (есть: %2).")
+                    .arg(
+                        node.dataSet, known.isEmpty() ? QStringLiteral("никаких") : known.join(QStringLiteral(", ")))));
         }
         CheckBands(node.children, source);
     }
@@ -382,7 +388,7 @@ void CollectSums(const std::vector<Node>& nodes, std::vector<std::pair<QString, 
 {
     for (const Node& node : nodes) {
         if (node.kind == Node::Kind::Sum) {
-            const std::pair<QString, QString> key{node.dataSet, node.name};
+            const std::pair<QString, QString> key {node.dataSet, node.name};
             if (std::find(keys.begin(), keys.end(), key) == keys.end())
                 keys.push_back(key);
         } else if (node.kind == Node::Kind::Band || node.kind == Node::Kind::If) {
@@ -407,10 +413,8 @@ double NumberOf(const QVariant& value)
         const double v = value.toDouble();
         return std::isfinite(v) ? v : 0.0;
     }
-    case QMetaType::QString:
-        return ParseFloat(value.toString()).value_or(0.0);
-    default:
-        return 0.0;
+    case QMetaType::QString: return ParseFloat(value.toString()).value_or(0.0);
+    default: return 0.0;
     }
 }
 
@@ -429,9 +433,10 @@ QString FieldHtml(const std::optional<QVariant>& value, const QString& pattern)
 // so a total may stand before the rows it adds up (a floor header with the floor's load).
 class Expander {
 public:
-    Expander(ReportSource& source, const ReportProgress& progress,
-             std::vector<std::pair<QString, QString>> sumKeys)
-        : m_source(source), m_progress(progress), m_sumKeys(std::move(sumKeys))
+    Expander(ReportSource& source, const ReportProgress& progress, std::vector<std::pair<QString, QString>> sumKeys)
+        : m_source(source)
+        , m_progress(progress)
+        , m_sumKeys(std::move(sumKeys))
     {
     }
 
@@ -450,7 +455,7 @@ public:
                 html += segment.text;
             else
                 html += FieldHtml(QVariant(m_slots[static_cast<std::size_t>(segment.slot)]),
-                                  segment.text.isEmpty() ? kDefaultNumberPattern : segment.text);
+                    segment.text.isEmpty() ? kDefaultNumberPattern : segment.text);
         }
         return html;
     }
@@ -461,8 +466,8 @@ private:
         int slot = -1;
     };
     struct Scope {
-        std::vector<double> totals;                // per sum key
-        std::vector<std::pair<int, int>> pending;  // (slot, key) filled when the scope closes
+        std::vector<double> totals; // per sum key
+        std::vector<std::pair<int, int>> pending; // (slot, key) filled when the scope closes
     };
 
     void Emit(QString text)
@@ -504,18 +509,11 @@ private:
     {
         for (const Node& node : nodes) {
             switch (node.kind) {
-            case Node::Kind::Text:
-                Emit(node.text);
-                break;
-            case Node::Kind::Variable:
-                Emit(FieldHtml(m_source.Variable(node.name), node.pattern));
-                break;
-            case Node::Kind::Field:
-                Emit(FieldHtml(m_source.FieldValue(node.dataSet, node.name), node.pattern));
-                break;
+            case Node::Kind::Text: Emit(node.text); break;
+            case Node::Kind::Variable: Emit(FieldHtml(m_source.Variable(node.name), node.pattern)); break;
+            case Node::Kind::Field: Emit(FieldHtml(m_source.FieldValue(node.dataSet, node.name), node.pattern)); break;
             case Node::Kind::Sum: {
-                const auto key = std::find(m_sumKeys.begin(), m_sumKeys.end(),
-                                           std::make_pair(node.dataSet, node.name));
+                const auto key = std::find(m_sumKeys.begin(), m_sumKeys.end(), std::make_pair(node.dataSet, node.name));
                 const int slot = static_cast<int>(m_slots.size());
                 m_slots.push_back(0.0);
                 m_scopes.back().pending.emplace_back(slot, static_cast<int>(key - m_sumKeys.begin()));
@@ -575,8 +573,8 @@ ReportTemplate ReportTemplate::Parse(const QString& text)
 {
     // A UTF-8 byte count never exceeds three per UTF-16 unit: count only when it might.
     if (text.size() * 3 > kReportTemplateMaxBytes && text.toUtf8().size() > kReportTemplateMaxBytes)
-        throw ReportTemplateError(QStringLiteral("Шаблон отчёта слишком велик (больше %1 МБ).")
-                                      .arg(kReportTemplateMaxBytes / (1024 * 1024)));
+        throw ReportTemplateError(
+            QStringLiteral("Шаблон отчёта слишком велик (больше %1 МБ).").arg(kReportTemplateMaxBytes / (1024 * 1024)));
     ReportTemplate result;
     result.m_nodes = Parser(text).Run();
     return result;
@@ -585,8 +583,8 @@ ReportTemplate ReportTemplate::Parse(const QString& text)
 ReportTemplate ReportTemplate::FromBytes(const QByteArray& bytes)
 {
     if (bytes.size() > kReportTemplateMaxBytes)
-        throw ReportTemplateError(QStringLiteral("Шаблон отчёта слишком велик (больше %1 МБ).")
-                                      .arg(kReportTemplateMaxBytes / (1024 * 1024)));
+        throw ReportTemplateError(
+            QStringLiteral("Шаблон отчёта слишком велик (больше %1 МБ).").arg(kReportTemplateMaxBytes / (1024 * 1024)));
     QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     QString text = decoder.decode(bytes);
     if (decoder.hasError())
@@ -607,13 +605,13 @@ ReportTemplate ReportTemplate::Load(const QString& path)
                                       .arg(kReportTemplateMaxBytes / (1024 * 1024)));
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        throw ReportTemplateError(QStringLiteral("Не удалось прочитать шаблон отчёта \"%1\": %2")
-                                      .arg(path, file.errorString()));
+        throw ReportTemplateError(
+            QStringLiteral("Не удалось прочитать шаблон отчёта \"%1\": %2").arg(path, file.errorString()));
     // Read one byte past the cap, so a file that grew after the check is still refused.
     const QByteArray bytes = file.read(kReportTemplateMaxBytes + 1);
     if (file.error() != QFileDevice::NoError)
-        throw ReportTemplateError(QStringLiteral("Не удалось прочитать шаблон отчёта \"%1\": %2")
-                                      .arg(path, file.errorString()));
+        throw ReportTemplateError(
+            QStringLiteral("Не удалось прочитать шаблон отчёта \"%1\": %2").arg(path, file.errorString()));
     try {
         return FromBytes(bytes);
     } catch (const ReportTemplateError& error) {
@@ -663,10 +661,8 @@ QString ReportValueText(const QVariant& value, const QString& pattern)
     if (!value.isValid() || value.isNull())
         return {};
     switch (value.typeId()) {
-    case QMetaType::QString:
-        return value.toString();
-    case QMetaType::Bool:
-        return value.toBool() ? QStringLiteral("Да") : QStringLiteral("Нет");
+    case QMetaType::QString: return value.toString();
+    case QMetaType::Bool: return value.toBool() ? QStringLiteral("Да") : QStringLiteral("Нет");
     case QMetaType::Int:
     case QMetaType::UInt:
     case QMetaType::LongLong:
@@ -685,12 +681,9 @@ QString ReportValueText(const QVariant& value, const QString& pattern)
             return {};
         return FormatFloat(pattern.isEmpty() ? kDefaultNumberPattern : pattern, v);
     }
-    case QMetaType::QDate:
-        return value.toDate().toString(QStringLiteral("dd.MM.yyyy"));
-    case QMetaType::QDateTime:
-        return value.toDateTime().toString(QStringLiteral("dd.MM.yyyy hh:mm"));
-    default:
-        return value.toString();
+    case QMetaType::QDate: return value.toDate().toString(QStringLiteral("dd.MM.yyyy"));
+    case QMetaType::QDateTime: return value.toDateTime().toString(QStringLiteral("dd.MM.yyyy hh:mm"));
+    default: return value.toString();
     }
 }
 

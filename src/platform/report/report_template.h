@@ -68,19 +68,19 @@ using ReportProgress = std::function<bool(int rowsDone)>;
 // One piece of a parsed template.
 struct ReportTemplateNode {
     enum class Kind {
-        Text,     // `text`: literal HTML
+        Text, // `text`: literal HTML
         Variable, // `name`: a variable
-        Field,    // `dataSet`.`name`
-        Sum,      // SUM(`dataSet`.`name`)
-        Band,     // `dataSet`, repeating `children`
-        If,       // `children` when `dataSet`.`name` (or the variable `name`) has a text
+        Field, // `dataSet`.`name`
+        Sum, // SUM(`dataSet`.`name`)
+        Band, // `dataSet`, repeating `children`
+        If, // `children` when `dataSet`.`name` (or the variable `name`) has a text
     };
     Kind kind = Kind::Text;
     QString text;
     QString dataSet;
     QString name;
     QString pattern; // number pattern of a field or sum; empty for the default
-    int line = 0;    // 1-based line of the template where the piece begins
+    int line = 0; // 1-based line of the template where the piece begins
     std::vector<ReportTemplateNode> children;
 };
 
@@ -107,8 +107,7 @@ public:
 
     // The HTML with bands repeated and fields replaced. Checks the template against the
     // source first (throws as Check). Returns std::nullopt when `progress` cancelled.
-    std::optional<QString> Expand(ReportSource& source,
-                                  const ReportProgress& progress = {}) const;
+    std::optional<QString> Expand(ReportSource& source, const ReportProgress& progress = {}) const;
 
 private:
     std::vector<ReportTemplateNode> m_nodes;

@@ -10,14 +10,15 @@
 
 namespace zorvan {
 
-ReportPreviewDialog::ReportPreviewDialog(std::unique_ptr<ReportDocument> document, IFileDialogs& dialogs,
-                                         QWidget* parent)
-    : QPrintPreviewDialog(parent), m_logic(std::move(document), dialogs)
+ReportPreviewDialog::ReportPreviewDialog(
+    std::unique_ptr<ReportDocument> document, IFileDialogs& dialogs, QWidget* parent)
+    : QPrintPreviewDialog(parent)
+    , m_logic(std::move(document), dialogs)
 {
     // The dialog's own printer, set up for the report: A4, margins, the title.
     QPrinter* base = printer();
-    base->setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
-                                    QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter));
+    base->setPageLayout(QPageLayout(
+        QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter));
     base->setDocName(m_logic.Document().Title());
     base->setCreator(m_logic.Document().Author());
 
@@ -50,8 +51,8 @@ void ShowReportPreview(std::unique_ptr<ReportDocument> document, IFileDialogs& d
 }
 
 ReportProgressWindow::ReportProgressWindow(QWidget* parent)
-    : m_dialog(std::make_unique<QProgressDialog>(QStringLiteral("Подготовка отчёта..."),
-                                                 QStringLiteral("Отмена"), 0, 0, parent))
+    : m_dialog(std::make_unique<QProgressDialog>(
+        QStringLiteral("Подготовка отчёта..."), QStringLiteral("Отмена"), 0, 0, parent))
 {
     m_dialog->setWindowTitle(QStringLiteral("Отчёт"));
     m_dialog->setWindowModality(Qt::WindowModal);

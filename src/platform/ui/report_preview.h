@@ -17,8 +17,7 @@ class ReportPreviewDialog : public QPrintPreviewDialog {
     Q_OBJECT
 public:
     // Takes the report; `dialogs` asks for export file names and must outlive the window.
-    ReportPreviewDialog(std::unique_ptr<ReportDocument> document, IFileDialogs& dialogs,
-                        QWidget* parent = nullptr);
+    ReportPreviewDialog(std::unique_ptr<ReportDocument> document, IFileDialogs& dialogs, QWidget* parent = nullptr);
     ~ReportPreviewDialog() override;
 
     ReportPreviewLogic& Logic() { return m_logic; }
@@ -31,8 +30,7 @@ private:
 
 // Shows the report modally in the preview (the caller's window stays blocked until the
 // preview is closed).
-void ShowReportPreview(std::unique_ptr<ReportDocument> document, IFileDialogs& dialogs,
-                       QWidget* parent = nullptr);
+void ShowReportPreview(std::unique_ptr<ReportDocument> document, IFileDialogs& dialogs, QWidget* parent = nullptr);
 
 // A progress window for a long report: the returned callback shows the rows rendered so
 // far (after half a second) and says stop when the user presses "Отмена". The window

@@ -17,7 +17,9 @@ enum Column { colTick, colName, colCount };
 
 } // namespace
 
-TAddReplOgrFrm::TAddReplOgrFrm(TAddReplOgrFrmLogic& aLogic, QWidget* parent) : QDialog(parent), m_logic(aLogic)
+TAddReplOgrFrm::TAddReplOgrFrm(TAddReplOgrFrmLogic& aLogic, QWidget* parent)
+    : QDialog(parent)
+    , m_logic(aLogic)
 {
     setWindowTitle(QStringLiteral("Ограждающие конструкции"));
     setSizeGripEnabled(true);
@@ -124,8 +126,8 @@ void TAddReplOgrFrm::done(int r)
     QDialog::done(r);
 }
 
-bool ПолучитьСписокКонструкции(std::vector<TOgragKonstr*>& aList, TAllOgragKonstr* aCatalogue,
-                               TOgragKonstr::TТипКонстр aKind, QWidget* parent)
+bool ПолучитьСписокКонструкции(
+    std::vector<TOgragKonstr*>& aList, TAllOgragKonstr* aCatalogue, TOgragKonstr::TТипКонстр aKind, QWidget* parent)
 {
     aList.clear();
     TAddReplOgrFrmLogic logic(aCatalogue, aKind, TAddReplOgrFrmLogic::TРежим::Добавление);
@@ -138,8 +140,7 @@ bool ПолучитьСписокКонструкции(std::vector<TOgragKonstr
     return true;
 }
 
-TOgragKonstr* ПолучитьКонструкциюДляЗамены(TAllOgragKonstr* aCatalogue, TOgragKonstr::TТипКонстр aKind,
-                                           QWidget* parent)
+TOgragKonstr* ПолучитьКонструкциюДляЗамены(TAllOgragKonstr* aCatalogue, TOgragKonstr::TТипКонстр aKind, QWidget* parent)
 {
     TAddReplOgrFrmLogic logic(aCatalogue, aKind, TAddReplOgrFrmLogic::TРежим::Замена);
     logic.Заполнить(); // an empty list has been announced; the window still opens

@@ -40,10 +40,10 @@ private:
 // ticked. True when the window ended with "Добавить". When the catalogue offers nothing
 // of the kind the user is told so, no window opens and the result is false.
 bool ПолучитьСписокКонструкции(std::vector<TOgragKonstr*>& aList, TAllOgragKonstr* aCatalogue,
-                               TOgragKonstr::TТипКонстр aKind, QWidget* parent = nullptr);
+    TOgragKonstr::TТипКонстр aKind, QWidget* parent = nullptr);
 // The construction to put in place of an enclosure's, or nullptr when the window was
 // closed or offered nothing. aKind is the kind of the present construction, or
 // кнстПроемИОграждение when there is none. An empty list is announced and the window
 // still opens.
-TOgragKonstr* ПолучитьКонструкциюДляЗамены(TAllOgragKonstr* aCatalogue, TOgragKonstr::TТипКонстр aKind,
-                                           QWidget* parent = nullptr);
+TOgragKonstr* ПолучитьКонструкциюДляЗамены(
+    TAllOgragKonstr* aCatalogue, TOgragKonstr::TТипКонстр aKind, QWidget* parent = nullptr);

@@ -72,8 +72,7 @@ void THtmlItemDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
 
     QAbstractTextDocumentLayout::PaintContext context;
     const bool selected = option.state & QStyle::State_Selected;
-    context.palette.setColor(QPalette::Text,
-        item.palette.color(selected ? QPalette::HighlightedText : QPalette::Text));
+    context.palette.setColor(QPalette::Text, item.palette.color(selected ? QPalette::HighlightedText : QPalette::Text));
     const QRect textRect = style->subElementRect(QStyle::SE_ItemViewItemText, &item, widget);
     if (m_wordWrap)
         document.setTextWidth(textRect.width());
@@ -93,5 +92,6 @@ QSize THtmlItemDelegate::sizeHint(const QStyleOptionViewItem& option, const QMod
     if (m_wordWrap && option.rect.width() > 0)
         document.setTextWidth(option.rect.width());
     const QSize base = QStyledItemDelegate::sizeHint(option, index);
-    return {static_cast<int>(document.idealWidth()) + 8, std::max(base.height(), static_cast<int>(document.size().height()))};
+    return {static_cast<int>(document.idealWidth()) + 8,
+        std::max(base.height(), static_cast<int>(document.size().height()))};
 }

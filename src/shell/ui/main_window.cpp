@@ -5,16 +5,15 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDialog>
-#include <QLineEdit>
-#include <QPushButton>
-#include <QVBoxLayout>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QStyle>
@@ -26,23 +25,24 @@
 #include <QToolButton>
 #include <QToolTip>
 #include <QTreeView>
+#include <QVBoxLayout>
 
+#include "model/building_tree.h"
+#include "model/editing.h"
 #include "model/elements.h"
 #include "model/exception.h"
 #include "model/paths.h"
 #include "model/project.h"
 #include "model/protocol.h"
 #include "platform/user_interaction.h"
-#include "model/building_tree.h"
-#include "model/editing.h"
 #include "shell/app_settings.h"
 #include "shell/building_tree_model.h"
+#include "shell/dravex_binding.h"
+#include "shell/main_form_commands.h"
 #include "shell/ui/construction_choice_dialog.h"
 #include "shell/ui/html_delegate.h"
 #include "shell/ui/protocol_window.h"
 #include "shell/ui/room_choice_dialog.h"
-#include "shell/dravex_binding.h"
-#include "shell/main_form_commands.h"
 #include "shell/ui/widget_file_dialogs.h"
 #include "shell/ui/window_geometry.h"
 #include "storage/clipboard.h"
@@ -65,9 +65,8 @@ public:
         const QList<QAction*> actions = m_menu->actions();
         m_menu->insertAction(aIndex < actions.size() ? actions[aIndex] : nullptr, action);
         QMenu* menu = m_menu;
-        QObject::connect(action, &QAction::triggered, action, [menu, action, aOnClick] {
-            aOnClick(static_cast<int>(menu->actions().indexOf(action)));
-        });
+        QObject::connect(action, &QAction::triggered, action,
+            [menu, action, aOnClick] { aOnClick(static_cast<int>(menu->actions().indexOf(action))); });
     }
     void Delete(int aIndex) override
     {
@@ -92,7 +91,8 @@ public:
     }
     QString SaveFileName(const QString& aFolder, const QString& aFilter, const QString& aProposedName) override
     {
-        return m_dialogs->SaveFileName({QString(), aFilter, TClipBoardForZorvan::kBlockFileExt, aFolder, aProposedName});
+        return m_dialogs->SaveFileName(
+            {QString(), aFilter, TClipBoardForZorvan::kBlockFileExt, aFolder, aProposedName});
     }
     QString OpenFileName(const QString& aFolder, const QString& aFilter) override
     {
@@ -132,8 +132,8 @@ const QStringList kHandledCommands = {
 } // namespace
 
 TZorvanMainForm::TZorvanMainForm(std::shared_ptr<IAPPZorvanSettings> aAppSettings, QWidget* parent)
-    : QMainWindow(parent),
-      m_fileDialogs(std::make_shared<WidgetFileDialogs>(this))
+    : QMainWindow(parent)
+    , m_fileDialogs(std::make_shared<WidgetFileDialogs>(this))
 {
     setObjectName(QStringLiteral("ZorvanMainForm"));
     m_undoMenu = new QMenu(this);
@@ -285,7 +285,8 @@ void TZorvanMainForm::CreateLayout()
     connect(empty, &QAction::triggered, this, [this] { RunCommand([this] { m_logic->AddPomPustoMnuClick(); }); });
     m_addRoomMenu->addSeparator();
     treeBar->addAction(m_actions.value(QStringLiteral("AddKomnAct")));
-    if (auto* button = qobject_cast<QToolButton*>(treeBar->widgetForAction(m_actions.value(QStringLiteral("AddKomnAct"))))) {
+    if (auto* button
+        = qobject_cast<QToolButton*>(treeBar->widgetForAction(m_actions.value(QStringLiteral("AddKomnAct"))))) {
         button->setMenu(m_addRoomMenu);
         button->setPopupMode(QToolButton::MenuButtonPopup);
     }
@@ -294,7 +295,8 @@ void TZorvanMainForm::CreateLayout()
     QAction* up = treeBar->addAction(QStringLiteral("▲"));
     up->setObjectName(QStringLiteral("btnUpBut"));
     up->setToolTip(QStringLiteral("Переместить выше"));
-    connect(up, &QAction::triggered, this, [this] { RunCommand([this] { m_logic->btnUpButClick(SelectedNodeCount()); }); });
+    connect(
+        up, &QAction::triggered, this, [this] { RunCommand([this] { m_logic->btnUpButClick(SelectedNodeCount()); }); });
     QAction* down = treeBar->addAction(QStringLiteral("▼"));
     down->setObjectName(QStringLiteral("btnDownElBut"));
     down->setToolTip(QStringLiteral("Переместить ниже"));
@@ -489,7 +491,8 @@ void TZorvanMainForm::RefreshFromProject()
             pgcMainList->setCurrentIndex(qBound(0, project->FActivePageIndex, pgcMainList->count() - 1));
     }
     const int stored = project ? project->FAllTreeViewSelectIndex : 0;
-    TElement* select = m_treeModel->ElementAtAbsoluteIndex(stored >= 0 && stored < m_treeModel->NodeCount() ? stored : 0);
+    TElement* select
+        = m_treeModel->ElementAtAbsoluteIndex(stored >= 0 && stored < m_treeModel->NodeCount() ? stored : 0);
     const QModelIndex index = m_treeModel->IndexOf(select);
     if (index.isValid()) {
         AllTreeView->setCurrentIndex(index);
@@ -599,7 +602,8 @@ void TZorvanMainForm::ShowFindDialog()
         connect(next, &QPushButton::clicked, this, [this, text] {
             RunCommand([this, text] {
                 if (!m_logic->FindDialogFind(text->text()))
-                    m_logic->ShowSmartMessage(QStringLiteral("Ничего не найдено: ") + text->text(), QStringLiteral("Zorvan"), false);
+                    m_logic->ShowSmartMessage(
+                        QStringLiteral("Ничего не найдено: ") + text->text(), QStringLiteral("Zorvan"), false);
             });
         });
         connect(close, &QPushButton::clicked, m_findDialog, &QDialog::close);
@@ -640,8 +644,8 @@ void TZorvanMainForm::ClearMessageLine()
 void TZorvanMainForm::ShowBalloon(const QString& aTitle, const QString& aText)
 {
     const QPoint anchor = mapToGlobal(QPoint(width() - 200, height() - 20));
-    QToolTip::showText(anchor,
-        QStringLiteral("<b>%1</b><br>%2").arg(aTitle.toHtmlEscaped(), aText.toHtmlEscaped()), this);
+    QToolTip::showText(
+        anchor, QStringLiteral("<b>%1</b><br>%2").arg(aTitle.toHtmlEscaped(), aText.toHtmlEscaped()), this);
 }
 
 void TZorvanMainForm::CommitPendingEdit()
@@ -650,7 +654,9 @@ void TZorvanMainForm::CommitPendingEdit()
         m_calcButton->setFocus();
 }
 
-void TZorvanMainForm::ClearModifiedMarks() {}
+void TZorvanMainForm::ClearModifiedMarks()
+{
+}
 
 void TZorvanMainForm::FillRecentFilesMenu(const QStringList& aFiles)
 {
@@ -658,7 +664,8 @@ void TZorvanMainForm::FillRecentFilesMenu(const QStringList& aFiles)
     for (const QString& file : aFiles) {
         QAction* item = m_recentMenu->addAction(file);
         item->setIcon(QApplication::style()->standardIcon(QStyle::SP_FileIcon));
-        connect(item, &QAction::triggered, this, [this, file] { RunCommand([this, file] { m_logic->OpenFileMenuClick(file); }); });
+        connect(item, &QAction::triggered, this,
+            [this, file] { RunCommand([this, file] { m_logic->OpenFileMenuClick(file); }); });
     }
 }
 

@@ -20,7 +20,8 @@ constexpr int kRowRole = Qt::UserRole + 1;
 } // namespace
 
 TForm_Konstr::TForm_Konstr(const QStringList& aKinds, bool aOneName, QWidget* parent)
-    : QDialog(parent), m_logic(aOneName)
+    : QDialog(parent)
+    , m_logic(aOneName)
 {
     m_logic.ListLoad(aKinds);
 

@@ -39,5 +39,4 @@ private:
 QString ПолучитьВыделенНаименований(const QStringList& aKinds, QWidget* parent = nullptr);
 // With "Готово", appends the ticked names to aList and answers whether aList is then not
 // empty; false at once for a null list, and false when the window was cancelled.
-bool ПолучитьСписокОтмеченныНаименований(QStringList* aList, const QStringList& aKinds,
-                                          QWidget* parent = nullptr);
+bool ПолучитьСписокОтмеченныНаименований(QStringList* aList, const QStringList& aKinds, QWidget* parent = nullptr);

@@ -151,14 +151,10 @@ QVariant TRezGridModel::data(const QModelIndex& aIndex, int aRole) const
         if (cell.centred && !cell.bar)
             return QStringLiteral("<p align=\"center\">") + zorvan::HtmlEscape(cell.text) + QStringLiteral("</p>");
         return cell.text;
-    case THtmlItemDelegate::PlainTextRole:
-        return nodeMark || (!cell.html && !cell.centred);
-    case THtmlItemDelegate::BarMaximumRole:
-        return cell.bar ? QVariant(cell.barMaximum) : QVariant();
-    case THtmlItemDelegate::BarValueRole:
-        return cell.bar ? QVariant(cell.barValue) : QVariant();
-    case NodeBorderRole:
-        return row.nodeBorder;
+    case THtmlItemDelegate::PlainTextRole: return nodeMark || (!cell.html && !cell.centred);
+    case THtmlItemDelegate::BarMaximumRole: return cell.bar ? QVariant(cell.barMaximum) : QVariant();
+    case THtmlItemDelegate::BarValueRole: return cell.bar ? QVariant(cell.barValue) : QVariant();
+    case NodeBorderRole: return row.nodeBorder;
     case Qt::FontRole:
         if (cell.bold || cell.pointSize > 0) {
             QFont font = QGuiApplication::font();
@@ -185,8 +181,7 @@ QVariant TRezGridModel::data(const QModelIndex& aIndex, int aRole) const
         return !cell.html && !cell.bar && !nodeMark && !cell.text.isEmpty() ? QVariant(cell.text) : QVariant();
     case Qt::TextAlignmentRole:
         return cell.centred ? QVariant(Qt::AlignCenter) : QVariant(Qt::AlignLeft | Qt::AlignVCenter);
-    default:
-        return {};
+    default: return {};
     }
 }
 
@@ -357,14 +352,15 @@ void TfrmRez::CreateActions()
         action->setEnabled(entry.enabled);
         if (entry.report >= 0) {
             const int report = entry.report;
-            connect(action, &QAction::triggered, this, [this, report] { Run([this, report] { PrintReport(report); }); });
+            connect(
+                action, &QAction::triggered, this, [this, report] { Run([this, report] { PrintReport(report); }); });
         }
         actions.insert(entry.name, action);
     }
-    connect(actions.value(QStringLiteral("acPrn")), &QAction::triggered, this, [this] {
-        Run([this] { PrintReport(TfrmRezLogic::PrintReportForPage(PageControl->currentIndex())); });
-    });
-    connect(actions.value(QStringLiteral("acProtRasch")), &QAction::triggered, this, [this] { Run([this] { ShowProtocol(); }); });
+    connect(actions.value(QStringLiteral("acPrn")), &QAction::triggered, this,
+        [this] { Run([this] { PrintReport(TfrmRezLogic::PrintReportForPage(PageControl->currentIndex())); }); });
+    connect(actions.value(QStringLiteral("acProtRasch")), &QAction::triggered, this,
+        [this] { Run([this] { ShowProtocol(); }); });
     connect(actions.value(QStringLiteral("acClose")), &QAction::triggered, this, &QWidget::close);
 
     auto* menu = new QMenu(this);

@@ -39,7 +39,8 @@ void ShowError(const QString& aText)
 class RoomFieldDelegate : public QStyledItemDelegate {
 public:
     explicit RoomFieldDelegate(TDataPacketModel* aModel, QObject* parent)
-        : QStyledItemDelegate(parent), m_model(aModel)
+        : QStyledItemDelegate(parent)
+        , m_model(aModel)
     {
     }
 
@@ -127,7 +128,8 @@ QPushButton* Button(const QString& aCaption)
 
 } // namespace
 
-TBazaPomFrm::TBazaPomFrm(QWidget* parent) : QDialog(parent)
+TBazaPomFrm::TBazaPomFrm(QWidget* parent)
+    : QDialog(parent)
 {
     setWindowTitle(QStringLiteral("Zorvan.  Характеристика помещений"));
     setSizeGripEnabled(true);
@@ -291,7 +293,7 @@ void TBazaPomFrm::DeleteRecord()
         return;
     const QString name = m_models[section]->index(row, 0).data().toString();
     if (UserInteraction().MessageBox(QStringLiteral("Zorvan"), QStringLiteral("Удалить запись «%1»?").arg(name),
-                                     MessageKind::Question, {MessageAnswer::Yes, MessageAnswer::No})
+            MessageKind::Question, {MessageAnswer::Yes, MessageAnswer::No})
         != MessageAnswer::Yes)
         return;
     m_models[section]->RemoveRecord(row);

@@ -41,7 +41,7 @@ public:
     void done(int r) override;
 
     QListWidget* Sections = nullptr;
-    QPushButton* btnDone = nullptr;   // "Готово"
+    QPushButton* btnDone = nullptr; // "Готово"
     QPushButton* btnCancel = nullptr; // "Отменить"
     QPushButton* btnAdd = nullptr;
     QPushButton* btnDelete = nullptr;

@@ -36,7 +36,8 @@ QPushButton* Button(const QString& aCaption)
 
 } // namespace
 
-TPomFrm::TPomFrm(QWidget* parent) : QDialog(parent)
+TPomFrm::TPomFrm(QWidget* parent)
+    : QDialog(parent)
 {
     setWindowTitle(QStringLiteral("Помещения"));
     setSizeGripEnabled(true);
@@ -47,7 +48,8 @@ TPomFrm::TPomFrm(QWidget* parent) : QDialog(parent)
     edFilter = new QLineEdit;
     edFilter->setObjectName(QStringLiteral("edFilter"));
     edFilter->setPlaceholderText(QStringLiteral("Введите текст для фильтрации"));
-    QAction* clear = edFilter->addAction(style()->standardIcon(QStyle::SP_DialogResetButton), QLineEdit::LeadingPosition);
+    QAction* clear
+        = edFilter->addAction(style()->standardIcon(QStyle::SP_DialogResetButton), QLineEdit::LeadingPosition);
     clear->setObjectName(QStringLiteral("actClearFilter"));
     QAction* apply = edFilter->addAction(style()->standardIcon(QStyle::SP_ArrowRight), QLineEdit::TrailingPosition);
     apply->setObjectName(QStringLiteral("actApplyFilter"));
@@ -60,7 +62,7 @@ TPomFrm::TPomFrm(QWidget* parent) : QDialog(parent)
     List->setObjectName(QStringLiteral("List"));
     List->setColumnCount(colCount);
     List->setHeaderLabels({QString(), QStringLiteral("Наименование"), QStringLiteral("Температура"),
-                           QStringLiteral("Приток"), QStringLiteral("Вытяжка"), QStringLiteral("Ед. изм.")});
+        QStringLiteral("Приток"), QStringLiteral("Вытяжка"), QStringLiteral("Ед. изм.")});
     List->setRootIsDecorated(true);
     List->setUniformRowHeights(true);
     List->header()->setStretchLastSection(false);
@@ -110,8 +112,8 @@ void TPomFrm::Fill(const QString& aFilter)
     try {
         m_logic.Fill(aFilter);
     } catch (const Exception& error) {
-        UserInteraction().MessageBox(QStringLiteral("Zorvan"), error.message(), MessageKind::Error,
-                                     {MessageAnswer::Ok});
+        UserInteraction().MessageBox(
+            QStringLiteral("Zorvan"), error.message(), MessageKind::Error, {MessageAnswer::Ok});
     }
     ShowGroups();
 }
@@ -133,8 +135,8 @@ void TPomFrm::EditBase()
     try {
         editor = std::make_unique<TBazaPomFrm>(this);
     } catch (const Exception& error) {
-        UserInteraction().MessageBox(QStringLiteral("Zorvan"), error.message(), MessageKind::Error,
-                                     {MessageAnswer::Ok});
+        UserInteraction().MessageBox(
+            QStringLiteral("Zorvan"), error.message(), MessageKind::Error, {MessageAnswer::Ok});
         return;
     }
     if (editor->exec() == QDialog::Accepted)
@@ -158,7 +160,8 @@ void TPomFrm::ShowGroups()
         for (int r = 0; r < groups[g].rows.size(); ++r) {
             const TRoomChoiceRow& row = groups[g].rows[r];
             auto* item = new QTreeWidgetItem(group);
-            item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable | Qt::ItemNeverHasChildren);
+            item->setFlags(
+                Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable | Qt::ItemNeverHasChildren);
             item->setCheckState(colTick, row.ticked ? Qt::Checked : Qt::Unchecked);
             item->setData(colTick, kGroupRole, g);
             item->setData(colTick, kRowRole, r);

@@ -42,10 +42,10 @@ public:
     QLineEdit* edFilter = nullptr;
     QTreeWidget* List = nullptr;
     QPushButton* btnCollapse = nullptr; // "Свернуть все"
-    QPushButton* btnExpand = nullptr;   // "Развернуть все"
-    QPushButton* btnOk = nullptr;       // "Готов"
-    QPushButton* btnClose = nullptr;    // "Закрыть"
-    QPushButton* btnEdit = nullptr;     // "Редактировать"
+    QPushButton* btnExpand = nullptr; // "Развернуть все"
+    QPushButton* btnOk = nullptr; // "Готов"
+    QPushButton* btnClose = nullptr; // "Закрыть"
+    QPushButton* btnEdit = nullptr; // "Редактировать"
 
 protected:
     void done(int r) override;

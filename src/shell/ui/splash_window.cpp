@@ -17,7 +17,11 @@ namespace {
 // walls and roof.
 class ProductMark : public QWidget {
 public:
-    explicit ProductMark(QWidget* parent = nullptr) : QWidget(parent) { setFixedSize(96, 96); }
+    explicit ProductMark(QWidget* parent = nullptr)
+        : QWidget(parent)
+    {
+        setFixedSize(96, 96);
+    }
 
 protected:
     void paintEvent(QPaintEvent*) override
@@ -86,9 +90,10 @@ TZactavka::TZactavka(QWidget* parent)
     lblCaption->setObjectName(QStringLiteral("lblCaption"));
     lblCaption->setTextFormat(Qt::RichText);
     lblCaption->setWordWrap(true);
-    lblCaption->setText(QStringLiteral("<span style=\"font-size:22pt; font-weight:bold; color:red;\">Zorvan</span>"
-                                       "<span style=\"font-size:13pt; color:%1;\"> – расчет потерь тепла зданием</span>")
-                            .arg(palette().color(QPalette::Highlight).name()));
+    lblCaption->setText(
+        QStringLiteral("<span style=\"font-size:22pt; font-weight:bold; color:red;\">Zorvan</span>"
+                       "<span style=\"font-size:13pt; color:%1;\"> – расчет потерь тепла зданием</span>")
+            .arg(palette().color(QPalette::Highlight).name()));
     layout->addWidget(lblCaption, 0, 1);
 
     lblCompany = new QLabel(panel);

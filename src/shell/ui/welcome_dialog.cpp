@@ -30,10 +30,10 @@ QLabel* CategoryHeader(const QString& aCaption)
 
 } // namespace
 
-THlpDlg::THlpDlg(IStartActions& aActions, zorvan::IFileDialogs& aDialogs,
-                 std::shared_ptr<IHistoryFilesList> aHistory, QWidget* parent)
-    : QDialog(parent, Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
-      m_logic(aHistory ? std::move(aHistory) : MakeHistoryFilesList(), aActions, aDialogs)
+THlpDlg::THlpDlg(IStartActions& aActions, zorvan::IFileDialogs& aDialogs, std::shared_ptr<IHistoryFilesList> aHistory,
+    QWidget* parent)
+    : QDialog(parent, Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+    , m_logic(aHistory ? std::move(aHistory) : MakeHistoryFilesList(), aActions, aDialogs)
 {
     setWindowTitle(QStringLiteral("Zorvan - Добро пожаловать !"));
     setSizeGripEnabled(true);
@@ -54,8 +54,8 @@ THlpDlg::THlpDlg(IStartActions& aActions, zorvan::IFileDialogs& aDialogs,
     btnNew = AddButton(layout, QStringLiteral("Новый проект"), QString(), style()->standardIcon(QStyle::SP_FileIcon));
     btnNew->setObjectName(QStringLiteral("btnNew"));
     connect(btnNew, &QAbstractButton::clicked, this, [this] { Choose(m_logic.NewProject()); });
-    btnOpen = AddButton(layout, QStringLiteral("Открыть существующий"), QString(),
-                        style()->standardIcon(QStyle::SP_DialogOpenButton));
+    btnOpen = AddButton(
+        layout, QStringLiteral("Открыть существующий"), QString(), style()->standardIcon(QStyle::SP_DialogOpenButton));
     btnOpen->setObjectName(QStringLiteral("btnOpen"));
     connect(btnOpen, &QAbstractButton::clicked, this, [this] { Choose(m_logic.OpenExisting()); });
 
@@ -70,7 +70,7 @@ THlpDlg::THlpDlg(IStartActions& aActions, zorvan::IFileDialogs& aDialogs,
 
     layout->addWidget(CategoryHeader(QStringLiteral("Завершить работу")));
     btnExit = AddButton(layout, QStringLiteral("Выход"), QStringLiteral("Выход, завершить работу с программой"),
-                        style()->standardIcon(QStyle::SP_DialogCloseButton));
+        style()->standardIcon(QStyle::SP_DialogCloseButton));
     btnExit->setObjectName(QStringLiteral("btnExit"));
     connect(btnExit, &QAbstractButton::clicked, this, [this] {
         if (m_logic.Exit())
@@ -85,8 +85,8 @@ THlpDlg::THlpDlg(IStartActions& aActions, zorvan::IFileDialogs& aDialogs,
     RestoreWindowGeometry(this, kGeometryName);
 }
 
-QAbstractButton* THlpDlg::AddButton(QVBoxLayout* aLayout, const QString& aCaption, const QString& aHint,
-                                    const QIcon& aIcon)
+QAbstractButton* THlpDlg::AddButton(
+    QVBoxLayout* aLayout, const QString& aCaption, const QString& aHint, const QIcon& aIcon)
 {
     auto* button = new QToolButton;
     button->setText(aCaption);

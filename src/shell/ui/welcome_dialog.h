@@ -17,7 +17,7 @@ class THlpDlg : public QDialog {
 public:
     // Without a list given, the recent files come from the user's settings.
     THlpDlg(IStartActions& aActions, zorvan::IFileDialogs& aDialogs,
-            std::shared_ptr<IHistoryFilesList> aHistory = nullptr, QWidget* parent = nullptr);
+        std::shared_ptr<IHistoryFilesList> aHistory = nullptr, QWidget* parent = nullptr);
 
     // Accepted once a choice has been carried out; rejected when left without one.
     void done(int r) override;
@@ -30,8 +30,7 @@ public:
     QList<QAbstractButton*> RecentButtons;
 
 private:
-    QAbstractButton* AddButton(QVBoxLayout* aLayout, const QString& aCaption, const QString& aHint,
-                               const QIcon& aIcon);
+    QAbstractButton* AddButton(QVBoxLayout* aLayout, const QString& aCaption, const QString& aHint, const QIcon& aIcon);
     void Choose(bool aClose);
 
     THlpDlgLogic m_logic;

@@ -7,7 +7,10 @@ class QWidget;
 
 class WidgetFileDialogs : public zorvan::IFileDialogs {
 public:
-    explicit WidgetFileDialogs(QWidget* parent = nullptr) : m_parent(parent) {}
+    explicit WidgetFileDialogs(QWidget* parent = nullptr)
+        : m_parent(parent)
+    {
+    }
     void setParent(QWidget* parent) { m_parent = parent; }
 
     QString OpenFileName(const zorvan::FileDialogRequest& request) override;

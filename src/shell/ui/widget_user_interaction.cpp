@@ -22,7 +22,9 @@ namespace {
 // window manager's close request are ignored, so only one of its buttons answers.
 class TaskDialogWindow : public QDialog {
 public:
-    TaskDialogWindow(QWidget* parent, bool cancellable) : QDialog(parent), m_cancellable(cancellable)
+    TaskDialogWindow(QWidget* parent, bool cancellable)
+        : QDialog(parent)
+        , m_cancellable(cancellable)
     {
         if (!m_cancellable)
             setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
@@ -60,7 +62,8 @@ TaskDialogAnswer WidgetUserInteraction::TaskDialog(const TaskDialogRequest& requ
     auto* head = new QHBoxLayout;
     auto* icon = new QLabel;
     const int iconSize = dialog.style()->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, &dialog);
-    icon->setPixmap(dialog.style()->standardIcon(StandardIcon(request.icon), nullptr, &dialog).pixmap(iconSize, iconSize));
+    icon->setPixmap(
+        dialog.style()->standardIcon(StandardIcon(request.icon), nullptr, &dialog).pixmap(iconSize, iconSize));
     icon->setAlignment(Qt::AlignTop);
     head->addWidget(icon);
     auto* texts = new QVBoxLayout;
@@ -142,8 +145,8 @@ TaskDialogAnswer WidgetUserInteraction::TaskDialog(const TaskDialogRequest& requ
     return {pressed, radios.checkedId()};
 }
 
-MessageAnswer WidgetUserInteraction::MessageBox(const QString& caption, const QString& text, MessageKind kind,
-                                                const std::vector<MessageAnswer>& buttons)
+MessageAnswer WidgetUserInteraction::MessageBox(
+    const QString& caption, const QString& text, MessageKind kind, const std::vector<MessageAnswer>& buttons)
 {
     QMessageBox box(m_parent);
     box.setWindowTitle(caption);
@@ -179,6 +182,6 @@ MessageAnswer WidgetUserInteraction::MessageBox(const QString& caption, const QS
 
 void WidgetUserInteraction::BalloonHint(const QString& title, const QString& text)
 {
-    QToolTip::showText(QCursor::pos(), QStringLiteral("<b>%1</b><br>%2").arg(title.toHtmlEscaped(), text.toHtmlEscaped()),
-                       m_parent);
+    QToolTip::showText(
+        QCursor::pos(), QStringLiteral("<b>%1</b><br>%2").arg(title.toHtmlEscaped(), text.toHtmlEscaped()), m_parent);
 }

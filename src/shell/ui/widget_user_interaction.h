@@ -7,12 +7,15 @@ class QWidget;
 
 class WidgetUserInteraction : public zorvan::IUserInteraction {
 public:
-    explicit WidgetUserInteraction(QWidget* parent = nullptr) : m_parent(parent) {}
+    explicit WidgetUserInteraction(QWidget* parent = nullptr)
+        : m_parent(parent)
+    {
+    }
     void setParent(QWidget* parent) { m_parent = parent; }
 
     zorvan::TaskDialogAnswer TaskDialog(const zorvan::TaskDialogRequest& request) override;
     zorvan::MessageAnswer MessageBox(const QString& caption, const QString& text, zorvan::MessageKind kind,
-                                     const std::vector<zorvan::MessageAnswer>& buttons) override;
+        const std::vector<zorvan::MessageAnswer>& buttons) override;
     void BalloonHint(const QString& title, const QString& text) override;
 
 private:

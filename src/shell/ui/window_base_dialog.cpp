@@ -13,7 +13,8 @@
 
 using namespace zorvan;
 
-TBase_OknForm::TBase_OknForm(QWidget* parent) : QDialog(parent)
+TBase_OknForm::TBase_OknForm(QWidget* parent)
+    : QDialog(parent)
 {
     m_logic.Load();
 
@@ -37,7 +38,8 @@ TBase_OknForm::TBase_OknForm(QWidget* parent) : QDialog(parent)
         grid->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
         grid->setWordWrap(true);
         connect(grid->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this, t] { CurrentChanged(t); });
-        connect(grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this, t] { CurrentChanged(t); });
+        connect(
+            grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this, t] { CurrentChanged(t); });
         boxLayout->addWidget(grid);
         layout->addWidget(box, 1);
         Grids[t] = grid;
@@ -148,7 +150,7 @@ void TBase_OknForm::DeleteRow()
         return;
     const QString name = m_logic.Table(t).Value(row, window_fields::Nname).toString();
     if (UserInteraction().MessageBox(QStringLiteral("Zorvan"), QStringLiteral("Удалить запись «%1»?").arg(name),
-                                     MessageKind::Question, {MessageAnswer::Yes, MessageAnswer::No})
+            MessageKind::Question, {MessageAnswer::Yes, MessageAnswer::No})
         != MessageAnswer::Yes)
         return;
     m_logic.RemoveRow(t, row);
@@ -176,15 +178,14 @@ bool TBase_OknForm::SaveTables()
 void TBase_OknForm::done(int r)
 {
     if (m_logic.TotalChanges() > 0) {
-        const MessageAnswer answer = UserInteraction().MessageBox(
-            QStringLiteral("Zorvan"),
+        const MessageAnswer answer = UserInteraction().MessageBox(QStringLiteral("Zorvan"),
             QStringLiteral("В базе окон есть несохранённые изменения (%1). Сохранить их?").arg(m_logic.TotalChanges()),
             MessageKind::Question, {MessageAnswer::Yes, MessageAnswer::No, MessageAnswer::Cancel});
         if (answer == MessageAnswer::Cancel)
             return;
         if (answer == MessageAnswer::Yes) {
             // The pick is kept across the reload that follows the save.
-            std::array<int, kWindowBaseTableCount> rows{};
+            std::array<int, kWindowBaseTableCount> rows {};
             for (int t = 0; t < kWindowBaseTableCount; ++t)
                 rows[t] = m_logic.SelectedRow(t);
             if (!SaveTables())

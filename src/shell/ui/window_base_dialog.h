@@ -24,7 +24,7 @@ public:
     void done(int r) override;
 
     TBase_OknFormLogic& Logic() { return m_logic; }
-    std::array<QTableView*, kWindowBaseTableCount> Grids{};
+    std::array<QTableView*, kWindowBaseTableCount> Grids {};
     QPushButton* btnAdd = nullptr;
     QPushButton* btnDelete = nullptr;
     QPushButton* btnSave = nullptr;
@@ -43,7 +43,7 @@ private:
     void ShowError(const QString& aText);
 
     TBase_OknFormLogic m_logic;
-    std::array<zorvan::TDataPacketModel*, kWindowBaseTableCount> m_models{};
+    std::array<zorvan::TDataPacketModel*, kWindowBaseTableCount> m_models {};
     int m_activeTable = 0;
     bool m_syncing = false;
 };

@@ -64,15 +64,14 @@ void RestoreWindowGeometry(QWidget* aWidget, const QString& aName)
     const auto top = ReadInt(key, kTop);
     const auto width = ReadInt(key, kWidth);
     const auto height = ReadInt(key, kHeight);
-    const bool sizeValid = width && height && *width > 0 && *height > 0 && *width <= kMaxExtent
-                           && *height <= kMaxExtent;
+    const bool sizeValid
+        = width && height && *width > 0 && *height > 0 && *width <= kMaxExtent && *height <= kMaxExtent;
     if (sizeValid) {
         const QSize stored(*width, *height);
         const bool positionValid = left && top && qAbs(*left) <= kMaxExtent && qAbs(*top) <= kMaxExtent;
         const QScreen* reachable = positionValid ? ReachableScreen(QRect(QPoint(*left, *top), stored)) : nullptr;
         if (reachable) {
-            aWidget->setGeometry(
-                QRect(QPoint(*left, *top), stored.boundedTo(reachable->availableGeometry().size())));
+            aWidget->setGeometry(QRect(QPoint(*left, *top), stored.boundedTo(reachable->availableGeometry().size())));
         } else {
             const QScreen* screen = aWidget->screen() ? aWidget->screen() : QGuiApplication::primaryScreen();
             aWidget->resize(screen ? stored.boundedTo(screen->availableGeometry().size()) : stored);

@@ -51,8 +51,8 @@ extern "C" void DravexTestFunctionDefinedNowhere();
 
 #if DRAVEX_TEST_EXPORTS
 
-extern "C" bool NameObj(char** aName, char** aPrompt, bool aFlag, std::uint32_t aWord1, std::uint32_t aWord2,
-    std::uintptr_t aOwner)
+extern "C" bool NameObj(
+    char** aName, char** aPrompt, bool aFlag, std::uint32_t aWord1, std::uint32_t aWord2, std::uintptr_t aOwner)
 {
 #if DRAVEX_TEST_UNRESOLVED
     DravexTestFunctionDefinedNowhere();
