@@ -11,7 +11,7 @@
 #include "platform/settings_keys.h"
 #include "shell/ui/splash_window.h"
 #include "shell/ui/welcome_dialog.h"
-#include "shell/ui/window_geometry.h"
+#include "platform/ui/window_geometry.h"
 #include "support/temp_env.h"
 
 using namespace zorvan;
