@@ -123,6 +123,7 @@ TZorvanMainFormLogic::TZorvanMainFormLogic(IMainFormView& aView, TServices aServ
 TZorvanMainFormLogic::~TZorvanMainFormLogic()
 {
     m_pages.clear();
+    m_ownedPages.clear();
     m_treePage.reset();
     // Nothing may reach the project through the process-wide cell while it goes.
     if (ТекущийПроект() == m_project.get())

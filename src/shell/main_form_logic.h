@@ -191,7 +191,16 @@ public:
     // Every page and panel of the window in the order of registration, the tree first.
     const std::vector<IMainFormPage*>& Pages() const { return m_pages; }
     // Adds a page the window made; the core refreshes and clears it with the others.
+    // A second page of the same name raises EZorvanException.
     void RegisterPage(IMainFormPage& aPage);
+    // Takes a page into the core's keeping and registers it.
+    template <class TPage> TPage& AddPage(std::unique_ptr<TPage> aPage)
+    {
+        TPage& page = *aPage;
+        RegisterPage(page);
+        m_ownedPages.push_back(std::move(aPage));
+        return page;
+    }
     // The context a page gets: the project, projectChanging and the message line.
     TMainFormPageContext PageContext();
 
@@ -232,4 +241,5 @@ private:
     std::shared_ptr<IFormZorvan> m_formZorvan;
     std::unique_ptr<TBuildingTreePageLogic> m_treePage;
     std::vector<IMainFormPage*> m_pages;
+    std::vector<std::unique_ptr<IMainFormPage>> m_ownedPages;
 };

@@ -45,6 +45,7 @@
 #include "shell/dravex_binding.h"
 #include "shell/main_form_commands.h"
 #include "shell/ui/construction_choice_dialog.h"
+#include "shell/ui/pages/page_widgets.h"
 #include "shell/ui/protocol_window.h"
 #include "shell/ui/room_choice_dialog.h"
 #include "storage/clipboard.h"
@@ -259,12 +260,63 @@ void TZorvanMainForm::CreateLayout()
     // The pages.
     pgcMainList = new QTabWidget;
     pgcMainList->setObjectName(QStringLiteral("pgcMainList"));
-    auto* general = new QWidget;
-    general->setObjectName(QStringLiteral("tsGeneral"));
+    auto* general
+        = new TGeneralDataPageWidget(m_logic->AddPage(std::make_unique<TGeneralDataPageLogic>(m_logic->PageContext())));
     pgcMainList->addTab(general, QStringLiteral("Общие данные"));
+    pgcMainList->addTab(CreateRoomPage(), QStringLiteral("Описание помещений"));
+    auto* constructions = new TConstructionTablePageWidget(
+        m_logic->AddPage(std::make_unique<TConstructionTablePageLogic>(m_logic->PageContext())));
+    pgcMainList->addTab(constructions, QStringLiteral("Характеристика ограждений"));
+    connect(pgcMainList, &QTabWidget::currentChanged, this, [this](int aIndex) {
+        if (Project())
+            Project()->FActivePageIndex = aIndex;
+    });
+    CreateMessageLineAndStatusBar();
+}
 
+// "Описание помещений": the building tree with its toolbar on the left; the room grid
+// with the floor, room and floor-on-ground panels, and the one-room results, on the
+// right.
+QWidget* TZorvanMainForm::CreateRoomPage()
+{
     m_roomSplitter = new QSplitter(Qt::Horizontal);
     m_roomSplitter->setObjectName(QStringLiteral("RoomSplitter"));
+    m_roomSplitter->addWidget(CreateTreePanel());
+    auto* roomPanel = new QSplitter(Qt::Vertical);
+    roomPanel->setObjectName(QStringLiteral("RoomPanel"));
+    const auto page = [this](auto aLogic) -> IMainFormPage& { return m_logic->AddPage(std::move(aLogic)); };
+    auto* roomGrid = new TRoomGridPageWidget(page(std::make_unique<TRoomGridPageLogic>(m_logic->PageContext())));
+    auto* roomGridLayout = new QVBoxLayout(roomGrid);
+    roomGridLayout->setContentsMargins(0, 0, 0, 0);
+    roomGridLayout->addWidget(new TFloorPanelWidget(page(std::make_unique<TFloorPanelLogic>(m_logic->PageContext()))));
+    roomGridLayout->addWidget(new TRoomPanelWidget(page(std::make_unique<TRoomPanelLogic>(m_logic->PageContext()))));
+    roomGridLayout->addWidget(
+        new TFloorOnGroundPanelWidget(page(std::make_unique<TFloorOnGroundPanelLogic>(m_logic->PageContext()))));
+    roomGridLayout->addStretch(1);
+    roomPanel->addWidget(roomGrid);
+    auto* roomLists = new QTabWidget;
+    roomLists->setObjectName(QStringLiteral("RoomLists"));
+    hmlbRez = new QListWidget;
+    hmlbRez->setObjectName(QStringLiteral("hmlbRez"));
+    hmlbRez->setItemDelegate(new THtmlItemDelegate(hmlbRez));
+    hmlbRem = new QListWidget;
+    hmlbRem->setObjectName(QStringLiteral("hmlbRem"));
+    hmlbRem->setItemDelegate(new THtmlItemDelegate(hmlbRem));
+    roomLists->addTab(hmlbRez, QStringLiteral("Результаты"));
+    roomLists->addTab(hmlbRem, QStringLiteral("Протокол"));
+    roomPanel->addWidget(roomLists);
+    m_roomSplitter->addWidget(roomPanel);
+    m_roomSplitter->setStretchFactor(1, 1);
+    m_roomSplitter->setSizes({TZorvanMainFormLogic::TreePanelWidth(), 800});
+    connect(m_roomSplitter, &QSplitter::splitterMoved, this,
+        [this] { TZorvanMainFormLogic::SaveTreePanelWidth(m_roomSplitter->sizes().value(0)); });
+    return m_roomSplitter;
+}
+
+// The building tree page's widgets: its toolbar (add, delete, move, expand) and the
+// tree over TBuildingTreeModel.
+QWidget* TZorvanMainForm::CreateTreePanel()
+{
     auto* treePanel = new QWidget;
     auto* treeLayout = new QVBoxLayout(treePanel);
     treeLayout->setContentsMargins(0, 0, 0, 0);
@@ -313,38 +365,11 @@ void TZorvanMainForm::CreateLayout()
     AllTreeView->setItemDelegate(new THtmlItemDelegate(AllTreeView));
     connect(AllTreeView->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] { TreeClick(); });
     treeLayout->addWidget(AllTreeView);
-    m_roomSplitter->addWidget(treePanel);
-    auto* roomPanel = new QSplitter(Qt::Vertical);
-    roomPanel->setObjectName(QStringLiteral("RoomPanel"));
-    auto* roomGrid = new QWidget;
-    roomGrid->setObjectName(QStringLiteral("TabPomOgr"));
-    roomPanel->addWidget(roomGrid);
-    auto* roomLists = new QTabWidget;
-    roomLists->setObjectName(QStringLiteral("RoomLists"));
-    hmlbRez = new QListWidget;
-    hmlbRez->setObjectName(QStringLiteral("hmlbRez"));
-    hmlbRez->setItemDelegate(new THtmlItemDelegate(hmlbRez));
-    hmlbRem = new QListWidget;
-    hmlbRem->setObjectName(QStringLiteral("hmlbRem"));
-    hmlbRem->setItemDelegate(new THtmlItemDelegate(hmlbRem));
-    roomLists->addTab(hmlbRez, QStringLiteral("Результаты"));
-    roomLists->addTab(hmlbRem, QStringLiteral("Протокол"));
-    roomPanel->addWidget(roomLists);
-    m_roomSplitter->addWidget(roomPanel);
-    m_roomSplitter->setStretchFactor(1, 1);
-    m_roomSplitter->setSizes({TZorvanMainFormLogic::TreePanelWidth(), 800});
-    connect(m_roomSplitter, &QSplitter::splitterMoved, this,
-        [this] { TZorvanMainFormLogic::SaveTreePanelWidth(m_roomSplitter->sizes().value(0)); });
-    pgcMainList->addTab(m_roomSplitter, QStringLiteral("Описание помещений"));
+    return treePanel;
+}
 
-    auto* constructions = new QWidget;
-    constructions->setObjectName(QStringLiteral("tsConstructions"));
-    pgcMainList->addTab(constructions, QStringLiteral("Характеристика ограждений"));
-    connect(pgcMainList, &QTabWidget::currentChanged, this, [this](int aIndex) {
-        if (Project())
-            Project()->FActivePageIndex = aIndex;
-    });
-
+void TZorvanMainForm::CreateMessageLineAndStatusBar()
+{
     // The message line below the pages, hidden until the first message.
     m_messageSplitter = new QSplitter(Qt::Vertical);
     m_messageSplitter->addWidget(pgcMainList);

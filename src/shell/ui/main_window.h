@@ -91,6 +91,9 @@ protected:
 private:
     void CreateActions();
     void CreateLayout();
+    QWidget* CreateRoomPage();
+    QWidget* CreateTreePanel();
+    void CreateMessageLineAndStatusBar();
     void ConnectCommands();
     void FormActivate();
     void FormClose();
