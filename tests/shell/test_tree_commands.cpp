@@ -148,6 +148,12 @@ TEST_F(TreeCommandsTest, EachCommandIsLabelledMarksTheProjectAndUndoes)
     QString caption;
     EXPECT_FALSE(logic->acUndoUpdate(caption));
     EXPECT_FALSE(logic->ChangAll) << "an empty stack leaves nothing to save";
+
+    // The enabled check only reads: it never clears the flag behind the user's back.
+    logic->ChangAll = true;
+    EXPECT_FALSE(logic->acUndoUpdate(caption));
+    EXPECT_TRUE(logic->ChangAll);
+    logic->ChangAll = false;
 }
 
 TEST_F(TreeCommandsTest, ChosenRoomsAndRecentRoomTypes)
