@@ -476,3 +476,9 @@ void TFullKlimData::SetМесяцы(TKlMesIndex aMonth, std::unique_ptr<TFieldMe
     if (aValue)
         m_months[i] = std::move(aValue);
 }
+
+bool TFullKlimData::Plausible() const
+{
+    return ТемператураВоздухаНаиболееХолоднойПятидневкиОбеспеченностью092
+        < СредняяТемператураВоздухаСоСреднейСуточнаяТемпературойВоздухаМеньше8 - 0.1;
+}

@@ -151,6 +151,11 @@ public:
     // every month and of the year); the comment and the visibility stay as they were.
     void Assign(const TFullKlimData& Source);
 
+    // Whether the record can carry a calculation: the coldest five-day period must be
+    // colder than the heating period's mean. A record never filled holds zeros
+    // everywhere and fails as well.
+    bool Plausible() const;
+
     // Reads the attributes that are present; an absent one leaves its value. A number
     // attribute that does not convert raises (zorvan::xml::ConversionError); values read
     // before it keep their new values.

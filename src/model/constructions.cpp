@@ -335,3 +335,21 @@ const TСортКонструкцииЛист::TСортКонструкция& 
         throw zorvan::Exception(QStringLiteral("TСортКонструкцииЛист.ЛистИмя: Не верный индекс."));
     return m_листИмя[static_cast<size_t>(Index)];
 }
+
+void TAllOgragKonstr::ApplyFloorZoneResistances()
+{
+    static const std::pair<const char*, double> kZones[] = {
+        {"ЗОНА 1", 2.1},
+        {"ЗОНА 2", 3.8},
+        {"ЗОНА 3", 5.2},
+        {"ЗОНА 4", 7.7},
+    };
+    for (const auto& entry : m_entries) {
+        TOgragKonstr* konstr = entry.second.get();
+        if (!konstr)
+            continue;
+        for (const auto& [zone, ro] : kZones)
+            if (zorvan::ContainsText(konstr->Name, QString::fromUtf8(zone)))
+                konstr->SetRo(ro);
+    }
+}

@@ -106,6 +106,11 @@ public:
     // Destroys aObj and removes its entry; false when it is not in the catalogue.
     bool Remove(const TOgragKonstr* aObj);
 
+    // Preparation for a heat-loss calculation: a construction whose name holds
+    // "ЗОНА 1" ... "ЗОНА 4" (any case) is a floor zone on the ground and gets that
+    // zone's fixed resistance; with several zones in one name the last one wins.
+    void ApplyFloorZoneResistances();
+
 private:
     std::vector<std::pair<QString, std::unique_ptr<TOgragKonstr>>> m_entries;
 };

@@ -93,3 +93,41 @@ bool TEditingZorvan::МожноВставитьПроемВОгражд(const QS
     return !zorvan::ContainsAnyText(aИмяОграждИзБуфера,
         {"ОКН", "ОКОН", "ВОРОТ", "ОСТЕКЛ", "ДВЕР", "ФОН", "ПОЛ", "ЗОНА", "ОК1", "ОК2", "ОК3", " ОК", " ОК "});
 }
+
+TElement* TEditingZorvan::НайтиДалее(const TZorvan& aZorvan, const QString& aText, const std::vector<TElement*>& aFound)
+{
+    if (aText.isEmpty())
+        return nullptr;
+    const auto numberText = [](double aValue) { return zorvan::FloatToStr(aValue); };
+    const auto holds = [&](std::initializer_list<QString> aTexts) {
+        for (const QString& text : aTexts)
+            if (zorvan::ContainsText(text, aText))
+                return true;
+        return false;
+    };
+    const auto fresh
+        = [&](TElement* aElement) { return std::find(aFound.begin(), aFound.end(), aElement) == aFound.end(); };
+    const auto enclosureMatches = [&](TOgragdenie* aOgragdenie) {
+        return holds({aOgragdenie->Name(), numberText(aOgragdenie->RazmerA), numberText(aOgragdenie->RazmerB),
+            aOgragdenie->Orintir(), numberText(aOgragdenie->PopKoef)});
+    };
+    for (TEtaj* etaj : aZorvan.Этажи()) {
+        if (fresh(etaj->Element)
+            && holds({QString::number(etaj->Number()), numberText(etaj->Otmetka()), etaj->Comment}))
+            return etaj->Element;
+        for (TPomeshenie* room : etaj->Помещения()) {
+            if (fresh(room->Element)
+                && holds({numberText(room->Temper), numberText(room->PloshPola), numberText(room->Davl), room->Nomer(),
+                    room->name(), room->TypeName()}))
+                return room->Element;
+            for (TOgragdenie* ograg : room->Ограждения()) {
+                if (fresh(ograg->Element) && enclosureMatches(ograg))
+                    return ograg->Element;
+                for (TOgragdenie* proem : ograg->Проемы())
+                    if (fresh(proem->Element) && enclosureMatches(proem))
+                        return proem->Element;
+            }
+        }
+    }
+    return nullptr;
+}

@@ -45,6 +45,11 @@ public:
     // a floor; nullptr when none.
     static TEtaj* НайтиЭтаж(const TElement* aElement);
 
+    // The search over the building: the first floor, room, enclosure or opening, in
+    // tree order, that holds aText in one of its shown values and is not in aFound;
+    // nullptr when none (or aText is empty).
+    static TElement* НайтиДалее(const TZorvan& aZorvan, const QString& aText, const std::vector<TElement*>& aFound);
+
     // Name tests, without regard to case.
     static bool ЭтоПроем(const QString& aИмяОгражд);
     static bool ЭтоГоризонтОгражд(const QString& aИмяОгражд);

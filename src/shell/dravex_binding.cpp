@@ -19,9 +19,9 @@
 namespace {
 
 // Sizes of the buffers the library reads and writes; each keeps room for the zero.
-constexpr std::size_t kNameBufferSize = 500;
-constexpr std::size_t kPromptBufferSize = 200;
-constexpr std::size_t kAboutBufferSize = 250;
+constexpr std::size_t kNameBufferSize = DRAVEX_NAME_BUFFER_SIZE;
+constexpr std::size_t kPromptBufferSize = DRAVEX_PROMPT_BUFFER_SIZE;
+constexpr std::size_t kAboutBufferSize = DRAVEX_ABOUT_BUFFER_SIZE;
 
 const QString kNamePrompt = QStringLiteral("Введите имя нового объекта:");
 constexpr char kProductKey[] = "Zorvan";

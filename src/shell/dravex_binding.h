@@ -3,19 +3,15 @@
 // library: every use loads it from the program's own folder, binds one export by
 // name, calls it and unloads it again, so nothing of the library stays in the process
 // between uses. Main thread only (the library's dialogs are modal on its event loop).
-//
-// The library's exports (C linkage, the platform's default calling convention; texts
-// are zero-terminated code page 1251 strings in buffers the program owns):
-//   bool NameObj(char** aName, char** aPrompt, bool aFlag, std::uint32_t aWord1,
-//                std::uint32_t aWord2, std::uintptr_t aOwner);
-//   bool About(const char* aInfo, const char* aProduct, const char* aYears,
-//              std::uintptr_t aOwner);
+// The library's exports are declared once, in dravex/dravex_exports.h.
 
 #include <QString>
 #include <QtGlobal>
 
 #include <cstdint>
 #include <memory>
+
+#include "dravex/dravex_exports.h"
 
 class QLibrary;
 
@@ -27,10 +23,9 @@ inline constexpr char kDravexLibraryFileName[] = "libDravex.so";
 inline constexpr std::uint16_t kDravexErrorNotFound = 126; // no library file: silent
 inline constexpr std::uint16_t kDravexErrorDamaged = 1157; // a file that does not load: told
 
-// The exports' types.
-using TDravexNameObjFunc = bool (*)(
-    char** aName, char** aPrompt, bool aFlag, std::uint32_t aWord1, std::uint32_t aWord2, std::uintptr_t aOwner);
-using TDravexAboutFunc = bool (*)(const char* aInfo, const char* aProduct, const char* aYears, std::uintptr_t aOwner);
+// The exports' types, taken from their declarations.
+using TDravexNameObjFunc = decltype(&NameObj);
+using TDravexAboutFunc = decltype(&About);
 
 // One object per use: the constructor loads the library (and tells the user once when
 // a present file cannot be loaded), the destructor unloads it.

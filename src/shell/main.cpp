@@ -15,6 +15,8 @@
 #include "model/project.h"
 #include "platform/folders.h"
 #include "platform/secret_store.h"
+#include "platform/ui/widget_file_dialogs.h"
+#include "platform/ui/widget_user_interaction.h"
 #include "shell/app_settings.h"
 #include "shell/dravex_binding.h"
 #include "shell/main_form_logic.h"
@@ -23,8 +25,6 @@
 #include "shell/ui/results_window.h"
 #include "shell/ui/splash_window.h"
 #include "shell/ui/welcome_dialog.h"
-#include "shell/ui/widget_file_dialogs.h"
-#include "shell/ui/widget_user_interaction.h"
 #include "storage/project_text.h"
 
 namespace {

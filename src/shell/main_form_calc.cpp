@@ -15,7 +15,6 @@
 #include "model/protocol.h"
 #include "model/strategies.h"
 #include "platform/text_format.h"
-#include "platform/text_rules.h"
 #include "platform/user_interaction.h"
 #include "shell/main_form_logic.h"
 
@@ -29,44 +28,17 @@ void messageBox(const QString& aText)
 
 } // namespace
 
-bool TZorvanMainFormLogic::ClimatePlausible() const
-{
-    const TFullKlimData* climate = m_project->FullKlimData();
-    if (!climate)
-        return false;
-    // A record never filled holds zeros everywhere and fails as well.
-    return climate->ТемператураВоздухаНаиболееХолоднойПятидневкиОбеспеченностью092
-        < climate->СредняяТемператураВоздухаСоСреднейСуточнаяТемпературойВоздухаМеньше8 - 0.1;
-}
-
-void TZorvanMainFormLogic::ApplyFloorZoneResistances(TAllOgragKonstr& aCatalogue)
-{
-    static const std::pair<const char*, double> kZones[] = {
-        {"ЗОНА 1", 2.1},
-        {"ЗОНА 2", 3.8},
-        {"ЗОНА 3", 5.2},
-        {"ЗОНА 4", 7.7},
-    };
-    for (int i = 0; i < aCatalogue.Count(); ++i) {
-        TOgragKonstr* konstr = aCatalogue.Items(i);
-        if (!konstr)
-            continue;
-        for (const auto& [zone, ro] : kZones)
-            if (zorvan::ContainsText(konstr->Name, QString::fromUtf8(zone)))
-                konstr->SetRo(ro);
-    }
-}
-
 void TZorvanMainFormLogic::actRashTeplopotExecute()
 {
     m_view.CommitPendingEdit();
-    if (!ClimatePlausible()) {
+    const TFullKlimData* climate = m_project->FullKlimData();
+    if (!climate || !climate->Plausible()) {
         messageBox(QStringLiteral(
             "Уточните климатические данные места застройки. Подозрительные значения температур. Расчёт остановлен."));
         return;
     }
     m_messages->CleanList();
-    ApplyFloorZoneResistances(*m_project->AllOgragKonstr());
+    m_project->AllOgragKonstr()->ApplyFloorZoneResistances();
     if (m_project->ПроверитьВысоты()) {
         messageBox(QStringLiteral("Некорректно задана строительная высота, и высота до верха вытяжной шахты. "
                                   "Программа произведет правки значений. Проверьте после завершения расчета."));

@@ -1,80 +1,184 @@
 #include "shell/main_form_commands.h"
 
-#include <algorithm>
+#include <memory>
+
+#include "model/paths.h"
+#include "shell/dravex_binding.h"
+#include "shell/main_form_logic.h"
 
 using namespace Qt::StringLiterals;
 
-const std::vector<TMainFormCommand>& MainFormCommands()
+namespace {
+
+// What a command waits for, by the part of the window still to be built.
+const QString kAwaitsConstructionTable = u"нет страницы «Характеристика ограждений»"_s;
+const QString kAwaitsRoomGrid = u"нет таблицы помещений и ограждений"_s;
+const QString kAwaitsGeneralData = u"нет страницы «Общие данные»"_s;
+
+// The declared texts of a command.
+struct TCommandTexts {
+    QString name;
+    QString category;
+    QString caption;
+    QString hint;
+    QString shortcut;
+    bool disabledAtStart;
+    bool hasHandler;
+};
+
+} // namespace
+
+void FillMainFormCommands(TCommandRegistry& aRegistry, TZorvanMainFormLogic* aLogic, IMainFormCommandHost* aHost)
 {
-    static const std::vector<TMainFormCommand> kCommands = {
-        {u"actRashTeplopot"_s, u"Расчеты"_s, u"Расчет теплопотерь"_s, u""_s, u"F9"_s, false, true},
-        {u"NewAct1"_s, u"Файл"_s, u"Новый"_s, u"Создать новый объект"_s, u""_s, false, true},
-        {u"OpenAct1"_s, u"Файл"_s, u"Открыть"_s, u""_s, u"Ctrl+F11"_s, false, true},
-        {u"ReOpenAct"_s, u"Файл"_s, u"Ранее открытые"_s, u""_s, u""_s, false, true},
-        {u"SavAct"_s, u"Файл"_s, u"Сохранить"_s, u""_s, u"Ctrl+S"_s, false, true},
-        {u"SavAsAct"_s, u"Файл"_s, u"Сохранить как..."_s, u""_s, u""_s, false, true},
-        {u"ExtAct"_s, u"Файл"_s, u"Выход"_s, u"Выход, завершить работу с программой"_s, u""_s, false, true},
-        {u"HelpAct"_s, u"Справка"_s, u"Справка"_s, u""_s, u""_s, false, true},
-        {u"AboutAct"_s, u"Справка"_s, u"О программе"_s, u""_s, u""_s, false, true},
-        {u"InstrAct"_s, u"Расчеты"_s, u"Теплотех. расчёт конструкции"_s, u""_s, u""_s, false, true},
-        {u"RaschVozAct"_s, u"Расчеты"_s, u"Расчёт воздухообмена"_s, u""_s, u""_s, false, true},
-        {u"UkrAct"_s, u"Расчеты"_s, u"Теплопотери по укрупн. Параметры Воздуха"_s, u""_s, u""_s, false, false},
-        {u"EdKomnAct"_s, u"Инструменты"_s, u"Редактор \"Наименование помещения\""_s, u""_s, u""_s, false, true},
-        {u"EdMatAct"_s, u"Инструменты"_s, u"Редактор \"Строительные материалы\""_s, u""_s, u""_s, false, true},
-        {u"EdKlimAct"_s, u"Инструменты"_s, u"Редактор базы климатологии"_s, u""_s, u""_s, false, true},
-        {u"Kalc1Act"_s, u"Инструменты"_s, u"Калькулятор 1"_s, u""_s, u""_s, false, false},
-        {u"Kalc2Act"_s, u"Инструменты"_s, u"Калькулятор 2"_s, u""_s, u""_s, false, false},
-        {u"ParAct"_s, u"Инструменты"_s, u"Параметры"_s, u""_s, u"F12"_s, false, true},
-        {u"actProtokol"_s, u"Расчеты"_s, u"Протокол"_s, u"Протокол расчета"_s, u""_s, false, true},
-        {u"ReplsOgrTablAct"_s, u"Управление ограждениями"_s, u"Заменить"_s, u""_s, u""_s, false, false},
-        {u"AddEtAct"_s, u"Описание помещений"_s, u"Этаж"_s, u"Добавить этаж"_s, u"Ctrl+F1"_s, false, true},
-        {u"AddKomnAct"_s, u"Описание помещений"_s, u"Помещение"_s, u"Добавить помещение к выбранному этажу"_s,
+    TZorvanMainFormLogic* const L = aLogic;
+    IMainFormCommandHost* const H = aHost;
+    const bool bound = L && H;
+    // One command: its texts, what it does (nothing while unbound) and its rule.
+    const auto add = [&](TCommandTexts aTexts, std::function<void()> aRun = {},
+                         std::function<TCommandState()> aRule = {}, const QString& aAwaits = {}) {
+        TMainFormCommand command;
+        command.name = aTexts.name;
+        command.category = aTexts.category;
+        command.caption = aTexts.caption;
+        command.hint = aTexts.hint;
+        command.shortcut = aTexts.shortcut;
+        command.disabledAtStart = aTexts.disabledAtStart;
+        command.hasHandler = aTexts.hasHandler;
+        if (bound) {
+            command.run = std::move(aRun);
+            command.rule = std::move(aRule);
+        }
+        command.awaits = aAwaits;
+        aRegistry.Add(std::move(command));
+    };
+    const auto selection = [L] { return TCommandState {L->TreePage().HasSelection(), QString(), QString()}; };
+
+    add({u"actRashTeplopot"_s, u"Расчеты"_s, u"Расчет теплопотерь"_s, u""_s, u"F9"_s, false, true},
+        [L] { L->actRashTeplopotExecute(); });
+    add({u"NewAct1"_s, u"Файл"_s, u"Новый"_s, u"Создать новый объект"_s, u""_s, false, true},
+        [L] { L->NewActExecute(); });
+    add({u"OpenAct1"_s, u"Файл"_s, u"Открыть"_s, u""_s, u"Ctrl+F11"_s, false, true}, [L] { L->OpenActExecute(); });
+    add({u"ReOpenAct"_s, u"Файл"_s, u"Ранее открытые"_s, u""_s, u""_s, false, true}, [L] { L->ReOpenActExecute(); });
+    add({u"SavAct"_s, u"Файл"_s, u"Сохранить"_s, u""_s, u"Ctrl+S"_s, false, true}, [L] { L->SavActExecute(); });
+    add({u"SavAsAct"_s, u"Файл"_s, u"Сохранить как..."_s, u""_s, u""_s, false, true}, [L] { L->SavAsActExecute(); });
+    add({u"ExtAct"_s, u"Файл"_s, u"Выход"_s, u"Выход, завершить работу с программой"_s, u""_s, false, true},
+        [H] { H->CloseWindow(); });
+    add({u"HelpAct"_s, u"Справка"_s, u"Справка"_s, u""_s, u""_s, false, true}, {}, {}, u"нет справки"_s);
+    add({u"AboutAct"_s, u"Справка"_s, u"О программе"_s, u""_s, u""_s, false, true}, [] {
+        TLibraryDravex::ОПрограмме(
+            QStringLiteral("%1 v.%2").arg(TAppVer::AppName(), TAppVer::Ver()), TAppVer::Year(), TAppVer::Ver());
+    });
+    add({u"InstrAct"_s, u"Расчеты"_s, u"Теплотех. расчёт конструкции"_s, u""_s, u""_s, false, true}, {}, {},
+        u"нет окна теплотехнического расчёта конструкции"_s);
+    add({u"RaschVozAct"_s, u"Расчеты"_s, u"Расчёт воздухообмена"_s, u""_s, u""_s, false, true}, {}, {},
+        u"нет окна расчёта воздухообмена"_s);
+    add({u"UkrAct"_s, u"Расчеты"_s, u"Теплопотери по укрупн. Параметры Воздуха"_s, u""_s, u""_s, false, false});
+    add({u"EdKomnAct"_s, u"Инструменты"_s, u"Редактор \"Наименование помещения\""_s, u""_s, u""_s, false, true}, {}, {},
+        u"редактор базы помещений не подключён к главному окну"_s);
+    add({u"EdMatAct"_s, u"Инструменты"_s, u"Редактор \"Строительные материалы\""_s, u""_s, u""_s, false, true}, {}, {},
+        u"нет редактора строительных материалов"_s);
+    add({u"EdKlimAct"_s, u"Инструменты"_s, u"Редактор базы климатологии"_s, u""_s, u""_s, false, true}, {}, {},
+        u"нет редактора базы климатологии"_s);
+    add({u"Kalc1Act"_s, u"Инструменты"_s, u"Калькулятор 1"_s, u""_s, u""_s, false, false});
+    add({u"Kalc2Act"_s, u"Инструменты"_s, u"Калькулятор 2"_s, u""_s, u""_s, false, false});
+    add({u"ParAct"_s, u"Инструменты"_s, u"Параметры"_s, u""_s, u"F12"_s, false, true}, {}, {},
+        u"нет окна параметров"_s);
+    add({u"actProtokol"_s, u"Расчеты"_s, u"Протокол"_s, u"Протокол расчета"_s, u""_s, false, true},
+        [H] { H->ShowProtocol(); });
+    add({u"ReplsOgrTablAct"_s, u"Управление ограждениями"_s, u"Заменить"_s, u""_s, u""_s, false, false});
+    add({u"AddEtAct"_s, u"Описание помещений"_s, u"Этаж"_s, u"Добавить этаж"_s, u"Ctrl+F1"_s, false, true},
+        [L] { L->TreePage().AddEtActExecute(); });
+    add({u"AddKomnAct"_s, u"Описание помещений"_s, u"Помещение"_s, u"Добавить помещение к выбранному этажу"_s,
             u"Ctrl+F2"_s, false, true},
-        {u"AddOgrAct"_s, u"Описание помещений"_s, u"Ограждение"_s, u"Добавить Ограждение к выбранному помещению"_s,
+        [L] { L->TreePage().AddKomnActExecute(); });
+    add({u"AddOgrAct"_s, u"Описание помещений"_s, u"Ограждение"_s, u"Добавить Ограждение к выбранному помещению"_s,
             u"Ctrl+F3"_s, false, true},
-        {u"DelPomOgrTablAct"_s, u"Описание помещений"_s, u"Из таблицы"_s, u"Удалить из таблицы выбранную строку"_s,
+        [L] { L->TreePage().AddOgrActExecute(); });
+    add({u"DelPomOgrTablAct"_s, u"Описание помещений"_s, u"Из таблицы"_s, u"Удалить из таблицы выбранную строку"_s,
             u""_s, false, true},
-        {u"DelPomOgrTreeAct"_s, u"Описание помещений"_s, u"Удалить из дерева"_s, u"Удалить элемент из дерева"_s, u""_s,
+        {}, {}, kAwaitsRoomGrid);
+    add({u"DelPomOgrTreeAct"_s, u"Описание помещений"_s, u"Удалить из дерева"_s, u"Удалить элемент из дерева"_s, u""_s,
             false, true},
-        {u"acUndo"_s, u"Инструменты"_s, u"Отменить"_s, u""_s, u"Ctrl+Z"_s, false, true},
-        {u"acFind"_s, u"Инструменты"_s, u"Найти"_s, u""_s, u"Ctrl+F"_s, false, true},
+        [L] { L->TreePage().DelPomOgrTreeActExecute(); });
+    add(
+        {u"acUndo"_s, u"Инструменты"_s, u"Отменить"_s, u""_s, u"Ctrl+Z"_s, false, true}, [L] { L->Undo(); },
+        [L] {
+            TCommandState state;
+            state.enabled = L->acUndoUpdate(state.caption);
+            state.hint = state.caption;
+            return state;
+        });
+    add({u"acFind"_s, u"Инструменты"_s, u"Найти"_s, u""_s, u"Ctrl+F"_s, false, true}, [H] { H->ShowFindDialog(); });
+    add(
         {u"acCopyToClipboard"_s, u"Описание помещений"_s, u"Копировать"_s, u"Копировать выделенный узел в буфер"_s,
             u""_s, false, true},
+        [L, H] { L->TreePage().acCopyToClipboardExecute(H->SelectedNodeCount()); }, selection);
+    add(
         {u"acPasteFromClipBoard"_s, u"Описание помещений"_s, u"Вставить"_s, u"Вставить данные из буфера"_s, u""_s, true,
             true},
+        [L, H] { L->TreePage().acPasteFromClipBoardExecute(H->SelectedCaption()); },
+        [L] {
+            TCommandState state;
+            state.enabled = L->TreePage().acPasteFromClipBoardUpdate(state.hint);
+            return state;
+        });
+    add(
         {u"acCopyToFile"_s, u"Описание помещений"_s, u"Сохранить в файл"_s, u"Сохранить в файл блок данных"_s,
             u"Shift+F2"_s, false, true},
-        {u"acPasteFromFile"_s, u"Описание помещений"_s, u"Добавить из файла"_s, u"Добавить блок из файла"_s, u""_s,
+        [L, H] { L->TreePage().acCopyToFileExecute(H->SelectedNodeCount()); }, selection);
+    add({u"acPasteFromFile"_s, u"Описание помещений"_s, u"Добавить из файла"_s, u"Добавить блок из файла"_s, u""_s,
             false, true},
-        {u"acReplForShabl"_s, u"Инструменты"_s, u"Изменить"_s, u"Изменить характеристики помещения по шаблону"_s,
+        [L, H] { L->TreePage().acPasteFromFileExecute(H->SelectedCaption()); });
+    add({u"acReplForShabl"_s, u"Инструменты"_s, u"Изменить"_s, u"Изменить характеристики помещения по шаблону"_s,
             u"F6"_s, false, true},
-        {u"acMasEp"_s, u"Расчеты"_s, u"Мастер Энергопаспорта"_s, u""_s, u""_s, false, true},
-        {u"actExpand"_s, u"Описание помещений"_s, u"Развернуть"_s, u"Развернуть все узлы"_s, u""_s, false, true},
-        {u"actCollapse"_s, u"Описание помещений"_s, u"Свернуть"_s, u""_s, u""_s, false, true},
-        {u"actAutoN"_s, u"Инструменты"_s, u"Нумерация"_s, u"Нумерация помещений этажа"_s, u""_s, false, true},
-        {u"actAddSetk"_s, u"Инструменты"_s, u"Добавить Секцию"_s, u""_s, u""_s, false, true},
-        {u"actDelSetk"_s, u"Инструменты"_s, u"Удалить Секцию Здания"_s, u""_s, u""_s, false, true},
-        {u"actAddOgrTaplPropert"_s, u"Характеристика ограждения"_s, u"Добавить"_s, u"Добавить ограждения в таблицу"_s,
+        {}, {}, kAwaitsRoomGrid);
+    add({u"acMasEp"_s, u"Расчеты"_s, u"Мастер Энергопаспорта"_s, u""_s, u""_s, false, true}, {}, {},
+        u"нет мастера энергопаспорта"_s);
+    add({u"actExpand"_s, u"Описание помещений"_s, u"Развернуть"_s, u"Развернуть все узлы"_s, u""_s, false, true},
+        [H] { H->ExpandTree(true); });
+    add({u"actCollapse"_s, u"Описание помещений"_s, u"Свернуть"_s, u""_s, u""_s, false, true},
+        [H] { H->ExpandTree(false); });
+    add({u"actAutoN"_s, u"Инструменты"_s, u"Нумерация"_s, u"Нумерация помещений этажа"_s, u""_s, false, true}, {}, {},
+        kAwaitsRoomGrid);
+    add({u"actAddSetk"_s, u"Инструменты"_s, u"Добавить Секцию"_s, u""_s, u""_s, false, true}, {}, {},
+        kAwaitsGeneralData);
+    add({u"actDelSetk"_s, u"Инструменты"_s, u"Удалить Секцию Здания"_s, u""_s, u""_s, false, true}, {}, {},
+        kAwaitsGeneralData);
+    add({u"actAddOgrTaplPropert"_s, u"Характеристика ограждения"_s, u"Добавить"_s, u"Добавить ограждения в таблицу"_s,
             u""_s, false, true},
-        {u"actReplsOgrTabl"_s, u"Характеристика ограждения"_s, u"Заменить"_s, u""_s, u""_s, false, true},
-        {u"actDelTablPropert"_s, u"Характеристика ограждения"_s, u"Удалить"_s, u""_s, u""_s, false, true},
-        {u"actCalcTeplteh"_s, u"Характеристика ограждения"_s, u"Расчет теплотехнический"_s, u""_s, u""_s, false, true},
-        {u"actExpTablPropert"_s, u"Характеристика ограждения"_s, u"Экспорт"_s, u""_s, u""_s, false, false},
-        {u"actImpTablPropert"_s, u"Характеристика ограждения"_s, u"Ипморт"_s, u""_s, u""_s, false, false},
-        {u"actDelOgrNoUseTablPropty"_s, u"Характеристика ограждения"_s, u"Удалить не используемые"_s, u""_s, u""_s,
+        {}, {}, kAwaitsConstructionTable);
+    add({u"actReplsOgrTabl"_s, u"Характеристика ограждения"_s, u"Заменить"_s, u""_s, u""_s, false, true}, {}, {},
+        kAwaitsConstructionTable);
+    add({u"actDelTablPropert"_s, u"Характеристика ограждения"_s, u"Удалить"_s, u""_s, u""_s, false, true}, {}, {},
+        kAwaitsConstructionTable);
+    add({u"actCalcTeplteh"_s, u"Характеристика ограждения"_s, u"Расчет теплотехнический"_s, u""_s, u""_s, false, true},
+        {}, {}, kAwaitsConstructionTable);
+    add({u"actExpTablPropert"_s, u"Характеристика ограждения"_s, u"Экспорт"_s, u""_s, u""_s, false, false});
+    add({u"actImpTablPropert"_s, u"Характеристика ограждения"_s, u"Ипморт"_s, u""_s, u""_s, false, false});
+    add({u"actDelOgrNoUseTablPropty"_s, u"Характеристика ограждения"_s, u"Удалить не используемые"_s, u""_s, u""_s,
             false, true},
-        {u"actReplsOgrTablProperts"_s, u"Характеристика ограждения"_s, u"Заменить в данных"_s, u""_s, u""_s, false,
+        {}, {}, kAwaitsConstructionTable);
+    add({u"actReplsOgrTablProperts"_s, u"Характеристика ограждения"_s, u"Заменить в данных"_s, u""_s, u""_s, false,
             true},
-    };
-    return kCommands;
+        {}, {}, kAwaitsConstructionTable);
+}
+
+const std::vector<TMainFormCommand>& MainFormCommands()
+{
+    static const std::unique_ptr<TCommandRegistry> kRegistry = [] {
+        auto registry = std::make_unique<TCommandRegistry>();
+        FillMainFormCommands(*registry, nullptr, nullptr);
+        return registry;
+    }();
+    return kRegistry->Commands();
 }
 
 const TMainFormCommand* FindMainFormCommand(const QString& aName)
 {
-    const auto& commands = MainFormCommands();
-    const auto found = std::find_if(
-        commands.begin(), commands.end(), [&](const TMainFormCommand& aCommand) { return aCommand.name == aName; });
-    return found == commands.end() ? nullptr : &*found;
+    for (const TMainFormCommand& command : MainFormCommands())
+        if (command.name == aName)
+            return &command;
+    return nullptr;
 }
 
 const std::vector<TMainMenuCategory>& MainMenuCategories()

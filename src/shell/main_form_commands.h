@@ -1,21 +1,30 @@
 #pragma once
-// The command set of the main window: every action with its category, caption, hint
-// and shortcut, and the menu bar built from them. The window makes one QAction per
-// entry and connects the commands it carries out; the others stay disabled.
+// The command set of the main window, declared in one place: every action with its
+// category, caption, hint, shortcut, handler and enabled rule, and the menu bar built
+// from them. The window makes one QAction per command and asks the registry for the
+// states; a command whose part of the window is not built yet has no handler and
+// stays disabled with a hint naming what it waits for.
 
 #include <QString>
 #include <QStringList>
 
 #include <vector>
 
-struct TMainFormCommand {
-    QString name; // the action's object name
-    QString category; // the command group it belongs to
-    QString caption;
-    QString hint; // empty: the caption serves
-    QString shortcut; // portable text ("Ctrl+F11"); empty for none
-    bool disabledAtStart = false;
-    bool hasHandler = true; // false: a command the program offers but never carries out
+#include "shell/command_registry.h"
+
+class TZorvanMainFormLogic;
+
+// What the commands need of the window itself (its widgets and dialogs).
+class IMainFormCommandHost {
+public:
+    virtual ~IMainFormCommandHost() = default;
+    virtual void CloseWindow() = 0;
+    virtual void ExpandTree(bool aExpand) = 0;
+    virtual void ShowFindDialog() = 0;
+    virtual void ShowProtocol() = 0;
+    // How many nodes are selected in the tree, and the caption of the current one.
+    virtual int SelectedNodeCount() const = 0;
+    virtual QString SelectedCaption() const = 0;
 };
 
 struct TMainMenuCategory {
@@ -24,6 +33,11 @@ struct TMainMenuCategory {
     QStringList actions;
 };
 
+// Declares every command of the main window in aRegistry. With a logic and a host the
+// commands get their handlers and rules; without (nullptr) only their texts.
+void FillMainFormCommands(TCommandRegistry& aRegistry, TZorvanMainFormLogic* aLogic, IMainFormCommandHost* aHost);
+
+// The declared commands without handlers, for lists and tests.
 const std::vector<TMainFormCommand>& MainFormCommands();
 const TMainFormCommand* FindMainFormCommand(const QString& aName);
 const std::vector<TMainMenuCategory>& MainMenuCategories();

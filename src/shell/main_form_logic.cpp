@@ -63,7 +63,11 @@ public:
         : m_logic(aLogic)
     {
     }
-    void RefreshFromProject() override { m_logic.m_view.RefreshFromProject(); }
+    void RefreshFromProject() override
+    {
+        m_logic.refreshPages();
+        m_logic.m_view.RefreshFromProject();
+    }
     void SaveProject() override { m_logic.SavActExecute(); }
     void SaveProjectAs() override { m_logic.SavAsActExecute(); }
     QString GetActiveControl() override { return m_logic.m_view.GetActiveControl(); }
@@ -103,10 +107,24 @@ TZorvanMainFormLogic::TZorvanMainFormLogic(IMainFormView& aView, TServices aServ
     m_undo->UndoImageIndex = kUndoImageIndex;
     m_formZorvan = std::make_shared<TFormAdapter>(*this);
     m_undo->FormZorvan = m_formZorvan;
+
+    TBuildingTreePageContext tree;
+    static_cast<TMainFormPageContext&>(tree) = PageContext();
+    tree.clipboard = m_clipboard.get();
+    tree.systemClipboard = m_services.clipboard;
+    tree.chooseRooms = m_services.chooseRooms;
+    tree.chooseConstructions = m_services.chooseConstructions;
+    tree.selected = [this](TZorvanint* aObject) { CalcSelectedRoom(aObject); };
+    tree.clipboardChanged = [this] { ShowClipboardState(); };
+    m_treePage = std::make_unique<TBuildingTreePageLogic>(m_view, std::move(tree));
+    RegisterPage(*m_treePage);
 }
 
 TZorvanMainFormLogic::~TZorvanMainFormLogic()
 {
+    m_pages.clear();
+    m_ownedPages.clear();
+    m_treePage.reset();
     // Nothing may reach the project through the process-wide cell while it goes.
     if (ТекущийПроект() == m_project.get())
         SetТекущийПроект(nullptr);
@@ -120,6 +138,38 @@ TZorvanMainFormLogic::~TZorvanMainFormLogic()
     m_options.reset();
 }
 
+// ---- Pages ---------------------------------------------------------------------------
+
+TMainFormPageContext TZorvanMainFormLogic::PageContext()
+{
+    TMainFormPageContext context;
+    context.project = m_project.get();
+    context.projectChanging = [this](const QString& aLabel) { ProjectChanging(aLabel); };
+    context.message
+        = [this](const QString& aText, const QString& aTitle, bool aShow) { ShowSmartMessage(aText, aTitle, aShow); };
+    return context;
+}
+
+void TZorvanMainFormLogic::RegisterPage(IMainFormPage& aPage)
+{
+    for (const IMainFormPage* page : m_pages)
+        if (page == &aPage || page->Name() == aPage.Name())
+            throw EZorvanException(QStringLiteral("Страница \"%1\" уже добавлена в окно.").arg(aPage.Name()));
+    m_pages.push_back(&aPage);
+}
+
+void TZorvanMainFormLogic::refreshPages()
+{
+    for (IMainFormPage* page : m_pages)
+        page->Refresh();
+}
+
+void TZorvanMainFormLogic::clearPages()
+{
+    for (IMainFormPage* page : m_pages)
+        page->Clear();
+}
+
 // ---- The modified flag -------------------------------------------------------------
 
 void TZorvanMainFormLogic::ProjectChanging(const QString& aUndoLabel)
@@ -131,8 +181,23 @@ void TZorvanMainFormLogic::ProjectChanging(const QString& aUndoLabel)
 void TZorvanMainFormLogic::Undo()
 {
     m_undo->Undo();
+    UndoSettled();
+}
+
+void TZorvanMainFormLogic::UndoSettled()
+{
     if (m_undo->Count() == 0)
         ChangAll = false;
+}
+
+bool TZorvanMainFormLogic::acUndoUpdate(QString& aCaption) const
+{
+    if (const TProjectState* last = m_undo->LastState()) {
+        aCaption = QStringLiteral("Отменить - ") + last->Name;
+        return true;
+    }
+    aCaption = QStringLiteral("Отменить");
+    return false;
 }
 
 // ---- File commands -----------------------------------------------------------------
@@ -201,6 +266,7 @@ void TZorvanMainFormLogic::ПодготовитьФормуПослеСозда�
     m_undo->Clear();
     ChangAll = false;
 
+    clearPages();
     m_view.ResetForNewProject();
     m_view.SetCaption(Caption());
     m_view.ClearMessageLine();
@@ -271,6 +337,7 @@ void TZorvanMainFormLogic::ОбновитьДанныеНаФорме(TZorvan_Ob
         m_view.SetStatusText(pnClipboard, QStringLiteral("В буфере пусто"));
     }
     m_view.SetCaption(Caption());
+    refreshPages();
     m_view.RefreshFromProject();
 }
 

@@ -12,9 +12,12 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "model/constructions.h"
 #include "model/model_interfaces.h"
+#include "shell/pages/building_tree_page.h"
+#include "shell/pages/main_form_page.h"
 
 class IAPPZorvanSettings;
 class IHistoryFilesList;
@@ -39,10 +42,10 @@ class IZorvanClipboard;
 } // namespace storage
 } // namespace zorvan
 
-// What the window shows; the logic calls it, the widget implements it.
-class IMainFormView {
+// What the window shows; the logic calls it, the widget implements it. The tree page's
+// part (building, expanding the tree, the recent room types) comes with it.
+class IMainFormView : public IBuildingTreeView {
 public:
-    virtual ~IMainFormView() = default;
     // Fills the pages and the building tree from the project.
     virtual void RefreshFromProject() = 0;
     // Empties the tree and the grids for a new project.
@@ -62,13 +65,6 @@ public:
     virtual void FillRecentFilesMenu(const QStringList& aFiles) = 0;
     // The object name of the focused control; empty when none.
     virtual QString GetActiveControl() = 0;
-    // Builds the building tree anew from the project and selects and expands the node
-    // of aSelect (nothing for nullptr).
-    virtual void BuildTree(TElement* aSelect) = 0;
-    // The add-room menu's items for the recent room types.
-    virtual void FillRecentRoomTypesMenu(const QStringList& aTypes) = 0;
-    // Expands or collapses every node of the tree.
-    virtual void ExpandTree(bool aExpand) = 0;
     // The lists "Результаты" and "Протокол" of the one-room calculation (empty lists
     // empty them).
     virtual void ShowRoomCalculation(const QStringList& aResults, const QStringList& aProtocol) = 0;
@@ -90,7 +86,7 @@ public:
         // text when the user cancelled, nothing when the dialog is not available.
         std::function<std::optional<QString>(const QString&)> newObjectName;
         // The room choice: appends one line "name;temperature;supply;exhaust;" per
-        // chosen room type; false when cancelled.
+        // chosen room type; false when cancelled (handed to the tree page).
         std::function<bool(QStringList&)> chooseRooms;
         // The construction choice of the catalogue for the kind wanted: each chosen
         // construction as often as it is to be added; false when cancelled.
@@ -141,6 +137,9 @@ public:
     void ProjectChanging(const QString& aUndoLabel);
     // Undoes the newest change; with no snapshot left the project is unmodified again.
     void Undo();
+    // After the undo menu went back several steps: with no snapshot left the project is
+    // unmodified again.
+    void UndoSettled();
 
     // ---- File commands ----
     // The unsaved-changes question; false when the user stays with the project.
@@ -181,59 +180,36 @@ public:
     // Refreshes the clipboard panel from the clipboard's text line.
     void ShowClipboardState();
 
-    // ---- The building tree and its editing commands ----
-    // The element shown in the grids, the one the commands work on.
-    TElement* fSelElementTree = nullptr;
-    // The elements the running search has found already.
-    std::vector<TElement*> FListFindDialog;
-
-    // A click on a tree node (aAbsoluteIndex: its position over all nodes).
-    void AllTreeViewClick(TElement* aElement, int aAbsoluteIndex);
-    void BuildTree(TElement* aSelect);
-    // Binds every enclosure and opening to its construction by number; with aReport an
-    // enclosure whose construction is missing is told on the message line.
-    void RebindAndBuildTree(bool aReport, TElement* aSelect);
-    void SelectElement(TZorvanint* aObject);
-
-    void AddEtActExecute();
-    void AddKomnActExecute();
-    void AddPomPustoMnuClick();
-    // An item of the add-room menu: "Кухня t=18".
-    void AddRecentRoomTypeClick(const QString& aCaption);
-    static QStringList RecentRoomTypes();
-    void AddOgrActExecute();
-    // Deletes the selected tree element after the question; true when deleted.
-    bool DelPomOgrTreeActExecute();
-    bool ConfirmedDelete(TElement* aElement);
-    // aSelectedCount: how many nodes are selected in the tree.
-    void btnUpButClick(int aSelectedCount);
-    void btnDownElButClick(int aSelectedCount);
+    // ---- Undo ----
     // Enabled when the stack holds a snapshot; the caption "Отменить - " + its label.
-    // With an empty stack the project counts as unmodified.
-    bool acUndoUpdate(QString& aCaption);
-    void acCopyToClipboardExecute(int aSelectedCount);
-    void acCopyToFileExecute(int aSelectedCount);
-    // Enabled when the clipboard holds a floor, room or enclosure; aHint is then the
-    // clipboard's description line (also shown in the clipboard panel).
-    bool acPasteFromClipBoardUpdate(QString& aHint);
-    void acPasteFromClipBoardExecute(const QString& aSelectedCaption);
-    void acPasteFromFileExecute(const QString& aSelectedCaption);
-    void FindDialogShow();
-    // Finds and selects the next element holding aText; starts over once after the
-    // last. False when nothing holds it.
-    bool FindDialogFind(const QString& aText);
-    void FindDialogClose() { FListFindDialog.clear(); }
+    // Reads only.
+    bool acUndoUpdate(QString& aCaption) const;
+
+    // ---- The pages ----
+    // The building tree page: the selection and the commands that edit the building.
+    TBuildingTreePageLogic& TreePage() const { return *m_treePage; }
+    // Every page and panel of the window in the order of registration, the tree first.
+    const std::vector<IMainFormPage*>& Pages() const { return m_pages; }
+    // Adds a page the window made; the core refreshes and clears it with the others.
+    // A second page of the same name raises EZorvanException.
+    void RegisterPage(IMainFormPage& aPage);
+    // Takes a page into the core's keeping and registers it.
+    template <class TPage> TPage& AddPage(std::unique_ptr<TPage> aPage)
+    {
+        TPage& page = *aPage;
+        RegisterPage(page);
+        m_ownedPages.push_back(std::move(aPage));
+        return page;
+    }
+    // The context a page gets: the project, projectChanging and the message line.
+    TMainFormPageContext PageContext();
 
     // ---- Heat-loss calculation ----
-    // A climate record that was never filled (or is implausible) stops a calculation:
-    // the coldest five-day period must be colder than the heating period's mean.
-    bool ClimatePlausible() const;
-    // Gives the floor-zone constructions of the catalogue their fixed resistances.
-    static void ApplyFloorZoneResistances(TAllOgragKonstr& aCatalogue);
-    // The whole project, ending in the results window.
+    // The whole project, ending in the results window. A climate record that is not
+    // plausible stops it; the catalogue's floor zones get their fixed resistances.
     void actRashTeplopotExecute();
     // The one room on a worker thread while the main thread waits; anything but a room
-    // only empties the lists.
+    // only empties the lists. The tree page calls it when its selection moves.
     void CalcSelectedRoom(TZorvanint* aObject);
     // The lines the room's result gives for the "Результаты" list.
     static QStringList RoomResultLines(const std::shared_ptr<IОбшиеРезультатыПом>& aResult);
@@ -248,10 +224,8 @@ public:
 
 private:
     class TFormAdapter;
-    TZorvanint* selectedObject() const;
-    void move(int aSelectedCount, bool aUp);
-    void errorBox(const QString& aText);
-    bool findFrom(const QString& aText);
+    void refreshPages();
+    void clearPages();
 
     IMainFormView& m_view;
     TServices m_services;
@@ -265,4 +239,7 @@ private:
     std::unique_ptr<TClipBoardForZorvan> m_clipboard;
     std::unique_ptr<TZorvanStateStack> m_undo;
     std::shared_ptr<IFormZorvan> m_formZorvan;
+    std::unique_ptr<TBuildingTreePageLogic> m_treePage;
+    std::vector<IMainFormPage*> m_pages;
+    std::vector<std::unique_ptr<IMainFormPage>> m_ownedPages;
 };

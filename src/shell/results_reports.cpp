@@ -8,9 +8,11 @@
 
 #include "model/paths.h"
 #include "platform/folders.h"
+#include "platform/report/report_document.h"
 #include "platform/settings_keys.h"
 #include "platform/text_format.h"
 #include "platform/text_rules.h"
+#include "shell/results_logic.h"
 
 using zorvan::FormatFloat;
 using zorvan::RoundDisplay;
@@ -382,4 +384,26 @@ QStringList ResultsReportFolders()
         if (!folder.isEmpty())
             folders.append(folder);
     return folders;
+}
+
+zorvan::PreparedReport PrepareResultsReport(
+    const TfrmRezLogic& aLogic, int aNumber, const zorvan::ReportProgress& aProgress)
+{
+    const TRezReport report = TfrmRezLogic::Report(aNumber);
+    const std::shared_ptr<TRezReportData> data = TRezReportData::Make(aLogic.Result());
+    zorvan::ReportSource source;
+    source.AddDataSet(data->Floors(), zorvan::ReportNameCase::IgnoreCase);
+    source.AddDataSet(data->Rooms(), zorvan::ReportNameCase::IgnoreCase);
+    source.AddDataSet(data->Enclosures(), zorvan::ReportNameCase::IgnoreCase);
+    source.AddDataSet(data->AppInfo(), zorvan::ReportNameCase::Exact);
+
+    zorvan::ReportRequest request;
+    request.reportName = report.templateName;
+    request.folders = ResultsReportFolders();
+    request.title = aLogic.ReportFileName(aNumber);
+    request.author = ResultsReportAuthor();
+    zorvan::PreparedReport prepared = zorvan::PrepareReport(request, source, aProgress);
+    if (prepared.document)
+        prepared.document->SetCreated(QDateTime::currentDateTime());
+    return prepared;
 }

@@ -15,6 +15,7 @@
 #include <memory>
 
 #include "model/model_interfaces.h"
+#include "platform/report/report_document.h"
 #include "platform/report/report_source.h"
 
 class TRezFloorDataSet : public zorvan::IReportDataSet {
@@ -133,3 +134,11 @@ QString ResultsReportAuthor();
 // The folders a results report's template is looked up in, in order: the user's base
 // folder, the installed base folder, the program's own "Base".
 QStringList ResultsReportFolders();
+
+class TfrmRezLogic;
+
+// Renders report aNumber (0..3) over the logic's result: its template from the base
+// folders, the data sets of the result, its title and author; the outcome tells a
+// missing template. Throws zorvan::ReportTemplateError for a faulty template.
+zorvan::PreparedReport PrepareResultsReport(
+    const TfrmRezLogic& aLogic, int aNumber, const zorvan::ReportProgress& aProgress = {});

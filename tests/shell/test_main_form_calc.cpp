@@ -93,7 +93,7 @@ TEST_F(MainFormCalcTest, FloorZonesGetTheirFixedResistances)
         made.push_back(TEditingZorvan::ДобавитьКонструкцию(QString::fromUtf8(c.name), catalogue));
         made.back()->SetRo(1.5);
     }
-    TZorvanMainFormLogic::ApplyFloorZoneResistances(catalogue);
+    catalogue.ApplyFloorZoneResistances();
     for (size_t i = 0; i < made.size(); ++i)
         EXPECT_EQ(made[i]->Ro(), cases[i].ro) << cases[i].name;
 }
@@ -111,7 +111,7 @@ TEST_F(MainFormCalcTest, TheWholeProjectEndsInTheResultsWindow)
 TEST_F(MainFormCalcTest, TheSelectedRoomOnAWorkerGivesTheMainThreadsLines)
 {
     TPomeshenie* living = room(0, 0);
-    logic->AllTreeViewClick(living->Element, 1);
+    logic->TreePage().AllTreeViewClick(living->Element, 1);
     ASSERT_GE(view.roomResults.size(), 3);
     const QStringList workerLines = view.roomResults;
     const QStringList workerProtocol = view.roomProtocol;
@@ -130,7 +130,7 @@ TEST_F(MainFormCalcTest, TheSelectedRoomOnAWorkerGivesTheMainThreadsLines)
     EXPECT_EQ(logic->Protocol()->GetList(), workerProtocol);
 
     // Anything but a room empties the lists.
-    logic->AllTreeViewClick(project().Этажи()[0]->Element, 0);
+    logic->TreePage().AllTreeViewClick(project().Этажи()[0]->Element, 0);
     EXPECT_TRUE(view.roomResults.isEmpty());
     EXPECT_TRUE(view.roomProtocol.isEmpty());
 }
@@ -140,7 +140,7 @@ TEST_F(MainFormCalcTest, ARoomWithoutEnclosuresGivesItsHeadAndRemarks)
     TPomeshenie* bare = project().Этажи()[0]->СоздатьПомещение();
     bare->Setname("Кладовая");
     bare->Temper = 16;
-    logic->AllTreeViewClick(bare->Element, -1);
+    logic->TreePage().AllTreeViewClick(bare->Element, -1);
     ASSERT_EQ(view.roomResults.size(), 3);
     EXPECT_EQ(view.roomResults[1], "Потери тепла через ограждения:");
 }

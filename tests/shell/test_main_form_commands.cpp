@@ -3,6 +3,7 @@
 #include <QSet>
 #include <gtest/gtest.h>
 
+#include "model/exception.h"
 #include "shell/main_form_commands.h"
 
 namespace {
@@ -57,6 +58,51 @@ TEST(MainFormCommands, TheMenuBarUsesKnownCommands)
             EXPECT_NE(FindMainFormCommand(entry.section('=', 0, 0)), nullptr) << entry.toStdString();
     }
     EXPECT_EQ(captions, QStringList({"Файл", "Расчеты", "Данные", "Инструменты", "Справка"}));
+}
+
+} // namespace
+
+namespace {
+
+TEST(CommandRegistry, ACommandWithoutHandlerIsDisabledAndSaysWhatItWaitsFor)
+{
+    TCommandRegistry registry;
+    int runs = 0;
+    bool allowed = false;
+    TMainFormCommand ready;
+    ready.name = "Ready";
+    ready.caption = "Готово";
+    ready.run = [&] { ++runs; };
+    ready.rule = [&] { return TCommandState {allowed, "Готово - 1", QString()}; };
+    registry.Add(ready);
+    TMainFormCommand waiting;
+    waiting.name = "Waiting";
+    waiting.caption = "Ждёт";
+    waiting.awaits = "нет таблицы";
+    registry.Add(waiting);
+    EXPECT_THROW(registry.Add(waiting), EZorvanException);
+
+    EXPECT_FALSE(registry.State("Ready").enabled);
+    registry.Run("Ready");
+    EXPECT_EQ(runs, 0) << "a disabled command does not run";
+    allowed = true;
+    EXPECT_EQ(registry.State("Ready").caption, "Готово - 1");
+    registry.Run("Ready");
+    EXPECT_EQ(runs, 1);
+
+    const TCommandState state = registry.State("Waiting");
+    EXPECT_FALSE(state.enabled);
+    EXPECT_EQ(state.hint, "Ждёт\nНедоступно: нет таблицы");
+    registry.Run("Waiting");
+    EXPECT_FALSE(registry.State("Unknown").enabled);
+
+    // Without a window nothing is bound, and every command says why it waits.
+    TCommandRegistry unbound;
+    FillMainFormCommands(unbound, nullptr, nullptr);
+    for (const TMainFormCommand& command : unbound.Commands()) {
+        EXPECT_FALSE(unbound.State(command.name).enabled) << command.name.toStdString();
+        EXPECT_TRUE(unbound.State(command.name).hint.contains("Недоступно: ")) << command.name.toStdString();
+    }
 }
 
 } // namespace

@@ -76,7 +76,7 @@ protected:
     TZorvan_Obj& project() { return *logic->Project(); }
     TEtaj* floor(int i) { return project().Этажи().at(static_cast<size_t>(i)); }
     TPomeshenie* room(int f, int r) { return floor(f)->Помещения().at(static_cast<size_t>(r)); }
-    void select(TZorvanint* aObject) { logic->AllTreeViewClick(aObject->Element, -1); }
+    void select(TZorvanint* aObject) { logic->TreePage().AllTreeViewClick(aObject->Element, -1); }
     QString lastLabel() { return logic->ZorvanStateStack().LastState()->Name; }
     int snapshots() { return logic->ZorvanStateStack().Count(); }
 
@@ -100,35 +100,36 @@ TEST_F(TreeCommandsTest, EachCommandIsLabelledMarksTheProjectAndUndoes)
     roomLines = {"Кладовая;16;0;0;", "Санузел;25;0;50;"};
     chosenConstructions = {wall};
     const std::vector<Step> steps = {
-        {"Добавление этажа", [&] { logic->AddEtActExecute(); }, [&] { return int(project().Этажи().size()); }},
+        {"Добавление этажа", [&] { logic->TreePage().AddEtActExecute(); },
+            [&] { return int(project().Этажи().size()); }},
         {"Добавление Кладовая; Санузел; ",
             [&] {
                 select(floor(1));
-                logic->AddKomnActExecute();
+                logic->TreePage().AddKomnActExecute();
             },
             [&] { return int(floor(1)->Помещения().size()); }},
         {"Добавление помещения",
             [&] {
                 select(floor(1));
-                logic->AddPomPustoMnuClick();
+                logic->TreePage().AddPomPustoMnuClick();
             },
             [&] { return int(floor(1)->Помещения().size()); }},
         {"Добавление помещения \"Кухня t=18\"",
             [&] {
                 select(floor(2));
-                logic->AddRecentRoomTypeClick("Кухня t=18");
+                logic->TreePage().AddRecentRoomTypeClick("Кухня t=18");
             },
             [&] { return int(floor(2)->Помещения().size()); }},
         {"Добавление ограждения к помещению 1002 Спальня",
             [&] {
                 select(room(0, 1));
-                logic->AddOgrActExecute();
+                logic->TreePage().AddOgrActExecute();
             },
             [&] { return int(room(0, 1)->Ограждения().size()); }},
         {"Изменение: переместили элемент в дереве выше",
             [&] {
                 select(room(0, 1));
-                logic->btnUpButClick(1);
+                logic->TreePage().btnUpButClick(1);
             },
             [&] { return room(0, 0)->name() == "Спальня" ? 1 : 0; }},
     };
@@ -147,13 +148,19 @@ TEST_F(TreeCommandsTest, EachCommandIsLabelledMarksTheProjectAndUndoes)
     QString caption;
     EXPECT_FALSE(logic->acUndoUpdate(caption));
     EXPECT_FALSE(logic->ChangAll) << "an empty stack leaves nothing to save";
+
+    // The enabled check only reads: it never clears the flag behind the user's back.
+    logic->ChangAll = true;
+    EXPECT_FALSE(logic->acUndoUpdate(caption));
+    EXPECT_TRUE(logic->ChangAll);
+    logic->ChangAll = false;
 }
 
 TEST_F(TreeCommandsTest, ChosenRoomsAndRecentRoomTypes)
 {
     roomLines = {"Кладовая;16;0,5;0;", "Санузел;x;0;50;"};
     select(room(0, 0)); // any node of the floor will do
-    logic->AddKomnActExecute();
+    logic->TreePage().AddKomnActExecute();
     const auto rooms = floor(0)->Помещения();
     ASSERT_EQ(rooms.size(), 4u);
     EXPECT_EQ(rooms[2]->name(), "Кладовая");
@@ -161,18 +168,18 @@ TEST_F(TreeCommandsTest, ChosenRoomsAndRecentRoomTypes)
     EXPECT_EQ(rooms[2]->KPrit, 0.5);
     EXPECT_EQ(rooms[3]->Temper, 22) << "a temperature that is no number";
     EXPECT_EQ(rooms[3]->KVit, 50);
-    EXPECT_EQ(TZorvanMainFormLogic::RecentRoomTypes(), QStringList({"Санузел t=x", "Кладовая t=16"}));
-    EXPECT_EQ(view.roomTypesMenu, TZorvanMainFormLogic::RecentRoomTypes());
+    EXPECT_EQ(TBuildingTreePageLogic::RecentRoomTypes(), QStringList({"Санузел t=x", "Кладовая t=16"}));
+    EXPECT_EQ(view.roomTypesMenu, TBuildingTreePageLogic::RecentRoomTypes());
 
-    logic->AddRecentRoomTypeClick("Кухня t=18");
+    logic->TreePage().AddRecentRoomTypeClick("Кухня t=18");
     const TPomeshenie* added = floor(0)->Помещения().back();
     EXPECT_EQ(added->name(), "Кухня");
     EXPECT_EQ(added->Temper, 18);
     EXPECT_NE(added->Nomer(), floor(0)->Помещения()[3]->Nomer()) << "the copy keeps its own number";
 
     // Without a selection nothing is added and the user is told.
-    logic->fSelElementTree = nullptr;
-    logic->AddKomnActExecute();
+    logic->TreePage().fSelElementTree = nullptr;
+    logic->TreePage().AddKomnActExecute();
     EXPECT_TRUE(view.messageLines.last().endsWith("Для добавления помещений выберите этаж."));
 }
 
@@ -181,7 +188,7 @@ TEST_F(TreeCommandsTest, OpeningsGoIntoWallsAndEnclosuresIntoRooms)
     TOgragdenie* outside = room(0, 0)->Ограждения().at(0);
     chosenConstructions = {window, window};
     select(outside);
-    logic->AddOgrActExecute();
+    logic->TreePage().AddOgrActExecute();
     EXPECT_EQ(askedKinds.back(), TOgragKonstr::TТипКонстр::кнстПроем);
     ASSERT_EQ(outside->Проемы().size(), 3u);
     EXPECT_EQ(outside->Проемы()[2]->RazmerA, 1.5);
@@ -189,23 +196,23 @@ TEST_F(TreeCommandsTest, OpeningsGoIntoWallsAndEnclosuresIntoRooms)
 
     chosenConstructions = {wall};
     select(outside->Проемы()[0]);
-    logic->AddOgrActExecute();
+    logic->TreePage().AddOgrActExecute();
     EXPECT_EQ(askedKinds.back(), TOgragKonstr::TТипКонстр::кнстОграждение);
     ASSERT_EQ(room(0, 0)->Ограждения().size(), 2u);
     EXPECT_EQ(room(0, 0)->Ограждения()[1]->Orintir(), "С") << "takes the orientation of the enclosure before it";
 
     select(floor(0));
-    logic->AddOgrActExecute();
+    logic->TreePage().AddOgrActExecute();
     EXPECT_TRUE(view.messageLines.last().endsWith("Укажите помещение к которому необходимо добавить ограждение."));
 }
 
 TEST_F(TreeCommandsTest, DeletingAsksAndTellsWhatGoesWithIt)
 {
-    logic->AddEtActExecute();
+    logic->TreePage().AddEtActExecute();
     TEtaj* empty = floor(3);
     ui->taskAnswers.push_back({101, -1}); // "Не удалять"
     select(empty);
-    EXPECT_FALSE(logic->DelPomOgrTreeActExecute());
+    EXPECT_FALSE(logic->TreePage().DelPomOgrTreeActExecute());
     ASSERT_EQ(ui->taskRequests.size(), 1u);
     EXPECT_EQ(ui->taskRequests[0].footer, "На удаляемом этаже есть 0 помещения, см.Подробности.");
     EXPECT_EQ(ui->taskRequests[0].expandedText, "Вместе с этажом будут удалены помещения:\r");
@@ -216,10 +223,10 @@ TEST_F(TreeCommandsTest, DeletingAsksAndTellsWhatGoesWithIt)
     ui->taskAnswers.push_back({100, -1});
     const QString kitchen = room(1, 0)->Nomer();
     select(room(1, 0));
-    EXPECT_TRUE(logic->DelPomOgrTreeActExecute());
+    EXPECT_TRUE(logic->TreePage().DelPomOgrTreeActExecute());
     EXPECT_EQ(ui->taskRequests.back().content, "Удалить " + kitchen + " Кухня ?");
     EXPECT_EQ(floor(1)->Помещения().size(), 1u);
-    EXPECT_EQ(logic->fSelElementTree, floor(1)->Element);
+    EXPECT_EQ(logic->TreePage().fSelElementTree, floor(1)->Element);
     logic->Undo();
     EXPECT_EQ(floor(1)->Помещения().size(), 2u);
 }
@@ -228,7 +235,7 @@ TEST_F(TreeCommandsTest, DeletingARoomListsItsEnclosures)
 {
     ui->taskAnswers.push_back({101, -1});
     select(room(2, 0));
-    logic->DelPomOgrTreeActExecute();
+    logic->TreePage().DelPomOgrTreeActExecute();
     const TaskDialogRequest& request = ui->taskRequests.back();
     EXPECT_EQ(request.footer, "В помещении есть 1 ограждений(я), см.Подробности.");
     EXPECT_EQ(request.expandedText.toStdString(),
@@ -239,16 +246,16 @@ TEST_F(TreeCommandsTest, DeletingARoomListsItsEnclosures)
 TEST_F(TreeCommandsTest, MovingStopsAtTheEnds)
 {
     select(room(0, 0));
-    logic->btnUpButClick(1);
+    logic->TreePage().btnUpButClick(1);
     EXPECT_EQ(room(0, 0)->name(), "Кухня");
     EXPECT_EQ(lastLabel(), "Изменение: переместили элемент в дереве выше") << "the snapshot stays";
     const auto& messages = project().ZorvanShowMessage->ListMessages();
     ASSERT_FALSE(messages.isEmpty());
     EXPECT_TRUE(messages.last().text.endsWith("Достигнут предел. Переместить выше не получится."));
 
-    logic->btnDownElButClick(1);
+    logic->TreePage().btnDownElButClick(1);
     EXPECT_EQ(room(0, 1)->name(), "Кухня");
-    logic->btnDownElButClick(2);
+    logic->TreePage().btnDownElButClick(2);
     ASSERT_FALSE(ui->messages.empty());
     EXPECT_EQ(ui->messages.back().text, "Не допускается перемещение нескольких элементов.");
 }
@@ -256,14 +263,14 @@ TEST_F(TreeCommandsTest, MovingStopsAtTheEnds)
 TEST_F(TreeCommandsTest, CopyAndPasteARoomToAnotherFloor)
 {
     select(room(0, 0));
-    logic->acCopyToClipboardExecute(1);
+    logic->TreePage().acCopyToClipboardExecute(1);
     QString hint;
-    ASSERT_TRUE(logic->acPasteFromClipBoardUpdate(hint));
+    ASSERT_TRUE(logic->TreePage().acPasteFromClipBoardUpdate(hint));
     EXPECT_FALSE(hint.isEmpty());
     EXPECT_EQ(view.status[TZorvanMainFormLogic::pnClipboard], hint);
 
     select(floor(2));
-    logic->acPasteFromClipBoardExecute("этаж 3");
+    logic->TreePage().acPasteFromClipBoardExecute("этаж 3");
     EXPECT_EQ(lastLabel(), "Добавление данных из буфера обмена  к  этаж 3");
     ASSERT_EQ(floor(2)->Помещения().size(), 3u);
     EXPECT_EQ(floor(2)->Помещения()[2]->name(), "Кухня");
@@ -272,19 +279,19 @@ TEST_F(TreeCommandsTest, CopyAndPasteARoomToAnotherFloor)
     logic->Undo();
     EXPECT_EQ(floor(2)->Помещения().size(), 2u);
 
-    logic->acCopyToClipboardExecute(2);
+    logic->TreePage().acCopyToClipboardExecute(2);
     EXPECT_EQ(ui->messages.back().text, "Недопускается копирование нескольких элементов.");
 }
 
 TEST_F(TreeCommandsTest, FindGoesOnPastAMatchingFloorAndStartsOver)
 {
     floor(0)->Comment = "кухня-столовая";
-    logic->FindDialogShow();
+    logic->TreePage().FindDialogShow();
     const QString text = "КУХНЯ";
     std::vector<TElement*> found;
     for (int i = 0; i < 5; ++i) {
-        ASSERT_TRUE(logic->FindDialogFind(text));
-        found.push_back(logic->fSelElementTree);
+        ASSERT_TRUE(logic->TreePage().FindDialogFind(text));
+        found.push_back(logic->TreePage().fSelElementTree);
     }
     EXPECT_EQ(found[0], floor(0)->Element) << "the floor's comment holds the text";
     EXPECT_EQ(found[1], room(0, 0)->Element) << "the search goes on to the rooms after the floor";
@@ -293,9 +300,9 @@ TEST_F(TreeCommandsTest, FindGoesOnPastAMatchingFloorAndStartsOver)
     EXPECT_EQ(found[4], floor(0)->Element) << "after the last match the search starts over";
     EXPECT_EQ(view.selected, floor(0)->Element);
 
-    logic->FindDialogClose();
-    EXPECT_TRUE(logic->FListFindDialog.empty());
-    EXPECT_FALSE(logic->FindDialogFind("нет такого"));
+    logic->TreePage().FindDialogClose();
+    EXPECT_TRUE(logic->TreePage().FListFindDialog.empty());
+    EXPECT_FALSE(logic->TreePage().FindDialogFind("нет такого"));
 }
 
 } // namespace

@@ -16,9 +16,9 @@
 
 #include "model/construction_names.h"
 #include "platform/registry.h"
+#include "platform/ui/window_geometry.h"
 #include "shell/ui/construction_choice_dialog.h"
 #include "shell/ui/name_choice_dialog.h"
-#include "shell/ui/window_geometry.h"
 #include "shell_ui/modal.h"
 #include "support/temp_env.h"
 

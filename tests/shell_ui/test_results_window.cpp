@@ -22,11 +22,11 @@
 #include "model/strategies.h"
 #include "platform/folders.h"
 #include "platform/registry.h"
+#include "platform/ui/html_delegate.h"
+#include "platform/ui/window_geometry.h"
 #include "shell/results_reports.h"
-#include "shell/ui/html_delegate.h"
 #include "shell/ui/protocol_window.h"
 #include "shell/ui/results_window.h"
-#include "shell/ui/window_geometry.h"
 #include "support/synthetic_project.h"
 #include "support/temp_env.h"
 

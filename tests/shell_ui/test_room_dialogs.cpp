@@ -21,10 +21,10 @@
 
 #include "model/paths.h"
 #include "platform/data_packet.h"
+#include "platform/ui/widget_user_interaction.h"
 #include "shell/room_base.h"
 #include "shell/ui/room_base_editor.h"
 #include "shell/ui/room_choice_dialog.h"
-#include "shell/ui/widget_user_interaction.h"
 #include "shell_ui/modal.h"
 #include "support/temp_env.h"
 

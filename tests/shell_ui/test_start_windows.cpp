@@ -9,9 +9,9 @@
 #include "platform/file_dialogs.h"
 #include "platform/registry.h"
 #include "platform/settings_keys.h"
+#include "platform/ui/window_geometry.h"
 #include "shell/ui/splash_window.h"
 #include "shell/ui/welcome_dialog.h"
-#include "shell/ui/window_geometry.h"
 #include "support/temp_env.h"
 
 using namespace zorvan;

@@ -13,7 +13,7 @@
 
 #include <functional>
 
-#include "shell/ui/widget_user_interaction.h"
+#include "platform/ui/widget_user_interaction.h"
 
 using namespace zorvan;
 

@@ -7,7 +7,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-#include "shell/ui/window_geometry.h"
+#include "platform/ui/window_geometry.h"
 
 namespace {
 

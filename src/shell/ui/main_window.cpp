@@ -2,10 +2,12 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDialog>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -34,17 +36,18 @@
 #include "model/paths.h"
 #include "model/project.h"
 #include "model/protocol.h"
+#include "platform/ui/html_delegate.h"
+#include "platform/ui/widget_file_dialogs.h"
+#include "platform/ui/window_geometry.h"
 #include "platform/user_interaction.h"
 #include "shell/app_settings.h"
 #include "shell/building_tree_model.h"
 #include "shell/dravex_binding.h"
 #include "shell/main_form_commands.h"
 #include "shell/ui/construction_choice_dialog.h"
-#include "shell/ui/html_delegate.h"
+#include "shell/ui/pages/page_widgets.h"
 #include "shell/ui/protocol_window.h"
 #include "shell/ui/room_choice_dialog.h"
-#include "shell/ui/widget_file_dialogs.h"
-#include "shell/ui/window_geometry.h"
 #include "storage/clipboard.h"
 #include "storage/ui/qt_clipboard.h"
 #include "storage/undo_stack.h"
@@ -58,6 +61,8 @@ public:
         : m_menu(aMenu)
     {
     }
+    // Called after a step back chosen in the menu.
+    std::function<void()> afterClick;
     int Count() const override { return static_cast<int>(m_menu->actions().size()); }
     void Insert(int aIndex, const QString& aCaption, int, std::function<void(int)> aOnClick) override
     {
@@ -65,8 +70,11 @@ public:
         const QList<QAction*> actions = m_menu->actions();
         m_menu->insertAction(aIndex < actions.size() ? actions[aIndex] : nullptr, action);
         QMenu* menu = m_menu;
-        QObject::connect(action, &QAction::triggered, action,
-            [menu, action, aOnClick] { aOnClick(static_cast<int>(menu->actions().indexOf(action))); });
+        QObject::connect(action, &QAction::triggered, action, [this, menu, action, aOnClick] {
+            aOnClick(static_cast<int>(menu->actions().indexOf(action)));
+            if (afterClick)
+                afterClick();
+        });
     }
     void Delete(int aIndex) override
     {
@@ -103,32 +111,6 @@ private:
     std::shared_ptr<zorvan::IFileDialogs> m_dialogs;
 };
 
-// Commands whose handlers this window carries out; the rest stay disabled until
-// their parts of the window exist.
-const QStringList kHandledCommands = {
-    QStringLiteral("NewAct1"),
-    QStringLiteral("OpenAct1"),
-    QStringLiteral("ReOpenAct"),
-    QStringLiteral("SavAct"),
-    QStringLiteral("SavAsAct"),
-    QStringLiteral("ExtAct"),
-    QStringLiteral("AboutAct"),
-    QStringLiteral("acUndo"),
-    QStringLiteral("AddEtAct"),
-    QStringLiteral("AddKomnAct"),
-    QStringLiteral("AddOgrAct"),
-    QStringLiteral("DelPomOgrTreeAct"),
-    QStringLiteral("acFind"),
-    QStringLiteral("acCopyToClipboard"),
-    QStringLiteral("acPasteFromClipBoard"),
-    QStringLiteral("acCopyToFile"),
-    QStringLiteral("acPasteFromFile"),
-    QStringLiteral("actExpand"),
-    QStringLiteral("actCollapse"),
-    QStringLiteral("actRashTeplopot"),
-    QStringLiteral("actProtokol"),
-};
-
 } // namespace
 
 TZorvanMainForm::TZorvanMainForm(std::shared_ptr<IAPPZorvanSettings> aAppSettings, QWidget* parent)
@@ -143,7 +125,13 @@ TZorvanMainForm::TZorvanMainForm(std::shared_ptr<IAPPZorvanSettings> aAppSetting
     services.fileDialogs = m_fileDialogs;
     services.clipboard = std::make_shared<zorvan::storage::TQtClipboard>();
     services.blockFileDialogs = std::make_shared<TBlockFileDialogs>(m_fileDialogs);
-    services.undoMenu = std::make_shared<TMenuUndoPopup>(m_undoMenu);
+    auto undoMenu = std::make_shared<TMenuUndoPopup>(m_undoMenu);
+    undoMenu->afterClick = [this] {
+        if (m_logic)
+            m_logic->UndoSettled();
+        UpdateCommands();
+    };
+    services.undoMenu = undoMenu;
     services.newObjectName = [](const QString& aStart) -> std::optional<QString> {
         // Without the library the window makes the project under the default name.
         if (!QFileInfo(TLibraryDravex::LibraryPath()).isFile())
@@ -157,9 +145,11 @@ TZorvanMainForm::TZorvanMainForm(std::shared_ptr<IAPPZorvanSettings> aAppSetting
           };
     m_logic = std::make_unique<TZorvanMainFormLogic>(*this, std::move(services));
 
+    FillMainFormCommands(m_commands, m_logic.get(), this);
     CreateActions();
     CreateLayout();
     ConnectCommands();
+    UpdateCommands();
 
     resize(1100, 720);
     RestoreWindowGeometry(this, QStringLiteral("MainForm"));
@@ -173,14 +163,17 @@ TZorvanMainForm::~TZorvanMainForm()
 
 void TZorvanMainForm::CreateActions()
 {
-    for (const TMainFormCommand& command : MainFormCommands()) {
+    for (const TMainFormCommand& command : m_commands.Commands()) {
         auto* action = new QAction(command.caption, this);
         action->setObjectName(command.name);
         action->setToolTip(command.hint.isEmpty() ? command.caption : command.hint);
         action->setStatusTip(command.hint);
         if (!command.shortcut.isEmpty())
             action->setShortcut(QKeySequence(command.shortcut, QKeySequence::PortableText));
-        action->setEnabled(command.hasHandler && !command.disabledAtStart && kHandledCommands.contains(command.name));
+        action->setEnabled(command.run && !command.disabledAtStart);
+        const QString name = command.name;
+        connect(
+            action, &QAction::triggered, this, [this, name] { RunCommand([this, name] { m_commands.Run(name); }); });
         m_actions.insert(command.name, action);
         addAction(action);
     }
@@ -201,6 +194,10 @@ void TZorvanMainForm::CreateLayout()
             if (entry.contains(QLatin1Char('='))) {
                 auto* item = menu->addAction(entry.section(QLatin1Char('='), 1));
                 item->setEnabled(action->isEnabled());
+                connect(action, &QAction::changed, item, [item, action] {
+                    item->setEnabled(action->isEnabled());
+                    item->setToolTip(action->toolTip());
+                });
                 connect(item, &QAction::triggered, action, &QAction::trigger);
             } else {
                 menu->addAction(action);
@@ -263,64 +260,39 @@ void TZorvanMainForm::CreateLayout()
     // The pages.
     pgcMainList = new QTabWidget;
     pgcMainList->setObjectName(QStringLiteral("pgcMainList"));
-    auto* general = new QWidget;
-    general->setObjectName(QStringLiteral("tsGeneral"));
+    auto* general
+        = new TGeneralDataPageWidget(m_logic->AddPage(std::make_unique<TGeneralDataPageLogic>(m_logic->PageContext())));
     pgcMainList->addTab(general, QStringLiteral("Общие данные"));
+    pgcMainList->addTab(CreateRoomPage(), QStringLiteral("Описание помещений"));
+    auto* constructions = new TConstructionTablePageWidget(
+        m_logic->AddPage(std::make_unique<TConstructionTablePageLogic>(m_logic->PageContext())));
+    pgcMainList->addTab(constructions, QStringLiteral("Характеристика ограждений"));
+    connect(pgcMainList, &QTabWidget::currentChanged, this, [this](int aIndex) {
+        if (Project())
+            Project()->FActivePageIndex = aIndex;
+    });
+    CreateMessageLineAndStatusBar();
+}
 
+// "Описание помещений": the building tree with its toolbar on the left; the room grid
+// with the floor, room and floor-on-ground panels, and the one-room results, on the
+// right.
+QWidget* TZorvanMainForm::CreateRoomPage()
+{
     m_roomSplitter = new QSplitter(Qt::Horizontal);
     m_roomSplitter->setObjectName(QStringLiteral("RoomSplitter"));
-    auto* treePanel = new QWidget;
-    auto* treeLayout = new QVBoxLayout(treePanel);
-    treeLayout->setContentsMargins(0, 0, 0, 0);
-    auto* treeBar = new QToolBar;
-    treeBar->setObjectName(QStringLiteral("TreeToolbar"));
-    treeBar->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    treeBar->addAction(m_actions.value(QStringLiteral("AddEtAct")));
-    m_addRoomMenu = new QMenu(this);
-    m_addRoomMenu->setObjectName(QStringLiteral("AddPomPopMenu"));
-    m_addRoomMenu->addAction(m_actions.value(QStringLiteral("AddKomnAct")));
-    QAction* empty = m_addRoomMenu->addAction(QStringLiteral("Пустую строку"));
-    empty->setObjectName(QStringLiteral("AddPomPustoMnu"));
-    empty->setToolTip(QStringLiteral("Пустую строку для самостоятельного ввода наименования помещения"));
-    connect(empty, &QAction::triggered, this, [this] { RunCommand([this] { m_logic->AddPomPustoMnuClick(); }); });
-    m_addRoomMenu->addSeparator();
-    treeBar->addAction(m_actions.value(QStringLiteral("AddKomnAct")));
-    if (auto* button
-        = qobject_cast<QToolButton*>(treeBar->widgetForAction(m_actions.value(QStringLiteral("AddKomnAct"))))) {
-        button->setMenu(m_addRoomMenu);
-        button->setPopupMode(QToolButton::MenuButtonPopup);
-    }
-    treeBar->addAction(m_actions.value(QStringLiteral("AddOgrAct")));
-    treeBar->addAction(m_actions.value(QStringLiteral("DelPomOgrTreeAct")));
-    QAction* up = treeBar->addAction(QStringLiteral("▲"));
-    up->setObjectName(QStringLiteral("btnUpBut"));
-    up->setToolTip(QStringLiteral("Переместить выше"));
-    connect(
-        up, &QAction::triggered, this, [this] { RunCommand([this] { m_logic->btnUpButClick(SelectedNodeCount()); }); });
-    QAction* down = treeBar->addAction(QStringLiteral("▼"));
-    down->setObjectName(QStringLiteral("btnDownElBut"));
-    down->setToolTip(QStringLiteral("Переместить ниже"));
-    connect(down, &QAction::triggered, this,
-        [this] { RunCommand([this] { m_logic->btnDownElButClick(SelectedNodeCount()); }); });
-    treeBar->addAction(m_actions.value(QStringLiteral("actExpand")));
-    treeBar->addAction(m_actions.value(QStringLiteral("actCollapse")));
-    treeLayout->addWidget(treeBar);
-    AllTreeView = new QTreeView;
-    AllTreeView->setObjectName(QStringLiteral("AllTreeView"));
-    AllTreeView->setHeaderHidden(true);
-    AllTreeView->setIndentation(20);
-    AllTreeView->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    AllTreeView->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_treeModel = new TBuildingTreeModel(AllTreeView);
-    AllTreeView->setModel(m_treeModel);
-    AllTreeView->setItemDelegate(new THtmlItemDelegate(AllTreeView));
-    connect(AllTreeView->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] { TreeClick(); });
-    treeLayout->addWidget(AllTreeView);
-    m_roomSplitter->addWidget(treePanel);
+    m_roomSplitter->addWidget(CreateTreePanel());
     auto* roomPanel = new QSplitter(Qt::Vertical);
     roomPanel->setObjectName(QStringLiteral("RoomPanel"));
-    auto* roomGrid = new QWidget;
-    roomGrid->setObjectName(QStringLiteral("TabPomOgr"));
+    const auto page = [this](auto aLogic) -> IMainFormPage& { return m_logic->AddPage(std::move(aLogic)); };
+    auto* roomGrid = new TRoomGridPageWidget(page(std::make_unique<TRoomGridPageLogic>(m_logic->PageContext())));
+    auto* roomGridLayout = new QVBoxLayout(roomGrid);
+    roomGridLayout->setContentsMargins(0, 0, 0, 0);
+    roomGridLayout->addWidget(new TFloorPanelWidget(page(std::make_unique<TFloorPanelLogic>(m_logic->PageContext()))));
+    roomGridLayout->addWidget(new TRoomPanelWidget(page(std::make_unique<TRoomPanelLogic>(m_logic->PageContext()))));
+    roomGridLayout->addWidget(
+        new TFloorOnGroundPanelWidget(page(std::make_unique<TFloorOnGroundPanelLogic>(m_logic->PageContext()))));
+    roomGridLayout->addStretch(1);
     roomPanel->addWidget(roomGrid);
     auto* roomLists = new QTabWidget;
     roomLists->setObjectName(QStringLiteral("RoomLists"));
@@ -338,16 +310,66 @@ void TZorvanMainForm::CreateLayout()
     m_roomSplitter->setSizes({TZorvanMainFormLogic::TreePanelWidth(), 800});
     connect(m_roomSplitter, &QSplitter::splitterMoved, this,
         [this] { TZorvanMainFormLogic::SaveTreePanelWidth(m_roomSplitter->sizes().value(0)); });
-    pgcMainList->addTab(m_roomSplitter, QStringLiteral("Описание помещений"));
+    return m_roomSplitter;
+}
 
-    auto* constructions = new QWidget;
-    constructions->setObjectName(QStringLiteral("tsConstructions"));
-    pgcMainList->addTab(constructions, QStringLiteral("Характеристика ограждений"));
-    connect(pgcMainList, &QTabWidget::currentChanged, this, [this](int aIndex) {
-        if (Project())
-            Project()->FActivePageIndex = aIndex;
-    });
+// The building tree page's widgets: its toolbar (add, delete, move, expand) and the
+// tree over TBuildingTreeModel.
+QWidget* TZorvanMainForm::CreateTreePanel()
+{
+    auto* treePanel = new QWidget;
+    auto* treeLayout = new QVBoxLayout(treePanel);
+    treeLayout->setContentsMargins(0, 0, 0, 0);
+    auto* treeBar = new QToolBar;
+    treeBar->setObjectName(QStringLiteral("TreeToolbar"));
+    treeBar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    treeBar->addAction(m_actions.value(QStringLiteral("AddEtAct")));
+    m_addRoomMenu = new QMenu(this);
+    m_addRoomMenu->setObjectName(QStringLiteral("AddPomPopMenu"));
+    m_addRoomMenu->addAction(m_actions.value(QStringLiteral("AddKomnAct")));
+    QAction* empty = m_addRoomMenu->addAction(QStringLiteral("Пустую строку"));
+    empty->setObjectName(QStringLiteral("AddPomPustoMnu"));
+    empty->setToolTip(QStringLiteral("Пустую строку для самостоятельного ввода наименования помещения"));
+    connect(empty, &QAction::triggered, this,
+        [this] { RunCommand([this] { m_logic->TreePage().AddPomPustoMnuClick(); }); });
+    m_addRoomMenu->addSeparator();
+    treeBar->addAction(m_actions.value(QStringLiteral("AddKomnAct")));
+    if (auto* button
+        = qobject_cast<QToolButton*>(treeBar->widgetForAction(m_actions.value(QStringLiteral("AddKomnAct"))))) {
+        button->setMenu(m_addRoomMenu);
+        button->setPopupMode(QToolButton::MenuButtonPopup);
+    }
+    treeBar->addAction(m_actions.value(QStringLiteral("AddOgrAct")));
+    treeBar->addAction(m_actions.value(QStringLiteral("DelPomOgrTreeAct")));
+    QAction* up = treeBar->addAction(QStringLiteral("▲"));
+    up->setObjectName(QStringLiteral("btnUpBut"));
+    up->setToolTip(QStringLiteral("Переместить выше"));
+    connect(up, &QAction::triggered, this,
+        [this] { RunCommand([this] { m_logic->TreePage().btnUpButClick(SelectedNodeCount()); }); });
+    QAction* down = treeBar->addAction(QStringLiteral("▼"));
+    down->setObjectName(QStringLiteral("btnDownElBut"));
+    down->setToolTip(QStringLiteral("Переместить ниже"));
+    connect(down, &QAction::triggered, this,
+        [this] { RunCommand([this] { m_logic->TreePage().btnDownElButClick(SelectedNodeCount()); }); });
+    treeBar->addAction(m_actions.value(QStringLiteral("actExpand")));
+    treeBar->addAction(m_actions.value(QStringLiteral("actCollapse")));
+    treeLayout->addWidget(treeBar);
+    AllTreeView = new QTreeView;
+    AllTreeView->setObjectName(QStringLiteral("AllTreeView"));
+    AllTreeView->setHeaderHidden(true);
+    AllTreeView->setIndentation(20);
+    AllTreeView->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    AllTreeView->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_treeModel = new TBuildingTreeModel(AllTreeView);
+    AllTreeView->setModel(m_treeModel);
+    AllTreeView->setItemDelegate(new THtmlItemDelegate(AllTreeView));
+    connect(AllTreeView->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] { TreeClick(); });
+    treeLayout->addWidget(AllTreeView);
+    return treePanel;
+}
 
+void TZorvanMainForm::CreateMessageLineAndStatusBar()
+{
     // The message line below the pages, hidden until the first message.
     m_messageSplitter = new QSplitter(Qt::Vertical);
     m_messageSplitter->addWidget(pgcMainList);
@@ -383,37 +405,13 @@ void TZorvanMainForm::CreateLayout()
 
 void TZorvanMainForm::ConnectCommands()
 {
-    const auto on = [this](const char* aName, std::function<void()> aCommand) {
-        connect(m_actions.value(QString::fromLatin1(aName)), &QAction::triggered, this,
-            [this, aCommand] { RunCommand(aCommand); });
-    };
-    on("NewAct1", [this] { m_logic->NewActExecute(); });
-    on("OpenAct1", [this] { m_logic->OpenActExecute(); });
-    on("ReOpenAct", [this] { m_logic->ReOpenActExecute(); });
-    on("SavAct", [this] { m_logic->SavActExecute(); });
-    on("SavAsAct", [this] { m_logic->SavAsActExecute(); });
-    on("ExtAct", [this] { close(); });
-    on("AboutAct", [] {
-        TLibraryDravex::ОПрограмме(
-            QStringLiteral("%1 v.%2").arg(TAppVer::AppName(), TAppVer::Ver()), TAppVer::Year(), TAppVer::Ver());
+    // The states follow what they depend on: the clipboard here; the undo stack, the
+    // selection and the project after every command and tree click (RunCommand).
+    connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, [this] {
+        if (!m_logic)
+            return;
+        RunCommand([this] { m_logic->ShowClipboardState(); });
     });
-    on("acUndo", [this] { m_logic->Undo(); });
-    on("AddEtAct", [this] { m_logic->AddEtActExecute(); });
-    on("AddKomnAct", [this] { m_logic->AddKomnActExecute(); });
-    on("AddOgrAct", [this] { m_logic->AddOgrActExecute(); });
-    on("DelPomOgrTreeAct", [this] { m_logic->DelPomOgrTreeActExecute(); });
-    on("acCopyToClipboard", [this] { m_logic->acCopyToClipboardExecute(SelectedNodeCount()); });
-    on("acCopyToFile", [this] { m_logic->acCopyToFileExecute(SelectedNodeCount()); });
-    on("acPasteFromClipBoard", [this] { m_logic->acPasteFromClipBoardExecute(SelectedCaption()); });
-    on("acPasteFromFile", [this] { m_logic->acPasteFromFileExecute(SelectedCaption()); });
-    on("actExpand", [this] { ExpandTree(true); });
-    on("actCollapse", [this] { ExpandTree(false); });
-    on("acFind", [this] { ShowFindDialog(); });
-    on("actRashTeplopot", [this] { m_logic->actRashTeplopotExecute(); });
-    on("actProtokol", [this] { TfrmProtocol::ShowZorvanProtocol(m_logic->Protocol()); });
-    m_idle = new QTimer(this);
-    connect(m_idle, &QTimer::timeout, this, &TZorvanMainForm::UpdateCommands);
-    m_idle->start(300);
     connect(cbbVclStyles, &QComboBox::textActivated, this, &TZorvanMainForm::ChooseStyle);
     connect(lstProtocol, &QListWidget::itemClicked, this, [this] {
         if (!lstProtocol->currentItem() && lstProtocol->count() > 0)
@@ -424,6 +422,17 @@ void TZorvanMainForm::ConnectCommands()
 void TZorvanMainForm::RunCommand(const std::function<void()>& aCommand)
 {
     zorvan::RunShowingFailure(aCommand);
+    UpdateCommands();
+}
+
+void TZorvanMainForm::CloseWindow()
+{
+    close();
+}
+
+void TZorvanMainForm::ShowProtocol()
+{
+    TfrmProtocol::ShowZorvanProtocol(m_logic->Protocol());
 }
 
 void TZorvanMainForm::ChooseStyle(const QString& aStyle)
@@ -445,7 +454,7 @@ void TZorvanMainForm::FormActivate()
 {
     TLibraryDravex::SetOwnerWindow(static_cast<std::uintptr_t>(winId()));
     m_logic->ZorvanStateStack().FormZorvan = m_logic->FormZorvan();
-    FillRecentRoomTypesMenu(TZorvanMainFormLogic::RecentRoomTypes());
+    FillRecentRoomTypesMenu(TBuildingTreePageLogic::RecentRoomTypes());
     const bool backups = m_logic->BackupEnabled();
     tmSaveCopy->setInterval(m_logic->BackupInterval());
     if (backups && !tmSaveCopy->isActive())
@@ -474,7 +483,6 @@ void TZorvanMainForm::FormClose()
     TZorvanMainFormLogic::SaveStyleName(cbbVclStyles->currentText());
     tmSaveCopy->stop();
     m_clock->stop();
-    m_idle->stop();
     TLibraryDravex::SetOwnerWindow(0);
     m_logic.reset();
 }
@@ -521,7 +529,7 @@ void TZorvanMainForm::BuildTree(TElement* aSelect)
 void TZorvanMainForm::TreeClick()
 {
     TElement* element = m_treeModel->ElementOf(AllTreeView->currentIndex());
-    RunCommand([&] { m_logic->AllTreeViewClick(element, m_treeModel->AbsoluteIndex(element)); });
+    RunCommand([&] { m_logic->TreePage().AllTreeViewClick(element, m_treeModel->AbsoluteIndex(element)); });
 }
 
 int TZorvanMainForm::SelectedNodeCount() const
@@ -545,7 +553,7 @@ void TZorvanMainForm::FillRecentRoomTypesMenu(const QStringList& aTypes)
     for (const QString& type : aTypes) {
         QAction* item = m_addRoomMenu->addAction(type);
         connect(item, &QAction::triggered, this,
-            [this, type] { RunCommand([this, type] { m_logic->AddRecentRoomTypeClick(type); }); });
+            [this, type] { RunCommand([this, type] { m_logic->TreePage().AddRecentRoomTypeClick(type); }); });
         m_recentRoomActions << item;
     }
 }
@@ -570,18 +578,19 @@ void TZorvanMainForm::UpdateCommands()
 {
     if (!m_logic)
         return;
-    QString caption;
-    QAction* undo = m_actions.value(QStringLiteral("acUndo"));
-    undo->setEnabled(m_logic->acUndoUpdate(caption));
-    undo->setText(caption);
-    undo->setToolTip(caption);
-    QString hint;
-    QAction* paste = m_actions.value(QStringLiteral("acPasteFromClipBoard"));
-    paste->setEnabled(m_logic->acPasteFromClipBoardUpdate(hint));
-    paste->setToolTip(hint.isEmpty() ? paste->text() : hint);
-    const bool selected = m_treeModel->ElementOf(AllTreeView->currentIndex()) != nullptr;
-    m_actions.value(QStringLiteral("acCopyToClipboard"))->setEnabled(selected);
-    m_actions.value(QStringLiteral("acCopyToFile"))->setEnabled(selected);
+    for (const TMainFormCommand& command : m_commands.Commands()) {
+        QAction* action = m_actions.value(command.name);
+        if (!action)
+            continue;
+        const TCommandState state = m_commands.State(command.name);
+        const QString caption = state.caption.isEmpty() ? command.caption : state.caption;
+        const QString hint = !state.hint.isEmpty() ? state.hint : command.hint.isEmpty() ? caption : command.hint;
+        action->setEnabled(state.enabled);
+        if (action->text() != caption)
+            action->setText(caption);
+        if (action->toolTip() != hint)
+            action->setToolTip(hint);
+    }
 }
 
 void TZorvanMainForm::ShowFindDialog()
@@ -601,15 +610,15 @@ void TZorvanMainForm::ShowFindDialog()
         layout->addWidget(close);
         connect(next, &QPushButton::clicked, this, [this, text] {
             RunCommand([this, text] {
-                if (!m_logic->FindDialogFind(text->text()))
+                if (!m_logic->TreePage().FindDialogFind(text->text()))
                     m_logic->ShowSmartMessage(
                         QStringLiteral("Ничего не найдено: ") + text->text(), QStringLiteral("Zorvan"), false);
             });
         });
         connect(close, &QPushButton::clicked, m_findDialog, &QDialog::close);
-        connect(m_findDialog, &QDialog::finished, this, [this] { m_logic->FindDialogClose(); });
+        connect(m_findDialog, &QDialog::finished, this, [this] { m_logic->TreePage().FindDialogClose(); });
     }
-    m_logic->FindDialogShow();
+    m_logic->TreePage().FindDialogShow();
     m_findDialog->findChild<QLineEdit*>(QStringLiteral("FindText"))->clear();
     pgcMainList->setCurrentIndex(1);
     m_findDialog->show();

@@ -9,6 +9,8 @@
 #include <functional>
 #include <memory>
 
+#include "shell/command_registry.h"
+#include "shell/main_form_commands.h"
 #include "shell/main_form_logic.h"
 
 class IAPPZorvanSettings;
@@ -26,7 +28,7 @@ class QTreeView;
 class TBuildingTreeModel;
 class WidgetFileDialogs;
 
-class TZorvanMainForm : public QMainWindow, public IMainFormView {
+class TZorvanMainForm : public QMainWindow, public IMainFormView, public IMainFormCommandHost {
     Q_OBJECT
 public:
     explicit TZorvanMainForm(std::shared_ptr<IAPPZorvanSettings> aAppSettings, QWidget* parent = nullptr);
@@ -58,9 +60,17 @@ public:
     void ExpandTree(bool aExpand) override;
     void ShowRoomCalculation(const QStringList& aResults, const QStringList& aProtocol) override;
 
+    // ---- IMainFormCommandHost ----
+    void CloseWindow() override;
+    void ShowFindDialog() override;
+    void ShowProtocol() override;
+    int SelectedNodeCount() const override;
+    QString SelectedCaption() const override;
+
     TBuildingTreeModel* TreeModel() const { return m_treeModel; }
-    // The commands' enabled states and captions that follow the project and the
-    // clipboard (undo, copy, paste), refreshed while the program is idle.
+    const TCommandRegistry& Commands() const { return m_commands; }
+    // Gives every action the state, caption and hint the registry says now. Called
+    // after every command and whenever the clipboard changes; never on a timer.
     void UpdateCommands();
 
     // The update check's status text (status panel 0).
@@ -81,16 +91,17 @@ protected:
 private:
     void CreateActions();
     void CreateLayout();
+    QWidget* CreateRoomPage();
+    QWidget* CreateTreePanel();
+    void CreateMessageLineAndStatusBar();
     void ConnectCommands();
     void FormActivate();
     void FormClose();
     void ChooseStyle(const QString& aStyle);
     void TreeClick();
-    int SelectedNodeCount() const;
-    QString SelectedCaption() const;
-    void ShowFindDialog();
 
     std::unique_ptr<TZorvanMainFormLogic> m_logic;
+    TCommandRegistry m_commands;
     std::shared_ptr<WidgetFileDialogs> m_fileDialogs;
     QMap<QString, QAction*> m_actions;
     QMenu* m_recentMenu = nullptr;
@@ -98,7 +109,6 @@ private:
     QMenu* m_addRoomMenu = nullptr;
     QList<QAction*> m_recentRoomActions;
     TBuildingTreeModel* m_treeModel = nullptr;
-    QTimer* m_idle = nullptr;
     QDialog* m_findDialog = nullptr;
     QSplitter* m_roomSplitter = nullptr;
     QSplitter* m_messageSplitter = nullptr;

@@ -6,7 +6,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-#include "shell/ui/window_geometry.h"
+#include "platform/ui/window_geometry.h"
 
 namespace {
 

@@ -23,13 +23,13 @@
 #include "model/project.h"
 #include "platform/report/report_document.h"
 #include "platform/text_rules.h"
+#include "platform/ui/html_delegate.h"
 #include "platform/ui/report_preview.h"
+#include "platform/ui/widget_file_dialogs.h"
+#include "platform/ui/window_geometry.h"
 #include "platform/user_interaction.h"
 #include "shell/results_reports.h"
-#include "shell/ui/html_delegate.h"
 #include "shell/ui/protocol_window.h"
-#include "shell/ui/widget_file_dialogs.h"
-#include "shell/ui/window_geometry.h"
 
 namespace {
 
@@ -412,28 +412,6 @@ void TfrmRez::closeEvent(QCloseEvent* aEvent)
 void TfrmRez::Run(const std::function<void()>& aCommand)
 {
     zorvan::RunShowingFailure(aCommand);
-}
-
-zorvan::PreparedReport PrepareResultsReport(
-    const TfrmRezLogic& aLogic, int aNumber, const zorvan::ReportProgress& aProgress)
-{
-    const TRezReport report = TfrmRezLogic::Report(aNumber);
-    const std::shared_ptr<TRezReportData> data = TRezReportData::Make(aLogic.Result());
-    zorvan::ReportSource source;
-    source.AddDataSet(data->Floors(), zorvan::ReportNameCase::IgnoreCase);
-    source.AddDataSet(data->Rooms(), zorvan::ReportNameCase::IgnoreCase);
-    source.AddDataSet(data->Enclosures(), zorvan::ReportNameCase::IgnoreCase);
-    source.AddDataSet(data->AppInfo(), zorvan::ReportNameCase::Exact);
-
-    zorvan::ReportRequest request;
-    request.reportName = report.templateName;
-    request.folders = ResultsReportFolders();
-    request.title = aLogic.ReportFileName(aNumber);
-    request.author = ResultsReportAuthor();
-    zorvan::PreparedReport prepared = zorvan::PrepareReport(request, source, aProgress);
-    if (prepared.document)
-        prepared.document->SetCreated(QDateTime::currentDateTime());
-    return prepared;
 }
 
 void TfrmRez::PrintReport(int aNumber)

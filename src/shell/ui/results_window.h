@@ -15,6 +15,7 @@
 #include "model/model_interfaces.h"
 #include "platform/report/report_document.h"
 #include "shell/results_logic.h"
+#include "shell/results_reports.h"
 
 class QListWidget;
 class QSplitter;
@@ -112,12 +113,6 @@ private:
 
     std::unique_ptr<TfrmRezLogic> m_logic;
 };
-
-// Renders report aNumber (0..3) over the logic's result: its template from the base
-// folders, the data sets of the result, its title and author; the outcome tells a
-// missing template. Throws zorvan::ReportTemplateError for a faulty template.
-zorvan::PreparedReport PrepareResultsReport(
-    const TfrmRezLogic& aLogic, int aNumber, const zorvan::ReportProgress& aProgress = {});
 
 // Makes the results of whole-project calculations open TfrmRez (the program calls
 // this at start-up).

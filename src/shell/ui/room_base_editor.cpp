@@ -19,8 +19,8 @@
 #include <limits>
 
 #include "platform/errors.h"
+#include "platform/ui/window_geometry.h"
 #include "platform/user_interaction.h"
-#include "shell/ui/window_geometry.h"
 
 using namespace zorvan;
 

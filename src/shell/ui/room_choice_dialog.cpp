@@ -10,9 +10,9 @@
 #include <QVBoxLayout>
 
 #include "platform/errors.h"
+#include "platform/ui/window_geometry.h"
 #include "platform/user_interaction.h"
 #include "shell/ui/room_base_editor.h"
-#include "shell/ui/window_geometry.h"
 
 using namespace zorvan;
 

@@ -9,7 +9,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "shell/ui/window_geometry.h"
+#include "platform/ui/window_geometry.h"
 
 namespace {
 

@@ -16,9 +16,11 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "dravex/dravex_exports.h"
+
 namespace {
 
-constexpr std::size_t kNameBufferSize = 500;
+constexpr std::size_t kNameBufferSize = DRAVEX_NAME_BUFFER_SIZE;
 
 void Record(const char* text)
 {

@@ -1,4 +1,4 @@
-#include "shell/ui/html_delegate.h"
+#include "platform/ui/html_delegate.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>

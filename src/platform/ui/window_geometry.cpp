@@ -1,4 +1,4 @@
-#include "shell/ui/window_geometry.h"
+#include "platform/ui/window_geometry.h"
 
 #include <QGuiApplication>
 #include <QScreen>

@@ -1,8 +1,5 @@
-// The main window's building tree and the commands that edit it: adding floors, rooms
-// and enclosures, deleting, moving, undo, the clipboard and block files, and find.
-// Every command that changes the project pushes its labelled snapshot first and marks
-// the project modified (ProjectChanging), so neither undo nor the closing question
-// ever misses a change.
+#include "shell/pages/building_tree_page.h"
+
 #include <QStringList>
 
 #include "model/building_tree.h"
@@ -16,9 +13,7 @@
 #include "platform/text_format.h"
 #include "platform/text_rules.h"
 #include "platform/user_interaction.h"
-#include "shell/main_form_logic.h"
 #include "storage/clipboard.h"
-#include "storage/undo_stack.h"
 
 namespace {
 
@@ -52,45 +47,58 @@ QString recentTypeValue(int aIndex)
     return QStringLiteral("Pom%1").arg(aIndex);
 }
 
-QString numberText(double aValue)
+} // namespace
+
+TBuildingTreePageLogic::TBuildingTreePageLogic(IBuildingTreeView& aView, TBuildingTreePageContext aContext)
+    : m_view(aView)
+    , m_ctx(std::move(aContext))
 {
-    return zorvan::FloatToStr(aValue);
 }
 
-} // namespace
+void TBuildingTreePageLogic::Clear()
+{
+    fSelElementTree = nullptr;
+    FListFindDialog.clear();
+}
+
+bool TBuildingTreePageLogic::HasSelection() const
+{
+    return fSelElementTree != nullptr;
+}
 
 // ---- Selection and the tree ----------------------------------------------------------
 
-TZorvanint* TZorvanMainFormLogic::selectedObject() const
+TZorvanint* TBuildingTreePageLogic::selectedObject() const
 {
     return objectOf(fSelElementTree);
 }
 
-void TZorvanMainFormLogic::AllTreeViewClick(TElement* aElement, int aAbsoluteIndex)
+void TBuildingTreePageLogic::AllTreeViewClick(TElement* aElement, int aAbsoluteIndex)
 {
     fSelElementTree = aElement;
     if (aElement && aAbsoluteIndex >= 0)
-        m_project->FAllTreeViewSelectIndex = aAbsoluteIndex;
-    CalcSelectedRoom(objectOf(aElement));
+        m_ctx.project->FAllTreeViewSelectIndex = aAbsoluteIndex;
+    if (m_ctx.selected)
+        m_ctx.selected(objectOf(aElement));
 }
 
-void TZorvanMainFormLogic::BuildTree(TElement* aSelect)
+void TBuildingTreePageLogic::BuildTree(TElement* aSelect)
 {
     m_view.BuildTree(aSelect);
     if (aSelect)
         fSelElementTree = aSelect;
 }
 
-void TZorvanMainFormLogic::RebindAndBuildTree(bool aReport, TElement* aSelect)
+void TBuildingTreePageLogic::RebindAndBuildTree(bool aReport, TElement* aSelect)
 {
-    TAllOgragKonstr* catalogue = m_project->AllOgragKonstr();
+    TAllOgragKonstr* catalogue = m_ctx.project->AllOgragKonstr();
     const auto rebind = [&](TOgragdenie* aOgragdenie) {
         TOgragKonstr* konstr = catalogue->SeekOgrN(aOgragdenie->nOgr());
         if (konstr)
             aOgragdenie->SetOgragKonstr(konstr);
         return konstr != nullptr;
     };
-    for (TEtaj* etaj : m_project->Этажи()) {
+    for (TEtaj* etaj : m_ctx.project->Этажи()) {
         for (TPomeshenie* room : etaj->Помещения()) {
             for (TOgragdenie* ograg : room->Ограждения()) {
                 // Numbers from 9001 up are the room's floor zones with their own catalogue.
@@ -107,7 +115,7 @@ void TZorvanMainFormLogic::RebindAndBuildTree(bool aReport, TElement* aSelect)
     BuildTree(aSelect);
 }
 
-void TZorvanMainFormLogic::SelectElement(TZorvanint* aObject)
+void TBuildingTreePageLogic::SelectElement(TZorvanint* aObject)
 {
     if (!aObject || !aObject->Element)
         return;
@@ -117,14 +125,14 @@ void TZorvanMainFormLogic::SelectElement(TZorvanint* aObject)
 
 // ---- Adding ---------------------------------------------------------------------------
 
-void TZorvanMainFormLogic::AddEtActExecute()
+void TBuildingTreePageLogic::AddEtActExecute()
 {
-    ProjectChanging(QStringLiteral("Добавление этажа"));
-    TEtaj* etaj = m_project->ДобавитьЭтаж();
+    projectChanging(QStringLiteral("Добавление этажа"));
+    TEtaj* etaj = m_ctx.project->ДобавитьЭтаж();
     BuildTree(etaj->Element);
 }
 
-QStringList TZorvanMainFormLogic::RecentRoomTypes()
+QStringList TBuildingTreePageLogic::RecentRoomTypes()
 {
     QStringList types;
     try {
@@ -147,14 +155,14 @@ QStringList TZorvanMainFormLogic::RecentRoomTypes()
     return types;
 }
 
-void TZorvanMainFormLogic::AddKomnActExecute()
+void TBuildingTreePageLogic::AddKomnActExecute()
 {
     if (!fSelElementTree || !selectedObject()) {
         ShowSmartMessage(kNoFloorChosen, kAttention, true);
         return;
     }
     QStringList lines;
-    if (!m_services.chooseRooms || !m_services.chooseRooms(lines))
+    if (!m_ctx.chooseRooms || !m_ctx.chooseRooms(lines))
         return;
     if (lines.isEmpty()) {
         ShowSmartMessage(QStringLiteral("Не отмечены помещения для добавления!"), kAttention, false);
@@ -175,7 +183,7 @@ void TZorvanMainFormLogic::AddKomnActExecute()
         ShowSmartMessage(kNoFloorChosen, kAttention, true);
         return;
     }
-    ProjectChanging(QStringLiteral("Добавление ") + names.left(50));
+    projectChanging(QStringLiteral("Добавление ") + names.left(50));
 
     QStringList recent = RecentRoomTypes();
     for (const QStringList& fields : rooms) {
@@ -202,14 +210,14 @@ void TZorvanMainFormLogic::AddKomnActExecute()
     SelectElement(etaj);
 }
 
-void TZorvanMainFormLogic::AddPomPustoMnuClick()
+void TBuildingTreePageLogic::AddPomPustoMnuClick()
 {
     TEtaj* etaj = TEditingZorvan::НайтиЭтаж(fSelElementTree);
     if (!etaj) {
         ShowSmartMessage(kNoFloorChosen, kAttention, true);
         return;
     }
-    ProjectChanging(QStringLiteral("Добавление помещения"));
+    projectChanging(QStringLiteral("Добавление помещения"));
     TPomeshenie* room = etaj->СоздатьПомещение();
     room->Setname(QStringLiteral("Новое"));
     room->Temper = 18;
@@ -218,14 +226,14 @@ void TZorvanMainFormLogic::AddPomPustoMnuClick()
     SelectElement(etaj);
 }
 
-void TZorvanMainFormLogic::AddRecentRoomTypeClick(const QString& aCaption)
+void TBuildingTreePageLogic::AddRecentRoomTypeClick(const QString& aCaption)
 {
     TEtaj* etaj = TEditingZorvan::НайтиЭтаж(fSelElementTree);
     if (!etaj) {
         ShowSmartMessage(kNoFloorChosen, kAttention, true);
         return;
     }
-    ProjectChanging(QStringLiteral("Добавление помещения \"") + aCaption + QLatin1Char('"'));
+    projectChanging(QStringLiteral("Добавление помещения \"") + aCaption + QLatin1Char('"'));
     const std::vector<TPomeshenie*> before = etaj->Помещения();
     TPomeshenie* room = etaj->СоздатьПомещение();
     if (!before.empty()) {
@@ -245,7 +253,7 @@ void TZorvanMainFormLogic::AddRecentRoomTypeClick(const QString& aCaption)
     SelectElement(etaj);
 }
 
-void TZorvanMainFormLogic::AddOgrActExecute()
+void TBuildingTreePageLogic::AddOgrActExecute()
 {
     if (!fSelElementTree)
         return;
@@ -265,14 +273,14 @@ void TZorvanMainFormLogic::AddOgrActExecute()
     const QString label = room
         ? zorvan::Format("Добавление ограждения к помещению %s %s", {room->Nomer(), room->name()})
         : QStringLiteral("Добавление ограждения к помещению");
-    TAllOgragKonstr* catalogue = m_project->AllOgragKonstr();
+    TAllOgragKonstr* catalogue = m_ctx.project->AllOgragKonstr();
     std::vector<TOgragKonstr*> chosen;
     const TOgragKonstr::TТипКонстр kind
         = openings ? TOgragKonstr::TТипКонстр::кнстПроем : TOgragKonstr::TТипКонстр::кнстОграждение;
-    if (!m_services.chooseConstructions || !m_services.chooseConstructions(chosen, catalogue, kind) || chosen.empty())
+    if (!m_ctx.chooseConstructions || !m_ctx.chooseConstructions(chosen, catalogue, kind) || chosen.empty())
         return;
 
-    ProjectChanging(label);
+    projectChanging(label);
     TOgragdenie* last = nullptr;
     for (TOgragKonstr* konstr : chosen) {
         TElement* parent = openings ? enclosure->Element : room->Element;
@@ -298,12 +306,12 @@ void TZorvanMainFormLogic::AddOgrActExecute()
 
 // ---- Deleting and moving ------------------------------------------------------------
 
-bool TZorvanMainFormLogic::DelPomOgrTreeActExecute()
+bool TBuildingTreePageLogic::DelPomOgrTreeActExecute()
 {
     return fSelElementTree && ConfirmedDelete(fSelElementTree);
 }
 
-bool TZorvanMainFormLogic::ConfirmedDelete(TElement* aElement)
+bool TBuildingTreePageLogic::ConfirmedDelete(TElement* aElement)
 {
     TZorvanint* object = objectOf(aElement);
     if (!object) {
@@ -314,7 +322,7 @@ bool TZorvanMainFormLogic::ConfirmedDelete(TElement* aElement)
     QString description = object->Node ? object->Node->GetText() : TEditingZorvan::ИмяКонструкции(object);
     if (description.isEmpty())
         description = QStringLiteral("Без наименования");
-    ProjectChanging(QStringLiteral("Удаление - ") + description);
+    projectChanging(QStringLiteral("Удаление - ") + description);
 
     zorvan::TaskDialogRequest request;
     request.title = QStringLiteral("Zorvan");
@@ -358,19 +366,19 @@ bool TZorvanMainFormLogic::ConfirmedDelete(TElement* aElement)
         return false;
     }
     // The root of the floors is no element to show.
-    fSelElementTree = parent == m_project->Floors() ? nullptr : parent;
+    fSelElementTree = parent == m_ctx.project->Floors() ? nullptr : parent;
     ShowSmartMessage(QStringLiteral("Успешно удалена запись"), QStringLiteral("Zorvan"), false);
     BuildTree(fSelElementTree);
     return true;
 }
 
-void TZorvanMainFormLogic::errorBox(const QString& aText)
+void TBuildingTreePageLogic::errorBox(const QString& aText)
 {
     zorvan::UserInteraction().MessageBox(
         QStringLiteral("Zorvan"), aText, zorvan::MessageKind::Error, {zorvan::MessageAnswer::Ok});
 }
 
-void TZorvanMainFormLogic::move(int aSelectedCount, bool aUp)
+void TBuildingTreePageLogic::move(int aSelectedCount, bool aUp)
 {
     if (aSelectedCount > 1) {
         errorBox(QStringLiteral("Не допускается перемещение нескольких элементов."));
@@ -379,66 +387,56 @@ void TZorvanMainFormLogic::move(int aSelectedCount, bool aUp)
     TZorvanTreeElement* node = nodeOf(fSelElementTree);
     if (!node)
         return;
-    ProjectChanging(aUp ? QStringLiteral("Изменение: переместили элемент в дереве выше")
+    projectChanging(aUp ? QStringLiteral("Изменение: переместили элемент в дереве выше")
                         : QStringLiteral("Изменение: переместили элемент в дереве ниже"));
     if (aUp ? node->Поднять() : node->Опустить()) {
         BuildTree(node);
         return;
     }
-    m_project->ShowMessage(aUp ? QStringLiteral("Достигнут предел. Переместить выше не получится.")
-                               : QStringLiteral("Достигнут предел. Переместить ниже не получится."),
+    m_ctx.project->ShowMessage(aUp ? QStringLiteral("Достигнут предел. Переместить выше не получится.")
+                                   : QStringLiteral("Достигнут предел. Переместить ниже не получится."),
         nullptr, true);
 }
 
-void TZorvanMainFormLogic::btnUpButClick(int aSelectedCount)
+void TBuildingTreePageLogic::btnUpButClick(int aSelectedCount)
 {
     move(aSelectedCount, true);
 }
 
-void TZorvanMainFormLogic::btnDownElButClick(int aSelectedCount)
+void TBuildingTreePageLogic::btnDownElButClick(int aSelectedCount)
 {
     move(aSelectedCount, false);
 }
 
-// ---- Undo, clipboard and block files ------------------------------------------------------
+// ---- Clipboard and block files ------------------------------------------------------
 
-bool TZorvanMainFormLogic::acUndoUpdate(QString& aCaption)
-{
-    if (const TProjectState* last = m_undo->LastState()) {
-        aCaption = QStringLiteral("Отменить - ") + last->Name;
-        return true;
-    }
-    ChangAll = false;
-    aCaption = QStringLiteral("Отменить");
-    return false;
-}
-
-void TZorvanMainFormLogic::acCopyToClipboardExecute(int aSelectedCount)
+void TBuildingTreePageLogic::acCopyToClipboardExecute(int aSelectedCount)
 {
     if (aSelectedCount > 1) {
         errorBox(QStringLiteral("Недопускается копирование нескольких элементов."));
         return;
     }
     if (TZorvanint* object = selectedObject())
-        m_clipboard->Copy(object);
-    ShowClipboardState();
+        m_ctx.clipboard->Copy(object);
+    if (m_ctx.clipboardChanged)
+        m_ctx.clipboardChanged();
 }
 
-void TZorvanMainFormLogic::acCopyToFileExecute(int aSelectedCount)
+void TBuildingTreePageLogic::acCopyToFileExecute(int aSelectedCount)
 {
     if (aSelectedCount > 1) {
         errorBox(QStringLiteral("Недопускается сохранение нескольких элементов."));
         return;
     }
     if (TZorvanint* object = selectedObject())
-        m_clipboard->CopyToFile(object);
+        m_ctx.clipboard->CopyToFile(object);
 }
 
-bool TZorvanMainFormLogic::acPasteFromClipBoardUpdate(QString& aHint)
+bool TBuildingTreePageLogic::acPasteFromClipBoardUpdate(QString& aHint) const
 {
     bool available = false;
     try {
-        const auto& clipboard = m_services.clipboard;
+        const auto& clipboard = m_ctx.systemClipboard;
         available = clipboard
             && (clipboard->HasFormat(TClipBoardForZorvan::kFormatEtaj)
                 || clipboard->HasFormat(TClipBoardForZorvan::kFormatPomeshenie)
@@ -446,37 +444,36 @@ bool TZorvanMainFormLogic::acPasteFromClipBoardUpdate(QString& aHint)
     } catch (const std::exception&) {
         available = false;
     }
-    aHint = available ? m_clipboard->GetNameDataOfClipBoard() : QString();
-    m_view.SetStatusText(pnClipboard, aHint.isEmpty() ? QStringLiteral("В буфере - пусто") : aHint);
+    aHint = available ? m_ctx.clipboard->GetNameDataOfClipBoard() : QString();
     return available;
 }
 
-void TZorvanMainFormLogic::acPasteFromClipBoardExecute(const QString& aSelectedCaption)
+void TBuildingTreePageLogic::acPasteFromClipBoardExecute(const QString& aSelectedCaption)
 {
     QString hint;
     TZorvanint* target = selectedObject();
     if (!acPasteFromClipBoardUpdate(hint) || !target)
         return;
     const QString suffix = aSelectedCaption.isEmpty() ? QString() : QStringLiteral(" к  ") + aSelectedCaption;
-    ProjectChanging(zorvan::Format("Добавление данных из буфера обмена %s", {suffix}));
-    SelectElement(m_clipboard->Paste(target));
+    projectChanging(zorvan::Format("Добавление данных из буфера обмена %s", {suffix}));
+    SelectElement(m_ctx.clipboard->Paste(target));
 }
 
-void TZorvanMainFormLogic::acPasteFromFileExecute(const QString& aSelectedCaption)
+void TBuildingTreePageLogic::acPasteFromFileExecute(const QString& aSelectedCaption)
 {
     const QString suffix = aSelectedCaption.isEmpty() ? QString() : QStringLiteral(" к  ") + aSelectedCaption;
-    ProjectChanging(zorvan::Format("Добавление данных из файла %s", {suffix}));
-    SelectElement(m_clipboard->PasteFromFile(selectedObject()));
+    projectChanging(zorvan::Format("Добавление данных из файла %s", {suffix}));
+    SelectElement(m_ctx.clipboard->PasteFromFile(selectedObject()));
 }
 
 // ---- Find --------------------------------------------------------------------------------
 
-void TZorvanMainFormLogic::FindDialogShow()
+void TBuildingTreePageLogic::FindDialogShow()
 {
     FListFindDialog.clear();
 }
 
-bool TZorvanMainFormLogic::FindDialogFind(const QString& aText)
+bool TBuildingTreePageLogic::FindDialogFind(const QString& aText)
 {
     if (findFrom(aText))
         return true;
@@ -484,48 +481,15 @@ bool TZorvanMainFormLogic::FindDialogFind(const QString& aText)
     return findFrom(aText);
 }
 
-bool TZorvanMainFormLogic::findFrom(const QString& aText)
+bool TBuildingTreePageLogic::findFrom(const QString& aText)
 {
-    if (aText.isEmpty())
+    TElement* element = TEditingZorvan::НайтиДалее(*m_ctx.project, aText, FListFindDialog);
+    if (!element)
         return false;
-    const auto holds = [&](std::initializer_list<QString> aTexts) {
-        for (const QString& text : aTexts)
-            if (zorvan::ContainsText(text, aText))
-                return true;
-        return false;
-    };
-    const auto found = [&](TElement* aElement) {
-        return std::find(FListFindDialog.begin(), FListFindDialog.end(), aElement) != FListFindDialog.end();
-    };
     // A match of any kind, a floor included, is remembered, so that the next search
     // goes on after it instead of stopping at the same floor again.
-    const auto take = [&](TElement* aElement) {
-        FListFindDialog.push_back(aElement);
-        BuildTree(aElement);
-        AllTreeViewClick(aElement, -1);
-        return true;
-    };
-    const auto enclosureMatches = [&](TOgragdenie* aOgragdenie) {
-        return holds({aOgragdenie->Name(), numberText(aOgragdenie->RazmerA), numberText(aOgragdenie->RazmerB),
-            aOgragdenie->Orintir(), numberText(aOgragdenie->PopKoef)});
-    };
-    for (TEtaj* etaj : m_project->Этажи()) {
-        if (!found(etaj->Element)
-            && holds({QString::number(etaj->Number()), numberText(etaj->Otmetka()), etaj->Comment}))
-            return take(etaj->Element);
-        for (TPomeshenie* room : etaj->Помещения()) {
-            if (!found(room->Element)
-                && holds({numberText(room->Temper), numberText(room->PloshPola), numberText(room->Davl), room->Nomer(),
-                    room->name(), room->TypeName()}))
-                return take(room->Element);
-            for (TOgragdenie* ograg : room->Ограждения()) {
-                if (!found(ograg->Element) && enclosureMatches(ograg))
-                    return take(ograg->Element);
-                for (TOgragdenie* proem : ograg->Проемы())
-                    if (!found(proem->Element) && enclosureMatches(proem))
-                        return take(proem->Element);
-            }
-        }
-    }
-    return false;
+    FListFindDialog.push_back(element);
+    BuildTree(element);
+    AllTreeViewClick(element, -1);
+    return true;
 }

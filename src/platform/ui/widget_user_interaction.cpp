@@ -1,4 +1,4 @@
-#include "shell/ui/widget_user_interaction.h"
+#include "platform/ui/widget_user_interaction.h"
 
 #include <QButtonGroup>
 #include <QCommandLinkButton>

@@ -1,4 +1,4 @@
-#include "shell/ui/widget_file_dialogs.h"
+#include "platform/ui/widget_file_dialogs.h"
 
 #include <QDir>
 #include <QFileDialog>
