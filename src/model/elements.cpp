@@ -148,9 +148,28 @@ std::shared_ptr<IЭтаж> TEtaj::GetInterface()
     return m_adapter;
 }
 
+// Only the last room counts for the next number, so it is looked for from the end:
+// building the whole list for every new room made numbering a floor quadratic.
+TPomeshenie* TEtaj::ПоследнееПомещение() const
+{
+    const auto* node = dynamic_cast<const TZorvanTreeElement*>(Element);
+    if (!node)
+        return nullptr;
+    const auto& children = node->Children();
+    for (auto child = children.rbegin(); child != children.rend(); ++child)
+        if (TPomeshenie* room = AsPomeshenie(child->get()))
+            return room;
+    return nullptr;
+}
+
 QString TEtaj::СледующийНомерПомещения()
 {
     loadNumberingSettings();
+    return НомерПослеПоследнего();
+}
+
+QString TEtaj::НомерПослеПоследнего() const
+{
     if (!m_autoNumCheck)
         return {};
 
@@ -159,9 +178,8 @@ QString TEtaj::СледующийНомерПомещения()
     prefix += zorvan::TrimText(CharacterSelector);
 
     QString running = QStringLiteral("1");
-    const std::vector<TPomeshenie*> rooms = Помещения();
-    if (!rooms.empty()) {
-        const QString nomer = rooms.back()->Nomer();
+    if (const TPomeshenie* last = ПоследнееПомещение()) {
+        const QString nomer = last->Nomer();
         QString cut;
         if (nomer.isEmpty()) {
             cut = QStringLiteral("0");

@@ -67,6 +67,8 @@ public:
     bool IsNull() const;
     QString Caption() const;
     std::vector<TPomeshenie*> Помещения() const;
+    // The floor's last room, nullptr when it has none; without walking the whole list.
+    TPomeshenie* ПоследнееПомещение() const;
 
     // A new adapter over the floor and its rooms as they are now, on every call; the
     // floor keeps the newest.
@@ -80,6 +82,9 @@ public:
 
     // The number the next room of this floor gets.
     QString СледующийНомерПомещения();
+    // The same under the numbering settings as last read (by AutoNumCheck or a new
+    // room): for a reader that numbers many rooms while the settings cannot change.
+    QString НомерПослеПоследнего() const;
 
     // ---- Floor sums for the passports ----
     // One of the sums below chosen by aType; aПротокол (may be nullptr) receives the

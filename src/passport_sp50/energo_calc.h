@@ -97,7 +97,12 @@ public:
     // Hours of infiltration per week; 0 when ventilation runs the whole week or more.
     static int CalcNinf(double aNv);
     static double CalcGSOP(double aTv, double aTot, double aZot);
-    static double CalcКолПриточВоздЖил(double aAj, double aHet, int aMj);
+    // Supply air of dwellings, m³/h: 3 per m² of living area aAj when the total area aAобщ
+    // gives less than 20 m² per resident, else the larger of 30 per resident and 0.35 of
+    // the living volume; with no residents or no total area the latter.
+    static double CalcКолПриточВоздЖил(double aAj, double aHet, int aMj, double aAобщ = 0);
+    // The same worked out as a text with the rule that applies; empty without living area.
+    static QString СтрокаРасчетКолПриточВоздЖил(double aAj, double aHet, int aMj, double aAобщ);
     static double CalcСреднПлотнПритВозд(double aTot, PЯчейка aResultFieldValue = nullptr);
     static double CalcKratnVozdJil(double aLv, double aBv, double aVot, PЯчейка aResultFieldValue = nullptr);
     static double CalcKratnVozdObsh(double aLv, double aNv, double aGinf, double aNinf, double aPv, double aBv,

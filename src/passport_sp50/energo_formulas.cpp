@@ -118,11 +118,45 @@ double TZorvanEnergoCalc::CalcGSOP(double aTv, double aTot, double aZot)
     return (aTv - aTot) * aZot;
 }
 
-double TZorvanEnergoCalc::CalcКолПриточВоздЖил(double aAj, double aHet, int aMj)
+namespace {
+
+// Design occupancy in m² of total area per resident; 0 when it is not known (no
+// residents or no area).
+double Заселенность(int aMj, double aAобщ)
+{
+    return aMj > 0 && aAобщ > 0 ? aAобщ / aMj : 0;
+}
+
+// SP 50.13330.2012 appendix Г: dwellings with less than 20 m² of total area per person
+// are ventilated by 3 m³/h per m² of living area.
+bool ПлотноеЗаселение(int aMj, double aAобщ)
+{
+    const double заселенность = Заселенность(aMj, aAобщ);
+    return заселенность > 0 && заселенность < 20;
+}
+
+} // namespace
+
+double TZorvanEnergoCalc::CalcКолПриточВоздЖил(double aAj, double aHet, int aMj, double aAобщ)
 {
     if (aAj <= 0.1)
         return 0;
+    if (ПлотноеЗаселение(aMj, aAобщ))
+        return 3 * aAj;
     return std::max(30.0 * aMj, 0.35 * aHet * aAj);
+}
+
+QString TZorvanEnergoCalc::СтрокаРасчетКолПриточВоздЖил(double aAj, double aHet, int aMj, double aAобщ)
+{
+    if (!(aAj > 0))
+        return {};
+    if (ПлотноеЗаселение(aMj, aAобщ)) {
+        return Format(QStringLiteral("Расчетная заселенность %4.2f м2 общей площади на человека меньше 20 м2: "
+                                     "Lвент = 3 * %4.2f = %4.0f м3/ч "),
+            {Заселенность(aMj, aAобщ), aAj, 3 * aAj});
+    }
+    return Format(QStringLiteral("Lвент1 = 30 * %d = %d м3/ч \rLвент2 = 0,35 * %4.2f * %4.2f = %4.0f м3/ч "),
+        {aMj, 30 * aMj, aHet, aAj, 0.35 * aHet * aAj});
 }
 
 double TZorvanEnergoCalc::CalcСреднПлотнПритВозд(double aTot, PЯчейка aResultFieldValue)
@@ -283,20 +317,31 @@ double TZorvanEnergoCalc::CalcУдельТеплХарЗдания(
 
 double TZorvanEnergoCalc::CalcУдельТеплХарЗданияНорм(double aVot, double aГСОП, PПротокол aПротокол)
 {
+    // SP 50.13330.2012 item 5.5 has two forms: buildings of more than 960 m³ and the small
+    // ones, whose norm falls with the cube root of the volume. The two meet at 960 m³
+    // within half a percent.
+    const bool small = aVot <= 960;
     const double denominator = 0.00013 * aГСОП + 0.61;
     double result = 0;
     if (aVot > 0.1 && denominator > zorvan::kZeroTolerance) {
-        result = (0.16 + 10 / std::sqrt(aVot)) / denominator;
+        result = small ? 4.74 / (denominator * std::cbrt(aVot)) : (0.16 + 10 / std::sqrt(aVot)) / denominator;
     } else {
         написать(aПротокол,
             КраснаяСтрока(Format(QStringLiteral("Нормируемая теплозащитная характеристика здания не "
                                                 "определена: отапливаемый объем %2.2f м3, ГСОП %2.0f"),
                 {aVot, aГСОП})));
     }
-    написать(aПротокол,
-        Format(QStringLiteral("Нормируемая ТЕПЛОЗАЩИТНАЯ ХАРАКТЕРИСТИКА ЗДАНИЯ (0.16 + (10 / "
-                              "Sqrt(%2.2f))) / (0.00013 * %2.0f + 0.61) = %3.2f"),
-            {aVot, aГСОП, result}));
+    if (small) {
+        написать(aПротокол,
+            Format(QStringLiteral("Нормируемая ТЕПЛОЗАЩИТНАЯ ХАРАКТЕРИСТИКА ЗДАНИЯ 4.74 / ((0.00013 * %2.0f + 0.61) "
+                                  "* Cbrt(%2.2f)) = %3.2f"),
+                {aГСОП, aVot, result}));
+    } else {
+        написать(aПротокол,
+            Format(QStringLiteral("Нормируемая ТЕПЛОЗАЩИТНАЯ ХАРАКТЕРИСТИКА ЗДАНИЯ (0.16 + (10 / "
+                                  "Sqrt(%2.2f))) / (0.00013 * %2.0f + 0.61) = %3.2f"),
+                {aVot, aГСОП, result}));
+    }
     return result;
 }
 

@@ -298,10 +298,14 @@ void TProjectStorage::ЗагрузитьЭтажИзXML(const pugi::xml_node& aN
     // The attribute has always been spelt "Hight".
     if (has(aNode, "Hight"))
         aEtaj.Height = ReadAttr<float>("Hight");
+    // The numbering settings are read once for the floor, not once for each room: they
+    // cannot change while a file is read, and reading them is most of the cost of
+    // numbering a room.
+    aEtaj.AutoNumCheck();
     forEachElement(aNode, [&](const pugi::xml_node& element) {
         // A room that brings its number takes it below; only one without is numbered.
-        TPomeshenie* room = has(element, "n") ? aEtaj.AddNumbered(std::make_unique<TPomeshenie>(), QString())
-                                              : aEtaj.СоздатьПомещение();
+        TPomeshenie* room = aEtaj.AddNumbered(
+            std::make_unique<TPomeshenie>(), has(element, "n") ? QString() : aEtaj.НомерПослеПоследнего());
         LoadPomeshenieFromXML(element, *room, aAllOgragKonstr);
     });
 }

@@ -37,7 +37,7 @@ TEST(NormTable, RowsInOrder)
         kOldWall,
     };
     const double n[] = {1, 1, 0.9, 0.75, 0.6, 0.4, 17.0 / 44};
-    const int column[] = {0, 1, 1, 1, 1, 1, 2};
+    const int column[] = {0, 1, 2, 2, 2, 2, 2};
     // Public building: walls 4.5, floors over basements 2.5, coverings 4.0.
     const double dt[] = {4.5, 4.5, 2.5, 2.5, 2.5, 2.5, 4.0};
     QStringList names;
@@ -55,6 +55,32 @@ TEST(NormTable, RowsInOrder)
     }
     EXPECT_EQ(table.Лист(7), nullptr);
     EXPECT_EQ(table.Items(), names);
+}
+
+TEST(NormTable, FloorsOverBasementsAreHeldToTheAtticFloorRequirement)
+{
+    // Residential building, attic-floor column: R = (0.00045 · ГСОП + 1.9) · n.
+    // ГСОП 4000: 1.8 + 1.9 = 3.7; ГСОП 6000: 2.7 + 1.9 = 4.6.
+    struct Case {
+        const char* row;
+        double at4000;
+        double at6000;
+    };
+    const Case cases[] = {
+        {kRowNames[2], 3.33, 4.14}, // n 0.9
+        {kRowNames[3], 2.775, 3.45}, // n 0.75
+        {kRowNames[4], 2.22, 2.76}, // n 0.6
+        {kRowNames[5], 1.48, 1.84}, // n 0.4
+    };
+    const TНормДанныеОгражденияЛист table(20, 5, -26, 10, 2);
+    TТеплоРасчетОграждения calc(nullptr, nullptr);
+    for (const Case& c : cases) {
+        const TНормДанныеОграждения* row = table.НормОграждения(U(c.row));
+        ASSERT_NE(row, nullptr) << c.row;
+        const int column = row->ИндексТермиСопротТребЭнергоЭф;
+        EXPECT_NEAR(calc.GetТермиСопротТребЭнергоЭф(4000, row->КоэфN, 2, column), c.at4000, 1e-12) << c.row;
+        EXPECT_NEAR(calc.GetТермиСопротТребЭнергоЭф(6000, row->КоэфN, 2, column), c.at6000, 1e-12) << c.row;
+    }
 }
 
 TEST(NormTable, DifferencesByBuildingType)

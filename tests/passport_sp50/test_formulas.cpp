@@ -70,6 +70,34 @@ TEST(AirFormulas, HoursDegreeDaysAndSupplyAir)
     EXPECT_EQ(C::CalcКолПриточВоздЖил(0.05, 2.8, 30), 0); // below the presence threshold of areas
 }
 
+TEST(AirFormulas, SupplyAirOfDenselyOccupiedDwellings)
+{
+    // 1000 m² of living area, storey 2.8 m, 50 residents; the total area sets the
+    // occupancy. Below 20 m² per person: 3 · 1000 = 3000 m³/h; from 20 on
+    // max(30 · 50, 0.35 · 2.8 · 1000) = max(1500, 980) = 1500 m³/h.
+    struct Case {
+        double totalArea;
+        double expected;
+    };
+    const Case cases[] = {
+        {900, 3000}, // 18 m² per person
+        {1000, 1500}, // 20 m² per person: not below 20
+        {1350, 1500}, // 27 m² per person
+        {0, 1500}, // no total area: occupancy unknown
+    };
+    for (const Case& c : cases)
+        EXPECT_NEAR(C::CalcКолПриточВоздЖил(1000, 2.8, 50, c.totalArea), c.expected, 1e-9) << c.totalArea;
+    EXPECT_NEAR(C::CalcКолПриточВоздЖил(1000, 2.8, 0, 900), 980, 1e-9) << "no residents: the larger rule";
+    EXPECT_EQ(C::CalcКолПриточВоздЖил(0, 2.8, 50, 900), 0);
+
+    EXPECT_EQ(C::СтрокаРасчетКолПриточВоздЖил(1000, 2.8, 50, 900),
+        QStringLiteral("Расчетная заселенность 18,00 м2 общей площади на человека меньше 20 м2: Lвент = 3 * "
+                       "1000,00 = 3000 м3/ч "));
+    EXPECT_EQ(C::СтрокаРасчетКолПриточВоздЖил(1000, 2.8, 50, 1350),
+        QStringLiteral("Lвент1 = 30 * 50 = 1500 м3/ч \rLвент2 = 0,35 * 2,80 * 1000,00 =  980 м3/ч "));
+    EXPECT_EQ(C::СтрокаРасчетКолПриточВоздЖил(0, 2.8, 50, 900), QString());
+}
+
 TEST(AirFormulas, ExchangeRates)
 {
     auto cell = doubleCell();
@@ -170,6 +198,41 @@ TEST(HeatFormulas, NormalizedHeatProtection)
     // No volume, or degree-days that cancel the denominator: 0, never an infinity.
     EXPECT_EQ(C::CalcУдельТеплХарЗданияНорм(0, 5000, nullptr), 0);
     EXPECT_EQ(C::CalcУдельТеплХарЗданияНорм(2500, -0.61 / 0.00013, nullptr), 0);
+}
+
+TEST(HeatFormulas, NormalizedHeatProtectionOfSmallBuildings)
+{
+    // Up to 960 m³: 4.74 / ((0.00013 · ГСОП + 0.61) · ∛Vот); above: the form of large
+    // buildings. ГСОП 3000 makes the denominator 1.00, ГСОП 5000 makes it 1.26.
+    struct Case {
+        double vot;
+        double gsop;
+        double expected;
+    };
+    const Case cases[] = {
+        {150, 3000, 0.892102}, // ∛150 = 5.313293; 4.74 / 5.313293
+        {300, 3000, 0.708062}, // ∛300 = 6.694330
+        {600, 3000, 0.561989}, // ∛600 = 8.434327
+        {960, 3000, 0.480494}, // ∛960 = 9.864848
+        {961, 3000, 0.482581}, // √961 = 31: 0.16 + 10 / 31 = 0.16 + 0.322581
+        {20000, 3000, 0.230711}, // √20000 = 141.4214: 0.16 + 0.070711
+        {150, 5000, 0.708018}, // 0.892102 / 1.26
+        {300, 5000, 0.561954}, // 0.708062 / 1.26
+        {600, 5000, 0.446023}, // 0.561989 / 1.26
+        {960, 5000, 0.381344}, // 0.480494 / 1.26
+        {961, 5000, 0.383001}, // 0.482581 / 1.26
+        {20000, 5000, 0.183104}, // 0.230711 / 1.26
+    };
+    for (const Case& c : cases)
+        EXPECT_NEAR(C::CalcУдельТеплХарЗданияНорм(c.vot, c.gsop, nullptr), c.expected, 1e-6)
+            << c.vot << " m3, " << c.gsop;
+
+    LinesSink sink;
+    auto sinkPtr = std::shared_ptr<IZorvanAddToProtocol>(&sink, [](IZorvanAddToProtocol*) {});
+    C::CalcУдельТеплХарЗданияНорм(300, 5000, sinkPtr);
+    EXPECT_EQ(sink.lines.last(),
+        QStringLiteral("Нормируемая ТЕПЛОЗАЩИТНАЯ ХАРАКТЕРИСТИКА ЗДАНИЯ 4.74 / ((0.00013 * 5000 + 0.61) * "
+                       "Cbrt(300,00)) = 0,56"));
 }
 
 TEST(HeatFormulas, HouseholdGains)
