@@ -1,0 +1,234 @@
+// The whole passport calculation in its fixed order, and the geometric indicators of
+// the building taken from the construction catalogue's totals.
+#include "passport_snip/energo_pasp.h"
+
+#include "model/constructions.h"
+#include "passport_sp50/energo_calc.h"
+#include "platform/text_format.h"
+
+namespace {
+
+QString F3(double aValue)
+{
+    return zorvan::FormatFloat(QStringLiteral("0.###"), aValue);
+}
+QString F1(double aValue)
+{
+    return zorvan::FormatFloat(QStringLiteral("0.#"), aValue);
+}
+
+} // namespace
+
+double TZorvan_Enrgo_Pasp::Gsopa()
+{
+    const double t = zorvan::RoundDisplay(FSredTZdan, 1);
+    FGsop = (t - FtempOtpPer) * FOtopper;
+    addProt(QStringLiteral("Гсоп - (") + F1(t) + QStringLiteral("-") + F1(FtempOtpPer) + QStringLiteral(")*")
+        + F1(FOtopper) + QStringLiteral(" = ") + F1(FGsop));
+    return FGsop;
+}
+
+void TZorvan_Enrgo_Pasp::GemPolPoGruntu()
+{
+    EnergoPaspUnitState().PolpogruntuOgr = false;
+    FGeomPolGruntRas = 0;
+}
+
+double TZorvan_Enrgo_Pasp::GemPolezPlosh()
+{
+    FGeomPolezPlRas = 0;
+    GetTypeZdan();
+    return FGeomPolezPlRas;
+}
+
+double TZorvan_Enrgo_Pasp::GemPloshGilPom()
+{
+    FGeomPlGilPomRas = 0;
+    GetTypeZdan();
+    return FGeomPlGilPomRas;
+}
+
+double TZorvan_Enrgo_Pasp::GemRasPloshObshZdan()
+{
+    FGeomRasPlObshZdanRas = 0;
+    GetTypeZdan();
+    return FGeomRasPlObshZdanRas;
+}
+
+double TZorvan_Enrgo_Pasp::GemOtoplObem()
+{
+    if (FGeomOtopObRas == 0)
+        warnOnce(EnergoPaspUnitState().OtopObWarned,
+            QStringLiteral("Необходимо ввести значения \"Отапливаемый объем здания\" в Мастере Энергопаспорта"));
+    addProt(QStringLiteral("Отапливаемый объем = ") + F1(FGeomOtopObRas));
+    return FGeomOtopObRas;
+}
+
+double TZorvan_Enrgo_Pasp::GemKofOstZdanRas()
+{
+    FGeomKofOstRas = 0;
+    const double glazed = FGeomOkoBalkDverRas + FGeomVitageiRas + FGeomFonarRas;
+    const double total = FGeomFonarRas + FGeomVitageiRas + FGeomOkoBalkDverRas + FGeomStenRas;
+    if (glazed != 0 && total != 0) {
+        FGeomKofOstRas = glazed / total;
+        addProt(QStringLiteral("Коф. остекл. рсч.  - ") + F3(glazed) + QStringLiteral("/") + F3(total)
+            + QStringLiteral("=") + F3(FGeomKofOstRas));
+    }
+    return FGeomKofOstRas;
+}
+
+void TZorvan_Enrgo_Pasp::GemPokazKomp()
+{
+    FGeomPokKompRas = 0;
+    if (FGeomObshPlNarOgrKonRas == 0 || FGeomOtopObRas == 0)
+        return;
+    FGeomPokKompRas = FGeomObshPlNarOgrKonRas / FGeomOtopObRas;
+    addProt(QStringLiteral("Показатель компактности расчетный"));
+    addProt(QStringLiteral("Площадь всех ограждающих конструкций  = ") + F3(FGeomObshPlNarOgrKonRas));
+    // The caption names the envelope; the heated volume is what the next line divides by.
+    addProt(QStringLiteral("Площадь стен, окон, входных дверей, витражей, фонарей, покрытие (перекрытие) верхнего "
+                           "этажа и перекрытие пола  = ")
+        + F3(FGeomObshPlNarOgrKonRas));
+    addProt(QStringLiteral("Показатель компактности расчетный  - ") + F3(FGeomObshPlNarOgrKonRas) + QStringLiteral("/")
+        + F3(FGeomOtopObRas) + QStringLiteral("=") + F3(FGeomPokKompRas));
+}
+
+namespace {
+
+// Enclosure groups of the passport in table order; the floor on the ground has no kind.
+struct TGroup {
+    std::initializer_list<const char*> kinds;
+    double TZorvan_Enrgo_Pasp::*area;
+    double TZorvan_Enrgo_Pasp::*resistance;
+};
+
+using P = TZorvan_Enrgo_Pasp;
+
+const TGroup kGroups[] = {
+    {{"Стена наружная"}, &P::FGeomStenRas, &P::FTeplStenRas},
+    {{"Окно, балконная дв."}, &P::FGeomOkoBalkDverRas, &P::FTeplOkonBalDverRas},
+    {{"Витраж"}, &P::FGeomVitageiRas, &P::FTeplVitrageiRas},
+    {{"Фонарь"}, &P::FGeomFonarRas, &P::FTeplFonarRas},
+    {{"Входная дверь, ворота", "Входная дверь в одноквартирный дом",
+         "Дверь в квартиру выше первого этажа здания с отапливаемыми ЛК"},
+        &P::FGeomVhDverVorotRas, &P::FTeplVhDverVorotRas},
+    {{"Покрытие (в том числе вентилируемое наружным воздухом)"}, &P::FGeomPokrRas, &P::FTeplPokrSovmRas},
+    {{"Перекр. чердачное с кровлей из штучных материалов", "Перекр. чердачное (с кровлей из рулонных материалов)"},
+        &P::FGeomCherdPerHolRas, &P::FTeplCherdPerHolRas},
+    {{"Перекр. теплого чердака"}, &P::FGeomPerTeplCherdRas, &P::FTeplPerTeplCherdRas},
+    {{"Перекр. техподполья (технического подвала)",
+         "Перекр. над неотапл. техническим подпольем, расположенное ниже уровня земли"},
+        &P::FGeomPerTehPodpolRas, &P::FTeplPerTehpodpolRas},
+    {{"Перекр. над холодным (без ограждающих стенок) подпольем",
+         "Перекр. над холодным подвалом, сообщающимся с наружным воздухом",
+         "Перекр. над холодным (с ограждающими стенками) подпольем", "Перекр. над холодным этажом",
+         "Перекр. над неотапл. подв. со световыми проемами в стенах",
+         "Перекр. над неотапл. подв. без световых проемов в стенах, располож. выше уровня земли"},
+        &P::FGeomPerNeotPodRas, &P::FTeplPerNeotPodvRas},
+    {{"Перекр. над проездом"}, &P::FGeomPerProezdRas, &P::FTeplPerProezdRas},
+    {{}, &P::FGeomPolGruntRas, &P::FTeplPolGruntRas},
+};
+
+const char* const kAreaCaptions[]
+    = {"Чистая площадь наружных стен = ", "Площадь Окон и балконных дверей = ", "Площадь Витражей = ",
+        "Площадь Фонарей = ", "Площадь входных дверей и ворот = ", "Площадь покрытий (совмещенных) = ",
+        "Площадь чердачных перекрытий (холодных чердаков) = ", "Площадь перекрытий теплых чердаков = ",
+        "Площадь перекрытий над техподпольями = ", "Площадь перекрытий над неотапливаемыми подвалами и подпольями = ",
+        "Площадь перекрытий над проездами и под эркерами = ", "Площадь пола по грунту = "};
+
+const char* const kResistanceCaptions[] = {
+    "Теплотехнический расчетный показатель стен = ", "Теплотехнический расчетный показатель Окон и балконных дверей = ",
+    "Теплотехнический расчетный показатель Витражей = ", "Теплотехнический расчетный показатель Фонарей = ",
+    "Теплотехнический расчетный показатель входных дверей и ворот = ",
+    "Теплотехнический расчетный показатель покрытий (совмещенных) = ",
+    "Теплотехнический расчетный показатель чердачных перекрытий (холодных чердаков) = ",
+    "Теплотехнический расчетный показатель перекрытий теплых чердаков = ",
+    "Теплотехнический расчетный показатель перекрытий над техподпольями = ",
+    "Теплотехнический расчетный показатель перекрытий над неотапливаемыми подвалами и подпольями</B> = ",
+    "Теплотехнический расчетный показатель перекрытий над проездами и под эркерами = ",
+    "Теплотехнический расчетный показатель пола по грунту = "};
+
+} // namespace
+
+void TZorvan_Enrgo_Pasp::RashGeomPok()
+{
+    if (!Zorvan_Obj)
+        return;
+    FGeomSFloorsP = TZorvanEnergoCalc::CalcПлощадьПолаЭтажейЗдания(Zorvan_Obj->GetInterface());
+    ObnulGeomRas();
+    TEnergoPaspUnitState& state = EnergoPaspUnitState();
+    state.OknCount = 0;
+    state.KmtrCount = 0;
+    state.KminfCount = 0;
+    state.QsCount = 0;
+    GemPolPoGruntu();
+    LoadInZorvan_Energo_paspDataMaster();
+    Gsopa();
+    GetPoschPlosh();
+
+    constexpr int groupCount = static_cast<int>(std::size(kGroups));
+    double sums[groupCount] = {};
+    const TAllOgragKonstr& catalogue = *Zorvan_Obj->AllOgragKonstr();
+    for (int i = 0; i < catalogue.Count(); ++i) {
+        const TOgragKonstr& konstr = *catalogue.Items(i);
+        bool found = false;
+        for (int g = 0; g < groupCount && !found; ++g)
+            for (const char* kind : kGroups[g].kinds)
+                if (konstr.Comment == QString::fromUtf8(kind)) {
+                    this->*kGroups[g].area += konstr.enOgrItog.SummS_ch;
+                    sums[g] += konstr.enOgrItog.AiRo;
+                    found = true;
+                    break;
+                }
+    }
+    FGeomObshPlNarOgrKonRas = 0;
+    for (const TGroup& group : kGroups)
+        FGeomObshPlNarOgrKonRas += this->*group.area;
+    for (int g = 0; g < groupCount - 1; ++g)
+        if (this->*kGroups[g].area != 0 && sums[g] != 0)
+            this->*kGroups[g].resistance = this->*kGroups[g].area / sums[g];
+    TepPolPoGrunt();
+    GemPolezPlosh();
+    GemPloshGilPom();
+    GemRasPloshObshZdan();
+
+    addProt(QStringLiteral("Общая площадь наружных ограждающих конструкций здания = ") + F3(FGeomObshPlNarOgrKonRas));
+    for (int g = 0; g < groupCount; ++g)
+        addProt(QString::fromUtf8(kAreaCaptions[g]) + F3(this->*kGroups[g].area));
+    for (int g = 0; g < groupCount; ++g)
+        addProt(QString::fromUtf8(kResistanceCaptions[g]) + F3(this->*kGroups[g].resistance));
+    addProt(QStringLiteral("Расчетная площадь (общественных зданий) = ") + F3(FGeomRasPlObshZdanRas));
+    addProt(QStringLiteral("Площадь жилых помещений = ") + F3(FGeomPlGilPomRas));
+    addProt(QStringLiteral("Полезная площадь (общественных зданий) = ") + F3(FGeomPolezPlRas));
+
+    GemOtoplObem();
+    GemKofOstZdan();
+    GemKofOstZdanRas();
+    GemPokazKompNorm();
+    GemPokazKomp();
+
+    NormTeplPok();
+    KratnVozd();
+    Paht();
+    Kmtr();
+    Kminf();
+    Km();
+    Qh();
+    Qint();
+    KofAutoreg();
+    Qs();
+    Qhu();
+    qhdes();
+    qhreq();
+    TochkaRosi();
+    AnalisKlasEnef();
+
+    FUkazRekom = GetUkazClassEn(FKomplKlasEnEfNorm);
+    GetOkonEtaj();
+    SootvProektZdan(FKomplKlasEnEfNorm);
+
+    if (Grids) {
+        Grids->LoadInTable(*this);
+        ChangeNulForNil();
+    }
+}

@@ -1,0 +1,307 @@
+// The heat balance of the heating period by SNiP 23-02-2003, appendix Г: transmission
+// and infiltration coefficients, losses, household and solar gains, the heating energy
+// demand, the specific consumption and the energy-efficiency class.
+#include "passport_snip/energo_pasp.h"
+
+#include <algorithm>
+
+#include "model/constructions.h"
+#include "platform/numeric.h"
+#include "platform/text_format.h"
+#include "platform/text_rules.h"
+#include "platform/user_interaction.h"
+
+namespace {
+
+QString F3(double aValue)
+{
+    return zorvan::FormatFloat(QStringLiteral("0.###"), aValue);
+}
+
+double Round3(double aValue)
+{
+    return zorvan::RoundDisplay(aValue, 3);
+}
+
+} // namespace
+
+double TZorvan_Enrgo_Pasp::Kmtr()
+{
+    const std::pair<double, double> groups[] = {{FGeomStenRas, FTeplStenRas},
+        {FGeomOkoBalkDverRas, FTeplOkonBalDverRas}, {FGeomVitageiRas, FTeplVitrageiRas}, {FGeomFonarRas, FTeplFonarRas},
+        {FGeomVhDverVorotRas, FTeplVhDverVorotRas}, {FGeomPokrRas, FTeplPokrSovmRas},
+        {FGeomPerProezdRas, FTeplPerProezdRas}, {FGeomPerTeplCherdRas, FTeplPerTeplCherdRas},
+        {FGeomCherdPerHolRas, FTeplCherdPerHolRas}, {FGeomPerTehPodpolRas, FTeplPerTehpodpolRas},
+        {FGeomPerNeotPodRas, FTeplPerNeotPodvRas}, {FGeomPolGruntRas, FTeplPolGruntRas}};
+    double result = 0;
+    if (FGeomObshPlNarOgrKonRas != 0) {
+        double terms[12] = {};
+        double sum = 0;
+        for (int i = 0; i < 12; ++i) {
+            if (groups[i].first != 0 && groups[i].second != 0)
+                terms[i] = groups[i].first / groups[i].second;
+            sum += terms[i];
+        }
+        TEnergoPaspUnitState& state = EnergoPaspUnitState();
+        ++state.KmtrCount;
+        const double n = DopPotForOrient();
+        result = n * sum / FGeomObshPlNarOgrKonRas;
+        FTeplPrivKofTeplRas = result;
+        if (state.KmtrCount == 1) {
+            QString line
+                = QStringLiteral("Kmtr - ") + zorvan::FormatFloat(QStringLiteral("0.#"), n) + QStringLiteral("*( ");
+            if (terms[0] > 0)
+                line += F3(terms[0]);
+            for (int i = 1; i < 12; ++i)
+                if (terms[i] > 0)
+                    line += QStringLiteral(" + ") + F3(terms[i]);
+            line += QStringLiteral(")/") + F3(FGeomObshPlNarOgrKonRas) + QStringLiteral("=") + F3(result);
+            addProt(line);
+        }
+    }
+    addProt(zorvan::Format(
+        QStringLiteral(
+            "<B>приведенный коэффициент теплопередачи через наружные ограждающие конструкции здания, Bт/м</B> %4.4f"),
+        {result}));
+    return result;
+}
+
+double TZorvan_Enrgo_Pasp::Paht() const
+{
+    const double denominator = 0.5 * (FSredTZdan + FTempB) + 273;
+    return zorvan::IsZero(denominator) ? 0 : 353 / denominator;
+}
+
+double TZorvan_Enrgo_Pasp::Kminf()
+{
+    const double na = FTeplKratVozdhoobRas;
+    const double vh = FGeomOtopObRas;
+    double result = 0;
+    if (na == 0 || vh == 0) {
+        if (!zorvan::IsZero(FTeplKratVozdhoobRasZad)) {
+            if (na == 0)
+                addProt(QStringLiteral("Для расчета условного коэффициента теплопередачи здания, нет значения "
+                                       "\"Средняя кратность воздухообмена здания за отопительный период\", Вы можете "
+                                       "ввести его в Мастере"));
+            if (vh == 0)
+                warnOnce(EnergoPaspUnitState().KminfWarned,
+                    QStringLiteral("Для расчета условного коэффициента теплопередачи здания, неоходимо заполнить поля "
+                                   "в Мастере - \"Отапливаемая площадь здания\" и \"Количество приточного воздуха в "
+                                   "здание при неорганизованном притоке\""));
+        }
+    } else {
+        const double rho = Paht();
+        TEnergoPaspUnitState& state = EnergoPaspUnitState();
+        ++state.KminfCount;
+        if (FGeomObshPlNarOgrKonRas == 0) {
+            zorvan::UserInteraction().MessageBox(QStringLiteral("Энергопаспорт. Расчет..."),
+                QStringLiteral("Нет данных о геометрии ограждений. Это возможно из-за отсутствия сопоставления "
+                               "ограждений с Типовым наименованием ограждений (колонка \"Примечание\" в табл. "
+                               "Характеристика ограждений)."),
+                zorvan::MessageKind::Warning, {zorvan::MessageAnswer::Ok});
+            return 0;
+        }
+        const double k = FKofUchetaNorm;
+        result = 0.28 * na * 0.85 * vh * rho * k / FGeomObshPlNarOgrKonRas;
+        FTeplUslovKofRas = result;
+        if (state.KminfCount == 1)
+            addProt(zorvan::Format(
+                QStringLiteral("<B>Kminf</B> (0.28* 1 * %4.3f * 0.85 * %4.3f * %4.3f * %4.3f)/%4.3f = %4.4f"),
+                {na, vh, rho, k, FGeomObshPlNarOgrKonRas, result}));
+    }
+    addProt(zorvan::Format(QStringLiteral("<B>условный коэффициент теплопередачи здания, Bт/м</B> %4.4f"), {result}));
+    return result;
+}
+
+double TZorvan_Enrgo_Pasp::Km()
+{
+    const double tr = Kmtr();
+    FTeplObshKofRas = tr + Kminf();
+    return FTeplObshKofRas;
+}
+
+double TZorvan_Enrgo_Pasp::Qh()
+{
+    const double km = Km();
+    FEnObshPoterRas = 0.0864 * km * FGsop * FGeomObshPlNarOgrKonRas;
+    addProt(zorvan::Format(
+        QStringLiteral(
+            "<B>Общие теплопотери здания за отопительный период</B>  0.0864 * %4.3f * %4.0f * %4.1f = %4.3f"),
+        {km, FGsop, FGeomObshPlNarOgrKonRas, FEnObshPoterRas}));
+    return FEnObshPoterRas;
+}
+
+double TZorvan_Enrgo_Pasp::Qint()
+{
+    addProt(QString());
+    double result = 0;
+    const int kind = GetTypeZdan();
+    if (kind == 1 || kind == 2) {
+        const double area = kind == 1 ? FGeomPlGilPomRas : FGeomRasPlObshZdanRas;
+        result = FEnUdBitTeplRas * 0.0864 * FOtopper * area;
+        FEnBitTeplopRas = result;
+        if (kind == 1) {
+            addProt(zorvan::Format(QStringLiteral("<b>Бытовые теплопоступления за отопительный период</b> - 0.0864 * "
+                                                  "%4.2f * %4.2f * %4.2f = %4.2f (Г.10) СНиП 23-02-2003"),
+                {FEnUdBitTeplRas, FOtopper, area, result}));
+            if (area == 0)
+                addRed(QStringLiteral("Нет параметра - \"Площадь жилых помещений\")"));
+        } else {
+            addProt(zorvan::Format(QStringLiteral("<b>Бытовые теплопоступления за отопительный период</b> - 0.0864 * "
+                                                  "%4.2f * %4.2f * %4.2f=%4.2f (Г.10) СНиП 23-02-2003"),
+                {FEnUdBitTeplRas, FOtopper, area, result}));
+            if (area == 0)
+                addRed(QStringLiteral("Нет параметра - \"Расчетная площадь (общественных зданий)\""));
+        }
+    }
+    addProt(QString());
+    return result;
+}
+
+double TZorvan_Enrgo_Pasp::Qs()
+{
+    FEnTeplSolnRas = 0;
+    addProt(QStringLiteral("<B>Г.7 Теплопоступления через окна и фонари от солнечной радиации в течение "
+                           "отопительного периода Снип 23-02-2003</B>"));
+    if (!Zorvan_Obj)
+        return 0;
+    TMasterEn& m = *FMasterEn;
+    TEnergoPaspUnitState& state = EnergoPaspUnitState();
+    const TAllOgragKonstr& catalogue = *Zorvan_Obj->AllOgragKonstr();
+    for (int i = 0; i < catalogue.Count(); ++i) {
+        const TOgragKonstr& konstr = *catalogue.Items(i);
+        const QString upper = zorvan::UpperCase(konstr.Comment);
+        const bool window = upper.contains(QStringLiteral("ОКН"));
+        const bool skylight = upper.contains(QStringLiteral("ФОН"));
+        const bool glass = upper.contains(QStringLiteral("ВИТР"));
+        // A skylight brings its own area under the horizontal radiation; tau and k
+        // apply once, with the bracket below.
+        const double s = skylight ? konstr.enOgrItog.SummS_ch * m.FGorPol : 0;
+        if (!window && !glass && s == 0)
+            continue;
+        ++state.QsCount;
+        auto record = std::make_unique<TZorvan_Energo_Okn>();
+        record->FComent = konstr.Name;
+        record->FTf = konstr.Tau;
+        record->FKf = konstr.K;
+        record->FVpr = konstr.Vpr;
+        record->FC = konstr.enOgrItog.C;
+        record->FCVCZ = konstr.enOgrItog.CZ + konstr.enOgrItog.CV;
+        record->FVZ = konstr.enOgrItog.Z + konstr.enOgrItog.V;
+        record->FUVUZ = konstr.enOgrItog.UZ + konstr.enOgrItog.UV;
+        record->FU = konstr.enOgrItog.U;
+        const TZorvan_Energo_Okn& r = *record;
+        const double q
+            = (s + r.FC * m.FC + r.FCVCZ * m.FCVCZ + r.FVZ * m.FVZ + r.FUVUZ * m.FUVUZ + r.FU * m.FU) * r.FTf * r.FKf;
+        const double previous = FEnTeplSolnRas;
+        FEnTeplSolnRas = previous + q;
+        if (state.QsCount == 1)
+            addProt(zorvan::Format(
+                QStringLiteral("%4.2f *  %4.2f * (%4.2f * %4.2f - Север + %4.2f * %4.2f -СВСЗ  + %4.2f * %4.2f - ВЗ + "
+                               "%4.2f * %4.2f - ЮВЮЗ + %4.2f * %4.2f -Ю + %4.2f) = %4.2f %s"),
+                {r.FTf, r.FKf, m.FC, r.FC, m.FCVCZ, r.FCVCZ, m.FVZ, r.FVZ, m.FUVUZ, r.FUVUZ, m.FU, r.FU, s,
+                    FEnTeplSolnRas, konstr.Name}));
+        else
+            addProt(zorvan::Format(
+                QStringLiteral("%4.2f + %4.2f * %4.2f * (%4.2f * %4.2f - Север + %4.2f * %4.2f - СВСЗ + %4.2f * %4.2f "
+                               "-ВЗ  + %4.2f * %4.2f -ЮВЮЗ + %4.2f * %4.2f -Ю + %4.2f ) = %4.2f %s"),
+                {previous, r.FTf, r.FKf, m.FC, r.FC, m.FCVCZ, r.FCVCZ, m.FVZ, r.FVZ, m.FUVUZ, r.FUVUZ, m.FU, r.FU, s,
+                    FEnTeplSolnRas, konstr.Name}));
+        m.Zorvan_Energo_Okn_List.emplace_back(QString::number(state.QsCount), std::move(record));
+    }
+    return Round3(FEnTeplSolnRas);
+}
+
+double TZorvan_Enrgo_Pasp::Qhu()
+{
+    addProt(QStringLiteral(
+        "<B>Снип 23-02-2003 Г.2 Расход тепловой энергии на отопление здания в течение отопительного периода</B>"));
+    const double qh = FEnObshPoterRas;
+    const double qint = FEnBitTeplopRas;
+    const double qs = FEnTeplSolnRas;
+    const double nu = FMasterEn->FKofSnigTeplpost;
+    const double zeta = FKofKofAfNorm;
+    // Gains beyond the losses do not heat: the demand never goes below zero.
+    const double x = std::max(0.0, qh - nu * (qint + qs) * zeta);
+    const double beta = BettaH();
+    FEnPotrTeplEnRas = beta * x;
+    addProt(zorvan::Format(QStringLiteral("(%4.2f - (%4.2f+%4.2f)* %4.2f * %4.2f) * %4.2f = %4.3f"),
+        {qh, qint, qs, nu, zeta, beta, FEnPotrTeplEnRas}));
+    return Round3(FEnPotrTeplEnRas);
+}
+
+double TZorvan_Enrgo_Pasp::qhdes()
+{
+    if (FGeomOtopObRas != 0 && FGsop != 0) {
+        addProt(QStringLiteral("<B>Расчетный удельный расход тепловой энергии на отопление Снип 23-02-2003  Г.1</B>"));
+        FKomplRasUdRasNorm2 = 1000 * FEnPotrTeplEnRas / (FGeomOtopObRas * FGsop);
+        addProt(zorvan::Format(QStringLiteral("(1000 * %4.3f)/(%4.3f * %4.3f )= %4.3f"),
+            {FEnPotrTeplEnRas, FGeomOtopObRas, FGsop, FKomplRasUdRasNorm2}));
+    } else {
+        FKomplRasUdRasNorm2 = 0;
+        addRed(QStringLiteral("Расчетный удельный расход тепловой энергии не вычисляется: отапливаемый объем или "
+                              "градусо-сутки отопительного периода равны нулю"));
+    }
+    return FKomplRasUdRasNorm2;
+}
+
+double TZorvan_Enrgo_Pasp::qhreq()
+{
+    GetYear(FDataYear);
+    return FKomplNormUdRashNorm;
+}
+
+void TZorvan_Enrgo_Pasp::AnalisKlasEnef()
+{
+    QString klass = GetClassEneref(FKomplRasUdRasNorm2, FKomplNormUdRashNorm2);
+    const bool known = klass == QStringLiteral("A") || klass == QStringLiteral("B") || klass == QStringLiteral("C")
+        || klass == QStringLiteral("D") || klass == QStringLiteral("E");
+    if (!known) {
+        klass.clear();
+        // Say why, so that an empty class is never a silent blank.
+        const int kind = GetTypeZdan();
+        if (kind != 1 && kind != 2)
+            addRed(QStringLiteral("Класс энергоэффективности не определяется: назначение здания не жилое и не "
+                                  "общественное"));
+        else if (kind == 1 && NaznachNumber(FMasterEn->FNaznach) == 0 && KolEtj() <= 3)
+            addRed(QStringLiteral("Класс энергоэффективности не определяется: для жилых зданий до трех этажей "
+                                  "нормируемый удельный расход задан только на 1 м² отапливаемой площади"));
+        else
+            addRed(QStringLiteral("Класс энергоэффективности не определяется: нет нормируемого удельного расхода "
+                                  "тепловой энергии на 1 м³ отапливаемого объема"));
+    }
+    FKomplKlasEnEfNorm = klass;
+    addProt(QStringLiteral("Устанавливаем клас энергоэффективности - ") + klass);
+}
+
+QString TZorvan_Enrgo_Pasp::GetUkazClassEn(const QString& aClas) const
+{
+    const int kind = GetTypeZdan();
+    if (kind == 3)
+        return QStringLiteral("0");
+    if (kind != 1 && kind != 2)
+        return QString();
+    if (aClas == QStringLiteral("A") || aClas == QStringLiteral("B"))
+        return QStringLiteral("Экономическое стимулирование");
+    if (aClas == QStringLiteral("C"))
+        return QStringLiteral("-");
+    if (aClas == QStringLiteral("D"))
+        return QStringLiteral("Желательна реконструкция здания");
+    if (aClas == QStringLiteral("E"))
+        return QStringLiteral("Необходимо утепление здания в ближайшей перспективе");
+    return QString();
+}
+
+bool TZorvan_Enrgo_Pasp::SootvProektZdan(const QString& aKlass)
+{
+    if (aKlass.isEmpty())
+        return false;
+    if (aKlass == QStringLiteral("D") || aKlass == QStringLiteral("E")) {
+        FKomplSootNorm = QStringLiteral("Нет");
+        FKomplDorabatNorm = QStringLiteral("Да");
+        return false;
+    }
+    FKomplSootNorm = QStringLiteral("Да");
+    FKomplDorabatNorm = QStringLiteral("Нет");
+    return true;
+}

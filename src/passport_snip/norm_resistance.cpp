@@ -1,0 +1,403 @@
+// Required reduced heat-transfer resistances of the envelope by SNiP 23-02-2003:
+// the energy-saving rule R = a·Dd + b, or the sanitary rule
+// R = n·(tint − text)/(Δtn·αint) with αint = 8.7 where the indoor temperature is
+// 12 °C or less, and for some purposes always.
+#include "passport_snip/energo_pasp.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "model/constructions.h"
+#include "platform/numeric.h"
+#include "platform/text_format.h"
+#include "platform/user_interaction.h"
+
+namespace {
+
+QString F3(double aValue)
+{
+    return zorvan::FormatFloat(QStringLiteral("0.###"), aValue);
+}
+
+// How the sanitary rule's Δtn is found.
+enum class TDelta {
+    None, // the case computes nothing
+    Fixed, // a fixed number
+    Dew, // tint − td
+    DewCap7, // min(tint − td, 7)
+    Dew08, // 0.8·(tint − td)
+    Dew08Cap6, // 0.8·min(tint − td, 6)
+};
+
+// One cell of the rule table: the energy-saving coefficients (none when a is empty)
+// and the sanitary Δtn used at tint ≤ 12 °C (or always without coefficients).
+struct TCell {
+    const char* a = nullptr;
+    const char* b = nullptr;
+    TDelta delta = TDelta::None;
+    const char* fixed = nullptr;
+};
+
+constexpr TCell E(const char* a, const char* b, TDelta d = TDelta::None, const char* f = nullptr)
+{
+    return {a, b, d, f};
+}
+constexpr TCell S(const char* f)
+{
+    return {nullptr, nullptr, TDelta::Fixed, f};
+}
+constexpr TCell SD(TDelta d)
+{
+    return {nullptr, nullptr, d, nullptr};
+}
+
+struct TKind {
+    const char* name;
+    double n;
+    // Columns A, B, W, P, H.
+    TCell cells[5];
+};
+
+// Rows 1, 6, 7, 8, 11 to 16 follow the general rule; windows, skylights, doors, warm
+// attics and technical underfloors have their own code below.
+const TKind kWall {"Стена наружная", 1,
+    {E("0.00035", "1.4", TDelta::Fixed, "4"), E("0.0003", "1.2", TDelta::Fixed, "4.5"), E("0.0003", "1.2", TDelta::Dew),
+        E("0.0002", "1.0", TDelta::DewCap7), S("12")}};
+const TKind kCover {"Покрытие (в том числе вентилируемое наружным воздухом)", 1,
+    {E("0.0005", "2.2", TDelta::Fixed, "3"), E("0.0004", "1.6", TDelta::Fixed, "4"),
+        E("0.0004", "1.6", TDelta::Dew08Cap6), E("0.00025", "1.5", TDelta::Dew08), S("12")}};
+const TKind kAtticPiece {"Перекр. чердачное с кровлей из штучных материалов", 1,
+    {E("0.00045", "1.9", TDelta::Fixed, "3"), E("0.00035", "1.3", TDelta::Fixed, "4"),
+        E("0.00035", "1.3", TDelta::Dew08), E("0.0002", "1.0", TDelta::Dew08Cap6), S("12")}};
+const TKind kAtticRolled {"Перекр. чердачное (с кровлей из рулонных материалов)", 0.9,
+    {E("0.00045", "1.9", TDelta::Fixed, "3"), E("0.00035", "1.3", TDelta::Fixed, "3"),
+        E("0.00035", "1.3", TDelta::Dew08), E("0.0002", "1.0", TDelta::Dew08Cap6), S("12")}};
+#define ZORVAN_BASEMENT_CELLS                                                                                          \
+    {                                                                                                                  \
+        E("0.00045", "1.9", TDelta::Fixed, "2"), E("0.00035", "1.3", TDelta::Fixed, "2.5"),                            \
+            E("0.00035", "1.3", TDelta::Fixed, "2.5"), E("0.0002", "1.0", TDelta::Fixed, "2.5"), S("2.5")              \
+    }
+const TKind kBelowGround {
+    "Перекр. над неотапл. техническим подпольем, расположенное ниже уровня земли", 0.4, ZORVAN_BASEMENT_CELLS};
+const TKind kColdNoWalls {"Перекр. над холодным (без ограждающих стенок) подпольем", 1, ZORVAN_BASEMENT_CELLS};
+const TKind kColdOpen {nullptr, 0.9, ZORVAN_BASEMENT_CELLS};
+const TKind kLightOpenings {"Перекр. над неотапл. подв. со световыми проемами в стенах", 0.75, ZORVAN_BASEMENT_CELLS};
+const TKind kNoOpenings {"Перекр. над неотапл. подв. без световых проемов в стенах, располож. выше уровня земли", 0.6,
+    ZORVAN_BASEMENT_CELLS};
+#undef ZORVAN_BASEMENT_CELLS
+const TKind kDriveway {"Перекр. над проездом", 1,
+    {E("0.0005", "2.2", TDelta::Fixed, "2"), E("0.0004", "1.6", TDelta::Fixed, "2.5"),
+        E("0.0004", "1.6", TDelta::Fixed, "2.5"), E("0.00025", "1.5", TDelta::Fixed, "2.5"), S("2.5")}};
+
+int Column(TNaznachGroup aGroup)
+{
+    switch (aGroup) {
+    case TNaznachGroup::A: return 0;
+    case TNaznachGroup::B: return 1;
+    case TNaznachGroup::W: return 2;
+    case TNaznachGroup::P: return 3;
+    case TNaznachGroup::H: return 4;
+    default: return -1;
+    }
+}
+
+double Num(const char* aText)
+{
+    return QString::fromLatin1(aText).toDouble();
+}
+
+// Δtn of a sanitary cell with its protocol text.
+struct TDeltaValue {
+    double value = 0;
+    QString text;
+};
+
+TDeltaValue DeltaOf(const TCell& aCell, double aTint, double aTd)
+{
+    const double diff = aTint - aTd;
+    switch (aCell.delta) {
+    case TDelta::Fixed: return {Num(aCell.fixed), QString::fromLatin1(aCell.fixed)};
+    case TDelta::Dew:
+        return {diff, QStringLiteral("(") + F3(aTint) + QStringLiteral("-") + F3(aTd) + QStringLiteral(")")};
+    case TDelta::DewCap7: return {std::min(diff, 7.0), F3(std::min(diff, 7.0))};
+    case TDelta::Dew08: return {0.8 * diff, QStringLiteral("0.8*") + F3(diff)};
+    case TDelta::Dew08Cap6: return {0.8 * std::min(diff, 6.0), QStringLiteral("0.8*") + F3(std::min(diff, 6.0))};
+    default: return {};
+    }
+}
+
+} // namespace
+
+void TZorvan_Enrgo_Pasp::NormTeplPok()
+{
+    if (FMasterEn->FNaznach.isEmpty() || !Zorvan_Obj)
+        return;
+    const int purpose = NaznachNumber(FMasterEn->FNaznach);
+    const TNaznachGroup group = NaznachGroup(purpose);
+    const int col = Column(group);
+    const double gsop = FGsop;
+    const double tint = FSredTZdan;
+    const double text = FTempB;
+    const bool energy = tint > 12;
+    double aw = 0;
+    double bw = 0;
+
+    // Stores R, or 0 with a red line when a divisor of the rule is zero.
+    const auto store = [this](QString& aField, const QString& aPrefix, double aNumerator, double aDivisor,
+                           const QString& aFormula, double aFactor = 1) {
+        if (zorvan::IsZero(aDivisor)) {
+            setNorm(aField, 0);
+            addRed(aPrefix + aField + QStringLiteral(" - знаменатель равен нулю, проверьте температуры: ") + aFormula);
+            return;
+        }
+        setNorm(aField, aFactor * aNumerator / aDivisor);
+        addProt(aPrefix + aField + QStringLiteral("=") + aFormula);
+    };
+    const auto energyRule = [&](QString& aField, const QString& aPrefix, const char* a, const char* b) {
+        setNorm(aField, Num(a) * gsop + Num(b));
+        addProt(aPrefix + aField + QStringLiteral("=") + QString::fromLatin1(a) + QStringLiteral("*") + F3(gsop)
+            + QStringLiteral("+") + QString::fromLatin1(b));
+    };
+    const auto sanitary = [&](QString& aField, const QString& aPrefix, double n, const TCell& cell) {
+        const TDeltaValue d = DeltaOf(cell, tint, TochkaRosi());
+        store(aField, aPrefix, n * (tint - text), d.value * 8.7,
+            F3(n) + QStringLiteral("*(") + F3(tint) + QStringLiteral("-") + F3(text) + QStringLiteral(")/(") + d.text
+                + QStringLiteral("*8.7)"));
+    };
+    const auto general = [&](QString& aField, const QString& aPrefix, const TKind& kind) {
+        if (col < 0)
+            return;
+        const TCell& cell = kind.cells[col];
+        if (cell.a && (energy || cell.delta == TDelta::None))
+            energyRule(aField, aPrefix, cell.a, cell.b);
+        else if (cell.delta != TDelta::None)
+            sanitary(aField, aPrefix, kind.n, cell);
+    };
+    const auto windowCoefficients = [&] {
+        aw = 0;
+        bw = 0;
+        switch (group) {
+        case TNaznachGroup::A:
+            if (gsop < 6000) {
+                aw = 0.000075;
+                bw = 0.15;
+            } else if (gsop <= 8000) {
+                aw = 0.00005;
+                bw = 0.3;
+            } else {
+                aw = 0.000025;
+                bw = 0.5;
+            }
+            break;
+        case TNaznachGroup::B:
+        case TNaznachGroup::W:
+        case TNaznachGroup::H:
+            aw = 0.00005;
+            bw = 0.2;
+            break;
+        case TNaznachGroup::P:
+            aw = 0.000025;
+            bw = 0.2;
+            break;
+        default: break;
+        }
+    };
+    const auto windowLine = [&](const QString& aPrefix, const QString& aField) {
+        addProt(aPrefix + F3(gsop) + QStringLiteral("*") + zorvan::FormatFloat(QStringLiteral("0.######"), aw)
+            + QStringLiteral("+") + F3(bw) + QStringLiteral("=") + aField);
+    };
+    // The design temperature of a warm attic or technical underfloor; empty asks once
+    // per wizard start and leaves the field as it was.
+    const auto designTemperature = [&](const QString& aText, bool& aAsked, const QString& aQuestion, double& aTc) {
+        if (aText.isEmpty()) {
+            if (aAsked)
+                return false;
+            aAsked = true;
+            zorvan::TaskDialogRequest request;
+            request.title = QStringLiteral("Энергопаспорт. Расчет...");
+            request.content = aQuestion;
+            request.buttons = {QStringLiteral("Продолжить")};
+            request.icon = zorvan::MessageKind::Warning;
+            if (zorvan::UserInteraction().TaskDialog(request).result == 100)
+                addRed(aQuestion);
+            return false;
+        }
+        const std::optional<double> value = zorvan::ParseFloat(aText);
+        if (!value)
+            throw EZorvanException(
+                QStringLiteral("\"%1\" не является допустимым значением числа с плавающей точкой").arg(aText));
+        aTc = *value;
+        return true;
+    };
+    // Warm attics and technical underfloors: R = n·(a·Dd + b) with
+    // n = (tint − tc)/(tint − text).
+    const auto reduced = [&](QString& aField, const QString& aPrefix, const char* a, const char* b, double tc) {
+        const QString formula = F3(tint) + QStringLiteral("-") + F3(tc) + QStringLiteral(")/(") + F3(tint)
+            + QStringLiteral("-") + F3(text) + QStringLiteral(")");
+        if (zorvan::IsZero(tint - text)) {
+            setNorm(aField, 0);
+            addRed(aPrefix + aField + QStringLiteral(" - знаменатель равен нулю, проверьте температуры: (") + formula);
+            return;
+        }
+        const double k = (tint - tc) / (tint - text);
+        setNorm(aField, k * (Num(a) * gsop + Num(b)));
+        addProt(aPrefix + aField + QStringLiteral("=") + F3(k) + QStringLiteral("*(") + QString::fromLatin1(a)
+            + QStringLiteral("*") + F3(gsop) + QStringLiteral("+") + QString::fromLatin1(b) + QStringLiteral(")"));
+    };
+    const auto warmAtticSanitary = [&](const QString& aPrefix, double tc, const TDeltaValue& d) {
+        store(FTeplPerTeplCherdNorm, aPrefix, tint - tc, 0.8 * d.value * 8.7,
+            QStringLiteral("(") + F3(tint) + QStringLiteral("-") + FRasTempTeplCherd + QStringLiteral(")/(") + F3(tint)
+                + QStringLiteral("-") + F3(text) + QStringLiteral(")*(") + F3(tint) + QStringLiteral("-") + F3(text)
+                + QStringLiteral(")/(0.8*") + d.text + QStringLiteral("*8.7)"));
+    };
+
+    const TAllOgragKonstr& catalogue = *Zorvan_Obj->AllOgragKonstr();
+    TEnergoPaspUnitState& state = EnergoPaspUnitState();
+    for (int i = 0; i < catalogue.Count(); ++i) {
+        const QString& kind = catalogue.Items(i)->Comment;
+        const auto is = [&kind](const char* name) { return kind == QString::fromUtf8(name); };
+        if (is("Стена наружная")) {
+            if (FGeomStenRas != 0)
+                general(FTeplStenNorm, QStringLiteral("Стена наружная нормир - "), kWall);
+        } else if (is("Окно, балконная дв.")) {
+            if (FGeomOkoBalkDverRas != 0) {
+                windowCoefficients();
+                setNorm(FTeplOkonBalDverNorm, aw * gsop + bw);
+                if (++state.OknCount == 1)
+                    windowLine(QStringLiteral("Окно, балконная дв. нормир - "), FTeplOkonBalDverNorm);
+            }
+        } else if (is("Витраж")) {
+            if (FGeomVitageiRas != 0) {
+                windowCoefficients();
+                setNorm(FTeplVitrageiNorm, aw * gsop + bw);
+                windowLine(QStringLiteral("Витраж - "), FTeplVitrageiNorm);
+            }
+        } else if (is("Фонарь")) {
+            if (FGeomFonarRas != 0 && col >= 0)
+                energyRule(FTeplFonarNorm, QStringLiteral("Фонарь нормир - "), "0.000025",
+                    group == TNaznachGroup::P ? "0.15" : "0.25");
+        } else if (is("Входная дверь, ворота")) {
+            if (FGeomVhDverVorotRas != 0 && col >= 0) {
+                TCell cell = kWall.cells[col];
+                if (group == TNaznachGroup::A)
+                    cell = S("4");
+                else if (group == TNaznachGroup::B)
+                    cell = S(purpose == 7 ? "12" : "4.5");
+                const TDeltaValue d = DeltaOf(cell, tint, TochkaRosi());
+                store(FTeplVhDverVorotNorm, QStringLiteral("Входная дверь, ворота нормир - "), tint - text,
+                    d.value * 8.7,
+                    QStringLiteral("0.6*(1*(") + F3(tint) + QStringLiteral("-") + F3(text) + QStringLiteral(")/(")
+                        + d.text + QStringLiteral("*8.7))"),
+                    0.6);
+            }
+        } else if (is("Покрытие (в том числе вентилируемое наружным воздухом)")) {
+            if (FGeomPokrRas != 0)
+                general(FTeplPokrSovmNorm,
+                    QStringLiteral("Покрытие (в том числе вентилируемое наружным воздухом) нормир - "), kCover);
+        } else if (is("Перекр. чердачное с кровлей из штучных материалов")) {
+            if (FGeomCherdPerHolRas != 0)
+                general(FTeplCherdPerHolNorm,
+                    QStringLiteral("Перекр. чердачное с кровлей из штучных материалов нормир - "), kAtticPiece);
+        } else if (is("Перекр. чердачное (с кровлей из рулонных материалов)")) {
+            if (FGeomCherdPerHolRas != 0)
+                general(FTeplCherdPerHolNorm,
+                    QStringLiteral("Перекр. чердачное (с кровлей из рулонных материалов) нормир - "), kAtticRolled);
+        } else if (is("Перекр. теплого чердака")) {
+            double tc = 0;
+            if (FGeomPerTeplCherdRas != 0
+                && designTemperature(FRasTempTeplCherd, state.TeplCherdAsked,
+                    QStringLiteral("Для расчета норм. показателя - \"Перекр. теплого чердака\" необходимо ввести "
+                                   "значения - \"Расчетная температура теплого чердака\" в Мастере Энергопаспорта"),
+                    tc)) {
+                const QString prefix = QStringLiteral("Перекр. теплого чердака нормир - ");
+                switch (group) {
+                case TNaznachGroup::A:
+                    if (energy)
+                        reduced(FTeplPerTeplCherdNorm, prefix, "0.00045", "1.9", tc);
+                    break;
+                case TNaznachGroup::B:
+                case TNaznachGroup::W:
+                    if (energy)
+                        reduced(FTeplPerTeplCherdNorm, prefix, "0.00035", "1.3", tc);
+                    break;
+                case TNaznachGroup::P:
+                    if (energy)
+                        reduced(FTeplPerTeplCherdNorm, prefix, "0.0002", "1.0", tc);
+                    else
+                        warmAtticSanitary(prefix, tc, DeltaOf(SD(TDelta::Dew08Cap6), tint, TochkaRosi()));
+                    break;
+                case TNaznachGroup::H: warmAtticSanitary(prefix, tc, {12, QStringLiteral("12")}); break;
+                default: break;
+                }
+            }
+        } else if (is("Перекр. техподполья (технического подвала)")) {
+            double tc = 0;
+            if (FGeomPerTehPodpolRas != 0 && col >= 0
+                && designTemperature(FRasTempTehpodpol, state.TehpodpolAsked,
+                    QStringLiteral("Для расчета норм. показателя - \"Перекр. техподполья (технического подвала)\" "
+                                   "необходимо ввести значения - \"Расчетная температура техподполья\" в Мастере "
+                                   "Энергопаспорта"),
+                    tc)) {
+                const QString prefix = QStringLiteral("Перекр. техподполья (технического подвала) нормир - ");
+                const TCell& cell = kBelowGround.cells[col];
+                if (cell.a && energy)
+                    reduced(FTeplPerTehpodpolNorm, prefix, cell.a, cell.b, tc);
+                else
+                    sanitary(FTeplPerTehpodpolNorm, prefix, 0.4, cell);
+            }
+        } else if (is("Перекр. над неотапл. техническим подпольем, расположенное ниже уровня земли")) {
+            if (FGeomPerTehPodpolRas != 0)
+                general(FTeplPerTehpodpolNorm,
+                    QStringLiteral(
+                        "Перекр. над неотапл. техническим подпольем, расположенное ниже уровня земли нормир - "),
+                    kBelowGround);
+        } else if (is("Перекр. над холодным (без ограждающих стенок) подпольем")) {
+            if (FGeomPerNeotPodRas != 0)
+                general(FTeplPerNeotPodvNorm,
+                    QStringLiteral("Перекр. над холодным (без ограждающих стенок) подпольем нормир - "), kColdNoWalls);
+        } else if (is("Перекр. над холодным подвалом, сообщающимся с наружным воздухом")
+            || is("Перекр. над холодным (с ограждающими стенками) подпольем") || is("Перекр. над холодным этажом")) {
+            if (FGeomPerNeotPodRas != 0)
+                general(FTeplPerNeotPodvNorm, QStringLiteral("Перекр. над холодным нормир - "), kColdOpen);
+        } else if (is("Перекр. над неотапл. подв. со световыми проемами в стенах")) {
+            if (FGeomPerNeotPodRas != 0)
+                general(FTeplPerNeotPodvNorm,
+                    QStringLiteral("Перекр. над неотапл. подв. со световыми проемами в стенах нормир - "),
+                    kLightOpenings);
+        } else if (is("Перекр. над неотапл. подв. без световых проемов в стенах, располож. выше уровня земли")) {
+            if (FGeomPerNeotPodRas != 0)
+                general(FTeplPerNeotPodvNorm,
+                    QStringLiteral("Перекр. над неотапл. подв. без световых проемов в стенах, располож. выше уровня "
+                                   "земли нормир - "),
+                    kNoOpenings);
+        } else if (is("Перекр. над проездом")) {
+            if (FGeomPerProezdRas != 0)
+                general(FTeplPerProezdNorm, QStringLiteral("Перекр. над проездом нормир - "), kDriveway);
+        }
+    }
+}
+
+double TZorvan_Enrgo_Pasp::GetTrPrKof12() const
+{
+    if (FGeomObshPlNarOgrKonRas == 0)
+        return 0;
+    const std::pair<double, const QString*> pairs[]
+        = {{FGeomStenRas, &FTeplStenNorm}, {FGeomOkoBalkDverRas, &FTeplOkonBalDverNorm},
+            {FGeomVitageiRas, &FTeplVitrageiNorm}, {FGeomFonarRas, &FTeplFonarNorm},
+            {FGeomVhDverVorotRas, &FTeplVhDverVorotNorm}, {FGeomPokrRas, &FTeplPokrSovmNorm},
+            {FGeomPerProezdRas, &FTeplPerProezdNorm}, {FGeomPerTeplCherdRas, &FTeplPerTeplCherdNorm},
+            {FGeomCherdPerHolRas, &FTeplCherdPerHolNorm}, {FGeomPerTehPodpolRas, &FTeplPerTehpodpolNorm},
+            {FGeomPerNeotPodRas, &FTeplPerNeotPodvNorm}, {FGeomPolGruntRas, &FTeplPolGruntNorm}};
+    double sum = 0;
+    for (const auto& [area, text] : pairs) {
+        if (area == 0 || text->isEmpty() || *text == QStringLiteral("0"))
+            continue;
+        const std::optional<double> r = zorvan::ParseFloat(*text);
+        if (!r)
+            throw EZorvanException(
+                QStringLiteral("\"%1\" не является допустимым значением числа с плавающей точкой").arg(*text));
+        if (*r != 0)
+            sum += area / *r;
+    }
+    return sum / FGeomObshPlNarOgrKonRas;
+}
