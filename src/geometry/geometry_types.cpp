@@ -173,14 +173,22 @@ double TgPoint::GetCorner(const TgPoint& SecondPt) const
 
 TgPoint TgPoint::GetLinePoint(double Angle, double Length) const
 {
-    // The signs follow the half-turn and quarter-turn of the normalised angle, so a
-    // direction snapped onto an axis never picks up a rounding sign.
-    const double theta = NormalizeAngle(Angle);
+    // The sine and cosine are taken of the angle itself, brought into one turn without
+    // snapping: snapping the direction onto the X axis (within half a degree of 0, or
+    // within the coordinate tolerance 0.0999 rad, about 5.7°, of π) would put the point
+    // up to 0.9 % of Length off its line, enough to lose the shared stretch of two
+    // slightly skewed walls. Directions exactly on an axis still give exact coordinates:
+    // GetCorner returns the axis angles for axis-parallel points, and the signs follow
+    // the half-turn and quarter-turn so rounding never flips them.
+    double theta = std::fmod(Angle, kTwoPi);
+    if (theta < 0) {
+        theta += kTwoPi;
+    }
     double s = std::sin(theta);
     if ((theta > kPi && s > 0) || (theta < kPi && s < 0)) {
         s = -s;
     }
-    const double phi = NormalizeAnglePi(Angle);
+    const double phi = theta > kPi ? theta - kTwoPi : theta;
     double c = std::cos(phi);
     if ((std::fabs(phi) > kHalfPi && c > 0) || (std::fabs(phi) < kHalfPi && c < 0)) {
         c = -c;
