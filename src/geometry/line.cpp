@@ -170,14 +170,23 @@ IgShapePtr TgLine::GetCommonPart(const IgShapePtr& WithShape)
         }
         return nullptr;
     }
+    const TgPoint w1 = WithShape->Pt1();
+    const TgPoint w2 = WithShape->Pt2();
+    // Every way to a common part needs a point within 10 of both segments, so segments
+    // whose boxes lie further apart have none: most wall pairs of a floor end here.
+    const double margin = 2 * kPointOnTolerance;
+    if (std::fmax(FPt1.X0, FPt2.X0) + margin < std::fmin(w1.X0, w2.X0)
+        || std::fmax(w1.X0, w2.X0) + margin < std::fmin(FPt1.X0, FPt2.X0)
+        || std::fmax(FPt1.Y0, FPt2.Y0) + margin < std::fmin(w1.Y0, w2.Y0)
+        || std::fmax(w1.Y0, w2.Y0) + margin < std::fmin(FPt1.Y0, FPt2.Y0)) {
+        return nullptr;
+    }
     if (IsEqual(WithShape) || IsBelongTo(WithShape)) {
         return Clone();
     }
     if (WithShape->IsBelongTo(Self())) {
         return WithShape->Clone();
     }
-    const TgPoint w1 = WithShape->Pt1();
-    const TgPoint w2 = WithShape->Pt2();
     // Both ends of the other segment must lie near this segment's line; a degenerate
     // segment projects to an invalid point, whose NaN distance fails the test.
     const TgPoint q1 = w1.ProjectPointToLine(FPt1, FPt2);
