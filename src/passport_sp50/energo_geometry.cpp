@@ -1,6 +1,7 @@
 // Section values and the geometric data of the passport.
 #include <QSet>
 
+#include <algorithm>
 #include <array>
 #include <utility>
 #include <vector>
@@ -49,7 +50,10 @@ template <typename F> double суммаПоЭтажам(const std::shared_ptr<I�
 std::vector<std::shared_ptr<IПомещение>> помещения(IЭтаж& aЭтаж)
 {
     std::vector<std::shared_ptr<IПомещение>> result;
-    for (int i = 0; i < aЭтаж.GetКоличествоПомещений(); ++i) {
+    // The count walks the floor's rooms: once per floor, not once per room.
+    const int count = aЭтаж.GetКоличествоПомещений();
+    result.reserve(static_cast<size_t>(std::max(count, 0)));
+    for (int i = 0; i < count; ++i) {
         if (std::shared_ptr<IПомещение> room = aЭтаж.GetПомещение(i))
             result.push_back(std::move(room));
     }

@@ -101,7 +101,8 @@ double средняяТемператураЭтажа(IЭтаж& aЭтаж, TТ�
         return 0;
     double sum = 0;
     int count = 0;
-    for (int i = 0; i < aЭтаж.GetКоличествоПомещений(); ++i) {
+    // The count walks the floor's rooms: once per floor, not once per room.
+    for (int i = 0, rooms = aЭтаж.GetКоличествоПомещений(); i < rooms; ++i) {
         const std::shared_ptr<IПомещение> room = aЭтаж.GetПомещение(i);
         if (room && участвует(*room, aНазначение, aНомерСекции) && room->GetРезервБулево()) {
             sum += room->GetTemper();
@@ -134,7 +135,7 @@ TРезультатОбсчетПлощадейПоПараметрам::TРез
         return;
     const QString kind = TТипОгражденияИмя::Имя(aТипОграждения);
     const QString purpose = TТипНазначениеПомещенияИмя::Имя(aТипНазначениеПомещения);
-    for (int i = 0; i < aЭтаж->GetКоличествоПомещений(); ++i) {
+    for (int i = 0, rooms = aЭтаж->GetКоличествоПомещений(); i < rooms; ++i) {
         const std::shared_ptr<IПомещение> room = aЭтаж->GetПомещение(i);
         if (!room || !участвует(*room, aТипНазначениеПомещения, aНомерСекции))
             continue;
@@ -167,7 +168,7 @@ TРезультатОбсчетВоздухПроницПоПараметрам:
         return;
     const QString kind = TТипОгражденияИмя::Имя(aТипОграждения);
     int i = 0;
-    for (int r = 0; r < aЭтаж->GetКоличествоПомещений(); ++r) {
+    for (int r = 0, rooms = aЭтаж->GetКоличествоПомещений(); r < rooms; ++r) {
         const std::shared_ptr<IПомещение> room = aЭтаж->GetПомещение(r);
         if (!room || !участвует(*room, aТипНазначениеПомещения, aНомерСекции))
             continue;

@@ -5,6 +5,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <limits>
 #include <string>
 #include <string_view>
@@ -44,32 +45,44 @@ constexpr int kMaxGeneralPrecision = 40;
 const QChar kThousandsSeparator = QLatin1Char(' ');
 
 // ---------------------------------------------------------------------------
-// Decimal digit strings
+// Decimal digits
 
-// A finite number as decimal digits: |value| = 0.d1 d2 ... dn * 10^pointPos.
+// A finite number as decimal digits: |value| = 0.d1 d2 ... dn * 10^pointPos. The
+// digits live in the object: the longest form is a general text of 40 significant
+// digits, and rounding only ever shortens a form.
 struct Decimal {
-    bool negative = false;
-    std::string digits; // no leading or trailing zeros; empty for zero
-    long long pointPos = 0;
+    static constexpr int kCapacity = 48;
 
-    bool isZero() const { return digits.empty(); }
+    bool negative = false;
+    int size = 0; // no leading or trailing zeros; 0 for zero
+    long long pointPos = 0;
+    char digits[kCapacity];
+
+    bool isZero() const { return size == 0; }
+    char digitAt(long long index) const { return index >= 0 && index < size ? digits[index] : '0'; }
 };
 
 void Normalise(Decimal& d)
 {
-    const auto lead = d.digits.find_first_not_of('0');
-    if (lead == std::string::npos) {
-        d.digits.clear();
+    int lead = 0;
+    while (lead < d.size && d.digits[lead] == '0')
+        ++lead;
+    if (lead == d.size) {
+        d.size = 0;
         d.pointPos = 0;
         return;
     }
-    d.digits.erase(0, lead);
-    d.pointPos -= static_cast<long long>(lead);
-    d.digits.resize(d.digits.find_last_not_of('0') + 1);
+    if (lead > 0) {
+        std::memmove(d.digits, d.digits + lead, static_cast<size_t>(d.size - lead));
+        d.size -= lead;
+        d.pointPos -= lead;
+    }
+    while (d.digits[d.size - 1] == '0')
+        --d.size;
 }
 
-// Reads "[-]d[.ddd]e[+-]xx" as written by std::to_chars or printf("%e"). Characters
-// other than digits before the 'e' are skipped, so a locale's decimal point is harmless.
+// Reads "[-]d[.ddd]e[+-]xx" as written by std::to_chars. Characters other than digits
+// before the 'e' are skipped.
 Decimal ParseScientific(const char* begin, const char* end)
 {
     Decimal d;
@@ -79,8 +92,8 @@ Decimal ParseScientific(const char* begin, const char* end)
         ++p;
     }
     while (p < end && *p != 'e' && *p != 'E') {
-        if (*p >= '0' && *p <= '9')
-            d.digits.push_back(*p);
+        if (*p >= '0' && *p <= '9' && d.size < Decimal::kCapacity)
+            d.digits[d.size++] = *p;
         ++p;
     }
     long long exponent = 0;
@@ -109,14 +122,25 @@ template <class F> Decimal ShortestDecimal(F value)
     return ParseScientific(buffer, result.ptr);
 }
 
+// `significant` digits of the exact binary value, rounded correctly (ties to even on
+// the exact value, as the C library prints).
+template <class F> Decimal SignificantDecimal(F value, int significant)
+{
+    char buffer[128];
+    const auto result
+        = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific, significant - 1);
+    return ParseScientific(buffer, result.ptr);
+}
+
 Decimal IntegerDecimal(long long value)
 {
     Decimal d;
     d.negative = value < 0;
     const unsigned long long magnitude
         = value < 0 ? 0ULL - static_cast<unsigned long long>(value) : static_cast<unsigned long long>(value);
-    d.digits = std::to_string(magnitude);
-    d.pointPos = static_cast<long long>(d.digits.size());
+    const auto result = std::to_chars(d.digits, d.digits + Decimal::kCapacity, magnitude);
+    d.size = static_cast<int>(result.ptr - d.digits);
+    d.pointPos = d.size;
     Normalise(d);
     return d;
 }
@@ -125,27 +149,28 @@ Decimal IntegerDecimal(long long value)
 // Returns false when nothing had to be cut.
 bool RoundAt(Decimal& d, long long keep)
 {
-    if (keep >= static_cast<long long>(d.digits.size()))
+    if (keep >= d.size)
         return false;
     if (keep < 0) {
-        d.digits.clear();
+        d.size = 0;
         d.pointPos = 0;
         return true;
     }
-    const bool up = d.digits[static_cast<size_t>(keep)] >= '5';
-    d.digits.resize(static_cast<size_t>(keep));
+    const bool up = d.digits[keep] >= '5';
+    d.size = static_cast<int>(keep);
     if (up) {
-        long long i = keep - 1;
-        while (i >= 0 && d.digits[static_cast<size_t>(i)] == '9') {
-            d.digits[static_cast<size_t>(i)] = '0';
+        int i = d.size - 1;
+        while (i >= 0 && d.digits[i] == '9')
             --i;
-        }
         if (i < 0) {
-            d.digits.insert(d.digits.begin(), '1');
+            // All nines: the carry makes a one in front of zeros.
+            d.digits[0] = '1';
+            d.size = 1;
             d.pointPos += 1;
-        } else {
-            ++d.digits[static_cast<size_t>(i)];
+            return true;
         }
+        ++d.digits[i];
+        d.size = i + 1; // the nines after it became zeros
     }
     Normalise(d);
     return true;
@@ -164,7 +189,7 @@ std::string IntegerDigits(const Decimal& d)
     if (d.pointPos <= 0)
         return {};
     const auto count = static_cast<size_t>(d.pointPos);
-    std::string s = d.digits.substr(0, std::min(count, d.digits.size()));
+    std::string s(d.digits, std::min(count, static_cast<size_t>(d.size)));
     s.append(count - s.size(), '0');
     return s;
 }
@@ -174,42 +199,35 @@ std::string FractionDigits(const Decimal& d, long long count)
 {
     std::string s;
     s.reserve(static_cast<size_t>(std::max(0LL, count)));
-    const auto n = static_cast<long long>(d.digits.size());
-    for (long long i = 0; i < count; ++i) {
-        const long long index = d.pointPos + i;
-        s.push_back(index >= 0 && index < n ? d.digits[static_cast<size_t>(index)] : '0');
-    }
+    for (long long i = 0; i < count; ++i)
+        s.push_back(d.digitAt(d.pointPos + i));
     return s;
 }
 
-void AppendGrouped(QString& out, const std::string& intDigits)
-{
-    const auto n = intDigits.size();
-    for (size_t i = 0; i < n; ++i) {
-        if (i > 0 && (n - i) % 3 == 0)
-            out += kThousandsSeparator;
-        out += QLatin1Char(intDigits[i]);
-    }
-}
-
 // Fixed notation of a rounded decimal: "-1 234,50". No minus sign on zero. Appended to
-// `out`, which saves a text per number in long protocols.
+// `out` in one piece, which saves a text per number in long protocols.
 void AppendFixed(QString& out, const Decimal& rounded, long long decimals, QChar decimalSeparator, bool group)
 {
-    const std::string intDigits = IntegerDigits(rounded);
-    out.reserve(out.size() + static_cast<qsizetype>(intDigits.size() + static_cast<size_t>(decimals)) + 4);
-    if (rounded.negative && !rounded.isZero())
-        out += QLatin1Char('-');
-    if (intDigits.empty())
-        out += QLatin1Char('0');
-    else if (group)
-        AppendGrouped(out, intDigits);
-    else
-        out += QLatin1String(intDigits.data(), static_cast<qsizetype>(intDigits.size()));
+    const long long intCount = std::max(rounded.pointPos, 0LL);
+    const bool minus = rounded.negative && !rounded.isZero();
+    const long long separators = group && intCount > 3 ? (intCount - 1) / 3 : 0;
+    const long long length = (minus ? 1 : 0) + std::max(intCount, 1LL) + separators + (decimals > 0 ? decimals + 1 : 0);
+    const qsizetype start = out.size();
+    out.resize(start + static_cast<qsizetype>(length));
+    QChar* p = out.data() + start;
+    if (minus)
+        *p++ = QLatin1Char('-');
+    if (intCount == 0)
+        *p++ = QLatin1Char('0');
+    for (long long i = 0; i < intCount; ++i) {
+        if (separators > 0 && i > 0 && (intCount - i) % 3 == 0)
+            *p++ = kThousandsSeparator;
+        *p++ = QLatin1Char(rounded.digitAt(i));
+    }
     if (decimals > 0) {
-        out += decimalSeparator;
-        const std::string frac = FractionDigits(rounded, decimals);
-        out += QLatin1String(frac.data(), static_cast<qsizetype>(frac.size()));
+        *p++ = decimalSeparator;
+        for (long long i = 0; i < decimals; ++i)
+            *p++ = QLatin1Char(rounded.digitAt(rounded.pointPos + i));
     }
 }
 
@@ -230,48 +248,69 @@ template <class F> QString NonFiniteText(F value)
 // ---------------------------------------------------------------------------
 // General format (FloatToStr)
 
-QString GeneralText(long double value, QChar decimalSeparator, int precision)
+// The general text into `out` (room for kFloatTextCapacity characters) with the
+// given separator; returns the count. Rounds correctly to `precision` significant
+// digits, then drops trailing zeros.
+template <class C, class F> int GeneralChars(C* out, F value, C decimalSeparator, int precision)
 {
-    if (!std::isfinite(value))
-        return NonFiniteText(value);
+    C* p = out;
+    const auto put = [&p](const char* text) {
+        while (*text)
+            *p++ = static_cast<C>(*text++);
+    };
+    if (!std::isfinite(value)) {
+        put(std::isnan(value) ? "NAN" : value < 0 ? "-INF" : "INF");
+        return static_cast<int>(p - out);
+    }
     precision = std::clamp(precision, 1, kMaxGeneralPrecision);
-
-    // The C library rounds correctly to `precision` significant digits.
-    char buffer[128];
-    const int length = std::snprintf(buffer, sizeof buffer, "%.*Le", precision - 1, value);
-    Decimal d = ParseScientific(buffer, buffer + std::max(0, length));
-    if (d.isZero())
-        return QStringLiteral("0");
+    const Decimal d = SignificantDecimal(value, precision);
+    if (d.isZero()) {
+        *p++ = static_cast<C>('0');
+        return 1;
+    }
 
     const long long exponent = d.pointPos - 1; // value = d.ddd * 10^exponent
-    const auto n = static_cast<long long>(d.digits.size());
-    QString out;
+    const int n = d.size;
     if (d.negative)
-        out += QLatin1Char('-');
+        *p++ = static_cast<C>('-');
     if (exponent > -5 && exponent < precision) {
         if (exponent >= 0) {
-            const std::string intDigits = IntegerDigits(d);
-            out += QLatin1String(intDigits.data(), static_cast<qsizetype>(intDigits.size()));
+            for (long long i = 0; i <= exponent; ++i)
+                *p++ = static_cast<C>(d.digitAt(i));
             if (n > exponent + 1) {
-                out += decimalSeparator;
-                out += QLatin1String(d.digits.data() + exponent + 1, static_cast<qsizetype>(n - exponent - 1));
+                *p++ = decimalSeparator;
+                for (long long i = exponent + 1; i < n; ++i)
+                    *p++ = static_cast<C>(d.digits[i]);
             }
         } else {
-            out += QLatin1Char('0');
-            out += decimalSeparator;
-            out += QString(static_cast<qsizetype>(-exponent - 1), QLatin1Char('0'));
-            out += QLatin1String(d.digits.data(), static_cast<qsizetype>(n));
+            *p++ = static_cast<C>('0');
+            *p++ = decimalSeparator;
+            for (long long i = 0; i < -exponent - 1; ++i)
+                *p++ = static_cast<C>('0');
+            for (int i = 0; i < n; ++i)
+                *p++ = static_cast<C>(d.digits[i]);
         }
     } else {
-        out += QLatin1Char(d.digits[0]);
+        *p++ = static_cast<C>(d.digits[0]);
         if (n > 1) {
-            out += decimalSeparator;
-            out += QLatin1String(d.digits.data() + 1, static_cast<qsizetype>(n - 1));
+            *p++ = decimalSeparator;
+            for (int i = 1; i < n; ++i)
+                *p++ = static_cast<C>(d.digits[i]);
         }
-        out += QLatin1Char('E');
-        out += QString::number(exponent);
+        *p++ = static_cast<C>('E');
+        char buffer[24];
+        const auto result = std::to_chars(buffer, buffer + sizeof buffer, exponent);
+        for (const char* c = buffer; c < result.ptr; ++c)
+            *p++ = static_cast<C>(*c);
     }
-    return out;
+    return static_cast<int>(p - out);
+}
+
+template <class F> QString GeneralText(F value, QChar decimalSeparator, int precision)
+{
+    char16_t buffer[kFloatTextCapacity];
+    const int length = GeneralChars<char16_t>(buffer, value, decimalSeparator.unicode(), precision);
+    return QString(reinterpret_cast<const QChar*>(buffer), length);
 }
 
 // ---------------------------------------------------------------------------
@@ -376,7 +415,9 @@ QString ExponentText(Decimal d, int precision, QChar decimalSeparator)
     QString out;
     if (d.negative && !d.isZero())
         out += QLatin1Char('-');
-    const Decimal mantissa {false, d.digits, 1};
+    Decimal mantissa = d;
+    mantissa.negative = false;
+    mantissa.pointPos = 1;
     out += d.isZero() ? QLatin1Char('0') : QLatin1Char(d.digits[0]);
     if (precision > 1) {
         out += decimalSeparator;
@@ -431,15 +472,13 @@ QString Convert(
         if (std::holds_alternative<QString>(value))
             Mismatch(pattern, spec, argIndex, value, "a number");
         if (spec.type == 'g') {
-            const long double v = std::visit(
-                [](const auto& x) -> long double {
-                    if constexpr (std::is_same_v<std::decay_t<decltype(x)>, QString>)
-                        return 0;
-                    else
-                        return static_cast<long double>(x);
-                },
-                value);
-            return GeneralText(v, decimalSeparator, spec.precision.value_or(15));
+            const int precision = spec.precision.value_or(15);
+            if (const auto* v = std::get_if<double>(&value))
+                return GeneralText(*v, decimalSeparator, precision);
+            if (const auto* v = std::get_if<long double>(&value))
+                return GeneralText(*v, decimalSeparator, precision);
+            // Every 64-bit integer is exact as a long double.
+            return GeneralText(static_cast<long double>(std::get<long long>(value)), decimalSeparator, precision);
         }
         Decimal d;
         QString nonFinite;
@@ -676,7 +715,7 @@ template <class F> QString FormatFloatImpl(const QString& pattern, F value, QCha
     if (sections[index].isEmpty()) {
         if (d.isZero() && hasZeroSection)
             return Render(ParseSection(sections[2]), Decimal {}, false, decimalSeparator);
-        return GeneralText(static_cast<long double>(value), decimalSeparator, 15);
+        return GeneralText(value, decimalSeparator, 15);
     }
     const Layout layout = ParseSection(sections[index]);
     Decimal rounded = d;
@@ -701,11 +740,11 @@ template <class F> F DecimalToFloat(const Decimal& d)
     if (d.isZero())
         return F(0);
     std::string text;
-    text.reserve(d.digits.size() + 32);
+    text.reserve(static_cast<size_t>(d.size) + 32);
     if (d.negative)
         text += '-';
     text += "0.";
-    text += d.digits;
+    text.append(d.digits, static_cast<size_t>(d.size));
     text += 'e';
     text += std::to_string(d.pointPos);
     F value {};
@@ -982,7 +1021,12 @@ QString FormatFloat(const QString& pattern, double value, QChar decimalSeparator
 
 QString FloatToStr(double value, QChar decimalSeparator, int precision)
 {
-    return GeneralText(static_cast<long double>(value), decimalSeparator, precision);
+    return GeneralText(value, decimalSeparator, precision);
+}
+
+int FloatToChars(char* out, double value, char decimalSeparator, int precision)
+{
+    return GeneralChars<char>(out, value, decimalSeparator, precision);
 }
 
 QString FloatToStr(long double value, QChar decimalSeparator, int precision)

@@ -91,6 +91,11 @@ QString FormatFloat(const QString& pattern, double value, QChar decimalSeparator
 QString FloatToStr(double value, QChar decimalSeparator = QLatin1Char(','), int precision = 15);
 QString FloatToStr(long double value, QChar decimalSeparator = QLatin1Char(','), int precision = 15);
 
+// The text of FloatToStr as bytes, for writers that need no QString: writes at most
+// kFloatTextCapacity characters at `out` (no terminating zero) and returns the count.
+inline constexpr int kFloatTextCapacity = 64;
+int FloatToChars(char* out, double value, char decimalSeparator = ',', int precision = 15);
+
 // Half away from zero at `decimals` places, applied to the shortest decimal form.
 double RoundDisplay(double value, int decimals);
 long double RoundDisplay(long double value, int decimals);

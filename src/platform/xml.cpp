@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include <charconv>
 #include <cmath>
 #include <limits>
 #include <optional>
@@ -222,9 +223,9 @@ pugi::xml_attribute AttributeForWriting(pugi::xml_node& node, const char* name)
     return attribute;
 }
 
-void SetText(pugi::xml_node& node, const char* name, const QByteArray& utf8)
+void SetText(pugi::xml_node& node, const char* name, const char* utf8)
 {
-    if (!AttributeForWriting(node, name).set_value(utf8.constData()))
+    if (!AttributeForWriting(node, name).set_value(utf8))
         throw XmlError(QStringLiteral("Не удалось записать атрибут «%1»").arg(QString::fromUtf8(name)));
 }
 
@@ -294,16 +295,19 @@ pugi::xml_node Child(const pugi::xml_node& node, const QString& name)
 
 void SetAttribute(pugi::xml_node& node, const char* name, const QString& value)
 {
-    SetText(node, name, value.toUtf8());
+    SetText(node, name, value.toUtf8().constData());
 }
 
 void SetAttribute(pugi::xml_node& node, const char* name, double value)
 {
     // The files have always spelled the missing number "NaN"; the platform says "NAN".
-    if (std::isnan(value))
-        SetText(node, name, QByteArrayLiteral("NaN"));
-    else
-        SetText(node, name, FloatToStr(value, QLatin1Char('.')).toLatin1());
+    if (std::isnan(value)) {
+        SetText(node, name, "NaN");
+        return;
+    }
+    char text[kFloatTextCapacity + 1];
+    text[FloatToChars(text, value, '.')] = '\0';
+    SetText(node, name, text);
 }
 
 void SetAttribute(pugi::xml_node& node, const char* name, float value)
@@ -315,12 +319,14 @@ void SetAttribute(pugi::xml_node& node, const char* name, float value)
 
 void SetAttribute(pugi::xml_node& node, const char* name, bool value)
 {
-    SetText(node, name, value ? QByteArrayLiteral("true") : QByteArrayLiteral("false"));
+    SetText(node, name, value ? "true" : "false");
 }
 
 void SetAttribute(pugi::xml_node& node, const char* name, qint64 value)
 {
-    SetText(node, name, QByteArray::number(value));
+    char text[24];
+    *std::to_chars(text, text + sizeof text - 1, value).ptr = '\0';
+    SetText(node, name, text);
 }
 
 template <ReadableAttribute V>

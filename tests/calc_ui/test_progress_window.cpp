@@ -1,7 +1,13 @@
 // The progress display of a whole-project calculation over its window.
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEvent>
 #include <QLabel>
 #include <QProgressBar>
 #include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
 
 #include "calc/calc_driver.h"
 #include "calc/engine_doubles.h"
@@ -73,6 +79,67 @@ TEST(ProgressWindow, BarStopsAtItsMaximum)
     // A smaller maximum pulls the position back with it.
     strategy.SetOgrProgressBar(1);
     EXPECT_EQ(form->prgOgr->value(), 1);
+}
+
+// Counts the paints a widget receives.
+class PaintCounter : public QObject {
+public:
+    explicit PaintCounter(QWidget* aWidget) { aWidget->installEventFilter(this); }
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* aEvent) override
+    {
+        if (aEvent->type() == QEvent::Paint)
+            ++paints;
+        return false;
+    }
+};
+
+TEST(ProgressWindow, PaintsOnlyWhenAPercentageChangedAfterTheInterval)
+{
+    TfrmProgressRaschFormZorvanStrategy strategy;
+    TfrmProgressRaschForm* form = strategy.Window();
+    // Lets the window be exposed, so that a paint reaches it.
+    QCoreApplication::processEvents();
+    PaintCounter counter(form);
+    const auto waitInterval = [] {
+        std::this_thread::sleep_for(
+            std::chrono::milliseconds(TfrmProgressRaschFormZorvanStrategy::kPaintIntervalMs + 10));
+    };
+
+    strategy.SetPomProgressBar(2);
+    strategy.AddPomProgressBar();
+    strategy.SetOgrProgressBar(1000);
+    strategy.AddOgrProgressBar(); // the first step paints at once
+    const int first = counter.paints;
+    ASSERT_GT(first, 0);
+
+    // The interval has passed, but the percentages read as before: no paint.
+    waitInterval();
+    strategy.AddOgrProgressBar();
+    EXPECT_EQ(counter.paints, first);
+    EXPECT_EQ(form->prgOgr->value(), 2);
+
+    // A new percentage after the interval paints.
+    for (int i = 0; i < 8; ++i)
+        strategy.AddOgrProgressBar();
+    EXPECT_EQ(form->prgOgr->text(), U("1%"));
+    const int second = counter.paints;
+    EXPECT_GT(second, first);
+
+    // Within the interval a new percentage waits; the bar itself follows every step.
+    QElapsedTimer clock;
+    clock.start();
+    for (int i = 0; i < 10; ++i)
+        strategy.AddOgrProgressBar();
+    const int later = counter.paints;
+    const bool quick = clock.elapsed() < TfrmProgressRaschFormZorvanStrategy::kPaintIntervalMs;
+    EXPECT_EQ(form->prgOgr->value(), 20);
+    EXPECT_EQ(form->prgOgr->text(), U("2%"));
+    if (quick) {
+        EXPECT_EQ(later, second);
+    }
 }
 
 TEST(ProgressWindow, WholeProjectRunMovesTheBars)

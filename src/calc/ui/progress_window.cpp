@@ -133,8 +133,21 @@ void TfrmProgressRaschFormZorvanStrategy::AddPomProgressBar()
 void TfrmProgressRaschFormZorvanStrategy::AddOgrProgressBar()
 {
     TfrmProgressRaschForm::StepIt(FfrmProgressRaschForm->prgOgr);
+    PaintIfDue();
+}
+
+void TfrmProgressRaschFormZorvanStrategy::PaintIfDue()
+{
+    const QString& pom = FfrmProgressRaschForm->prgPom->format();
+    const QString& ogr = FfrmProgressRaschForm->prgOgr->format();
+    if (FSincePaint.isValid()
+        && (FSincePaint.elapsed() < kPaintIntervalMs || (pom == FPaintedPom && ogr == FPaintedOgr)))
+        return;
     // The calculation holds the main thread, so the window paints now or not at all.
     FfrmProgressRaschForm->repaint();
+    FSincePaint.start();
+    FPaintedPom = pom;
+    FPaintedOgr = ogr;
 }
 
 void InstallCalcProgressWindow()

@@ -2,6 +2,7 @@
 // The small borderless window that shows the progress of a whole-project
 // calculation, and the progress display that drives it.
 
+#include <QElapsedTimer>
 #include <QString>
 #include <QWidget>
 
@@ -36,7 +37,10 @@ public:
 };
 
 // The progress display of a calculation over the window above: made with the
-// window shown, freeing it closes the window.
+// window shown, freeing it closes the window. The bars and captions follow every
+// call; the window paints at most every 50 ms and only when a bar's percentage
+// has changed since it last painted, so a large building's thousands of steps do
+// not each wait for a paint.
 class TfrmProgressRaschFormZorvanStrategy : public IZorvanCalcProgressFRM {
 public:
     TfrmProgressRaschFormZorvanStrategy();
@@ -53,8 +57,17 @@ public:
 
     TfrmProgressRaschForm* Window() const { return FfrmProgressRaschForm.get(); }
 
+    // The least time between two paints.
+    static constexpr qint64 kPaintIntervalMs = 50;
+
 private:
+    // Paints the window now if it is due (see above).
+    void PaintIfDue();
+
     std::unique_ptr<TfrmProgressRaschForm> FfrmProgressRaschForm;
+    QElapsedTimer FSincePaint; // invalid until the first paint
+    QString FPaintedPom; // the bars' percentages at the last paint
+    QString FPaintedOgr;
 };
 
 // Makes whole-project calculations show the window above (the shell calls this at

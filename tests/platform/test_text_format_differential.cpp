@@ -1,0 +1,174 @@
+// The digit core of the number texts against the texts as they were printed before
+// (text_format_reference.cpp): the same text for every pattern on a fixed sample of
+// random and edge values — ties at every decimal place, subnormals, the largest and
+// smallest exponents, negative zero — as double and as long double. The sample's size
+// keeps the suite quick; ZORVAN_TEXT_DIFF_VALUES raises it for a longer run.
+#include <gtest/gtest.h>
+
+#include <QString>
+
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <limits>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "platform/text_format.h"
+#include "platform/text_format_reference.h"
+
+namespace zorvan {
+namespace {
+
+template <class F> std::vector<F> EdgeValues()
+{
+    using L = std::numeric_limits<F>;
+    std::vector<F> values = {F(0), -F(0), L::denorm_min(), L::min(), L::max(), L::lowest(), L::epsilon(), L::min() / 2,
+        L::min() - L::denorm_min(), L::infinity(), -L::infinity(), L::quiet_NaN(), F(0.95), F(2.85), F(1.005), F(9.995),
+        F(99.995), F(0.125), F(-0.125), F(2.5), F(-2.5), F(0.5), F(-0.5), F(1e-5), F(1e-4), F(9.99999e-5), F(1e15),
+        F(1e16), F(999999999999999.5), F(123456789012345678.0), F(0.1) + F(0.2), F(1) / F(3), F(2) / F(3), F(-1e-300),
+        F(1e300), F(4.35), F(1.45), F(-0.0005), F(0.0049999999)};
+    for (int e = -30; e <= 30; ++e) {
+        const F power = std::pow(F(10), F(e));
+        values.push_back(power);
+        values.push_back(F(5) * power);
+        values.push_back(F(9.5) * power);
+        values.push_back(-F(0.15) * power);
+    }
+    return values;
+}
+
+// Random values of every kind: any bit pattern (every exponent, subnormals, NaNs),
+// decimals with a few places (ties of the display rounding), binary fractions (exact
+// ties) and ordinary engineering magnitudes.
+class Sampler {
+public:
+    double Double()
+    {
+        switch (m_random() % 4) {
+        case 0: return std::bit_cast<double>(m_random());
+        case 1: {
+            const double whole = static_cast<double>(m_random() % 2000000) - 1000000;
+            return whole / std::pow(10.0, static_cast<double>(m_random() % 7));
+        }
+        case 2: return static_cast<double>(static_cast<std::int64_t>(m_random() % 200001) - 100000) / 1024.0;
+        default:
+            return std::ldexp(
+                static_cast<double>(m_random() % 1000000) - 500000, static_cast<int>(m_random() % 60) - 40);
+        }
+    }
+    long double LongDouble()
+    {
+        switch (m_random() % 3) {
+        case 0: return static_cast<long double>(Double());
+        case 1: {
+            const long double whole = static_cast<long double>(m_random() % 2000000) - 1000000;
+            return whole / std::pow(10.0L, static_cast<long double>(m_random() % 9));
+        }
+        default:
+            return std::ldexp(static_cast<long double>(m_random() >> 1) * (m_random() % 2 ? 1 : -1),
+                static_cast<int>(m_random() % 400) - 200);
+        }
+    }
+
+private:
+    std::mt19937_64 m_random {20240521};
+};
+
+std::size_t SampleSize()
+{
+    if (const char* text = std::getenv("ZORVAN_TEXT_DIFF_VALUES"))
+        return static_cast<std::size_t>(std::strtoull(text, nullptr, 10));
+    return 40000;
+}
+
+const char* const kFormatPatterns[]
+    = {"%.0f", "%.1f", "%.2f", "%.3f", "%f", "%8.2f", "%-7.1f|", "%.2n", "%.0m", "%.3e", "%e", "%g", "%.4g", "%.20g"};
+const char* const kFloatPatterns[]
+    = {"0.##", "0.0", "#,##0.00", "0.00E+00", "0.###E-0", "#.#;(#.#);'zero'", "", "00.000", "#"};
+
+// Every text of one value, old and new side by side; the first difference fails.
+template <class F> bool SameTexts(F value, std::string& difference)
+{
+    const auto check = [&](const QString& what, const QString& now, const QString& before) {
+        if (now == before)
+            return true;
+        difference = what.toStdString() + " of " + std::to_string(static_cast<long double>(value)) + ": \""
+            + now.toStdString() + "\", before \"" + before.toStdString() + "\"";
+        return false;
+    };
+    for (const char* pattern : kFormatPatterns) {
+        const QString p = QString::fromLatin1(pattern);
+        if (!check(p, Format(p, {value}), reference::Format(p, {value})))
+            return false;
+    }
+    for (const char* pattern : kFloatPatterns) {
+        const QString p = QString::fromLatin1(pattern);
+        if (!check(p, FormatFloat(p, value), reference::FormatFloat(p, value)))
+            return false;
+    }
+    for (const int precision : {15, 7, 1, 18, 40}) {
+        if (!check(QStringLiteral("FloatToStr %1").arg(precision), FloatToStr(value, QLatin1Char('.'), precision),
+                reference::FloatToStr(value, QLatin1Char('.'), precision)))
+            return false;
+    }
+    for (const int decimals : {0, 1, 2, 3}) {
+        const F now = RoundDisplay(value, decimals);
+        const F before = reference::RoundDisplay(value, decimals);
+        if (!(now == before || (std::isnan(now) && std::isnan(before))) || std::signbit(now) != std::signbit(before)) {
+            difference
+                = "RoundDisplay " + std::to_string(decimals) + " of " + std::to_string(static_cast<long double>(value));
+            return false;
+        }
+    }
+    return true;
+}
+
+template <class F> bool SameBytes(F value, std::string& difference)
+{
+    if constexpr (std::is_same_v<F, double>) {
+        char bytes[kFloatTextCapacity];
+        const QString before = reference::FloatToStr(value, QLatin1Char('.'));
+        const QString now = QString::fromLatin1(bytes, FloatToChars(bytes, value, '.'));
+        if (now != before) {
+            difference = "FloatToChars: \"" + now.toStdString() + "\", before \"" + before.toStdString() + "\"";
+            return false;
+        }
+    }
+    return true;
+}
+
+TEST(TextFormatDifferential, EdgeValuesPrintAsBefore)
+{
+    std::string difference;
+    for (const double value : EdgeValues<double>()) {
+        ASSERT_TRUE(SameTexts(value, difference) && SameBytes(value, difference)) << difference;
+    }
+    for (const long double value : EdgeValues<long double>())
+        ASSERT_TRUE(SameTexts(value, difference)) << "long double " << difference;
+}
+
+TEST(TextFormatDifferential, RandomDoublesPrintAsBefore)
+{
+    Sampler sample;
+    std::string difference;
+    const std::size_t count = SampleSize();
+    for (std::size_t i = 0; i < count; ++i) {
+        const double value = sample.Double();
+        ASSERT_TRUE(SameTexts(value, difference) && SameBytes(value, difference)) << difference;
+    }
+}
+
+TEST(TextFormatDifferential, RandomLongDoublesPrintAsBefore)
+{
+    Sampler sample;
+    std::string difference;
+    const std::size_t count = SampleSize() / 4;
+    for (std::size_t i = 0; i < count; ++i)
+        ASSERT_TRUE(SameTexts(sample.LongDouble(), difference)) << "long double " << difference;
+}
+
+} // namespace
+} // namespace zorvan

@@ -1,0 +1,843 @@
+#include "platform/text_format_reference.h"
+
+#include <algorithm>
+#include <charconv>
+#include <climits>
+#include <cmath>
+#include <cstdio>
+#include <limits>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// The number texts as they were printed before the texts were built on one digit
+// core: digit strings in std::string and the C library's long double printf for
+// the general form. Kept only as the other side of the differential test; slow,
+// simple and known to be right.
+
+namespace zorvan::reference {
+
+namespace {
+
+constexpr int kMaxWidthOrPrecision = 100000;
+constexpr int kMaxGeneralPrecision = 40;
+const QChar kThousandsSeparator = QLatin1Char(' ');
+
+// ---------------------------------------------------------------------------
+// Decimal digit strings
+
+// A finite number as decimal digits: |value| = 0.d1 d2 ... dn * 10^pointPos.
+struct Decimal {
+    bool negative = false;
+    std::string digits; // no leading or trailing zeros; empty for zero
+    long long pointPos = 0;
+
+    bool isZero() const { return digits.empty(); }
+};
+
+void Normalise(Decimal& d)
+{
+    const auto lead = d.digits.find_first_not_of('0');
+    if (lead == std::string::npos) {
+        d.digits.clear();
+        d.pointPos = 0;
+        return;
+    }
+    d.digits.erase(0, lead);
+    d.pointPos -= static_cast<long long>(lead);
+    d.digits.resize(d.digits.find_last_not_of('0') + 1);
+}
+
+// Reads "[-]d[.ddd]e[+-]xx" as written by std::to_chars or printf("%e"). Characters
+// other than digits before the 'e' are skipped, so a locale's decimal point is harmless.
+Decimal ParseScientific(const char* begin, const char* end)
+{
+    Decimal d;
+    const char* p = begin;
+    if (p < end && *p == '-') {
+        d.negative = true;
+        ++p;
+    }
+    while (p < end && *p != 'e' && *p != 'E') {
+        if (*p >= '0' && *p <= '9')
+            d.digits.push_back(*p);
+        ++p;
+    }
+    long long exponent = 0;
+    if (p < end) {
+        ++p; // 'e'
+        bool negativeExponent = false;
+        if (p < end && (*p == '+' || *p == '-')) {
+            negativeExponent = *p == '-';
+            ++p;
+        }
+        for (; p < end && *p >= '0' && *p <= '9'; ++p)
+            exponent = exponent * 10 + (*p - '0');
+        if (negativeExponent)
+            exponent = -exponent;
+    }
+    d.pointPos = exponent + 1;
+    Normalise(d);
+    return d;
+}
+
+// The shortest decimal text that reads back as the same value of type F.
+template <class F> Decimal ShortestDecimal(F value)
+{
+    char buffer[80];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific);
+    return ParseScientific(buffer, result.ptr);
+}
+
+Decimal IntegerDecimal(long long value)
+{
+    Decimal d;
+    d.negative = value < 0;
+    const unsigned long long magnitude
+        = value < 0 ? 0ULL - static_cast<unsigned long long>(value) : static_cast<unsigned long long>(value);
+    d.digits = std::to_string(magnitude);
+    d.pointPos = static_cast<long long>(d.digits.size());
+    Normalise(d);
+    return d;
+}
+
+// Keeps the first `keep` digits, rounding half away from zero on the digit string.
+// Returns false when nothing had to be cut.
+bool RoundAt(Decimal& d, long long keep)
+{
+    if (keep >= static_cast<long long>(d.digits.size()))
+        return false;
+    if (keep < 0) {
+        d.digits.clear();
+        d.pointPos = 0;
+        return true;
+    }
+    const bool up = d.digits[static_cast<size_t>(keep)] >= '5';
+    d.digits.resize(static_cast<size_t>(keep));
+    if (up) {
+        long long i = keep - 1;
+        while (i >= 0 && d.digits[static_cast<size_t>(i)] == '9') {
+            d.digits[static_cast<size_t>(i)] = '0';
+            --i;
+        }
+        if (i < 0) {
+            d.digits.insert(d.digits.begin(), '1');
+            d.pointPos += 1;
+        } else {
+            ++d.digits[static_cast<size_t>(i)];
+        }
+    }
+    Normalise(d);
+    return true;
+}
+
+bool RoundToDecimals(Decimal& d, long long decimals)
+{
+    if (d.isZero())
+        return false;
+    return RoundAt(d, d.pointPos + decimals);
+}
+
+// Digits before the point, without leading zeros (empty when |value| < 1).
+std::string IntegerDigits(const Decimal& d)
+{
+    if (d.pointPos <= 0)
+        return {};
+    const auto count = static_cast<size_t>(d.pointPos);
+    std::string s = d.digits.substr(0, std::min(count, d.digits.size()));
+    s.append(count - s.size(), '0');
+    return s;
+}
+
+// Exactly `count` digits after the point (the value must already be rounded).
+std::string FractionDigits(const Decimal& d, long long count)
+{
+    std::string s;
+    s.reserve(static_cast<size_t>(std::max(0LL, count)));
+    const auto n = static_cast<long long>(d.digits.size());
+    for (long long i = 0; i < count; ++i) {
+        const long long index = d.pointPos + i;
+        s.push_back(index >= 0 && index < n ? d.digits[static_cast<size_t>(index)] : '0');
+    }
+    return s;
+}
+
+void AppendGrouped(QString& out, const std::string& intDigits)
+{
+    const auto n = intDigits.size();
+    for (size_t i = 0; i < n; ++i) {
+        if (i > 0 && (n - i) % 3 == 0)
+            out += kThousandsSeparator;
+        out += QLatin1Char(intDigits[i]);
+    }
+}
+
+// Fixed notation of a rounded decimal: "-1 234,50". No minus sign on zero. Appended to
+// `out`, which saves a text per number in long protocols.
+void AppendFixed(QString& out, const Decimal& rounded, long long decimals, QChar decimalSeparator, bool group)
+{
+    const std::string intDigits = IntegerDigits(rounded);
+    out.reserve(out.size() + static_cast<qsizetype>(intDigits.size() + static_cast<size_t>(decimals)) + 4);
+    if (rounded.negative && !rounded.isZero())
+        out += QLatin1Char('-');
+    if (intDigits.empty())
+        out += QLatin1Char('0');
+    else if (group)
+        AppendGrouped(out, intDigits);
+    else
+        out += QLatin1String(intDigits.data(), static_cast<qsizetype>(intDigits.size()));
+    if (decimals > 0) {
+        out += decimalSeparator;
+        const std::string frac = FractionDigits(rounded, decimals);
+        out += QLatin1String(frac.data(), static_cast<qsizetype>(frac.size()));
+    }
+}
+
+QString FixedText(const Decimal& rounded, long long decimals, QChar decimalSeparator, bool group)
+{
+    QString out;
+    AppendFixed(out, rounded, decimals, decimalSeparator, group);
+    return out;
+}
+
+template <class F> QString NonFiniteText(F value)
+{
+    if (std::isnan(value))
+        return QStringLiteral("NAN");
+    return value < 0 ? QStringLiteral("-INF") : QStringLiteral("INF");
+}
+
+// ---------------------------------------------------------------------------
+// General format (FloatToStr)
+
+QString GeneralText(long double value, QChar decimalSeparator, int precision)
+{
+    if (!std::isfinite(value))
+        return NonFiniteText(value);
+    precision = std::clamp(precision, 1, kMaxGeneralPrecision);
+
+    // The C library rounds correctly to `precision` significant digits.
+    char buffer[128];
+    const int length = std::snprintf(buffer, sizeof buffer, "%.*Le", precision - 1, value);
+    Decimal d = ParseScientific(buffer, buffer + std::max(0, length));
+    if (d.isZero())
+        return QStringLiteral("0");
+
+    const long long exponent = d.pointPos - 1; // value = d.ddd * 10^exponent
+    const auto n = static_cast<long long>(d.digits.size());
+    QString out;
+    if (d.negative)
+        out += QLatin1Char('-');
+    if (exponent > -5 && exponent < precision) {
+        if (exponent >= 0) {
+            const std::string intDigits = IntegerDigits(d);
+            out += QLatin1String(intDigits.data(), static_cast<qsizetype>(intDigits.size()));
+            if (n > exponent + 1) {
+                out += decimalSeparator;
+                out += QLatin1String(d.digits.data() + exponent + 1, static_cast<qsizetype>(n - exponent - 1));
+            }
+        } else {
+            out += QLatin1Char('0');
+            out += decimalSeparator;
+            out += QString(static_cast<qsizetype>(-exponent - 1), QLatin1Char('0'));
+            out += QLatin1String(d.digits.data(), static_cast<qsizetype>(n));
+        }
+    } else {
+        out += QLatin1Char(d.digits[0]);
+        if (n > 1) {
+            out += decimalSeparator;
+            out += QLatin1String(d.digits.data() + 1, static_cast<qsizetype>(n - 1));
+        }
+        out += QLatin1Char('E');
+        out += QString::number(exponent);
+    }
+    return out;
+}
+
+// ---------------------------------------------------------------------------
+// Format
+
+[[noreturn]] void Fail(const QString& pattern, const QString& what)
+{
+    throw FormatError(QStringLiteral("Format(\"%1\"): %2").arg(pattern, what).toStdString());
+}
+
+const char* KindName(const FormatArg::Value& value)
+{
+    switch (value.index()) {
+    case 0: return "an integer";
+    case 1: return "a double";
+    case 2: return "a long double";
+    default: return "a text";
+    }
+}
+
+// Reads decimal digits at `i`; no value when there are none.
+std::optional<int> ReadNumber(const QString& pattern, qsizetype& i)
+{
+    long long number = 0;
+    const qsizetype start = i;
+    while (i < pattern.size() && pattern[i] >= QLatin1Char('0') && pattern[i] <= QLatin1Char('9')) {
+        number = number * 10 + (pattern[i].unicode() - '0');
+        if (number > kMaxWidthOrPrecision)
+            Fail(pattern,
+                QStringLiteral("number at position %1 is too large (at most %2)")
+                    .arg(start + 1)
+                    .arg(kMaxWidthOrPrecision));
+        ++i;
+    }
+    if (i == start)
+        return std::nullopt;
+    return static_cast<int>(number);
+}
+
+struct Spec {
+    // Where the whole specifier stands in the pattern; its text is made only for a
+    // message, never for a number that formats well.
+    qsizetype begin = 0;
+    qsizetype end = 0;
+    QString Text(const QString& pattern) const { return pattern.mid(begin, end - begin); }
+    int width = 0;
+    bool leftAlign = false;
+    std::optional<int> precision;
+    char type = 0; // lower case
+};
+
+QString IntegerText(const Spec& spec, unsigned long long magnitude, bool negative, int base)
+{
+    char buffer[32];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, magnitude, base);
+    std::string digits(buffer, result.ptr);
+    if (base == 16)
+        std::transform(digits.begin(), digits.end(), digits.begin(),
+            [](char c) { return c >= 'a' && c <= 'f' ? char(c - 'a' + 'A') : c; });
+    QString out;
+    if (negative)
+        out += QLatin1Char('-');
+    const int precision = spec.precision.value_or(0);
+    if (precision > static_cast<int>(digits.size()))
+        out += QString(precision - static_cast<qsizetype>(digits.size()), QLatin1Char('0'));
+    out += QLatin1String(digits.data(), static_cast<qsizetype>(digits.size()));
+    return out;
+}
+
+// Decimal digits of a numeric argument, or its NAN/INF text.
+bool NumericDecimal(const FormatArg::Value& value, Decimal& d, QString& nonFinite)
+{
+    if (const auto* i = std::get_if<long long>(&value)) {
+        d = IntegerDecimal(*i);
+        return true;
+    }
+    if (const auto* v = std::get_if<double>(&value)) {
+        if (!std::isfinite(*v)) {
+            nonFinite = NonFiniteText(*v);
+            return false;
+        }
+        d = ShortestDecimal(*v);
+        return true;
+    }
+    const long double v = std::get<long double>(value);
+    if (!std::isfinite(v)) {
+        nonFinite = NonFiniteText(v);
+        return false;
+    }
+    d = ShortestDecimal(v);
+    return true;
+}
+
+QString ExponentText(Decimal d, int precision, QChar decimalSeparator)
+{
+    precision = std::max(precision, 1);
+    long long exponent = 0;
+    if (!d.isZero()) {
+        RoundAt(d, precision);
+        exponent = d.pointPos - 1;
+    }
+    QString out;
+    if (d.negative && !d.isZero())
+        out += QLatin1Char('-');
+    const Decimal mantissa {false, d.digits, 1};
+    out += d.isZero() ? QLatin1Char('0') : QLatin1Char(d.digits[0]);
+    if (precision > 1) {
+        out += decimalSeparator;
+        const std::string frac = FractionDigits(mantissa, precision - 1);
+        out += QLatin1String(frac.data(), static_cast<qsizetype>(frac.size()));
+    }
+    out += QLatin1Char('E');
+    out += exponent < 0 ? QLatin1Char('-') : QLatin1Char('+');
+    QString digits = QString::number(exponent < 0 ? -exponent : exponent);
+    if (digits.size() < 3)
+        digits.prepend(QString(3 - digits.size(), QLatin1Char('0')));
+    out += digits;
+    return out;
+}
+
+[[noreturn]] void Mismatch(
+    const QString& pattern, const Spec& spec, int argIndex, const FormatArg::Value& value, const char* wanted)
+{
+    Fail(pattern,
+        QStringLiteral("\"%1\" (argument %2) needs %3, got %4")
+            .arg(spec.Text(pattern))
+            .arg(argIndex)
+            .arg(QLatin1String(wanted), QLatin1String(KindName(value))));
+}
+
+QString Convert(
+    const QString& pattern, const Spec& spec, int argIndex, const FormatArg::Value& value, QChar decimalSeparator)
+{
+    switch (spec.type) {
+    case 'd':
+    case 'u':
+    case 'x': {
+        const auto* integer = std::get_if<long long>(&value);
+        if (!integer)
+            Mismatch(pattern, spec, argIndex, value, "an integer");
+        if (spec.type != 'd' && *integer < 0)
+            Fail(pattern,
+                QStringLiteral("\"%1\" (argument %2) needs a non-negative integer, got %3")
+                    .arg(spec.Text(pattern))
+                    .arg(argIndex)
+                    .arg(*integer));
+        const bool negative = *integer < 0;
+        const unsigned long long magnitude
+            = negative ? 0ULL - static_cast<unsigned long long>(*integer) : static_cast<unsigned long long>(*integer);
+        return IntegerText(spec, magnitude, negative, spec.type == 'x' ? 16 : 10);
+    }
+    case 'f':
+    case 'n':
+    case 'm':
+    case 'e':
+    case 'g': {
+        if (std::holds_alternative<QString>(value))
+            Mismatch(pattern, spec, argIndex, value, "a number");
+        if (spec.type == 'g') {
+            const long double v = std::visit(
+                [](const auto& x) -> long double {
+                    if constexpr (std::is_same_v<std::decay_t<decltype(x)>, QString>)
+                        return 0;
+                    else
+                        return static_cast<long double>(x);
+                },
+                value);
+            return GeneralText(v, decimalSeparator, spec.precision.value_or(15));
+        }
+        Decimal d;
+        QString nonFinite;
+        if (!NumericDecimal(value, d, nonFinite))
+            return nonFinite;
+        if (spec.type == 'e')
+            return ExponentText(d, spec.precision.value_or(15), decimalSeparator);
+        const int decimals = spec.precision.value_or(2);
+        RoundToDecimals(d, decimals);
+        return FixedText(d, decimals, decimalSeparator, spec.type != 'f');
+    }
+    case 's': {
+        const auto* text = std::get_if<QString>(&value);
+        if (!text)
+            Mismatch(pattern, spec, argIndex, value, "a text");
+        if (spec.precision && *spec.precision < text->size()) {
+            qsizetype keep = *spec.precision;
+            if (keep > 0 && text->at(keep - 1).isHighSurrogate())
+                --keep; // never cut a character in half
+            return text->left(keep);
+        }
+        return *text;
+    }
+    default: break;
+    }
+    Fail(pattern, QStringLiteral("unknown conversion in \"%1\"").arg(spec.Text(pattern)));
+}
+
+// ---------------------------------------------------------------------------
+// FormatFloat
+
+struct Token {
+    enum Kind { Literal, IntPlace, Point, FracPlace, Exponent };
+    Kind kind = Literal;
+    QString literal;
+    QChar expChar;
+    bool expPlus = false;
+    int expDigits = 0;
+};
+
+struct Layout {
+    std::vector<Token> tokens;
+    bool thousands = false;
+    bool scientific = false;
+    int intPlaces = 0; // placeholders before the point
+    int minIntDigits = 0; // placeholders from the first '0' before the point on
+    int maxDecimals = 0; // placeholders after the point
+    int minDecimals = 0; // up to the last '0' after the point
+};
+
+// Splits at ';' outside quotes.
+std::vector<QStringView> SplitSections(QStringView pattern)
+{
+    std::vector<QStringView> sections;
+    qsizetype start = 0;
+    QChar quote;
+    for (qsizetype i = 0; i < pattern.size(); ++i) {
+        const QChar c = pattern[i];
+        if (!quote.isNull()) {
+            if (c == quote)
+                quote = QChar();
+        } else if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
+            quote = c;
+        } else if (c == QLatin1Char(';')) {
+            sections.push_back(pattern.mid(start, i - start));
+            start = i + 1;
+        }
+    }
+    sections.push_back(pattern.mid(start));
+    return sections;
+}
+
+Layout ParseSection(QStringView section)
+{
+    Layout layout;
+    bool seenPoint = false;
+    bool seenExponent = false;
+    int firstZeroInt = -1;
+    const auto addLiteral = [&](QStringView text) {
+        if (!layout.tokens.empty() && layout.tokens.back().kind == Token::Literal)
+            layout.tokens.back().literal += text;
+        else
+            layout.tokens.push_back(Token {Token::Literal, text.toString(), {}, false, 0});
+    };
+    for (qsizetype i = 0; i < section.size(); ++i) {
+        const QChar c = section[i];
+        if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
+            const qsizetype close = section.indexOf(c, i + 1);
+            const qsizetype end = close < 0 ? section.size() : close;
+            addLiteral(section.mid(i + 1, end - i - 1));
+            i = end;
+            continue;
+        }
+        if (seenExponent) {
+            addLiteral(QStringView(&c, 1));
+            continue;
+        }
+        if (c == QLatin1Char('0') || c == QLatin1Char('#')) {
+            if (seenPoint) {
+                ++layout.maxDecimals;
+                if (c == QLatin1Char('0'))
+                    layout.minDecimals = layout.maxDecimals;
+                layout.tokens.push_back(Token {Token::FracPlace, {}, {}, false, 0});
+            } else {
+                if (c == QLatin1Char('0') && firstZeroInt < 0)
+                    firstZeroInt = layout.intPlaces;
+                ++layout.intPlaces;
+                layout.tokens.push_back(Token {Token::IntPlace, {}, {}, false, 0});
+            }
+        } else if (c == QLatin1Char('.') && !seenPoint) {
+            seenPoint = true;
+            layout.tokens.push_back(Token {Token::Point, {}, {}, false, 0});
+        } else if (c == QLatin1Char(',')) {
+            layout.thousands = true;
+        } else if ((c == QLatin1Char('E') || c == QLatin1Char('e')) && i + 1 < section.size()
+            && (section[i + 1] == QLatin1Char('+') || section[i + 1] == QLatin1Char('-'))) {
+            Token token {Token::Exponent, {}, c, section[i + 1] == QLatin1Char('+'), 0};
+            i += 2;
+            while (i < section.size() && section[i] == QLatin1Char('0')) {
+                ++token.expDigits;
+                ++i;
+            }
+            --i;
+            layout.tokens.push_back(token);
+            layout.scientific = true;
+            seenExponent = true;
+        } else {
+            addLiteral(QStringView(&c, 1));
+        }
+    }
+    layout.minIntDigits = firstZeroInt < 0 ? 0 : layout.intPlaces - firstZeroInt;
+    return layout;
+}
+
+void RoundForLayout(Decimal& d, const Layout& layout)
+{
+    if (d.isZero())
+        return;
+    if (layout.scientific)
+        RoundAt(d, std::max(layout.intPlaces, 1) + layout.maxDecimals);
+    else
+        RoundToDecimals(d, layout.maxDecimals);
+}
+
+// Writes a rounded value (sign handled by `minus`) into the section's layout.
+QString Render(const Layout& layout, const Decimal& r, bool minus, QChar decimalSeparator)
+{
+    std::string intDigits;
+    std::string frac;
+    long long exponent = 0;
+    if (!layout.scientific) {
+        intDigits = IntegerDigits(r);
+        frac = FractionDigits(r, layout.maxDecimals);
+    } else if (!r.isZero()) {
+        const int places = std::max(layout.intPlaces, 1);
+        exponent = r.pointPos - places;
+        Decimal shifted = r;
+        shifted.pointPos = places;
+        intDigits = IntegerDigits(shifted);
+        frac = FractionDigits(shifted, layout.maxDecimals);
+    } else {
+        // Zero in exponent form: "0E0", "0,000E+00", "00,0E+0".
+        intDigits.assign(static_cast<size_t>(std::max(layout.intPlaces, 1)), '0');
+        frac.assign(static_cast<size_t>(layout.maxDecimals), '0');
+    }
+    if (static_cast<int>(intDigits.size()) < layout.minIntDigits)
+        intDigits.insert(0, static_cast<size_t>(layout.minIntDigits) - intDigits.size(), '0');
+    while (static_cast<int>(frac.size()) > layout.minDecimals && frac.back() == '0')
+        frac.pop_back();
+
+    QString out;
+    out.reserve(static_cast<qsizetype>(intDigits.size() + frac.size()) + 16);
+    if (minus)
+        out += QLatin1Char('-');
+
+    const auto length = static_cast<long long>(intDigits.size());
+    long long emitted = 0;
+    const auto emitIntDigits = [&](long long upTo) {
+        for (; emitted < upTo; ++emitted) {
+            if (layout.thousands && emitted > 0 && (length - emitted) % 3 == 0)
+                out += kThousandsSeparator;
+            out += QLatin1Char(intDigits[static_cast<size_t>(emitted)]);
+        }
+    };
+    int intPlace = 0;
+    size_t fracPlace = 0;
+    for (const Token& token : layout.tokens) {
+        switch (token.kind) {
+        case Token::Literal: out += token.literal; break;
+        case Token::IntPlace:
+            // The first placeholder takes every digit the later ones leave over.
+            ++intPlace;
+            emitIntDigits(length - (layout.intPlaces - intPlace));
+            break;
+        case Token::Point:
+            emitIntDigits(length);
+            if (!frac.empty())
+                out += decimalSeparator;
+            break;
+        case Token::FracPlace:
+            emitIntDigits(length);
+            if (fracPlace < frac.size())
+                out += QLatin1Char(frac[fracPlace]);
+            ++fracPlace;
+            break;
+        case Token::Exponent: {
+            emitIntDigits(length);
+            out += token.expChar;
+            if (exponent < 0)
+                out += QLatin1Char('-');
+            else if (token.expPlus)
+                out += QLatin1Char('+');
+            QString digits = QString::number(exponent < 0 ? -exponent : exponent);
+            if (digits.size() < token.expDigits)
+                digits.prepend(QString(token.expDigits - digits.size(), QLatin1Char('0')));
+            out += digits;
+            break;
+        }
+        }
+    }
+    return out;
+}
+
+template <class F> QString FormatFloatImpl(const QString& pattern, F value, QChar decimalSeparator)
+{
+    if (!std::isfinite(value))
+        return NonFiniteText(value);
+    const std::vector<QStringView> sections = SplitSections(pattern);
+    const Decimal d = ShortestDecimal(value);
+    const bool negative = d.negative && !d.isZero();
+    const bool hasZeroSection = sections.size() > 2 && !sections[2].isEmpty();
+    const size_t index = negative && sections.size() > 1 && !sections[1].isEmpty() ? 1 : 0;
+
+    if (sections[index].isEmpty()) {
+        if (d.isZero() && hasZeroSection)
+            return Render(ParseSection(sections[2]), Decimal {}, false, decimalSeparator);
+        return GeneralText(static_cast<long double>(value), decimalSeparator, 15);
+    }
+    const Layout layout = ParseSection(sections[index]);
+    Decimal rounded = d;
+    RoundForLayout(rounded, layout);
+    if (rounded.isZero()) {
+        // Zero after rounding: the zero section, else the positive one, never a minus.
+        if (hasZeroSection)
+            return Render(ParseSection(sections[2]), Decimal {}, false, decimalSeparator);
+        if (index == 1 && !sections[0].isEmpty())
+            return Render(ParseSection(sections[0]), Decimal {}, false, decimalSeparator);
+        return Render(layout, Decimal {}, false, decimalSeparator);
+    }
+    // A negative section writes its own sign (if any); only the positive one gets "-".
+    return Render(layout, rounded, negative && index == 0, decimalSeparator);
+}
+
+// ---------------------------------------------------------------------------
+// Rounding and parsing
+
+template <class F> F DecimalToFloat(const Decimal& d)
+{
+    if (d.isZero())
+        return F(0);
+    std::string text;
+    text.reserve(d.digits.size() + 32);
+    if (d.negative)
+        text += '-';
+    text += "0.";
+    text += d.digits;
+    text += 'e';
+    text += std::to_string(d.pointPos);
+    F value {};
+    const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (result.ec == std::errc::result_out_of_range) {
+        // Only reachable by rounding the largest values up (negative decimals).
+        const F big = d.pointPos > 0 ? std::numeric_limits<F>::infinity() : F(0);
+        return d.negative ? -big : big;
+    }
+    return value;
+}
+
+template <class F> F RoundDisplayImpl(F value, int decimals)
+{
+    if (!std::isfinite(value))
+        return value;
+    Decimal d = ShortestDecimal(value);
+    if (d.isZero())
+        return F(0);
+    if (!RoundToDecimals(d, decimals))
+        return value;
+    return DecimalToFloat<F>(d); // a zero result is +0
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+
+QString Format(const QString& pattern, std::initializer_list<FormatArg> args, QChar decimalSeparator)
+{
+    QString out;
+    out.reserve(pattern.size() + 16);
+    const qsizetype n = pattern.size();
+    qsizetype next = 0;
+    qsizetype i = 0;
+    while (i < n) {
+        const qsizetype percent = pattern.indexOf(QLatin1Char('%'), i);
+        if (percent < 0) {
+            out += QStringView(pattern).mid(i);
+            break;
+        }
+        out += QStringView(pattern).mid(i, percent - i);
+        i = percent + 1;
+        if (i >= n)
+            Fail(pattern, QStringLiteral("the pattern ends with a lone '%'"));
+        if (pattern[i] == QLatin1Char('%')) {
+            out += QLatin1Char('%');
+            ++i;
+            continue;
+        }
+
+        Spec spec;
+        std::optional<int> number = ReadNumber(pattern, i);
+        if (number && i < n && pattern[i] == QLatin1Char(':')) {
+            next = *number;
+            number.reset();
+            ++i;
+        }
+        if (!number) {
+            if (i < n && pattern[i] == QLatin1Char('-')) {
+                spec.leftAlign = true;
+                ++i;
+            }
+            number = ReadNumber(pattern, i);
+        }
+        spec.width = number.value_or(0);
+        if (i < n && pattern[i] == QLatin1Char('.')) {
+            ++i;
+            spec.precision = ReadNumber(pattern, i).value_or(0); // "%.d": precision 0
+        }
+        if (i >= n)
+            Fail(pattern, QStringLiteral("the specifier \"%1\" has no conversion letter").arg(pattern.mid(percent)));
+        spec.begin = percent;
+        spec.end = i + 1;
+        const QChar letter = pattern[i].toLower();
+        ++i;
+        if (letter == QLatin1Char('*'))
+            Fail(
+                pattern, QStringLiteral("\"%1\": '*' widths and precisions are not supported").arg(spec.Text(pattern)));
+        if (letter.unicode() > 0x7f
+            || std::string_view("duxefgnms").find(char(letter.unicode())) == std::string_view::npos)
+            Fail(pattern, QStringLiteral("\"%1\": unknown conversion '%2'").arg(spec.Text(pattern), letter));
+        spec.type = static_cast<char>(letter.unicode());
+
+        if (next >= static_cast<qsizetype>(args.size()))
+            Fail(pattern,
+                QStringLiteral("\"%1\" needs argument %2, but only %3 given")
+                    .arg(spec.Text(pattern))
+                    .arg(next)
+                    .arg(args.size()));
+        const FormatArg& arg = *(args.begin() + next);
+        // The numbers of the protocols: fixed notation straight into the line.
+        if ((spec.type == 'f' || spec.type == 'n' || spec.type == 'm')
+            && !std::holds_alternative<QString>(arg.value())) {
+            Decimal d;
+            QString nonFinite;
+            if (NumericDecimal(arg.value(), d, nonFinite)) {
+                ++next;
+                const int decimals = spec.precision.value_or(2);
+                RoundToDecimals(d, decimals);
+                const qsizetype start = out.size();
+                AppendFixed(out, d, decimals, decimalSeparator, spec.type != 'f');
+                const qsizetype padding = spec.width - (out.size() - start);
+                if (padding > 0) {
+                    if (spec.leftAlign)
+                        out.resize(out.size() + padding, QLatin1Char(' '));
+                    else
+                        out.insert(start, QString(padding, QLatin1Char(' ')));
+                }
+                continue;
+            }
+        }
+        const QString text = Convert(pattern, spec, static_cast<int>(next), arg.value(), decimalSeparator);
+        ++next;
+        const qsizetype padding = std::max<qsizetype>(0, spec.width - text.size());
+        if (!spec.leftAlign && padding > 0)
+            out.resize(out.size() + padding, QLatin1Char(' '));
+        out += text;
+        if (spec.leftAlign && padding > 0)
+            out.resize(out.size() + padding, QLatin1Char(' '));
+    }
+    return out;
+}
+
+QString FormatFloat(const QString& pattern, long double value, QChar decimalSeparator)
+{
+    return FormatFloatImpl(pattern, value, decimalSeparator);
+}
+
+QString FormatFloat(const QString& pattern, double value, QChar decimalSeparator)
+{
+    return FormatFloatImpl(pattern, value, decimalSeparator);
+}
+
+QString FloatToStr(double value, QChar decimalSeparator, int precision)
+{
+    return GeneralText(static_cast<long double>(value), decimalSeparator, precision);
+}
+
+QString FloatToStr(long double value, QChar decimalSeparator, int precision)
+{
+    return GeneralText(value, decimalSeparator, precision);
+}
+
+double RoundDisplay(double value, int decimals)
+{
+    return RoundDisplayImpl(value, decimals);
+}
+
+long double RoundDisplay(long double value, int decimals)
+{
+    return RoundDisplayImpl(value, decimals);
+}
+
+} // namespace zorvan::reference
