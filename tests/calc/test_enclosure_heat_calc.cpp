@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "calc/enclosure_heat_calc.h"
+#include "layers/enclosure_heat_calc.h"
 #include "calc_fixtures.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <limits>
 
-#include "calc/enclosure_heat_calc.h"
+#include "layers/enclosure_heat_calc.h"
 #include "calc_fixtures.h"
 
 namespace {
