@@ -6,39 +6,43 @@
 #include "model/air_density.h"
 #include "model/paths.h"
 #include "platform/folders.h"
-#include "platform/registry.h"
+#include "platform/settings_values.h"
 #include "platform/text_format.h"
+
+namespace opt = zorvan::settings::options;
 
 namespace {
 
 // The truth-valued options in the order they are written.
 struct BoolOption {
-    const char* value; // in the settings store
+    const zorvan::settings::BoolSetting& value; // in the settings store
     const char* iniKey; // in the INI file
     bool (IZorvanSettings::*get)();
     void (IZorvanSettings::*set)(bool);
 };
 
 const BoolOption kBoolOptions[] = {
-    {"AddVtoTPotr", "ДобОбъемКТрансПот", &IZorvanSettings::GetДобОбъемКТрансПот,
+    {opt::ДобОбъемКТрансПот, "ДобОбъемКТрансПот", &IZorvanSettings::GetДобОбъемКТрансПот,
         &IZorvanSettings::SetДобОбъемКТрансПот},
-    {"AddVToInf", "ДобПотОбъемКПотИнф", &IZorvanSettings::GetДобПотОбъемКПотИнф,
+    {opt::ДобПотОбъемКПотИнф, "ДобПотОбъемКПотИнф", &IZorvanSettings::GetДобПотОбъемКПотИнф,
         &IZorvanSettings::SetДобПотОбъемКПотИнф},
-    {"AddVToVPol", "ДобПотОбъемКПотПола", &IZorvanSettings::GetДобПотОбъемКПотПола,
+    {opt::ДобПотОбъемКПотПола, "ДобПотОбъемКПотПола", &IZorvanSettings::GetДобПотОбъемКПотПола,
         &IZorvanSettings::SetДобПотОбъемКПотПола},
-    {"SchetTPotSFPola", "ПотериОъемСПола", &IZorvanSettings::GetПотериОъемСПола, &IZorvanSettings::SetПотериОъемСПола},
-    {"InfORVent", "СравнВентИнфилтр", &IZorvanSettings::GetСравнВентИнфилтр, &IZorvanSettings::SetСравнВентИнфилтр},
-    {"JilRoomAddV", "ЖилДобПотериЗадОбъема", &IZorvanSettings::GetЖилДобПотериЗадОбъема,
+    {opt::ПотериОъемСПола, "ПотериОъемСПола", &IZorvanSettings::GetПотериОъемСПола,
+        &IZorvanSettings::SetПотериОъемСПола},
+    {opt::СравнВентИнфилтр, "СравнВентИнфилтр", &IZorvanSettings::GetСравнВентИнфилтр,
+        &IZorvanSettings::SetСравнВентИнфилтр},
+    {opt::ЖилДобПотериЗадОбъема, "ЖилДобПотериЗадОбъема", &IZorvanSettings::GetЖилДобПотериЗадОбъема,
         &IZorvanSettings::SetЖилДобПотериЗадОбъема},
-    {"JilRoomVExInf", "ЖилСравПотери", &IZorvanSettings::GetЖилСравПотери, &IZorvanSettings::SetЖилСравПотери},
-    {"KitchenAddV", "КухДобПотериЗадОбъема", &IZorvanSettings::GetКухДобПотериЗадОбъема,
+    {opt::ЖилСравПотери, "ЖилСравПотери", &IZorvanSettings::GetЖилСравПотери, &IZorvanSettings::SetЖилСравПотери},
+    {opt::КухДобПотериЗадОбъема, "КухДобПотериЗадОбъема", &IZorvanSettings::GetКухДобПотериЗадОбъема,
         &IZorvanSettings::SetКухДобПотериЗадОбъема},
-    {"KitchenVExInf", "КухСравПотери", &IZorvanSettings::GetКухСравПотери, &IZorvanSettings::SetКухСравПотери},
-    {"InfORVentFloor", "СравнПотОбъемВозСПолаИнфильтр", &IZorvanSettings::GetСравнПотОбъемВозСПолаИнфильтр,
-        &IZorvanSettings::SetСравнПотОбъемВозСПолаИнфильтр},
-    {"AddLossVentFloor", "СчитатьОбъемВозСПола", &IZorvanSettings::GetСчитатьОбъемВозСПола,
+    {opt::КухСравПотери, "КухСравПотери", &IZorvanSettings::GetКухСравПотери, &IZorvanSettings::SetКухСравПотери},
+    {opt::СравнПотОбъемВозСПолаИнфильтр, "СравнПотОбъемВозСПолаИнфильтр",
+        &IZorvanSettings::GetСравнПотОбъемВозСПолаИнфильтр, &IZorvanSettings::SetСравнПотОбъемВозСПолаИнфильтр},
+    {opt::СчитатьОбъемВозСПола, "СчитатьОбъемВозСПола", &IZorvanSettings::GetСчитатьОбъемВозСПола,
         &IZorvanSettings::SetСчитатьОбъемВозСПола},
-    {"UprRaschInf", "УпрощенРасчётИнфильтр", &IZorvanSettings::GetУпрощенРасчётИнфильтр,
+    {opt::УпрощенРасчётИнфильтр, "УпрощенРасчётИнфильтр", &IZorvanSettings::GetУпрощенРасчётИнфильтр,
         &IZorvanSettings::SetУпрощенРасчётИнфильтр},
 };
 
@@ -108,44 +112,40 @@ std::shared_ptr<IZorvanSettings> TZorvanSettings::GetInterface()
 void TRTZorvanSettingsStoreRegStrategy::Load(std::shared_ptr<IZorvanSettings> aSettings, const QString& aKey)
 {
     requireSettings(aSettings);
-    zorvan::RegistryKey key(zorvan::RegScope::CurrentUser);
-    if (!key.OpenKey(storeKey(aKey), false))
+    const QString group = storeKey(aKey);
+    if (!zorvan::settings::GroupExists(group))
         return;
     IZorvanSettings& s = *aSettings;
     // A value of the wrong kind raises out of Load; the options read before it stay set.
     for (const BoolOption& option : kBoolOptions)
-        if (key.ValueExists(option.value))
-            (s.*option.set)(key.ReadBool(option.value));
-    if (key.ValueExists("Trunc"))
-        s.SetОкруглениеРезультатов(key.ReadString("Trunc"));
-    // Older versions wrote this with a point on some systems; both separators read.
-    double vstZ = 1.0;
-    if (key.ValueExists("Vst_Z"))
-        vstZ = zorvan::ParseFloat(key.ReadString("Vst_Z")).value_or(1.0);
-    s.SetКоэфТеплоПотокаОбъмВозд(vstZ);
+        if (const auto value = option.value.In(group).Stored())
+            (s.*option.set)(*value);
+    if (const auto value = opt::ОкруглениеРезультатов.In(group).Stored())
+        s.SetОкруглениеРезультатов(*value);
+    s.SetКоэфТеплоПотокаОбъмВозд(opt::КоэфТеплоПотокаОбъмВозд.In(group).Read());
     s.SetСчитатьПотериВентилПоТв(
-        choice(key.ValueExists("VentPlot") ? key.ReadInteger("VentPlot") : 0, kВариантовТемпДляПлотности));
-    s.SetСчитатьВысотуДоВерха(key.ValueExists("CalcUpOgr") ? key.ReadBool("CalcUpOgr") : false);
-    s.SetВысотаОтПолаДоОкна(key.ValueExists("HightWindows") ? key.ReadFloat("HightWindows") : 0.85);
+        choice(opt::СчитатьПотериВентилПоТв.In(group).Stored().value_or(0), kВариантовТемпДляПлотности));
+    s.SetСчитатьВысотуДоВерха(opt::СчитатьВысотуДоВерха.In(group).Stored().value_or(false));
+    s.SetВысотаОтПолаДоОкна(opt::ВысотаОтПолаДоОкна.In(group).Stored().value_or(0.85));
     s.SetСчитатьПлотностьВоздуха(
-        choice(key.ValueExists("VentPlotAyr") ? key.ReadInteger("VentPlotAyr") : 0, kВариантовРасчетаПлотности));
+        choice(opt::СчитатьПлотностьВоздуха.In(group).Stored().value_or(0), kВариантовРасчетаПлотности));
 }
 
 void TRTZorvanSettingsStoreRegStrategy::Save(std::shared_ptr<IZorvanSettings> aSettings, const QString& aKey)
 {
     requireSettings(aSettings);
-    zorvan::RegistryKey key(zorvan::RegScope::CurrentUser);
-    if (!key.OpenKey(storeKey(aKey), true))
+    const QString group = storeKey(aKey);
+    if (!zorvan::settings::CreateGroup(group))
         return;
     IZorvanSettings& s = *aSettings;
     for (const BoolOption& option : kBoolOptions)
-        key.WriteBool(option.value, (s.*option.get)());
-    key.WriteString("Trunc", s.GetОкруглениеРезультатов());
-    key.WriteString("Vst_Z", zorvan::FloatToStr(s.GetКоэфТеплоПотокаОбъмВозд()));
-    key.WriteInteger("VentPlot", s.GetСчитатьПотериВентилПоТв());
-    key.WriteBool("CalcUpOgr", s.GetСчитатьВысотуДоВерха());
-    key.WriteFloat("HightWindows", s.GetВысотаОтПолаДоОкна());
-    key.WriteInteger("VentPlotAyr", s.GetСчитатьПлотностьВоздуха());
+        option.value.In(group).Write((s.*option.get)());
+    opt::ОкруглениеРезультатов.In(group).Write(s.GetОкруглениеРезультатов());
+    opt::КоэфТеплоПотокаОбъмВозд.In(group).Write(s.GetКоэфТеплоПотокаОбъмВозд());
+    opt::СчитатьПотериВентилПоТв.In(group).Write(s.GetСчитатьПотериВентилПоТв());
+    opt::СчитатьВысотуДоВерха.In(group).Write(s.GetСчитатьВысотуДоВерха());
+    opt::ВысотаОтПолаДоОкна.In(group).Write(s.GetВысотаОтПолаДоОкна());
+    opt::СчитатьПлотностьВоздуха.In(group).Write(s.GetСчитатьПлотностьВоздуха());
 }
 
 // ---- INI file ---------------------------------------------------------------------
