@@ -1,11 +1,11 @@
 #include "model/options.h"
 
 #include <QFileInfo>
-#include <QSettings>
 
 #include "model/air_density.h"
 #include "model/paths.h"
 #include "platform/folders.h"
+#include "platform/ini_file.h"
 #include "platform/settings_values.h"
 #include "platform/text_format.h"
 
@@ -152,31 +152,14 @@ void TRTZorvanSettingsStoreRegStrategy::Save(std::shared_ptr<IZorvanSettings> aS
 
 namespace {
 
-QString iniText(const QSettings& ini, const char* key, const QString& fallback)
+int iniInt(const zorvan::IniFile& ini, const QString& section, const char* key, int fallback)
 {
-    const QVariant value = ini.value(QString::fromUtf8(key));
-    if (!value.isValid())
-        return fallback;
-    // The INI format reads an unquoted "1,5" as a list of two texts.
-    if (value.typeId() == QMetaType::QStringList)
-        return value.toStringList().join(QLatin1Char(','));
-    return value.toString();
+    return zorvan::ParseInt(ini.Text(section, QString::fromUtf8(key))).value_or(fallback);
 }
 
-bool iniBool(const QSettings& ini, const char* key, bool fallback)
+double iniFloat(const zorvan::IniFile& ini, const QString& section, const char* key, double fallback)
 {
-    const auto value = zorvan::ParseInt(iniText(ini, key, QString()));
-    return value ? *value != 0 : fallback;
-}
-
-int iniInt(const QSettings& ini, const char* key, int fallback)
-{
-    return zorvan::ParseInt(iniText(ini, key, QString())).value_or(fallback);
-}
-
-double iniFloat(const QSettings& ini, const char* key, double fallback)
-{
-    return zorvan::ParseFloat(iniText(ini, key, QString())).value_or(fallback);
+    return zorvan::ParseFloat(ini.Text(section, QString::fromUtf8(key))).value_or(fallback);
 }
 
 } // namespace
@@ -190,38 +173,40 @@ QString TRTZorvanSettingsStoreINIFileStrategy::FileName()
 void TRTZorvanSettingsStoreINIFileStrategy::Load(std::shared_ptr<IZorvanSettings> aSettings, const QString& aKey)
 {
     requireSettings(aSettings);
-    if (!QFileInfo(FileName()).isFile())
+    zorvan::IniFile ini;
+    if (!QFileInfo(FileName()).isFile() || !ini.Load(FileName()))
         return;
-    QSettings ini(FileName(), QSettings::IniFormat);
-    ini.beginGroup(aKey);
     IZorvanSettings& s = *aSettings;
+    const auto key = [](const char* name) { return QString::fromUtf8(name); };
     for (const BoolOption& option : kBoolOptions)
-        (s.*option.set)(iniBool(ini, option.iniKey, false));
-    s.SetОкруглениеРезультатов(iniText(ini, "ОкруглениеРезультатов", QStringLiteral("10 Вт.")));
-    s.SetКоэфТеплоПотокаОбъмВозд(iniFloat(ini, "КоэфТеплоПотокаОбъмВозд", 1.0));
-    s.SetСчитатьПотериВентилПоТв(choice(iniInt(ini, "СчитатьПотериВентПлотнПоТв", 0), kВариантовТемпДляПлотности));
-    s.SetСчитатьВысотуДоВерха(iniBool(ini, "СчитатьВысотуДоВерха", false));
-    s.SetВысотаОтПолаДоОкна(iniFloat(ini, "ВысотаОтПолаДоОкна", 0.85));
-    s.SetСчитатьПлотностьВоздуха(choice(iniInt(ini, "СитатьПлотностьВозд", 0), kВариантовРасчетаПлотности));
+        (s.*option.set)(ini.Bool(aKey, key(option.iniKey), false));
+    s.SetОкруглениеРезультатов(ini.Text(aKey, key("ОкруглениеРезультатов"), QStringLiteral("10 Вт.")));
+    s.SetКоэфТеплоПотокаОбъмВозд(iniFloat(ini, aKey, "КоэфТеплоПотокаОбъмВозд", 1.0));
+    s.SetСчитатьПотериВентилПоТв(
+        choice(iniInt(ini, aKey, "СчитатьПотериВентПлотнПоТв", 0), kВариантовТемпДляПлотности));
+    s.SetСчитатьВысотуДоВерха(ini.Bool(aKey, key("СчитатьВысотуДоВерха"), false));
+    s.SetВысотаОтПолаДоОкна(iniFloat(ini, aKey, "ВысотаОтПолаДоОкна", 0.85));
+    s.SetСчитатьПлотностьВоздуха(choice(iniInt(ini, aKey, "СитатьПлотностьВозд", 0), kВариантовРасчетаПлотности));
 }
 
 void TRTZorvanSettingsStoreINIFileStrategy::Save(std::shared_ptr<IZorvanSettings> aSettings, const QString& aKey)
 {
     requireSettings(aSettings);
-    if (!QFileInfo(FileName()).isFile())
+    // The store never creates the file; the rest of it (other sections, other
+    // programs' keys) is kept as it was.
+    zorvan::IniFile ini;
+    if (!QFileInfo(FileName()).isFile() || !ini.Load(FileName()))
         return;
-    QSettings ini(FileName(), QSettings::IniFormat);
-    ini.beginGroup(aKey);
     IZorvanSettings& s = *aSettings;
-    const auto put = [&ini](const char* key, const QString& value) { ini.setValue(QString::fromUtf8(key), value); };
+    const auto put
+        = [&ini, &aKey](const char* key, const QString& value) { ini.SetValue(aKey, QString::fromUtf8(key), value); };
     for (const BoolOption& option : kBoolOptions)
-        put(option.iniKey, (s.*option.get)() ? QStringLiteral("1") : QStringLiteral("0"));
+        ini.SetBool(aKey, QString::fromUtf8(option.iniKey), (s.*option.get)());
     put("ОкруглениеРезультатов", s.GetОкруглениеРезультатов());
     put("КоэфТеплоПотокаОбъмВозд", zorvan::FloatToStr(s.GetКоэфТеплоПотокаОбъмВозд()));
     put("СчитатьПотериВентПлотнПоТв", QString::number(s.GetСчитатьПотериВентилПоТв()));
-    put("СчитатьВысотуДоВерха", s.GetСчитатьВысотуДоВерха() ? QStringLiteral("1") : QStringLiteral("0"));
+    ini.SetBool(aKey, QStringLiteral("СчитатьВысотуДоВерха"), s.GetСчитатьВысотуДоВерха());
     put("ВысотаОтПолаДоОкна", zorvan::FloatToStr(s.GetВысотаОтПолаДоОкна()));
     put("СитатьПлотностьВозд", QString::number(s.GetСчитатьПлотностьВоздуха()));
-    ini.endGroup();
-    ini.sync();
+    ini.Save(FileName());
 }
