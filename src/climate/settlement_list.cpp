@@ -14,20 +14,19 @@
 
 #include "platform/codepage.h"
 #include "platform/folders.h"
-#include "platform/registry.h"
-#include "platform/settings_keys.h"
+#include "platform/settings_values.h"
 #include "platform/system_user.h"
 #include "platform/text_format.h"
 #include "platform/user_interaction.h"
 #include "platform/xml.h"
 
 namespace xml = zorvan::xml;
-using zorvan::RegistryKey;
 using zorvan::RegScope;
+namespace family = zorvan::settings::family;
+namespace program = zorvan::settings::program;
 
 namespace {
 
-const QString kListFileValue = QStringLiteral("KlimatLibFile");
 const QString kProgram = QStringLiteral("Zorvan");
 // The family folder below the documents folders. Older settings spell it "KelmAR";
 // file names here are case-sensitive, so the program keeps to one spelling.
@@ -45,24 +44,10 @@ bool IsFile(const QString& path)
     return !path.isEmpty() && QFileInfo(path).isFile();
 }
 
-std::optional<QString> ReadText(const RegistryKey& key, const QString& name)
-{
-    if (!key.ValueExists(name))
-        return std::nullopt;
-    try {
-        return key.ReadString(name);
-    } catch (const zorvan::RegistryError&) {
-        return std::nullopt; // a value of another kind names no folder
-    }
-}
-
 // The registered list file of one scope, empty when there is none.
 QString RegisteredListFile(RegScope scope)
 {
-    RegistryKey key(scope);
-    if (!key.OpenKeyReadOnly(kKelmarKey))
-        return QString();
-    return ReadText(key, kListFileValue).value_or(QString());
+    return family::ФайлСБазойКлиматологии.FindIn(scope).value_or(QString());
 }
 
 // `folder` + `name` with one separator; an empty folder gives "/" + name, as the folder
@@ -220,13 +205,8 @@ void TKlimatDataList::SetFileName(const QString& Value)
     m_fileName = Value;
     if (Value.isEmpty())
         return;
-    RegistryKey key(RegScope::CurrentUser);
-    try {
-        if (key.OpenKey(kKelmarKey, true))
-            key.WriteString(kListFileValue, Value);
-    } catch (const zorvan::RegistryError&) {
-        // Remembering the path is a convenience; the list itself is unaffected.
-    }
+    // Remembering the path is a convenience; the list itself is unaffected by a refusal.
+    family::ФайлСБазойКлиматологии.Write(Value);
 }
 
 QString TKlimatDataList::GetUserPath()
@@ -246,23 +226,17 @@ QString TKlimatDataList::GetPathBase(const QString& aFileBase, const QString& aP
 {
     QString folder;
     const QString programKey = kKelmarKey + QStringLiteral("\\") + aPrg;
-    RegistryKey user(RegScope::CurrentUser);
-    if (user.OpenKeyReadOnly(programKey)) {
-        folder = ReadText(user, QStringLiteral("Path_BaseUser")).value_or(QString());
+    if (zorvan::settings::GroupExists(programKey)) {
+        const auto installed = program::ПапкаБазы.In(programKey);
+        folder = program::ПапкаБазыПользователя.In(programKey).Find().value_or(QString());
         if (!FileInFolder(folder, aFileBase)) {
             folder = GetUserPath();
             if (!FileInFolder(folder, aFileBase)) {
                 folder = GetAllUserPath();
                 if (!FileInFolder(folder, aFileBase)) {
-                    if (const auto installed = ReadText(user, QStringLiteral("Path_Base")))
-                        folder = *installed;
-                    if (!FileInFolder(folder, aFileBase)) {
-                        RegistryKey machine(RegScope::LocalMachine);
-                        if (machine.OpenKeyReadOnly(programKey)) {
-                            if (const auto installed = ReadText(machine, QStringLiteral("Path_Base")))
-                                folder = *installed;
-                        }
-                    }
+                    folder = installed.Find().value_or(folder);
+                    if (!FileInFolder(folder, aFileBase))
+                        folder = installed.FindIn(RegScope::LocalMachine).value_or(folder);
                 }
             }
         }

@@ -1,6 +1,6 @@
 #include "model/constructions.h"
 
-#include "calc/enclosure_heat_calc.h"
+#include "layers/enclosure_heat_calc.h"
 
 #include <algorithm>
 #include <cmath>

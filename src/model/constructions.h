@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "calc/layer_composition.h"
+#include "layers/layer_composition.h"
 #include "model/lifetime.h"
 #include "model/model_interfaces.h"
 

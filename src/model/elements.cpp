@@ -6,7 +6,7 @@
 #include "model/constructions.h"
 #include "model/paths.h"
 #include "model/sections.h"
-#include "platform/registry.h"
+#include "platform/settings_values.h"
 #include "platform/text_format.h"
 #include "platform/text_rules.h"
 
@@ -103,30 +103,13 @@ bool TEtaj::AutoNumCheck()
 
 void TEtaj::loadNumberingSettings()
 {
-    zorvan::RegistryKey key(zorvan::RegScope::CurrentUser);
-    if (!key.OpenKey(kZorvanKey, true))
-        return;
-    // A value missing or of an unexpected kind keeps the current setting: numbering a
-    // new room must never fail because of a damaged setting.
-    const auto readBool = [&key](const char* name, bool& target) {
-        try {
-            if (key.ValueExists(QString::fromUtf8(name)))
-                target = key.ReadBool(QString::fromUtf8(name));
-        } catch (const zorvan::RegistryError&) {
-        }
-    };
-    readBool("AutoNumCheck", m_autoNumCheck);
-    readBool("InsertEtNumCheck", InsertEtNumCheck);
-    try {
-        if (key.ValueExists("CharacterSelector"))
-            CharacterSelector = key.ReadString("CharacterSelector");
-    } catch (const zorvan::RegistryError&) {
-    }
-    try {
-        if (key.ValueExists("KolSimNoerPomSpin"))
-            KolSimNoerPomSpin = key.ReadInteger("KolSimNoerPomSpin");
-    } catch (const zorvan::RegistryError&) {
-    }
+    namespace program = zorvan::settings::program;
+    // A value missing, of an unexpected kind or outside its limits keeps the current
+    // setting: numbering a new room must never fail because of a damaged setting.
+    m_autoNumCheck = program::АвтонумерацияПомещений.Find().value_or(m_autoNumCheck);
+    InsertEtNumCheck = program::АвтонумПомВставНомерЭтажа.Find().value_or(InsertEtNumCheck);
+    CharacterSelector = program::АвтонумПомРаздНомЭтажаНомПом.Find().value_or(CharacterSelector);
+    KolSimNoerPomSpin = program::АвтонумПомЧислоЗнаковВНомПом.Find().value_or(KolSimNoerPomSpin);
 }
 
 bool TEtaj::IsNull() const

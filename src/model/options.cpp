@@ -1,44 +1,48 @@
 #include "model/options.h"
 
 #include <QFileInfo>
-#include <QSettings>
 
 #include "model/air_density.h"
 #include "model/paths.h"
 #include "platform/folders.h"
-#include "platform/registry.h"
+#include "platform/ini_file.h"
+#include "platform/settings_values.h"
 #include "platform/text_format.h"
+
+namespace opt = zorvan::settings::options;
 
 namespace {
 
 // The truth-valued options in the order they are written.
 struct BoolOption {
-    const char* value; // in the settings store
+    const zorvan::settings::BoolSetting& value; // in the settings store
     const char* iniKey; // in the INI file
     bool (IZorvanSettings::*get)();
     void (IZorvanSettings::*set)(bool);
 };
 
 const BoolOption kBoolOptions[] = {
-    {"AddVtoTPotr", "ДобОбъемКТрансПот", &IZorvanSettings::GetДобОбъемКТрансПот,
+    {opt::ДобОбъемКТрансПот, "ДобОбъемКТрансПот", &IZorvanSettings::GetДобОбъемКТрансПот,
         &IZorvanSettings::SetДобОбъемКТрансПот},
-    {"AddVToInf", "ДобПотОбъемКПотИнф", &IZorvanSettings::GetДобПотОбъемКПотИнф,
+    {opt::ДобПотОбъемКПотИнф, "ДобПотОбъемКПотИнф", &IZorvanSettings::GetДобПотОбъемКПотИнф,
         &IZorvanSettings::SetДобПотОбъемКПотИнф},
-    {"AddVToVPol", "ДобПотОбъемКПотПола", &IZorvanSettings::GetДобПотОбъемКПотПола,
+    {opt::ДобПотОбъемКПотПола, "ДобПотОбъемКПотПола", &IZorvanSettings::GetДобПотОбъемКПотПола,
         &IZorvanSettings::SetДобПотОбъемКПотПола},
-    {"SchetTPotSFPola", "ПотериОъемСПола", &IZorvanSettings::GetПотериОъемСПола, &IZorvanSettings::SetПотериОъемСПола},
-    {"InfORVent", "СравнВентИнфилтр", &IZorvanSettings::GetСравнВентИнфилтр, &IZorvanSettings::SetСравнВентИнфилтр},
-    {"JilRoomAddV", "ЖилДобПотериЗадОбъема", &IZorvanSettings::GetЖилДобПотериЗадОбъема,
+    {opt::ПотериОъемСПола, "ПотериОъемСПола", &IZorvanSettings::GetПотериОъемСПола,
+        &IZorvanSettings::SetПотериОъемСПола},
+    {opt::СравнВентИнфилтр, "СравнВентИнфилтр", &IZorvanSettings::GetСравнВентИнфилтр,
+        &IZorvanSettings::SetСравнВентИнфилтр},
+    {opt::ЖилДобПотериЗадОбъема, "ЖилДобПотериЗадОбъема", &IZorvanSettings::GetЖилДобПотериЗадОбъема,
         &IZorvanSettings::SetЖилДобПотериЗадОбъема},
-    {"JilRoomVExInf", "ЖилСравПотери", &IZorvanSettings::GetЖилСравПотери, &IZorvanSettings::SetЖилСравПотери},
-    {"KitchenAddV", "КухДобПотериЗадОбъема", &IZorvanSettings::GetКухДобПотериЗадОбъема,
+    {opt::ЖилСравПотери, "ЖилСравПотери", &IZorvanSettings::GetЖилСравПотери, &IZorvanSettings::SetЖилСравПотери},
+    {opt::КухДобПотериЗадОбъема, "КухДобПотериЗадОбъема", &IZorvanSettings::GetКухДобПотериЗадОбъема,
         &IZorvanSettings::SetКухДобПотериЗадОбъема},
-    {"KitchenVExInf", "КухСравПотери", &IZorvanSettings::GetКухСравПотери, &IZorvanSettings::SetКухСравПотери},
-    {"InfORVentFloor", "СравнПотОбъемВозСПолаИнфильтр", &IZorvanSettings::GetСравнПотОбъемВозСПолаИнфильтр,
-        &IZorvanSettings::SetСравнПотОбъемВозСПолаИнфильтр},
-    {"AddLossVentFloor", "СчитатьОбъемВозСПола", &IZorvanSettings::GetСчитатьОбъемВозСПола,
+    {opt::КухСравПотери, "КухСравПотери", &IZorvanSettings::GetКухСравПотери, &IZorvanSettings::SetКухСравПотери},
+    {opt::СравнПотОбъемВозСПолаИнфильтр, "СравнПотОбъемВозСПолаИнфильтр",
+        &IZorvanSettings::GetСравнПотОбъемВозСПолаИнфильтр, &IZorvanSettings::SetСравнПотОбъемВозСПолаИнфильтр},
+    {opt::СчитатьОбъемВозСПола, "СчитатьОбъемВозСПола", &IZorvanSettings::GetСчитатьОбъемВозСПола,
         &IZorvanSettings::SetСчитатьОбъемВозСПола},
-    {"UprRaschInf", "УпрощенРасчётИнфильтр", &IZorvanSettings::GetУпрощенРасчётИнфильтр,
+    {opt::УпрощенРасчётИнфильтр, "УпрощенРасчётИнфильтр", &IZorvanSettings::GetУпрощенРасчётИнфильтр,
         &IZorvanSettings::SetУпрощенРасчётИнфильтр},
 };
 
@@ -108,75 +112,54 @@ std::shared_ptr<IZorvanSettings> TZorvanSettings::GetInterface()
 void TRTZorvanSettingsStoreRegStrategy::Load(std::shared_ptr<IZorvanSettings> aSettings, const QString& aKey)
 {
     requireSettings(aSettings);
-    zorvan::RegistryKey key(zorvan::RegScope::CurrentUser);
-    if (!key.OpenKey(storeKey(aKey), false))
+    const QString group = storeKey(aKey);
+    if (!zorvan::settings::GroupExists(group))
         return;
     IZorvanSettings& s = *aSettings;
     // A value of the wrong kind raises out of Load; the options read before it stay set.
     for (const BoolOption& option : kBoolOptions)
-        if (key.ValueExists(option.value))
-            (s.*option.set)(key.ReadBool(option.value));
-    if (key.ValueExists("Trunc"))
-        s.SetОкруглениеРезультатов(key.ReadString("Trunc"));
-    // Older versions wrote this with a point on some systems; both separators read.
-    double vstZ = 1.0;
-    if (key.ValueExists("Vst_Z"))
-        vstZ = zorvan::ParseFloat(key.ReadString("Vst_Z")).value_or(1.0);
-    s.SetКоэфТеплоПотокаОбъмВозд(vstZ);
+        if (const auto value = option.value.In(group).Stored())
+            (s.*option.set)(*value);
+    if (const auto value = opt::ОкруглениеРезультатов.In(group).Stored())
+        s.SetОкруглениеРезультатов(*value);
+    s.SetКоэфТеплоПотокаОбъмВозд(opt::КоэфТеплоПотокаОбъмВозд.In(group).Read());
     s.SetСчитатьПотериВентилПоТв(
-        choice(key.ValueExists("VentPlot") ? key.ReadInteger("VentPlot") : 0, kВариантовТемпДляПлотности));
-    s.SetСчитатьВысотуДоВерха(key.ValueExists("CalcUpOgr") ? key.ReadBool("CalcUpOgr") : false);
-    s.SetВысотаОтПолаДоОкна(key.ValueExists("HightWindows") ? key.ReadFloat("HightWindows") : 0.85);
+        choice(opt::СчитатьПотериВентилПоТв.In(group).Stored().value_or(0), kВариантовТемпДляПлотности));
+    s.SetСчитатьВысотуДоВерха(opt::СчитатьВысотуДоВерха.In(group).Stored().value_or(false));
+    s.SetВысотаОтПолаДоОкна(opt::ВысотаОтПолаДоОкна.In(group).Stored().value_or(0.85));
     s.SetСчитатьПлотностьВоздуха(
-        choice(key.ValueExists("VentPlotAyr") ? key.ReadInteger("VentPlotAyr") : 0, kВариантовРасчетаПлотности));
+        choice(opt::СчитатьПлотностьВоздуха.In(group).Stored().value_or(0), kВариантовРасчетаПлотности));
 }
 
 void TRTZorvanSettingsStoreRegStrategy::Save(std::shared_ptr<IZorvanSettings> aSettings, const QString& aKey)
 {
     requireSettings(aSettings);
-    zorvan::RegistryKey key(zorvan::RegScope::CurrentUser);
-    if (!key.OpenKey(storeKey(aKey), true))
+    const QString group = storeKey(aKey);
+    if (!zorvan::settings::CreateGroup(group))
         return;
     IZorvanSettings& s = *aSettings;
     for (const BoolOption& option : kBoolOptions)
-        key.WriteBool(option.value, (s.*option.get)());
-    key.WriteString("Trunc", s.GetОкруглениеРезультатов());
-    key.WriteString("Vst_Z", zorvan::FloatToStr(s.GetКоэфТеплоПотокаОбъмВозд()));
-    key.WriteInteger("VentPlot", s.GetСчитатьПотериВентилПоТв());
-    key.WriteBool("CalcUpOgr", s.GetСчитатьВысотуДоВерха());
-    key.WriteFloat("HightWindows", s.GetВысотаОтПолаДоОкна());
-    key.WriteInteger("VentPlotAyr", s.GetСчитатьПлотностьВоздуха());
+        option.value.In(group).Write((s.*option.get)());
+    opt::ОкруглениеРезультатов.In(group).Write(s.GetОкруглениеРезультатов());
+    opt::КоэфТеплоПотокаОбъмВозд.In(group).Write(s.GetКоэфТеплоПотокаОбъмВозд());
+    opt::СчитатьПотериВентилПоТв.In(group).Write(s.GetСчитатьПотериВентилПоТв());
+    opt::СчитатьВысотуДоВерха.In(group).Write(s.GetСчитатьВысотуДоВерха());
+    opt::ВысотаОтПолаДоОкна.In(group).Write(s.GetВысотаОтПолаДоОкна());
+    opt::СчитатьПлотностьВоздуха.In(group).Write(s.GetСчитатьПлотностьВоздуха());
 }
 
 // ---- INI file ---------------------------------------------------------------------
 
 namespace {
 
-QString iniText(const QSettings& ini, const char* key, const QString& fallback)
+int iniInt(const zorvan::IniFile& ini, const QString& section, const char* key, int fallback)
 {
-    const QVariant value = ini.value(QString::fromUtf8(key));
-    if (!value.isValid())
-        return fallback;
-    // The INI format reads an unquoted "1,5" as a list of two texts.
-    if (value.typeId() == QMetaType::QStringList)
-        return value.toStringList().join(QLatin1Char(','));
-    return value.toString();
+    return zorvan::ParseInt(ini.Text(section, QString::fromUtf8(key))).value_or(fallback);
 }
 
-bool iniBool(const QSettings& ini, const char* key, bool fallback)
+double iniFloat(const zorvan::IniFile& ini, const QString& section, const char* key, double fallback)
 {
-    const auto value = zorvan::ParseInt(iniText(ini, key, QString()));
-    return value ? *value != 0 : fallback;
-}
-
-int iniInt(const QSettings& ini, const char* key, int fallback)
-{
-    return zorvan::ParseInt(iniText(ini, key, QString())).value_or(fallback);
-}
-
-double iniFloat(const QSettings& ini, const char* key, double fallback)
-{
-    return zorvan::ParseFloat(iniText(ini, key, QString())).value_or(fallback);
+    return zorvan::ParseFloat(ini.Text(section, QString::fromUtf8(key))).value_or(fallback);
 }
 
 } // namespace
@@ -190,38 +173,40 @@ QString TRTZorvanSettingsStoreINIFileStrategy::FileName()
 void TRTZorvanSettingsStoreINIFileStrategy::Load(std::shared_ptr<IZorvanSettings> aSettings, const QString& aKey)
 {
     requireSettings(aSettings);
-    if (!QFileInfo(FileName()).isFile())
+    zorvan::IniFile ini;
+    if (!QFileInfo(FileName()).isFile() || !ini.Load(FileName()))
         return;
-    QSettings ini(FileName(), QSettings::IniFormat);
-    ini.beginGroup(aKey);
     IZorvanSettings& s = *aSettings;
+    const auto key = [](const char* name) { return QString::fromUtf8(name); };
     for (const BoolOption& option : kBoolOptions)
-        (s.*option.set)(iniBool(ini, option.iniKey, false));
-    s.SetОкруглениеРезультатов(iniText(ini, "ОкруглениеРезультатов", QStringLiteral("10 Вт.")));
-    s.SetКоэфТеплоПотокаОбъмВозд(iniFloat(ini, "КоэфТеплоПотокаОбъмВозд", 1.0));
-    s.SetСчитатьПотериВентилПоТв(choice(iniInt(ini, "СчитатьПотериВентПлотнПоТв", 0), kВариантовТемпДляПлотности));
-    s.SetСчитатьВысотуДоВерха(iniBool(ini, "СчитатьВысотуДоВерха", false));
-    s.SetВысотаОтПолаДоОкна(iniFloat(ini, "ВысотаОтПолаДоОкна", 0.85));
-    s.SetСчитатьПлотностьВоздуха(choice(iniInt(ini, "СитатьПлотностьВозд", 0), kВариантовРасчетаПлотности));
+        (s.*option.set)(ini.Bool(aKey, key(option.iniKey), false));
+    s.SetОкруглениеРезультатов(ini.Text(aKey, key("ОкруглениеРезультатов"), QStringLiteral("10 Вт.")));
+    s.SetКоэфТеплоПотокаОбъмВозд(iniFloat(ini, aKey, "КоэфТеплоПотокаОбъмВозд", 1.0));
+    s.SetСчитатьПотериВентилПоТв(
+        choice(iniInt(ini, aKey, "СчитатьПотериВентПлотнПоТв", 0), kВариантовТемпДляПлотности));
+    s.SetСчитатьВысотуДоВерха(ini.Bool(aKey, key("СчитатьВысотуДоВерха"), false));
+    s.SetВысотаОтПолаДоОкна(iniFloat(ini, aKey, "ВысотаОтПолаДоОкна", 0.85));
+    s.SetСчитатьПлотностьВоздуха(choice(iniInt(ini, aKey, "СитатьПлотностьВозд", 0), kВариантовРасчетаПлотности));
 }
 
 void TRTZorvanSettingsStoreINIFileStrategy::Save(std::shared_ptr<IZorvanSettings> aSettings, const QString& aKey)
 {
     requireSettings(aSettings);
-    if (!QFileInfo(FileName()).isFile())
+    // The store never creates the file; the rest of it (other sections, other
+    // programs' keys) is kept as it was.
+    zorvan::IniFile ini;
+    if (!QFileInfo(FileName()).isFile() || !ini.Load(FileName()))
         return;
-    QSettings ini(FileName(), QSettings::IniFormat);
-    ini.beginGroup(aKey);
     IZorvanSettings& s = *aSettings;
-    const auto put = [&ini](const char* key, const QString& value) { ini.setValue(QString::fromUtf8(key), value); };
+    const auto put
+        = [&ini, &aKey](const char* key, const QString& value) { ini.SetValue(aKey, QString::fromUtf8(key), value); };
     for (const BoolOption& option : kBoolOptions)
-        put(option.iniKey, (s.*option.get)() ? QStringLiteral("1") : QStringLiteral("0"));
+        ini.SetBool(aKey, QString::fromUtf8(option.iniKey), (s.*option.get)());
     put("ОкруглениеРезультатов", s.GetОкруглениеРезультатов());
     put("КоэфТеплоПотокаОбъмВозд", zorvan::FloatToStr(s.GetКоэфТеплоПотокаОбъмВозд()));
     put("СчитатьПотериВентПлотнПоТв", QString::number(s.GetСчитатьПотериВентилПоТв()));
-    put("СчитатьВысотуДоВерха", s.GetСчитатьВысотуДоВерха() ? QStringLiteral("1") : QStringLiteral("0"));
+    ini.SetBool(aKey, QStringLiteral("СчитатьВысотуДоВерха"), s.GetСчитатьВысотуДоВерха());
     put("ВысотаОтПолаДоОкна", zorvan::FloatToStr(s.GetВысотаОтПолаДоОкна()));
     put("СитатьПлотностьВозд", QString::number(s.GetСчитатьПлотностьВоздуха()));
-    ini.endGroup();
-    ini.sync();
+    ini.Save(FileName());
 }

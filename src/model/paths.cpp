@@ -8,7 +8,7 @@
 
 #include "model/exception.h"
 #include "platform/folders.h"
-#include "platform/registry.h"
+#include "platform/settings_values.h"
 #include "platform/text_format.h"
 
 using zorvan::JoinPath;
@@ -44,14 +44,10 @@ TPathForZorvan::~TPathForZorvan()
 {
     if (m_object.isEmpty())
         return;
-    zorvan::RegistryKey key(zorvan::RegScope::CurrentUser);
-    if (!key.OpenKey(kZorvanKey, false))
-        return;
-    try {
-        key.WriteString(QStringLiteral("Path_Object"), m_object);
-    } catch (const zorvan::RegistryError&) {
-        // Remembering the projects folder is a convenience; never fail a destructor for it.
-    }
+    // Remembering the projects folder is a convenience, only where the program's settings
+    // already exist; a refused write is passed over.
+    if (zorvan::settings::GroupExists(kZorvanKey))
+        zorvan::settings::program::ПапкаПроектов.Write(m_object);
 }
 
 QString TPathForZorvan::UserFolder()
@@ -74,7 +70,7 @@ QString TPathForZorvan::Path_BaseUser()
 QString TPathForZorvan::Path_BaseInstal()
 {
     if (m_baseInstal.isEmpty()) {
-        m_baseInstal = GetDataFroRegistry(QStringLiteral("Path_Base"));
+        m_baseInstal = GetDataFroRegistry(zorvan::settings::program::ПапкаБазы.name());
         if (m_baseInstal == kНетДанных)
             m_baseInstal = zorvan::Folder(zorvan::FolderKind::InstalledData);
     }
@@ -84,14 +80,14 @@ QString TPathForZorvan::Path_BaseInstal()
 QString TPathForZorvan::LogoFile()
 {
     if (m_logo.isEmpty())
-        m_logo = GetDataFroRegistry(kKelmarKey, QStringLiteral("FileLogo"));
+        m_logo = GetDataFroRegistry(kKelmarKey, zorvan::settings::family::ФайлСЛоготипом.name());
     return m_logo;
 }
 
 QString TPathForZorvan::Path_Object()
 {
     if (m_object.isEmpty())
-        m_object = GetDataFroRegistry(QStringLiteral("Path_Object"));
+        m_object = GetDataFroRegistry(zorvan::settings::program::ПапкаПроектов.name());
     if (!isDirectory(m_object))
         m_object = ensureDirectory(UserFolder());
     return WithTrailingSeparator(m_object);
@@ -188,30 +184,14 @@ QString УбратьHTMLТеги(const QString& text)
 
 bool ЗаписатьСтрокуВРеестр(const QString& Key, const QString& Name, const QString& Value)
 {
-    zorvan::RegistryKey key(zorvan::RegScope::CurrentUser);
-    if (!key.OpenKey(Key, true))
-        return false;
-    try {
-        key.WriteString(Name, Value);
-    } catch (const zorvan::RegistryError&) {
-        return false;
-    }
-    return true;
+    return zorvan::settings::TextSetting(Key, Name).Write(Value);
 }
 
 QString ПрочитатьСтрокуИзРеестра(const QString& Key, const QString& Name)
 {
-    zorvan::RegistryKey key(zorvan::RegScope::LocalMachine);
-    if (!key.OpenKeyReadOnly(Key) || !key.ValueExists(Name)) {
-        key = zorvan::RegistryKey(zorvan::RegScope::CurrentUser);
-        if (!key.OpenKeyReadOnly(Key))
-            return kНетДанных;
-    }
-    if (!key.ValueExists(Name))
-        return kНетДанных;
-    try {
-        return key.ReadString(Name);
-    } catch (const zorvan::RegistryError&) {
-        return kНетДанных;
-    }
+    // A machine-wide value set up at installation wins over the user's.
+    const zorvan::settings::TextSetting value(Key, Name);
+    const zorvan::RegScope scope = value.ExistsIn(zorvan::RegScope::LocalMachine) ? zorvan::RegScope::LocalMachine
+                                                                                  : zorvan::RegScope::CurrentUser;
+    return value.FindIn(scope).value_or(kНетДанных);
 }

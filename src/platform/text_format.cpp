@@ -1,4 +1,5 @@
 #include "platform/text_format.h"
+#include "platform/text_rules.h"
 
 #include <algorithm>
 #include <charconv>
@@ -767,11 +768,6 @@ template <class F> F RoundDisplayImpl(F value, int decimals)
     if (!RoundToDecimals(d, decimals))
         return value;
     return DecimalToFloat<F>(d); // a zero result is +0
-}
-
-bool IsBlank(QChar c)
-{
-    return c.unicode() <= 0x20;
 }
 
 // Decimal order of magnitude of a validated "[-]digits[.digits][e[-]digits]" text

@@ -56,9 +56,9 @@ QString TrimText(const QString& text)
 {
     qsizetype begin = 0;
     qsizetype end = text.size();
-    while (begin < end && text[begin].unicode() <= 0x20)
+    while (begin < end && IsBlank(text[begin]))
         ++begin;
-    while (end > begin && text[end - 1].unicode() <= 0x20)
+    while (end > begin && IsBlank(text[end - 1]))
         --end;
     if (begin == 0 && end == text.size())
         return text;

@@ -24,7 +24,12 @@ bool StartsWithText(const QString& text, const QString& prefix);
 bool SameText(const QString& a, const QString& b);
 // 1-based position of `sub` in `text`, 0 when absent or when `sub` is empty.
 int Pos(const QString& sub, const QString& text);
-// Without leading and trailing characters up to the blank (control characters included).
+// The one rule for what trimming removes: the blank and every control character below it.
+inline bool IsBlank(QChar c)
+{
+    return c.unicode() <= 0x20;
+}
+// Without leading and trailing blanks (IsBlank). Every trim of the program uses this.
 QString TrimText(const QString& text);
 // Escapes &, <, > and " so a user's text shows as typed inside an HTML caption.
 QString HtmlEscape(const QString& text);

@@ -9,17 +9,13 @@
 
 #include "platform/codepage.h"
 #include "platform/text_format.h"
+#include "platform/text_rules.h"
 
 namespace zorvan::xml {
 
 namespace {
 
 constexpr unsigned kParseOptions = pugi::parse_default | pugi::parse_declaration;
-
-bool IsBlank(QChar c)
-{
-    return c.unicode() <= 0x20;
-}
 
 bool IsBlank(char c)
 {
@@ -102,20 +98,9 @@ public:
     QByteArray bytes;
 };
 
-QString Trimmed(const QString& text)
-{
-    qsizetype begin = 0;
-    qsizetype end = text.size();
-    while (begin < end && IsBlank(text[begin]))
-        ++begin;
-    while (end > begin && IsBlank(text[end - 1]))
-        --end;
-    return text.mid(begin, end - begin);
-}
-
 std::optional<double> ParseWord(const QString& text)
 {
-    const QString word = Trimmed(text).toUpper();
+    const QString word = TrimText(text).toUpper();
     if (word == QLatin1String("INF") || word == QLatin1String("+INF"))
         return std::numeric_limits<double>::infinity();
     if (word == QLatin1String("-INF"))
@@ -128,7 +113,7 @@ std::optional<double> ParseWord(const QString& text)
 // Plain decimal whole number with blanks around; no value when it does not fit 64 bits.
 std::optional<qint64> ParseDecimal(const QString& blanked)
 {
-    const QString text = Trimmed(blanked);
+    const QString text = TrimText(blanked);
     qsizetype begin = 0;
     const qsizetype end = text.size();
     bool negative = false;
@@ -180,7 +165,7 @@ template <class I> I ToInteger(const QString& text)
 
 bool ToBoolean(const QString& text)
 {
-    const QString word = Trimmed(text);
+    const QString word = TrimText(text);
     if (word.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0)
         return true;
     if (word.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0)
@@ -196,7 +181,7 @@ double ToReal(const QString& text)
     if (VarIsDouble(text, value))
         return value;
     // "-NAN" is no number to the parser but the program has always read it as 0.
-    if (Trimmed(text).compare(QLatin1String("-NAN"), Qt::CaseInsensitive) == 0)
+    if (TrimText(text).compare(QLatin1String("-NAN"), Qt::CaseInsensitive) == 0)
         return 0;
     throw ConversionError(QStringLiteral("«%1» не является допустимым числом").arg(text));
 }

@@ -16,6 +16,7 @@
 #include <QString>
 
 #include "platform/settings_keys.h"
+#include "platform/settings_values.h"
 
 #include <memory>
 
@@ -71,21 +72,22 @@ public:
     virtual void SetВремяДелатьРезервнКопии(const QString& aValue) = 0;
 };
 
-// Defaults of the values missing from the store.
+// Defaults of the values missing from the store, as the settings declare them.
 namespace app_settings_defaults {
-inline constexpr bool СобиратьАналитику = false;
-inline constexpr bool ФормироватьВыпадающийСписок = true;
-inline const QString МетодикаПодготовкиЭнергопаспорта = QStringLiteral("СП 50.13330.2012");
-inline constexpr bool АвтонумерацияПомещений = true;
-inline constexpr bool АвтонумПомВставНомерЭтажа = true;
-inline constexpr int АвтонумПомЧислоЗнаковВНомПом = 3;
+namespace values = zorvan::settings::program;
+inline const bool СобиратьАналитику = values::СобиратьАналитику.defaultValue();
+inline const bool ФормироватьВыпадающийСписок = values::ФормироватьВыпадающийСписок.defaultValue();
+inline const QString МетодикаПодготовкиЭнергопаспорта = values::МетодикаПодготовкиЭнергопаспорта.defaultValue();
+inline const bool АвтонумерацияПомещений = values::АвтонумерацияПомещений.defaultValue();
+inline const bool АвтонумПомВставНомерЭтажа = values::АвтонумПомВставНомерЭтажа.defaultValue();
+inline const int АвтонумПомЧислоЗнаковВНомПом = values::АвтонумПомЧислоЗнаковВНомПом.defaultValue();
 // Digit counts outside this range are damaged values and read as the default.
-inline constexpr int АвтонумПомЧислоЗнаковМин = 1;
-inline constexpr int АвтонумПомЧислоЗнаковМакс = 10;
-inline const QString ЯзыкИнтерфейсаПрограммы = QStringLiteral("Russian");
-inline constexpr bool ПроверятьНовуюВерсию = true;
-inline constexpr bool ДелатьРезервнКопии = true;
-inline const QString ВремяДелатьРезервнКопии = QStringLiteral("10 минут");
+inline const int АвтонумПомЧислоЗнаковМин = values::АвтонумПомЧислоЗнаковВНомПом.min();
+inline const int АвтонумПомЧислоЗнаковМакс = values::АвтонумПомЧислоЗнаковВНомПом.max();
+inline const QString ЯзыкИнтерфейсаПрограммы = values::ЯзыкИнтерфейсаПрограммы.defaultValue();
+inline const bool ПроверятьНовуюВерсию = values::ПроверятьНовуюВерсию.defaultValue();
+inline const bool ДелатьРезервнКопии = values::ДелатьРезервнКопии.defaultValue();
+inline const QString ВремяДелатьРезервнКопии = values::ВремяДелатьРезервнКопии.defaultValue();
 } // namespace app_settings_defaults
 
 // The one implementation: a plain field per property. A new object already holds the
@@ -178,8 +180,8 @@ public:
         : m_store(aStore)
     {
     }
-    // Never throws for a damaged store: a value missing or of an unexpected kind reads
-    // as its default, a key that cannot be opened is passed over.
+    // Never throws for a damaged store: a value missing, of an unexpected kind or
+    // outside its limits reads as its default; a value the store refuses is passed over.
     void Save(IAPPZorvanSettings& aSettings) override;
     void Load(IAPPZorvanSettings& aSettings) override;
 

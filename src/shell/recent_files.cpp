@@ -3,42 +3,18 @@
 #include <QFileInfo>
 
 #include "platform/folders.h"
-#include "platform/registry.h"
-#include "platform/settings_keys.h"
+#include "platform/settings_values.h"
 
-using zorvan::RegistryError;
-using zorvan::RegistryKey;
-using zorvan::RegScope;
-
-namespace {
-
-QString positionName(int aPosition)
-{
-    return QStringLiteral("File%1").arg(aPosition);
-}
-
-} // namespace
+namespace program = zorvan::settings::program;
 
 void THistoryFilesListStrategyReg::Load(QStringList& aList, int N)
 {
-    RegistryKey key(RegScope::CurrentUser, m_store);
-    if (!key.OpenKeyReadOnly(kZorvanKey))
-        return;
     for (int i = 0; i <= N; ++i) {
-        const QString name = positionName(i);
-        QString path;
-        try {
-            if (!key.ValueExists(name))
-                continue;
-            path = key.ReadString(name);
-        } catch (const RegistryError&) {
-            // A value of another kind is no file name.
-            continue;
-        }
+        // A value of another kind is no file name.
+        const QString path = program::ПоследнийФайл(i).Read(m_store);
         if (!path.isEmpty() && QFileInfo(path).isFile())
             aList.append(path);
     }
-    key.CloseKey();
 }
 
 void THistoryFilesListStrategyReg::Add(const QString& aFileName, int N)
@@ -56,20 +32,13 @@ void THistoryFilesListStrategyReg::Add(const QString& aFileName, int N)
     while (list.size() > N + 1)
         list.removeLast();
 
-    RegistryKey key(RegScope::CurrentUser, m_store);
-    try {
-        if (!key.OpenKey(kZorvanKey, true))
-            return;
-        key.WriteString(
-            QStringLiteral("Path_Object"), zorvan::WithTrailingSeparator(QFileInfo(aFileName).absolutePath()));
-        for (qsizetype i = 0; i < list.size(); ++i)
-            key.WriteString(positionName(static_cast<int>(i)), list.at(i));
-        // Positions past the new end would otherwise bring back files skipped above.
-        for (int i = static_cast<int>(list.size()); i <= N; ++i)
-            key.DeleteValue(positionName(i));
-    } catch (const RegistryError&) {
-    }
-    key.CloseKey();
+    if (!program::ПапкаПроектов.Write(zorvan::WithTrailingSeparator(QFileInfo(aFileName).absolutePath()), m_store))
+        return;
+    for (qsizetype i = 0; i < list.size(); ++i)
+        program::ПоследнийФайл(static_cast<int>(i)).Write(list.at(i), m_store);
+    // Positions past the new end would otherwise bring back files skipped above.
+    for (int i = static_cast<int>(list.size()); i <= N; ++i)
+        program::ПоследнийФайл(i).Remove(m_store);
 }
 
 std::shared_ptr<IHistoryFilesList> MakeHistoryFilesList()

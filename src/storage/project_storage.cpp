@@ -9,6 +9,7 @@
 #include "model/exception.h"
 #include "platform/folders.h"
 #include "platform/user_interaction.h"
+#include "storage/legacy/legacy_readers.h"
 
 namespace {
 
@@ -56,12 +57,6 @@ QString sentence(const QString& aReason)
     if (text.isEmpty() || text.endsWith(QLatin1Char('.')) || text.endsWith(QLatin1Char('!')))
         return text;
     return text + QLatin1Char('.');
-}
-
-[[noreturn]] void notInThisVersion(const char* aFormat)
-{
-    throw EZorvanException(QStringLiteral("Чтение файлов в формате %1 в этой версии программы недоступно.")
-                               .arg(QString::fromUtf8(aFormat)));
 }
 
 } // namespace
@@ -149,30 +144,28 @@ void TProjectStorage::Load(const QString& aFileName)
     loadTransaction(format, aFileName, [&]() -> bool {
         if (!exists)
             throw EZorvanException(QStringLiteral("файл не найден."));
-        switch (format) {
-        case TProjectFileFormat::PRO: return OpenArhivPRO(aFileName);
-        case TProjectFileFormat::Arhiv2008: return OpenArhiv2008(aFileName);
-        case TProjectFileFormat::Zorvan32: return OpenArhiv32(aFileName);
-        case TProjectFileFormat::TeploXML: return OpenArhivTeploXML(aFileName);
-        case TProjectFileFormat::Current: break;
-        }
-        return OpenArhivXML(aFileName);
+        return readFormat(format, readProjectFile(aFileName));
     });
 }
 
 void TProjectStorage::LoadFromBytes(const QByteArray& aBytes, const QString& aFileName)
 {
     const TProjectFileFormat format = zorvan::storage::RecognizeFormat(aBytes.left(zorvan::storage::kHeaderBytes));
-    loadTransaction(format, aFileName, [&]() -> bool {
-        switch (format) {
-        case TProjectFileFormat::PRO: return OpenArhivPRO(aFileName);
-        case TProjectFileFormat::Arhiv2008: return OpenArhiv2008(aFileName);
-        case TProjectFileFormat::Zorvan32: return OpenArhiv32(aFileName);
-        case TProjectFileFormat::TeploXML: return OpenArhivTeploXML(aFileName);
-        case TProjectFileFormat::Current: break;
-        }
-        return OpenArhivXMLBytes(aBytes);
-    });
+    loadTransaction(format, aFileName, [&]() -> bool { return readFormat(format, aBytes); });
+}
+
+bool TProjectStorage::readFormat(TProjectFileFormat aFormat, const QByteArray& aBytes)
+{
+    namespace legacy = zorvan::storage::legacy;
+    IZorvanAddToProtocol* const protocol = FZorvanAddToProtocol.get();
+    switch (aFormat) {
+    case TProjectFileFormat::PRO: return legacy::ReadProText(aBytes, *FData, protocol);
+    case TProjectFileFormat::Arhiv2008: return legacy::ReadArhiv2008(aBytes, *FData, protocol);
+    case TProjectFileFormat::Zorvan32: return legacy::ReadZorvan32(aBytes, *FData, protocol);
+    case TProjectFileFormat::TeploXML: return legacy::ReadTeploXml(aBytes, *FData, protocol);
+    case TProjectFileFormat::Current: break;
+    }
+    return OpenArhivXMLBytes(aBytes);
 }
 
 template <class Read>
@@ -243,21 +236,28 @@ void TProjectStorage::ReportToProtocol(const QString& aMessage, const QString& a
     FZorvanAddToProtocol->AddToProtocol(text);
 }
 
-bool TProjectStorage::OpenArhivXML(const QString& aFileName)
+QByteArray TProjectStorage::readProjectFile(const QString& aFileName)
 {
     QFile file(aFileName);
-    if (!file.exists())
-        return false;
     if (!file.open(QIODevice::ReadOnly))
         throw EZorvanException(QStringLiteral("не удалось открыть файл: %1.").arg(file.errorString()));
     // Deflate never shrinks data below about a thousandth; a larger file cannot hold a
-    // document within the limit.
+    // document within the limit, and no older format comes near it.
     if (file.size() > kInflateLimit)
         throw EZorvanException(QStringLiteral("файл слишком велик для файла проекта."));
-    const QByteArray bytes = file.readAll();
+    const QByteArray bytes = file.read(kInflateLimit + 1);
     if (file.error() != QFileDevice::NoError)
         throw EZorvanException(QStringLiteral("не удалось прочитать файл: %1.").arg(file.errorString()));
-    return OpenArhivXMLBytes(bytes);
+    if (bytes.size() > kInflateLimit)
+        throw EZorvanException(QStringLiteral("файл слишком велик для файла проекта."));
+    return bytes;
+}
+
+bool TProjectStorage::OpenArhivXML(const QString& aFileName)
+{
+    if (!QFile::exists(aFileName))
+        return false;
+    return OpenArhivXMLBytes(readProjectFile(aFileName));
 }
 
 bool TProjectStorage::OpenArhivXMLBytes(const QByteArray& aBytes)
@@ -265,24 +265,4 @@ bool TProjectStorage::OpenArhivXMLBytes(const QByteArray& aBytes)
     pugi::xml_document document;
     zorvan::xml::LoadDocument(document, zorvan::ZlibInflate(aBytes, kInflateLimit));
     return LoadFromXML(*FData, document);
-}
-
-bool TProjectStorage::OpenArhivPRO(const QString&)
-{
-    notInThisVersion("PRO");
-}
-
-bool TProjectStorage::OpenArhiv2008(const QString&)
-{
-    notInThisVersion("предыдущих версий");
-}
-
-bool TProjectStorage::OpenArhiv32(const QString&)
-{
-    notInThisVersion("прошлых версий");
-}
-
-bool TProjectStorage::OpenArhivTeploXML(const QString&)
-{
-    notInThisVersion("teplo");
 }

@@ -104,13 +104,6 @@ public:
     // Nothing for a null element, an element without "ДанныеЭнергоПаспорта" or a null record.
     void LoadДанныеЭнергоПаспортаToXML(const pugi::xml_node& aNode, IДанЭнергоПаспорта* aДанныеЭнергоПаспорта);
 
-    // The older and foreign inputs. Their readers are not part of this version: each
-    // raises EZorvanException saying so, and Load reports the format's failure.
-    bool OpenArhivPRO(const QString& aFileName);
-    bool OpenArhiv2008(const QString& aFileName);
-    bool OpenArhiv32(const QString& aFileName);
-    bool OpenArhivTeploXML(const QString& aFileName);
-
     // Sends "<b>title</b><br /><hr /><br />" + sub-caption + message to the sink as one
     // text; nothing for an empty message or without a sink. The sub-caption is left out
     // when empty or "nonaction".
@@ -125,6 +118,10 @@ private:
     // Reads with aRead into a fresh project and, when that succeeded, hands the
     // building over to FData and records the file; reports either way.
     template <class Read> void loadTransaction(TProjectFileFormat aFormat, const QString& aFileName, Read&& aRead);
+    // The reader of the format (storage/legacy for the older ones) over the whole file.
+    bool readFormat(TProjectFileFormat aFormat, const QByteArray& aBytes);
+    // The whole file, bounded by kInflateLimit.
+    static QByteArray readProjectFile(const QString& aFileName);
     void savePolRec(pugi::xml_node& aNode, TPomeshenie& aPomeshenie);
     void loadPolRec(const pugi::xml_node& aNode, TPomeshenie& aPomeshenie);
     void loadOgragdenie(const pugi::xml_node& aNode, TOgragdenie& aOgragdenie, int aDepth);

@@ -9,8 +9,8 @@
 
 #include <ostream>
 
-#include "calc/layer_composition.h"
-#include "calc/norm_table.h"
+#include "layers/layer_composition.h"
+#include "layers/norm_table.h"
 
 // Readable failure output: gtest finds these through the argument's namespace.
 [[maybe_unused]] static void PrintTo(const QString& text, std::ostream* os)

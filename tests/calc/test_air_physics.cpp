@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "calc/air_physics.h"
+#include "layers/air_physics.h"
 
 namespace {
 

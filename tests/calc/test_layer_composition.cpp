@@ -5,8 +5,8 @@
 #include <cmath>
 #include <limits>
 
-#include "calc/enclosure_heat_calc.h"
 #include "calc_fixtures.h"
+#include "layers/enclosure_heat_calc.h"
 
 namespace {
 

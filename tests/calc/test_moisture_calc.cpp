@@ -4,8 +4,8 @@
 
 #include <cmath>
 
-#include "calc/enclosure_heat_calc.h"
 #include "calc_fixtures.h"
+#include "layers/enclosure_heat_calc.h"
 
 namespace {
 

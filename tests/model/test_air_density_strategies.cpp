@@ -127,6 +127,43 @@ TEST_F(StoresTest, IniStoreRoundTrip)
     EXPECT_DOUBLE_EQ(loaded.ВысотаОтПолаДоОкна, 0.9);
 }
 
+TEST_F(StoresTest, IniStoreWritesPlainKeysAndKeepsTheRestOfTheFile)
+{
+    const QString file = TRTZorvanSettingsStoreINIFileStrategy::FileName();
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(file).path()));
+    {
+        QFile out(file);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write("; чужие настройки\r\n[Другая]\r\nКлюч=значение\r\n");
+    }
+
+    TZorvanSettings options(nullptr);
+    options.КухСравПотери = true;
+    options.КоэфТеплоПотокаОбъмВозд = 1.5;
+    options.ОкруглениеРезультатов = "10 Вт.";
+    TRTZorvanSettingsStoreINIFileStrategy().Save(options.GetInterface(), QString());
+
+    QFile in(file);
+    ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+    const QByteArray bytes = in.readAll();
+    const QString text = QString::fromUtf8(bytes);
+    EXPECT_TRUE(text.startsWith(QStringLiteral("; чужие настройки\n[Другая]\nКлюч=значение\n[]\n")))
+        << text.toStdString();
+    EXPECT_TRUE(bytes.contains("\n\xD0\x9A\xD1\x83\xD1\x85\xD0\xA1\xD1\x80\xD0\xB0\xD0\xB2")) << "КухСрав as UTF-8";
+    EXPECT_TRUE(text.contains(QStringLiteral("\nКухСравПотери=1\n")));
+    EXPECT_TRUE(text.contains(QStringLiteral("\nЖилСравПотери=0\n")));
+    EXPECT_TRUE(text.contains(QStringLiteral("\nКоэфТеплоПотокаОбъмВозд=1,5\n")));
+    EXPECT_TRUE(text.contains(QStringLiteral("\nСитатьПлотностьВозд=0\n")));
+    EXPECT_FALSE(bytes.contains("%U")) << "no escaped names";
+    EXPECT_FALSE(bytes.contains("[General]"));
+    EXPECT_LT(text.indexOf(QStringLiteral("ДобОбъемКТрансПот=")), text.indexOf(QStringLiteral("СитатьПлотностьВозд=")))
+        << "keys in the order they are written";
+
+    TZorvanSettings loaded(std::make_shared<TRTZorvanSettingsStoreINIFileStrategy>());
+    EXPECT_TRUE(loaded.КухСравПотери);
+    EXPECT_DOUBLE_EQ(loaded.КоэфТеплоПотокаОбъмВозд, 1.5);
+}
+
 TEST_F(StoresTest, MessagesAreListedWithTheTimeAndShownWhenVisible)
 {
     TZorvanShowMessageHint hint;

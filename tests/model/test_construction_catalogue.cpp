@@ -6,7 +6,7 @@
 #include <functional>
 #include <vector>
 
-#include "calc/enclosure_heat_calc.h"
+#include "layers/enclosure_heat_calc.h"
 #include "model/constructions.h"
 #include "model/elements.h"
 #include "model/project.h"

@@ -118,6 +118,12 @@ TEST_F(ElementsTest, DamagedNumberingSettingIsIgnored)
     ASSERT_TRUE(key.OpenKey(kZorvanKey, true));
     key.WriteString("KolSimNoerPomSpin", "много");
     EXPECT_EQ(floor->СоздатьПомещение()->Nomer(), QStringLiteral("1001"));
+
+    // A digit count outside 1..10 would ask for a number billions of characters long.
+    for (const int digits : {0, -5, 11, 2000000000}) {
+        key.WriteInteger("KolSimNoerPomSpin", digits);
+        EXPECT_LE(floor->СоздатьПомещение()->Nomer().size(), 5) << digits;
+    }
 }
 
 TEST_F(ElementsTest, PurposeTextAndIndexFollowEachOther)

@@ -94,6 +94,15 @@ TEST_F(OlderFormatTest, RecognisedFormatsThatCannotBeReadYetLeaveTheProjectAndSa
         ASSERT_EQ(project->Этажи().size(), 1u);
         EXPECT_EQ(project->Этажи().front()->Comment, QStringLiteral("открытый"));
         EXPECT_EQ(project->FilePoject, QStringLiteral("open"));
+
+        // The same bytes handed over without a file reach the same reader.
+        try {
+            TProjectStorage(project.get(), false, protocol).LoadFromBytes(c.bytes, path);
+            ADD_FAILURE() << "an unreadable format was reported as loaded";
+        } catch (const EZorvanException& error) {
+            EXPECT_TRUE(error.message().contains(QString::fromUtf8(c.format))) << error.message().toStdString();
+        }
+        EXPECT_EQ(project->Этажи().front()->Comment, QStringLiteral("открытый"));
     }
 }
 

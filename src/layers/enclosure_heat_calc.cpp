@@ -1,9 +1,9 @@
-#include "calc/enclosure_heat_calc.h"
+#include "layers/enclosure_heat_calc.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "calc/norm_table.h"
+#include "layers/norm_table.h"
 #include "platform/numeric.h"
 #include "platform/text_format.h"
 #include "platform/text_rules.h"

@@ -5,8 +5,8 @@
 #include <utility>
 #include <vector>
 
-#include "calc/air_physics.h"
-#include "calc/enclosure_heat_calc.h"
+#include "layers/air_physics.h"
+#include "layers/enclosure_heat_calc.h"
 #include "platform/numeric.h"
 #include "platform/text_format.h"
 #include "platform/text_rules.h"

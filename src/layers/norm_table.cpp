@@ -1,4 +1,4 @@
-#include "calc/norm_table.h"
+#include "layers/norm_table.h"
 
 #include "platform/numeric.h"
 #include "platform/text_format.h"

@@ -1,8 +1,8 @@
-#include "calc/layer_composition.h"
+#include "layers/layer_composition.h"
 
 #include <algorithm>
 
-#include "calc/norm_table.h"
+#include "layers/norm_table.h"
 #include "platform/text_format.h"
 #include "platform/text_rules.h"
 

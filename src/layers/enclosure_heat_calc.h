@@ -15,7 +15,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "calc/layer_composition.h"
+#include "layers/layer_composition.h"
 
 class TТеплоРасчетОграждения {
 public:

@@ -1,4 +1,4 @@
-#include "calc/air_physics.h"
+#include "layers/air_physics.h"
 
 #include <cmath>
 

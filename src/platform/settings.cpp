@@ -1,0 +1,119 @@
+#include "platform/settings.h"
+
+#include <QtEndian>
+
+#include <bit>
+#include <cstring>
+
+#include "platform/text_format.h"
+
+namespace zorvan::settings {
+
+namespace {
+
+ISettingsStore& Use(ISettingsStore* store)
+{
+    return store ? *store : SettingsStore();
+}
+
+} // namespace
+
+bool GroupExists(const QString& group, ISettingsStore* store)
+{
+    return Use(store).keyExists(RegScope::CurrentUser, group);
+}
+
+bool CreateGroup(const QString& group, ISettingsStore* store)
+{
+    return Use(store).createKey(RegScope::CurrentUser, group);
+}
+
+namespace detail {
+
+std::optional<RegValue> Load(RegScope scope, const QString& group, const QString& name, ISettingsStore* store)
+{
+    return Use(store).readValue(scope, group, name);
+}
+
+bool Save(const QString& group, const QString& name, const RegValue& value, ISettingsStore* store)
+{
+    ISettingsStore& settings = Use(store);
+    if (!settings.keyExists(RegScope::CurrentUser, group) && !settings.createKey(RegScope::CurrentUser, group))
+        return false;
+    return settings.writeValue(RegScope::CurrentUser, group, name, value);
+}
+
+bool Erase(const QString& group, const QString& name, ISettingsStore* store)
+{
+    return Use(store).deleteValue(RegScope::CurrentUser, group, name);
+}
+
+void WrongKind(const QString& name)
+{
+    throw RegistryError(QStringLiteral("Неверный тип данных для '%1'").arg(name).toStdString());
+}
+
+} // namespace detail
+
+namespace codec {
+
+std::optional<QString> Text::decode(const RegValue& v)
+{
+    if (v.kind != RegValueKind::Text)
+        return std::nullopt;
+    return v.text;
+}
+
+std::optional<bool> Bool::decode(const RegValue& v)
+{
+    if (v.kind != RegValueKind::Integer)
+        return std::nullopt;
+    return v.integer != 0;
+}
+
+std::optional<qint32> Integer::decode(const RegValue& v)
+{
+    if (v.kind != RegValueKind::Integer)
+        return std::nullopt;
+    return v.integer;
+}
+
+std::optional<double> Real::decode(const RegValue& v)
+{
+    if (v.kind != RegValueKind::Binary || v.binary.size() != sizeof(double))
+        return std::nullopt;
+    quint64 bits;
+    std::memcpy(&bits, v.binary.constData(), sizeof bits);
+    return std::bit_cast<double>(qFromLittleEndian(bits));
+}
+
+RegValue Real::encode(double v)
+{
+    const quint64 bits = qToLittleEndian(std::bit_cast<quint64>(v));
+    QByteArray bytes(sizeof bits, Qt::Uninitialized);
+    std::memcpy(bytes.data(), &bits, sizeof bits);
+    return RegValue::fromBinary(bytes);
+}
+
+std::optional<double> DecimalText::decode(const RegValue& v)
+{
+    if (v.kind != RegValueKind::Text)
+        return std::nullopt;
+    return ParseFloat(v.text);
+}
+
+RegValue DecimalText::encode(double v)
+{
+    return RegValue::fromText(FloatToStr(v));
+}
+
+std::optional<QByteArray> Bytes::decode(const RegValue& v)
+{
+    if (v.kind != RegValueKind::Binary)
+        return std::nullopt;
+    return v.binary;
+}
+
+} // namespace codec
+
+} // namespace zorvan::settings

@@ -1,0 +1,35 @@
+#pragma once
+// The readers of the older and foreign project formats, one per format, each reading a
+// whole file from its bytes into a fresh project and writing what it met to the
+// protocol sink (which may be null). TProjectStorage picks the reader by the format
+// recognised from the first bytes and hands the project over only when the reader
+// returned true; a reader raises EZorvanException for a file it cannot read.
+//
+// Binary formats are read through TByteReader (byte_reader.h), which bounds every read
+// by the bytes left.
+//
+// None of these formats is read in this version yet: each reader refuses with the
+// message of NotReadInThisVersion.
+
+#include <QByteArrayView>
+#include <QString>
+
+class TZorvan_Obj;
+class IZorvanAddToProtocol;
+
+namespace zorvan::storage::legacy {
+
+// The sectioned text format, "PROJEKT" in its header.
+bool ReadProText(QByteArrayView aBytes, TZorvan_Obj& aProject, IZorvanAddToProtocol* aProtocol);
+// The binary format of the "2008" versions.
+bool ReadArhiv2008(QByteArrayView aBytes, TZorvan_Obj& aProject, IZorvanAddToProtocol* aProtocol);
+// The binary format of the "Zorvan32" versions.
+bool ReadZorvan32(QByteArrayView aBytes, TZorvan_Obj& aProject, IZorvanAddToProtocol* aProtocol);
+// The exchange XML of the companion CAD program, "<teploobmen" in its header.
+bool ReadTeploXml(QByteArrayView aBytes, TZorvan_Obj& aProject, IZorvanAddToProtocol* aProtocol);
+
+// Raises EZorvanException: "Чтение файлов в формате <name> в этой версии программы
+// недоступно."
+[[noreturn]] void NotReadInThisVersion(const QString& aFormatName);
+
+} // namespace zorvan::storage::legacy
