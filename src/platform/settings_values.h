@@ -103,10 +103,41 @@ inline const TextSetting Имя {kProxyKey, QStringLiteral("NameProxEdit")};
 inline const TextSetting ПарольОткрытымТекстом {kProxyKey, QStringLiteral("PasProxEdit")};
 } // namespace proxy
 
+// The key of a window's place: "\\SoftWare\\Kelmar\\Zorvan\\<window name>".
+inline QString КлючОкна(const QString& aWindowName)
+{
+    return kZorvanKey + QLatin1Char('\\') + aWindowName;
+}
 // A window's place and size as QWidget::saveGeometry() gives them, one per window name.
 inline BytesSetting МестоОкна(const QString& aWindowName)
 {
-    return {kZorvanKey + QLatin1Char('\\') + aWindowName, QStringLiteral("Geometry")};
+    return {КлючОкна(aWindowName), QStringLiteral("Geometry")};
 }
+// The same place as plain numbers, which earlier versions kept and still read first when
+// the saved geometry is missing. No screen is larger than the limits; a value beyond
+// them is a damaged entry.
+namespace window {
+constexpr qint32 kMaxExtent = 100000;
+inline IntSetting Лево(const QString& aWindowName)
+{
+    return {КлючОкна(aWindowName), QStringLiteral("Left"), 0, -kMaxExtent, kMaxExtent};
+}
+inline IntSetting Верх(const QString& aWindowName)
+{
+    return {КлючОкна(aWindowName), QStringLiteral("Top"), 0, -kMaxExtent, kMaxExtent};
+}
+inline IntSetting Ширина(const QString& aWindowName)
+{
+    return {КлючОкна(aWindowName), QStringLiteral("Width"), 0, 1, kMaxExtent};
+}
+inline IntSetting Высота(const QString& aWindowName)
+{
+    return {КлючОкна(aWindowName), QStringLiteral("Height"), 0, 1, kMaxExtent};
+}
+inline BoolSetting Развёрнуто(const QString& aWindowName)
+{
+    return {КлючОкна(aWindowName), QStringLiteral("Maximized"), false};
+}
+} // namespace window
 
 } // namespace zorvan::settings

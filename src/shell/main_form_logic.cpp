@@ -13,8 +13,8 @@
 #include "model/strategies.h"
 #include "platform/file_dialogs.h"
 #include "platform/folders.h"
-#include "platform/registry.h"
 #include "platform/settings_keys.h"
+#include "platform/settings_values.h"
 #include "platform/text_format.h"
 #include "platform/text_rules.h"
 #include "platform/user_interaction.h"
@@ -27,25 +27,11 @@
 namespace {
 
 const QString kCaptionPattern = QStringLiteral("Zorvan - расчет потерь тепла зданием: %1");
-const QString kStyleValue = QStringLiteral("StyleFrmVCL");
-const QString kTreePanelWidthValue = QStringLiteral("TreePanelWidth");
 const QString kDefaultStyle = QStringLiteral("Fusion");
 
 // The date and time of a backup name: a fixed pattern with no character a file name
 // may not hold, so every locale gives the same kind of name.
 const QString kBackupStamp = QStringLiteral("dd_MM_yyyy HH_mm_ss");
-
-// Leading and trailing blanks and control characters removed.
-QString trimmedPath(const QString& aPath)
-{
-    qsizetype begin = 0;
-    qsizetype end = aPath.size();
-    while (begin < end && aPath[begin].unicode() <= 0x20)
-        ++begin;
-    while (end > begin && aPath[end - 1].unicode() <= 0x20)
-        --end;
-    return aPath.mid(begin, end - begin);
-}
 
 // The name's extension begins with ".zorvan", in any letter case.
 bool hasProjectExtension(const QString& aName)
@@ -350,7 +336,7 @@ void TZorvanMainFormLogic::SavActExecute()
         name += kProjectExt;
     m_view.CommitPendingEdit();
     const QString folder = m_paths->Path_Object();
-    m_storage->Save(trimmedPath(folder + name));
+    m_storage->Save(zorvan::TrimText(folder + name));
     ShowSmartMessage(QStringLiteral("Успешно сохранено - ") + folder + name, QStringLiteral("Zorvan"), true);
     m_view.SetCaption(Caption());
     ChangAll = false;
@@ -447,7 +433,7 @@ void TZorvanMainFormLogic::tmSaveCopyTimer(const QDateTime& aNow)
     const QString name = BackupFileName(m_project->FilePoject, aNow);
     if (!QFileInfo(folder).isDir() && !QDir().mkdir(folder))
         return;
-    const QString path = trimmedPath(folder + name);
+    const QString path = zorvan::TrimText(folder + name);
     // The backup must not change what the project is saved as.
     const QString author = m_project->Author;
     bool written = false;
@@ -508,17 +494,10 @@ void TZorvanMainFormLogic::ShowClipboardState()
 
 QString TZorvanMainFormLogic::LoadStyleApp(const QStringList& aAvailable)
 {
-    QString wanted = kDefaultStyle;
-    try {
-        zorvan::RegistryKey key(zorvan::RegScope::CurrentUser);
-        if (key.OpenKey(kZorvanKey, true) && key.ValueExists(kStyleValue)) {
-            const QString stored = key.ReadString(kStyleValue);
-            if (!stored.isEmpty())
-                wanted = stored;
-        }
-    } catch (const std::exception&) {
-        // A damaged value leaves the default.
-    }
+    // A missing, empty or damaged value leaves the default.
+    QString wanted = zorvan::settings::program::СтильОкна.Read();
+    if (wanted.isEmpty())
+        wanted = kDefaultStyle;
     for (const QString& style : aAvailable)
         if (style.compare(wanted, Qt::CaseInsensitive) == 0)
             return style;
@@ -530,12 +509,12 @@ QString TZorvanMainFormLogic::LoadStyleApp(const QStringList& aAvailable)
 
 void TZorvanMainFormLogic::SaveStyleName(const QString& aStyle)
 {
-    ЗаписатьСтрокуВРеестр(kZorvanKey, kStyleValue, aStyle);
+    zorvan::settings::program::СтильОкна.Write(aStyle);
 }
 
 int TZorvanMainFormLogic::TreePanelWidth()
 {
-    const QString text = ПрочитатьСтрокуИзРеестра(kZorvanKey, kTreePanelWidthValue);
+    const QString text = zorvan::settings::program::ШиринаПанелиДерева.Read();
     bool ok = false;
     const int width = text.trimmed().toInt(&ok);
     return ok && width > 0 ? width : kDefaultTreePanelWidth;
@@ -543,5 +522,5 @@ int TZorvanMainFormLogic::TreePanelWidth()
 
 void TZorvanMainFormLogic::SaveTreePanelWidth(int aWidth)
 {
-    ЗаписатьСтрокуВРеестр(kZorvanKey, kTreePanelWidthValue, QString::number(aWidth));
+    zorvan::settings::program::ШиринаПанелиДерева.Write(QString::number(aWidth));
 }

@@ -4,32 +4,11 @@
 #include <QScreen>
 #include <QWidget>
 
-#include <optional>
-
-#include "platform/registry.h"
-#include "platform/settings_keys.h"
+#include "platform/settings_values.h"
 
 namespace {
 
-const QString kLeft = QStringLiteral("Left");
-const QString kTop = QStringLiteral("Top");
-const QString kWidth = QStringLiteral("Width");
-const QString kHeight = QStringLiteral("Height");
-const QString kMaximized = QStringLiteral("Maximized");
-
-// No screen is larger than this; a bigger value is a damaged entry.
-constexpr int kMaxExtent = 100000;
-
-std::optional<qint32> ReadInt(const zorvan::RegistryKey& aKey, const QString& aName)
-{
-    if (!aKey.ValueExists(aName))
-        return std::nullopt;
-    try {
-        return aKey.ReadInteger(aName);
-    } catch (const zorvan::RegistryError&) {
-        return std::nullopt;
-    }
-}
+namespace window = zorvan::settings::window;
 
 // The screen through which the user can still reach the window: enough of it shows
 // on that screen, and its top edge (where the title bar is) lies on it.
@@ -45,31 +24,16 @@ const QScreen* ReachableScreen(const QRect& aRect)
     return nullptr;
 }
 
-} // namespace
-
-QString WindowGeometryKey(const QString& aName)
+// The place kept as plain numbers, for entries that have no saved geometry.
+void RestoreFromNumbers(QWidget* aWidget, const QString& aName)
 {
-    return kZorvanKey + QLatin1Char('\\') + aName;
-}
-
-void RestoreWindowGeometry(QWidget* aWidget, const QString& aName)
-{
-    if (!aWidget || aName.isEmpty())
-        return;
-    zorvan::RegistryKey key(zorvan::RegScope::CurrentUser);
-    if (!key.OpenKeyReadOnly(WindowGeometryKey(aName)))
-        return;
-
-    const auto left = ReadInt(key, kLeft);
-    const auto top = ReadInt(key, kTop);
-    const auto width = ReadInt(key, kWidth);
-    const auto height = ReadInt(key, kHeight);
-    const bool sizeValid
-        = width && height && *width > 0 && *height > 0 && *width <= kMaxExtent && *height <= kMaxExtent;
-    if (sizeValid) {
+    const auto left = window::Лево(aName).Find();
+    const auto top = window::Верх(aName).Find();
+    const auto width = window::Ширина(aName).Find();
+    const auto height = window::Высота(aName).Find();
+    if (width && height) {
         const QSize stored(*width, *height);
-        const bool positionValid = left && top && qAbs(*left) <= kMaxExtent && qAbs(*top) <= kMaxExtent;
-        const QScreen* reachable = positionValid ? ReachableScreen(QRect(QPoint(*left, *top), stored)) : nullptr;
+        const QScreen* reachable = left && top ? ReachableScreen(QRect(QPoint(*left, *top), stored)) : nullptr;
         if (reachable) {
             aWidget->setGeometry(QRect(QPoint(*left, *top), stored.boundedTo(reachable->availableGeometry().size())));
         } else {
@@ -77,30 +41,41 @@ void RestoreWindowGeometry(QWidget* aWidget, const QString& aName)
             aWidget->resize(screen ? stored.boundedTo(screen->availableGeometry().size()) : stored);
         }
     }
-
-    const auto maximized = ReadInt(key, kMaximized);
-    if (maximized && *maximized != 0)
+    if (window::Развёрнуто(aName).Read())
         aWidget->setWindowState(aWidget->windowState() | Qt::WindowMaximized);
+}
+
+} // namespace
+
+QString WindowGeometryKey(const QString& aName)
+{
+    return zorvan::settings::КлючОкна(aName);
+}
+
+void RestoreWindowGeometry(QWidget* aWidget, const QString& aName)
+{
+    if (!aWidget || aName.isEmpty())
+        return;
+    // Qt's own form brings a window that would lie off every present screen back onto one.
+    const auto saved = zorvan::settings::МестоОкна(aName).Find();
+    if (saved && !saved->isEmpty() && aWidget->restoreGeometry(*saved))
+        return;
+    RestoreFromNumbers(aWidget, aName);
 }
 
 void SaveWindowGeometry(const QWidget* aWidget, const QString& aName)
 {
     if (!aWidget || aName.isEmpty())
         return;
+    // Remembering a window's place is a convenience: a store that refuses is ignored.
+    zorvan::settings::МестоОкна(aName).Write(aWidget->saveGeometry());
     const bool maximized = aWidget->isMaximized();
     const QRect rect = maximized ? aWidget->normalGeometry() : aWidget->geometry();
-    try {
-        zorvan::RegistryKey key(zorvan::RegScope::CurrentUser);
-        if (!key.OpenKey(WindowGeometryKey(aName), true))
-            return;
-        if (rect.isValid()) {
-            key.WriteInteger(kLeft, rect.left());
-            key.WriteInteger(kTop, rect.top());
-            key.WriteInteger(kWidth, rect.width());
-            key.WriteInteger(kHeight, rect.height());
-        }
-        key.WriteInteger(kMaximized, maximized ? 1 : 0);
-    } catch (const zorvan::RegistryError&) {
-        // Remembering a window's place is a convenience; it never stops the program.
+    if (rect.isValid()) {
+        window::Лево(aName).Write(rect.left());
+        window::Верх(aName).Write(rect.top());
+        window::Ширина(aName).Write(rect.width());
+        window::Высота(aName).Write(rect.height());
     }
+    window::Развёрнуто(aName).Write(maximized);
 }

@@ -1,7 +1,8 @@
 #pragma once
 // Windows keep their size and position per user in the settings store, each under a
-// subkey of the program's key named after the window ("MainForm", "HlpDlg"), with the
-// integer values "Left", "Top", "Width", "Height" and "Maximized".
+// subkey of the program's key named after the window ("MainForm", "HlpDlg"): Qt's saved
+// geometry ("Geometry"), and the same place as the integer values "Left", "Top",
+// "Width", "Height" and "Maximized", which are read when the saved geometry is missing.
 
 #include <QString>
 

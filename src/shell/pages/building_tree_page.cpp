@@ -8,8 +8,8 @@
 #include "model/exception.h"
 #include "model/paths.h"
 #include "model/project.h"
-#include "platform/registry.h"
 #include "platform/settings_keys.h"
+#include "platform/settings_values.h"
 #include "platform/text_format.h"
 #include "platform/text_rules.h"
 #include "platform/user_interaction.h"
@@ -40,11 +40,6 @@ TPomeshenie* roomOf(TElement* aElement)
         if (auto* room = dynamic_cast<TPomeshenie*>(objectOf(up)))
             return room;
     return nullptr;
-}
-
-QString recentTypeValue(int aIndex)
-{
-    return QStringLiteral("Pom%1").arg(aIndex);
 }
 
 } // namespace
@@ -134,23 +129,12 @@ void TBuildingTreePageLogic::AddEtActExecute()
 
 QStringList TBuildingTreePageLogic::RecentRoomTypes()
 {
+    // A missing value or one of another kind is no room type.
     QStringList types;
-    try {
-        zorvan::RegistryKey key(zorvan::RegScope::CurrentUser);
-        if (!key.OpenKeyReadOnly(kZorvanKey))
-            return types;
-        for (int i = 0; i < kRecentRoomTypes; ++i) {
-            if (!key.ValueExists(recentTypeValue(i)))
-                continue;
-            try {
-                const QString type = key.ReadString(recentTypeValue(i));
-                if (!type.isEmpty())
-                    types << type;
-            } catch (const std::exception&) {
-                // A value of another kind is no room type.
-            }
-        }
-    } catch (const std::exception&) {
+    for (int i = 0; i < kRecentRoomTypes; ++i) {
+        const QString type = zorvan::settings::program::ПоследнийТипПомещения(i).Read();
+        if (!type.isEmpty())
+            types << type;
     }
     return types;
 }
@@ -198,14 +182,9 @@ void TBuildingTreePageLogic::AddKomnActExecute()
         recent.removeAll(type);
         recent.prepend(type);
     }
-    try {
-        zorvan::RegistryKey key(zorvan::RegScope::CurrentUser);
-        if (key.OpenKey(kZorvanKey, true))
-            for (int i = 0; i < recent.size() && i < kRecentRoomTypes; ++i)
-                key.WriteString(recentTypeValue(i), recent[i]);
-    } catch (const std::exception&) {
-        // The recent types are a convenience; the rooms are added all the same.
-    }
+    // The recent types are a convenience: a store that refuses leaves the rooms added.
+    for (int i = 0; i < recent.size() && i < kRecentRoomTypes; ++i)
+        zorvan::settings::program::ПоследнийТипПомещения(i).Write(recent[i]);
     m_view.FillRecentRoomTypesMenu(RecentRoomTypes());
     SelectElement(etaj);
 }
