@@ -5,15 +5,25 @@
 #include "model/paths.h"
 #include "shell/dravex_binding.h"
 #include "shell/main_form_logic.h"
+#include "shell/pages/construction_table_page.h"
+#include "shell/pages/general_data_page.h"
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
 // What a command waits for, by the part of the window still to be built.
-const QString kAwaitsConstructionTable = u"нет страницы «Характеристика ограждений»"_s;
+const QString kAwaitsLayersWindow = u"нет окна теплотехнического расчёта конструкции"_s;
 const QString kAwaitsRoomGrid = u"нет таблицы помещений и ограждений"_s;
-const QString kAwaitsGeneralData = u"нет страницы «Общие данные»"_s;
+
+// The page of that class the window registered; nullptr while there is none.
+template <class TPage> TPage* PageOf(TZorvanMainFormLogic* aLogic)
+{
+    for (IMainFormPage* page : aLogic->Pages())
+        if (auto* found = dynamic_cast<TPage*>(page))
+            return found;
+    return nullptr;
+}
 
 // The declared texts of a command.
 struct TCommandTexts {
@@ -52,6 +62,25 @@ void FillMainFormCommands(TCommandRegistry& aRegistry, TZorvanMainFormLogic* aLo
         aRegistry.Add(std::move(command));
     };
     const auto selection = [L] { return TCommandState {L->TreePage().HasSelection(), QString(), QString()}; };
+    // A command of a page: runs on the page, enabled while the window has that page.
+    const auto onGeneral = [L](void (TGeneralDataPageLogic::*aRun)()) {
+        return [L, aRun] {
+            if (auto* page = PageOf<TGeneralDataPageLogic>(L))
+                (page->*aRun)();
+        };
+    };
+    const auto onTable = [L](auto aRun) {
+        return [L, aRun] {
+            if (auto* page = PageOf<TConstructionTablePageLogic>(L))
+                (void)(page->*aRun)();
+        };
+    };
+    const auto hasGeneral = [L] {
+        return TCommandState {PageOf<TGeneralDataPageLogic>(L) != nullptr, QString(), QString()};
+    };
+    const auto hasTable = [L] {
+        return TCommandState {PageOf<TConstructionTablePageLogic>(L) != nullptr, QString(), QString()};
+    };
 
     add({u"actRashTeplopot"_s, u"Расчеты"_s, u"Расчет теплопотерь"_s, u""_s, u"F9"_s, false, true},
         [L] { L->actRashTeplopotExecute(); });
@@ -140,27 +169,28 @@ void FillMainFormCommands(TCommandRegistry& aRegistry, TZorvanMainFormLogic* aLo
         [H] { H->ExpandTree(false); });
     add({u"actAutoN"_s, u"Инструменты"_s, u"Нумерация"_s, u"Нумерация помещений этажа"_s, u""_s, false, true}, {}, {},
         kAwaitsRoomGrid);
-    add({u"actAddSetk"_s, u"Инструменты"_s, u"Добавить Секцию"_s, u""_s, u""_s, false, true}, {}, {},
-        kAwaitsGeneralData);
-    add({u"actDelSetk"_s, u"Инструменты"_s, u"Удалить Секцию Здания"_s, u""_s, u""_s, false, true}, {}, {},
-        kAwaitsGeneralData);
+    add({u"actAddSetk"_s, u"Инструменты"_s, u"Добавить Секцию"_s, u""_s, u""_s, false, true},
+        onGeneral(&TGeneralDataPageLogic::actAddSetkExecute), hasGeneral);
+    add({u"actDelSetk"_s, u"Инструменты"_s, u"Удалить Секцию Здания"_s, u""_s, u""_s, false, true},
+        onGeneral(&TGeneralDataPageLogic::actDelSetkExecute), hasGeneral);
     add({u"actAddOgrTaplPropert"_s, u"Характеристика ограждения"_s, u"Добавить"_s, u"Добавить ограждения в таблицу"_s,
             u""_s, false, true},
-        {}, {}, kAwaitsConstructionTable);
-    add({u"actReplsOgrTabl"_s, u"Характеристика ограждения"_s, u"Заменить"_s, u""_s, u""_s, false, true}, {}, {},
-        kAwaitsConstructionTable);
-    add({u"actDelTablPropert"_s, u"Характеристика ограждения"_s, u"Удалить"_s, u""_s, u""_s, false, true}, {}, {},
-        kAwaitsConstructionTable);
+        onTable(&TConstructionTablePageLogic::actAddOgrTaplPropertExecute), hasTable);
+    add({u"actReplsOgrTabl"_s, u"Характеристика ограждения"_s, u"Заменить"_s, u""_s, u""_s, false, true},
+        onTable(&TConstructionTablePageLogic::actReplsOgrTablExecute), hasTable);
+    add({u"actDelTablPropert"_s, u"Характеристика ограждения"_s, u"Удалить"_s, u""_s, u""_s, false, true},
+        onTable(&TConstructionTablePageLogic::actDelTablPropertExecute), hasTable);
+    // Waits for the layer window; the page's actCalcTeplteh is ready for it.
     add({u"actCalcTeplteh"_s, u"Характеристика ограждения"_s, u"Расчет теплотехнический"_s, u""_s, u""_s, false, true},
-        {}, {}, kAwaitsConstructionTable);
+        {}, {}, kAwaitsLayersWindow);
     add({u"actExpTablPropert"_s, u"Характеристика ограждения"_s, u"Экспорт"_s, u""_s, u""_s, false, false});
     add({u"actImpTablPropert"_s, u"Характеристика ограждения"_s, u"Ипморт"_s, u""_s, u""_s, false, false});
     add({u"actDelOgrNoUseTablPropty"_s, u"Характеристика ограждения"_s, u"Удалить не используемые"_s, u""_s, u""_s,
             false, true},
-        {}, {}, kAwaitsConstructionTable);
+        onTable(&TConstructionTablePageLogic::actDelOgrNoUseTablProptyExecute), hasTable);
     add({u"actReplsOgrTablProperts"_s, u"Характеристика ограждения"_s, u"Заменить в данных"_s, u""_s, u""_s, false,
             true},
-        {}, {}, kAwaitsConstructionTable);
+        onTable(&TConstructionTablePageLogic::actReplsOgrTablPropertsExecute), hasTable);
 }
 
 const std::vector<TMainFormCommand>& MainFormCommands()

@@ -272,7 +272,6 @@ void TZorvanMainFormLogic::OpenActExecute()
         return;
     OpenFileZorvan(file, m_project.get(), false);
     m_paths->SetPath_Object(zorvan::WithTrailingSeparator(QFileInfo(file).absolutePath()));
-    ChangAll = false;
 }
 
 void TZorvanMainFormLogic::OpenFileZorvan(const QString& aFileName, TZorvan_Obj* aProject, bool aAsk)
@@ -307,9 +306,11 @@ void TZorvanMainFormLogic::AfterProjectLoaded(TZorvan_Obj* aProject)
 {
     aProject->ПосчитатьВысотуЭтажа();
     m_paths->SetPath_Object(aProject->FolderPoject);
-    ОбновитьДанныеНаФорме(aProject);
     m_undo->Clear();
+    // Before the pages are filled: a page that repairs the loaded project (the general
+    // data's fill rules) marks it modified, and that mark must stay.
     ChangAll = false;
+    ОбновитьДанныеНаФорме(aProject);
     m_view.ClearMessageLine();
 }
 

@@ -1,9 +1,9 @@
 #pragma once
-// The pages and panels of the main window that show nothing yet: the general data of
-// the project, the construction table, the room grid with its floor and room panels,
-// and the floor-on-ground panel. Each already has its place (its class, its widget in
-// ui/pages and its registration with the window core), so the page's issue fills in
-// its logic here and its widget there and touches nothing else.
+// The pages and panels of the main window that show nothing yet: the room grid with
+// its floor and room panels, and the floor-on-ground panel. Each already has its place
+// (its class, its widget in ui/pages and its registration with the window core), so
+// the page's issue fills in its logic here and its widget there and touches nothing
+// else.
 
 #include "shell/pages/main_form_page.h"
 
@@ -22,24 +22,6 @@ public:
 protected:
     QString m_name;
     TMainFormPageContext m_ctx;
-};
-
-// "Общие данные": the project's general data (object, climate, sections).
-class TGeneralDataPageLogic : public TEmptyMainFormPage {
-public:
-    explicit TGeneralDataPageLogic(TMainFormPageContext aContext)
-        : TEmptyMainFormPage(QStringLiteral("tsGeneral"), std::move(aContext))
-    {
-    }
-};
-
-// "Характеристика ограждений": the table of the project's constructions.
-class TConstructionTablePageLogic : public TEmptyMainFormPage {
-public:
-    explicit TConstructionTablePageLogic(TMainFormPageContext aContext)
-        : TEmptyMainFormPage(QStringLiteral("tsConstructions"), std::move(aContext))
-    {
-    }
 };
 
 // The grid of rooms and enclosures of the element selected in the tree.

@@ -29,6 +29,7 @@
 #include <QTreeView>
 #include <QVBoxLayout>
 
+#include "climate/settlement_list.h"
 #include "model/building_tree.h"
 #include "model/editing.h"
 #include "model/elements.h"
@@ -45,9 +46,13 @@
 #include "shell/dravex_binding.h"
 #include "shell/main_form_commands.h"
 #include "shell/ui/construction_choice_dialog.h"
+#include "shell/ui/name_choice_dialog.h"
+#include "shell/ui/pages/construction_table_widget.h"
+#include "shell/ui/pages/general_data_widget.h"
 #include "shell/ui/pages/page_widgets.h"
 #include "shell/ui/protocol_window.h"
 #include "shell/ui/room_choice_dialog.h"
+#include "shell/ui/window_base_dialog.h"
 #include "storage/clipboard.h"
 #include "storage/ui/qt_clipboard.h"
 #include "storage/undo_stack.h"
@@ -260,18 +265,61 @@ void TZorvanMainForm::CreateLayout()
     // The pages.
     pgcMainList = new QTabWidget;
     pgcMainList->setObjectName(QStringLiteral("pgcMainList"));
+    TGeneralDataPageContext generalContext;
+    static_cast<TMainFormPageContext&>(generalContext) = PageContextWithCommands();
+    generalContext.settlements = &TKlimatDataList::GetInstance();
+    generalContext.markModified = [this] { m_logic->ChangAll = true; };
     auto* general
-        = new TGeneralDataPageWidget(m_logic->AddPage(std::make_unique<TGeneralDataPageLogic>(m_logic->PageContext())));
+        = new TGeneralDataPageWidget(m_logic->AddPage(std::make_unique<TGeneralDataPageLogic>(generalContext)));
+    general->AddSectionCommands({Action(QStringLiteral("actAddSetk")), Action(QStringLiteral("actDelSetk"))});
     pgcMainList->addTab(general, QStringLiteral("Общие данные"));
     pgcMainList->addTab(CreateRoomPage(), QStringLiteral("Описание помещений"));
-    auto* constructions = new TConstructionTablePageWidget(
-        m_logic->AddPage(std::make_unique<TConstructionTablePageLogic>(m_logic->PageContext())));
-    pgcMainList->addTab(constructions, QStringLiteral("Характеристика ограждений"));
+    pgcMainList->addTab(CreateConstructionPage(), QStringLiteral("Характеристика ограждений"));
     connect(pgcMainList, &QTabWidget::currentChanged, this, [this](int aIndex) {
         if (Project())
             Project()->FActivePageIndex = aIndex;
     });
     CreateMessageLineAndStatusBar();
+}
+
+// The core's page context for a page whose edits are no commands (typed into its
+// editors): after each change the commands (undo above all) show the new state.
+TMainFormPageContext TZorvanMainForm::PageContextWithCommands()
+{
+    TMainFormPageContext context = m_logic->PageContext();
+    context.projectChanging = [this, changing = context.projectChanging](const QString& aLabel) {
+        changing(aLabel);
+        QTimer::singleShot(0, this, [this] { UpdateCommands(); });
+    };
+    return context;
+}
+
+// "Характеристика ограждений": the construction table with its toolbar; the name
+// catalogue and the window base are its dialogs.
+QWidget* TZorvanMainForm::CreateConstructionPage()
+{
+    TConstructionTablePageContext context;
+    static_cast<TMainFormPageContext&>(context) = PageContextWithCommands();
+    context.appSettings = &m_logic->AppSettings();
+    context.chooseNames = [this](QStringList& aNames, const QStringList& aKinds, bool aOneName) {
+        if (!aOneName)
+            return ПолучитьСписокОтмеченныНаименований(&aNames, aKinds, this);
+        const QString name = ПолучитьВыделенНаименований(aKinds, this);
+        if (name.isEmpty())
+            return false;
+        aNames << name;
+        return true;
+    };
+    context.chooseWindow = [this] { return ChooseWindowFromBase(this); };
+    context.buildingChanged = [this] { m_logic->TreePage().BuildTree(m_logic->TreePage().fSelElementTree); };
+    auto* page = new TConstructionTablePageWidget(
+        m_logic->AddPage(std::make_unique<TConstructionTablePageLogic>(std::move(context))));
+    QList<QAction*> commands;
+    for (const char* name : {"actAddOgrTaplPropert", "actReplsOgrTabl", "actDelTablPropert", "actDelOgrNoUseTablPropty",
+             "actReplsOgrTablProperts", "actCalcTeplteh"})
+        commands << Action(QString::fromLatin1(name));
+    page->AddCommands(commands);
+    return page;
 }
 
 // "Описание помещений": the building tree with its toolbar on the left; the room grid

@@ -92,6 +92,8 @@ private:
     void CreateActions();
     void CreateLayout();
     QWidget* CreateRoomPage();
+    QWidget* CreateConstructionPage();
+    TMainFormPageContext PageContextWithCommands();
     QWidget* CreateTreePanel();
     void CreateMessageLineAndStatusBar();
     void ConnectCommands();

@@ -17,18 +17,6 @@ private:
     IMainFormPage& m_page;
 };
 
-class TGeneralDataPageWidget : public TMainFormPageWidget {
-    Q_OBJECT
-public:
-    using TMainFormPageWidget::TMainFormPageWidget;
-};
-
-class TConstructionTablePageWidget : public TMainFormPageWidget {
-    Q_OBJECT
-public:
-    using TMainFormPageWidget::TMainFormPageWidget;
-};
-
 class TRoomGridPageWidget : public TMainFormPageWidget {
     Q_OBJECT
 public:

@@ -1,0 +1,245 @@
+// The construction table and the general data page as the user meets them: typing
+// into the real editors, with the undo step, the modified flag and the model checked,
+// and the road from an edit through F9 and a save to a reopened project.
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include "climate/climate_record.h"
+#include "climate/settlement_list.h"
+#include "model/constructions.h"
+#include "model/project.h"
+#include "model/sections.h"
+#include "shell/app_settings.h"
+#include "shell/ui/main_window.h"
+#include "shell/ui/pages/construction_table_widget.h"
+#include "shell/ui/pages/decimal_spin_box.h"
+#include "shell/ui/pages/general_data_widget.h"
+#include "shell/ui/results_window.h"
+#include "storage/project_storage.h"
+#include "storage/project_text.h"
+#include "storage/undo_stack.h"
+#include "support/building_fixture.h"
+#include "support/temp_env.h"
+
+using namespace zorvan;
+using T = TConstructionTablePageLogic;
+
+namespace {
+
+class DataPagesTest : public test::IsolatedEnvironment {
+protected:
+    void SetUp() override
+    {
+        IsolatedEnvironment::SetUp();
+        storage::InstallProjectTextCodec();
+        folder = tempRoot.path() + "/projects/";
+        ASSERT_TRUE(QDir().mkpath(folder));
+        test::BuildingFixture house;
+        house.PrepareForCalculation();
+        // Nothing for the general page to repair.
+        house.project->S_1m_pola = 10;
+        house.project->СекцияЗданияЛист()->Add()->Высота = 12;
+        house.project->FullKlimData()->НаселенныйПункт = "Москва";
+        TProjectStorage(house.project.get(), false, nullptr).Save(folder + "Дом.zorvan");
+        // The same house as it may come from elsewhere: no heat flow, no section.
+        house.project->S_1m_pola = 0;
+        house.project->СекцияЗданияЛист()->Clear();
+        TProjectStorage(house.project.get(), false, nullptr).Save(folder + "Чужой.zorvan");
+
+        window = std::make_unique<TZorvanMainForm>(std::make_shared<TAPPZorvanSettingsImpl>());
+        window->show();
+        open();
+        table = window->findChild<TConstructionTablePageWidget*>();
+        general = window->findChild<TGeneralDataPageWidget*>();
+        ASSERT_TRUE(table && general);
+    }
+    void TearDown() override
+    {
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (qobject_cast<TfrmRez*>(widget))
+                widget->close();
+        SetResultsWindow(nullptr);
+        window.reset();
+        TKlimatDataList& list = TKlimatDataList::GetInstance();
+        while (list.Count() > 0)
+            list.Del(list.Items().back().get());
+        IsolatedEnvironment::TearDown();
+    }
+    void open()
+    {
+        window->RunCommand([&] { window->Logic().OpenFileZorvan(folder + "Дом.zorvan", window->Project(), false); });
+    }
+    TOgragKonstr* konstr(int aRow) { return window->Project()->AllOgragKonstr()->Items(aRow); }
+    QString lastLabel() { return window->Logic().ZorvanStateStack().LastState()->Name; }
+
+    // Types aText into the cell as a user does: F2, the text, Enter.
+    void typeIntoCell(int aRow, int aColumn, const QString& aText)
+    {
+        QTableView* grid = table->OgrStringGrid;
+        grid->setFocus();
+        grid->setCurrentIndex(grid->model()->index(aRow, aColumn));
+        QTest::keyClick(grid, Qt::Key_F2);
+        auto* spin = grid->viewport()->findChild<TDecimalSpinBox*>();
+        ASSERT_NE(spin, nullptr);
+        spin->selectAll();
+        QTest::keyClicks(spin, aText);
+        QTest::keyClick(spin, Qt::Key_Return);
+        // The delegate commits Enter through the event loop and deletes its editor later.
+        QApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    void typeInto(TDecimalSpinBox* aSpin, const QString& aText)
+    {
+        aSpin->setFocus();
+        aSpin->selectAll();
+        QTest::keyClicks(aSpin, aText);
+        QTest::keyClick(aSpin, Qt::Key_Return);
+        QApplication::processEvents();
+    }
+    // The texts of the results window's summary grid.
+    QStringList calculate()
+    {
+        InstallResultsWindow();
+        window->Action("actRashTeplopot")->trigger();
+        QStringList texts;
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (auto* results = qobject_cast<TfrmRez*>(widget)) {
+                const TRezGrid& itog = results->Logic().Itog();
+                for (int r = 0; r < itog.RowCount(); ++r)
+                    for (int c = 0; c < itog.rows.at(r).cells.size(); ++c)
+                        texts << itog.Text(r, c);
+                widget->close();
+                widget->deleteLater();
+            }
+        QApplication::processEvents();
+        return texts;
+    }
+
+    QString folder;
+    std::unique_ptr<TZorvanMainForm> window;
+    TConstructionTablePageWidget* table = nullptr;
+    TGeneralDataPageWidget* general = nullptr;
+};
+
+TEST_F(DataPagesTest, TypingAnRoIntoTheTableIsOneUndoableStep)
+{
+    ASSERT_EQ(table->OgrStringGrid->model()->rowCount(), window->Project()->AllOgragKonstr()->Count());
+    EXPECT_EQ(table->OgrStringGrid->model()->index(0, T::colRo).data().toString(), "3,2");
+    EXPECT_FALSE(window->Logic().ChangAll);
+
+    typeIntoCell(0, T::colRo, "3,75");
+    EXPECT_DOUBLE_EQ(konstr(0)->Ro(), 3.75);
+    EXPECT_EQ(lastLabel(), "Ввод значения Ro 3,75 для \"Стена наружная кирпичная\"");
+    EXPECT_TRUE(window->Logic().ChangAll);
+    EXPECT_EQ(table->OgrStringGrid->model()->index(0, T::colRo).data().toString(), "3,75");
+
+    // A point is taken as well.
+    typeIntoCell(0, T::colRu, "0.25");
+    EXPECT_DOUBLE_EQ(konstr(0)->Ru, 0.25);
+
+    window->Action("acUndo")->trigger();
+    window->Action("acUndo")->trigger();
+    EXPECT_DOUBLE_EQ(konstr(0)->Ro(), 3.2);
+    EXPECT_EQ(table->OgrStringGrid->model()->index(0, T::colRo).data().toString(), "3,2");
+    EXPECT_FALSE(window->Logic().ChangAll);
+}
+
+TEST_F(DataPagesTest, TypingABuildingHeightIsOneUndoableStep)
+{
+    TDecimalSpinBox* height = general->VisZdan;
+    typeInto(height, "15,5");
+    EXPECT_DOUBLE_EQ(window->Project()->ВысотаЗданияСтроительная(), 15.5);
+    EXPECT_EQ(lastLabel(), "Изменение строительной высоты здание");
+    EXPECT_TRUE(window->Logic().ChangAll);
+    EXPECT_EQ(window->Logic().ZorvanStateStack().Count(), 1);
+
+    window->Action("acUndo")->trigger();
+    EXPECT_DOUBLE_EQ(window->Project()->ВысотаЗданияСтроительная(), 6);
+    EXPECT_EQ(height->text(), "6");
+    EXPECT_FALSE(window->Logic().ChangAll);
+}
+
+TEST_F(DataPagesTest, ClimateLinksAndCommandsWaitOrWork)
+{
+    EXPECT_FALSE(general->btnKlimBase->isEnabled());
+    EXPECT_TRUE(general->btnKlimBase->toolTip().startsWith("Недоступно: "));
+    EXPECT_FALSE(general->btnKlimList->isEnabled());
+    EXPECT_FALSE(window->Action("actCalcTeplteh")->isEnabled());
+    EXPECT_TRUE(window->Action("actAddSetk")->isEnabled());
+    EXPECT_TRUE(window->Action("actReplsOgrTablProperts")->isEnabled());
+
+    // A text that is no whole number in an integer link is refused and shown back.
+    auto* pressure = qobject_cast<QLineEdit*>(general->ParamEditor("bardavl"));
+    ASSERT_NE(pressure, nullptr);
+    const QString before = pressure->text();
+    pressure->setFocus();
+    pressure->selectAll();
+    QTest::keyClicks(pressure, "12x");
+    QTest::keyClick(pressure, Qt::Key_Return);
+    EXPECT_EQ(pressure->text(), before);
+    EXPECT_EQ(window->Logic().ZorvanStateStack().Count(), 0);
+
+    window->Action("actAddSetk")->trigger();
+    EXPECT_EQ(general->grdSekcZdania->model()->rowCount(), window->Project()->СекцияЗданияЛист()->Count());
+    EXPECT_EQ(lastLabel(), "Изменение - Добавление секции здания");
+}
+
+TEST_F(DataPagesTest, AProjectRepairedOnLoadingIsModifiedWithoutAnUndoStep)
+{
+    window->RunCommand([&] { window->Logic().OpenFileZorvan(folder + "Чужой.zorvan", window->Project(), false); });
+    EXPECT_DOUBLE_EQ(window->Project()->S_1m_pola, 10);
+    EXPECT_EQ(general->edtS_1m_pola->text(), "10");
+    EXPECT_EQ(window->Project()->СекцияЗданияЛист()->Count(), 1);
+    EXPECT_TRUE(window->Logic().ChangAll);
+    EXPECT_EQ(window->Logic().ZorvanStateStack().Count(), 0);
+}
+
+// Change the settlement and a construction's Ro, press F9: the results change; save
+// and reopen: the values are kept.
+TEST_F(DataPagesTest, EditsReachTheCalculationAndTheFile)
+{
+    const QStringList first = calculate();
+    ASSERT_FALSE(first.isEmpty());
+
+    TKlimatDataList& list = TKlimatDataList::GetInstance();
+    TFullKlimData* cold = list.Add();
+    cold->Assign(*window->Project()->FullKlimData());
+    cold->НаселенныйПункт = "Холодный";
+    cold->SetТемператураВоздухаНаиболееХолоднойПятидневки(TKlObespechIndex::klОбесп092,
+        cold->ТемператураВоздухаНаиболееХолоднойПятидневки(TKlObespechIndex::klОбесп092) - 10);
+    window->Logic().ОбновитьДанныеНаФорме(window->Project());
+
+    auto* place = qobject_cast<QComboBox*>(general->ParamEditor("gorValue"));
+    ASSERT_NE(place, nullptr);
+    const int index = place->findText("Холодный");
+    ASSERT_GE(index, 0);
+    place->setCurrentIndex(index);
+    emit place->activated(index);
+    EXPECT_EQ(window->Project()->FullKlimData()->НаселенныйПункт, "Холодный");
+    EXPECT_EQ(lastLabel(), "Изменение - климатических данных");
+
+    typeIntoCell(0, T::colRo, "1,5");
+    ASSERT_DOUBLE_EQ(konstr(0)->Ro(), 1.5);
+    const QStringList second = calculate();
+    EXPECT_NE(first, second);
+
+    window->Action("SavAct")->trigger();
+    EXPECT_FALSE(window->Logic().ChangAll);
+    window->Logic().ПодготовитьФормуПослеСоздания(folder + "Пусто", window->Project());
+    open();
+    EXPECT_EQ(window->Project()->FullKlimData()->НаселенныйПункт, "Холодный");
+    EXPECT_DOUBLE_EQ(konstr(0)->Ro(), 1.5);
+    EXPECT_EQ(qobject_cast<QComboBox*>(general->ParamEditor("gorValue"))->currentText(), "Холодный");
+    EXPECT_EQ(table->OgrStringGrid->model()->index(0, T::colRo).data().toString(), "1,5");
+    EXPECT_EQ(second, calculate());
+}
+
+} // namespace
