@@ -65,6 +65,11 @@ inline TextSetting ПоследнийТипПомещения(int aPosition)
 {
     return {kZorvanKey, QStringLiteral("Pom%1").arg(aPosition)};
 }
+// Column widths of the construction table, "Col0".."Col7"; 0 keeps the default width.
+inline IntSetting ШиринаСтолбцаКонструкций(int aColumn)
+{
+    return {kZorvanKey + QStringLiteral("\\add\\ogrTabl"), QStringLiteral("Col%1").arg(aColumn), 0, 0, 10000};
+}
 } // namespace program
 
 // The calculation options; their store may put them in another group (In()). The

@@ -3,7 +3,7 @@
 // table's commands, each change marked, labelled on the undo stack and undoable.
 #include <gtest/gtest.h>
 
-#include "calc/layer_composition.h"
+#include "layers/layer_composition.h"
 #include "model/constructions.h"
 #include "model/editing.h"
 #include "model/elements.h"

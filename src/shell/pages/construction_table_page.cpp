@@ -6,12 +6,12 @@
 #include <map>
 #include <set>
 
-#include "calc/layer_composition.h"
+#include "layers/layer_composition.h"
 #include "model/constructions.h"
 #include "model/editing.h"
 #include "model/elements.h"
 #include "model/project.h"
-#include "platform/registry.h"
+#include "platform/settings_values.h"
 #include "platform/text_format.h"
 #include "platform/text_rules.h"
 #include "platform/user_interaction.h"
@@ -22,7 +22,6 @@ using namespace Qt::StringLiterals;
 namespace {
 
 const QString kTableName = u"\"Характеристика ограждений\""_s;
-const QString kWidthsKey = u"\\SoftWare\\Kelmar\\Zorvan\\add\\ogrTabl"_s;
 
 // Every enclosure and opening of the building, in tree order.
 void ForEachEnclosure(const TZorvan& aZorvan, const std::function<void(TOgragdenie&)>& aVisit)
@@ -547,27 +546,15 @@ bool TConstructionTablePageLogic::actCalcTeplteh()
 
 std::vector<int> TConstructionTablePageLogic::ColumnWidths()
 {
+    // A missing or damaged width reads as 0: the column keeps its default width.
     std::vector<int> widths(colCount, 0);
-    zorvan::RegistryKey key;
-    if (!key.OpenKeyReadOnly(kWidthsKey))
-        return widths;
-    for (int c = 0; c < colCount; ++c) {
-        const QString name = u"Col"_s + QString::number(c);
-        try {
-            if (key.ValueExists(name))
-                widths[static_cast<size_t>(c)] = std::max(0, static_cast<int>(key.ReadInteger(name)));
-        } catch (const zorvan::RegistryError&) {
-            // A damaged value keeps the default width.
-        }
-    }
+    for (int c = 0; c < colCount; ++c)
+        widths[static_cast<size_t>(c)] = zorvan::settings::program::ШиринаСтолбцаКонструкций(c).Read();
     return widths;
 }
 
 void TConstructionTablePageLogic::SaveColumnWidths(const std::vector<int>& aWidths)
 {
-    zorvan::RegistryKey key;
-    if (!key.OpenKey(kWidthsKey, true))
-        return;
     for (size_t c = 0; c < aWidths.size(); ++c)
-        key.WriteInteger(u"Col"_s + QString::number(c), aWidths[c]);
+        zorvan::settings::program::ШиринаСтолбцаКонструкций(static_cast<int>(c)).Write(aWidths[c]);
 }
