@@ -41,39 +41,3 @@ public:
     {
     }
 };
-
-// The grid of rooms and enclosures of the element selected in the tree.
-class TRoomGridPageLogic : public TEmptyMainFormPage {
-public:
-    explicit TRoomGridPageLogic(TMainFormPageContext aContext)
-        : TEmptyMainFormPage(QStringLiteral("TabPomOgr"), std::move(aContext))
-    {
-    }
-};
-
-// The panel of the selected floor above the room grid.
-class TFloorPanelLogic : public TEmptyMainFormPage {
-public:
-    explicit TFloorPanelLogic(TMainFormPageContext aContext)
-        : TEmptyMainFormPage(QStringLiteral("pnlFloor"), std::move(aContext))
-    {
-    }
-};
-
-// The panel of the selected room above the room grid.
-class TRoomPanelLogic : public TEmptyMainFormPage {
-public:
-    explicit TRoomPanelLogic(TMainFormPageContext aContext)
-        : TEmptyMainFormPage(QStringLiteral("pnlRoom"), std::move(aContext))
-    {
-    }
-};
-
-// The zones of a floor on the ground of the selected room.
-class TFloorOnGroundPanelLogic : public TEmptyMainFormPage {
-public:
-    explicit TFloorOnGroundPanelLogic(TMainFormPageContext aContext)
-        : TEmptyMainFormPage(QStringLiteral("pnlFloorOnGround"), std::move(aContext))
-    {
-    }
-};

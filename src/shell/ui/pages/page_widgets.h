@@ -28,27 +28,3 @@ class TConstructionTablePageWidget : public TMainFormPageWidget {
 public:
     using TMainFormPageWidget::TMainFormPageWidget;
 };
-
-class TRoomGridPageWidget : public TMainFormPageWidget {
-    Q_OBJECT
-public:
-    using TMainFormPageWidget::TMainFormPageWidget;
-};
-
-class TFloorPanelWidget : public TMainFormPageWidget {
-    Q_OBJECT
-public:
-    using TMainFormPageWidget::TMainFormPageWidget;
-};
-
-class TRoomPanelWidget : public TMainFormPageWidget {
-    Q_OBJECT
-public:
-    using TMainFormPageWidget::TMainFormPageWidget;
-};
-
-class TFloorOnGroundPanelWidget : public TMainFormPageWidget {
-    Q_OBJECT
-public:
-    using TMainFormPageWidget::TMainFormPageWidget;
-};

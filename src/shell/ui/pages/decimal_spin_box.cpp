@@ -1,0 +1,34 @@
+#include "shell/ui/pages/decimal_spin_box.h"
+
+#include <QRegularExpression>
+
+#include "platform/text_format.h"
+
+QString TDecimalSpinBox::textFromValue(double aValue) const
+{
+    return QString::number(aValue, 'f', decimals()).replace(QLatin1Char('.'), QLatin1Char(','));
+}
+
+double TDecimalSpinBox::valueFromText(const QString& aText) const
+{
+    return zorvan::ParseFloat(aText.trimmed()).value_or(0);
+}
+
+QValidator::State TDecimalSpinBox::validate(QString& aText, int&) const
+{
+    static const QRegularExpression partial(QStringLiteral("^\\s*[-+]?\\d*([.,]\\d*)?\\s*$"));
+    if (!partial.match(aText).hasMatch())
+        return QValidator::Invalid;
+    const std::optional<double> value = zorvan::ParseFloat(aText.trimmed());
+    if (!value)
+        return QValidator::Intermediate;
+    if (*value < minimum() || *value > maximum())
+        return QValidator::Intermediate;
+    return QValidator::Acceptable;
+}
+
+void TDecimalSpinBox::fixup(QString& aText) const
+{
+    const std::optional<double> value = zorvan::ParseFloat(aText.trimmed());
+    aText = textFromValue(value ? qBound(minimum(), *value, maximum()) : minimum());
+}
