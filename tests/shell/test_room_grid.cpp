@@ -279,6 +279,8 @@ TEST_F(RoomGridTest, FloorModeShowsOneRowPerRoomWithItsValues)
     EXPECT_EQ(
         cell(0, fcSection, TRoomGridModel::ChoiceNotesRole).toStringList(), QStringList {"Высота <B>12,5</B> м "});
     EXPECT_EQ(cell(0, fcTemper, TRoomGridModel::SpinMinimumRole).toDouble(), -100);
+    EXPECT_EQ(cell(0, fcTemper, TRoomGridModel::SpinMaximumRole).toDouble(), 100);
+    EXPECT_EQ(cell(0, fcDavl, TRoomGridModel::SpinMaximumRole).toDouble(), TRoomGridModel::kSpinLimit);
     EXPECT_EQ(cell(0, fcPloshPola, TRoomGridModel::EditorRole).toInt(), TRoomGridModel::edCalculator);
     EXPECT_FALSE(model.flags(model.index(0, fcLoss)) & Qt::ItemIsEditable);
     EXPECT_TRUE(model.flags(model.index(0, fcUchetPola)) & Qt::ItemIsUserCheckable);

@@ -68,13 +68,14 @@ struct TSpin {
     double minimum;
     double step;
     int decimals;
+    double maximum = TRoomGridModel::kSpinLimit;
 };
 
 // The spin editors of the floor mode, by column.
 std::optional<TSpin> floorSpin(int aColumn)
 {
     switch (aColumn) {
-    case fcTemper: return TSpin {-100, 1, 0};
+    case fcTemper: return TSpin {-100, 1, 0, 100};
     case fcObNeKomVozd: return TSpin {0, 0.5, 1};
     case fcDavl: return TSpin {-TRoomGridModel::kSpinLimit, 0.5, 1};
     case fcTeplopost:
@@ -100,7 +101,7 @@ QVariant spinRole(const std::optional<TSpin>& aSpin, int aRole)
     switch (aRole) {
     case TRoomGridModel::EditorRole: return TRoomGridModel::edSpin;
     case TRoomGridModel::SpinMinimumRole: return aSpin->minimum;
-    case TRoomGridModel::SpinMaximumRole: return TRoomGridModel::kSpinLimit;
+    case TRoomGridModel::SpinMaximumRole: return aSpin->maximum;
     case TRoomGridModel::SpinStepRole: return aSpin->step;
     case TRoomGridModel::SpinDecimalsRole: return aSpin->decimals;
     default: return {};
