@@ -338,11 +338,13 @@ const TСортКонструкцииЛист::TСортКонструкция& 
 
 void TAllOgragKonstr::ApplyFloorZoneResistances()
 {
+    // The zone resistances of the heating norms for a floor on the ground; the floor
+    // panel shows and writes the same four values.
     static const std::pair<const char*, double> kZones[] = {
         {"ЗОНА 1", 2.1},
-        {"ЗОНА 2", 3.8},
-        {"ЗОНА 3", 5.2},
-        {"ЗОНА 4", 7.7},
+        {"ЗОНА 2", 4.3},
+        {"ЗОНА 3", 8.6},
+        {"ЗОНА 4", 14.2},
     };
     for (const auto& entry : m_entries) {
         TOgragKonstr* konstr = entry.second.get();

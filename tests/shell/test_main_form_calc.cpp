@@ -85,8 +85,8 @@ TEST_F(MainFormCalcTest, FloorZonesGetTheirFixedResistances)
         const char* name;
         double ro;
     } const cases[] = {
-        {"Пол по грунту зона 2", 3.8}, {"ПОЛ ЗОНА 1", 2.1}, {"Пол зона 1 и зона 3", 5.2}, // the later test wins
-        {"Пол по грунту", 1.5}, // no zone: left as typed
+        {"Пол по грунту зона 2", 4.3}, {"ПОЛ ЗОНА 1", 2.1}, {"Пол зона 1 и зона 3", 8.6}, // the later test wins
+        {"пол зона 4", 14.2}, {"Пол по грунту", 1.5}, // no zone: left as typed
     };
     std::vector<TOgragKonstr*> made;
     for (const Case& c : cases) {

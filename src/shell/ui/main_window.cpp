@@ -49,7 +49,9 @@
 #include "shell/ui/name_choice_dialog.h"
 #include "shell/ui/pages/construction_table_widget.h"
 #include "shell/ui/pages/general_data_widget.h"
+#include "shell/ui/pages/floor_on_ground_panel_widget.h"
 #include "shell/ui/pages/page_widgets.h"
+#include "shell/ui/pages/room_grid_page_widget.h"
 #include "shell/ui/protocol_window.h"
 #include "shell/ui/room_choice_dialog.h"
 #include "shell/ui/window_base_dialog.h"
@@ -332,15 +334,25 @@ QWidget* TZorvanMainForm::CreateRoomPage()
     m_roomSplitter->addWidget(CreateTreePanel());
     auto* roomPanel = new QSplitter(Qt::Vertical);
     roomPanel->setObjectName(QStringLiteral("RoomPanel"));
-    const auto page = [this](auto aLogic) -> IMainFormPage& { return m_logic->AddPage(std::move(aLogic)); };
-    auto* roomGrid = new TRoomGridPageWidget(page(std::make_unique<TRoomGridPageLogic>(m_logic->PageContext())));
-    auto* roomGridLayout = new QVBoxLayout(roomGrid);
-    roomGridLayout->setContentsMargins(0, 0, 0, 0);
-    roomGridLayout->addWidget(new TFloorPanelWidget(page(std::make_unique<TFloorPanelLogic>(m_logic->PageContext()))));
-    roomGridLayout->addWidget(new TRoomPanelWidget(page(std::make_unique<TRoomPanelLogic>(m_logic->PageContext()))));
-    roomGridLayout->addWidget(
-        new TFloorOnGroundPanelWidget(page(std::make_unique<TFloorOnGroundPanelLogic>(m_logic->PageContext()))));
-    roomGridLayout->addStretch(1);
+    const TRunCommand run = [this](const std::function<void()>& aCommand) { RunCommand(aCommand); };
+    auto& floorPanel = m_logic->AddPage(std::make_unique<TFloorPanelLogic>(m_logic->PageContext()));
+    auto& roomPanelLogic = m_logic->AddPage(std::make_unique<TRoomPanelLogic>(m_logic->PageContext()));
+    TFloorOnGroundContext ground;
+    static_cast<TMainFormPageContext&>(ground) = m_logic->PageContext();
+    // Rebuilding the tree selects the node again, which shows it anew.
+    ground.buildTree = [this](TElement* aSelect) { m_logic->TreePage().BuildTree(aSelect); };
+    auto& groundPanel = m_logic->AddPage(std::make_unique<TFloorOnGroundPanelLogic>(std::move(ground)));
+    TRoomGridPageContext grid;
+    static_cast<TMainFormPageContext&>(grid) = m_logic->PageContext();
+    grid.chooseRoomForReplace = [this] { return ChooseRoomForReplace(this); };
+    grid.chooseConstructionForReplace = [this](TAllOgragKonstr* aCatalogue, TOgragKonstr::TТипКонстр aKind) {
+        return ПолучитьКонструкциюДляЗамены(aCatalogue, aKind, this);
+    };
+    auto& gridLogic = m_logic->AddPage(
+        std::make_unique<TRoomGridPageLogic>(std::move(grid), floorPanel, roomPanelLogic, groundPanel));
+    auto* roomGrid = new TRoomGridPageWidget(gridLogic, new TFloorPanelWidget(floorPanel, run),
+        new TRoomPanelWidget(roomPanelLogic, run), new TFloorOnGroundPanelWidget(groundPanel, run), run);
+    m_roomGrid = roomGrid;
     roomPanel->addWidget(roomGrid);
     auto* roomLists = new QTabWidget;
     roomLists->setObjectName(QStringLiteral("RoomLists"));
@@ -578,6 +590,7 @@ void TZorvanMainForm::TreeClick()
 {
     TElement* element = m_treeModel->ElementOf(AllTreeView->currentIndex());
     RunCommand([&] { m_logic->TreePage().AllTreeViewClick(element, m_treeModel->AbsoluteIndex(element)); });
+    RunCommand([&] { m_roomGrid->ShowElement(element); });
 }
 
 int TZorvanMainForm::SelectedNodeCount() const

@@ -26,6 +26,7 @@ class QTimer;
 class QToolButton;
 class QTreeView;
 class TBuildingTreeModel;
+class TRoomGridPageWidget;
 class WidgetFileDialogs;
 
 class TZorvanMainForm : public QMainWindow, public IMainFormView, public IMainFormCommandHost {
@@ -68,6 +69,7 @@ public:
     QString SelectedCaption() const override;
 
     TBuildingTreeModel* TreeModel() const { return m_treeModel; }
+    TRoomGridPageWidget* RoomGrid() const { return m_roomGrid; }
     const TCommandRegistry& Commands() const { return m_commands; }
     // Gives every action the state, caption and hint the registry says now. Called
     // after every command and whenever the clipboard changes; never on a timer.
@@ -111,6 +113,7 @@ private:
     QMenu* m_addRoomMenu = nullptr;
     QList<QAction*> m_recentRoomActions;
     TBuildingTreeModel* m_treeModel = nullptr;
+    TRoomGridPageWidget* m_roomGrid = nullptr;
     QDialog* m_findDialog = nullptr;
     QSplitter* m_roomSplitter = nullptr;
     QSplitter* m_messageSplitter = nullptr;

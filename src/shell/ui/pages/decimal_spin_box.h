@@ -1,15 +1,19 @@
 #pragma once
-// A number spin box of the pages: takes "," and "." as the decimal separator and shows
-// ",", whatever the locale says.
+// A number spin box of the pages: takes "," and "." alike as the decimal separator (a
+// user on Linux types either) and always shows ",", whatever the locale says.
 
 #include <QDoubleSpinBox>
 
 class TDecimalSpinBox : public QDoubleSpinBox {
     Q_OBJECT
 public:
+    using QDoubleSpinBox::QDoubleSpinBox;
+    // With its bounds, decimals and step, changing the value once the typing is done
+    // rather than at every key.
     TDecimalSpinBox(double aMinimum, double aMaximum, int aDecimals, double aStep, QWidget* aParent = nullptr);
 
-    QValidator::State validate(QString& aText, int& aPos) const override;
-    double valueFromText(const QString& aText) const override;
     QString textFromValue(double aValue) const override;
+    double valueFromText(const QString& aText) const override;
+    QValidator::State validate(QString& aText, int& aPos) const override;
+    void fixup(QString& aText) const override;
 };

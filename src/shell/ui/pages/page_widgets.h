@@ -1,7 +1,6 @@
 #pragma once
-// The widgets of the main window's pages and panels that show nothing yet. Each is a
-// thin QWidget over its page's logic (shell/pages/empty_pages.h), named after it, so
-// that the page's issue builds its widgets inside it.
+// The thin QWidget over a page's logic that every page widget of the main window starts
+// from.
 
 #include <QWidget>
 
@@ -15,28 +14,4 @@ public:
 
 private:
     IMainFormPage& m_page;
-};
-
-class TRoomGridPageWidget : public TMainFormPageWidget {
-    Q_OBJECT
-public:
-    using TMainFormPageWidget::TMainFormPageWidget;
-};
-
-class TFloorPanelWidget : public TMainFormPageWidget {
-    Q_OBJECT
-public:
-    using TMainFormPageWidget::TMainFormPageWidget;
-};
-
-class TRoomPanelWidget : public TMainFormPageWidget {
-    Q_OBJECT
-public:
-    using TMainFormPageWidget::TMainFormPageWidget;
-};
-
-class TFloorOnGroundPanelWidget : public TMainFormPageWidget {
-    Q_OBJECT
-public:
-    using TMainFormPageWidget::TMainFormPageWidget;
 };

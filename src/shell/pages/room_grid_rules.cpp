@@ -1,0 +1,320 @@
+#include "shell/pages/room_grid_rules.h"
+
+#include <cmath>
+#include <optional>
+
+#include "model/constructions.h"
+#include "model/elements.h"
+#include "passport_sp50/passport_catalogues.h"
+#include "platform/registry.h"
+#include "platform/text_format.h"
+#include "platform/text_rules.h"
+
+namespace roomgrid {
+
+namespace {
+
+const QString kWidthKey = QStringLiteral("Software\\Kelmar\\Zorvan\\Add");
+constexpr int kFloorWidthCap = 500;
+constexpr int kRoomWidthCap = 300;
+
+std::optional<double> number(const QString& aText)
+{
+    return zorvan::ParseFloat(aText.trimmed());
+}
+
+// A number shown in a label as the grid shows it.
+QString shown(double aValue)
+{
+    return zorvan::FormatFloat(QStringLiteral("0.##"), aValue);
+}
+
+template <class T> using TGetter = std::function<double(const T&)>;
+template <class T> using TSetter = std::function<void(T&, double)>;
+
+// A number rule: the text, or aFallback for a text that is no number, replaces the
+// value when it differs by aThreshold or more.
+template <class T>
+TGridEditRule<T> numberRule(int aColumn, const char* aPattern, double aThreshold, double aFallback, TGetter<T> aGet,
+    TSetter<T> aSet, std::function<QString(T&)> aWho)
+{
+    TGridEditRule<T> rule;
+    rule.column = aColumn;
+    const QString pattern = QString::fromUtf8(aPattern);
+    rule.apply = [=](T& aObject, const QString& aText, const TProjectChanging& aChanging) {
+        const double value = number(aText).value_or(aFallback);
+        if (!std::isfinite(value) || std::fabs(value - aGet(aObject)) < aThreshold)
+            return false;
+        aChanging(zorvan::Format(pattern, {shown(value), aWho(aObject)}));
+        aSet(aObject, value);
+        return true;
+    };
+    return rule;
+}
+
+// A text rule: any difference counts.
+template <class T>
+TGridEditRule<T> textRule(int aColumn, std::function<QString(const T&)> aGet,
+    std::function<void(T&, const QString&)> aSet, std::function<QString(T&, const QString&)> aLabel)
+{
+    TGridEditRule<T> rule;
+    rule.column = aColumn;
+    rule.apply = [=](T& aObject, const QString& aText, const TProjectChanging& aChanging) {
+        if (aText == aGet(aObject))
+            return false;
+        aChanging(aLabel(aObject, aText));
+        aSet(aObject, aText);
+        return true;
+    };
+    return rule;
+}
+
+QString roomWho(TPomeshenie& aRoom)
+{
+    return RoomInLabel(aRoom);
+}
+
+std::vector<TGridEditRule<TPomeshenie>> makeRoomRules()
+{
+    using R = TPomeshenie;
+    const auto roomLabel = [](const char* aPattern) {
+        const QString pattern = QString::fromUtf8(aPattern);
+        return [pattern](R& aRoom, const QString& aText) {
+            return zorvan::Format(pattern, {aText, RoomInLabel(aRoom)});
+        };
+    };
+    std::vector<TGridEditRule<R>> rules;
+    rules.push_back(textRule<R>(
+        fcNomer, [](const R& r) { return r.Nomer(); }, [](R& r, const QString& v) { r.SetNomer(v); },
+        [](R& r, const QString&) { return QStringLiteral("Изменение номера помещения  \"") + r.Nomer() + '"'; }));
+    rules.push_back(numberRule<R>(
+        fcTemper, "Ввод температуры %s для помещения %s", kRoomThreshold, kDefaultTemperature,
+        [](const R& r) { return r.Temper; }, [](R& r, double v) { r.Temper = v; }, roomWho));
+    rules.push_back(numberRule<R>(
+        fcPloshPola, "Ввод площади пола %s для помещения %s", kRoomThreshold, kDefaultFloorArea,
+        [](const R& r) { return r.PloshPola; }, [](R& r, double v) { r.PloshPola = v; }, roomWho));
+    rules.push_back(textRule<R>(
+        fcType, [](const R& r) { return r.TypeName(); }, [](R& r, const QString& v) { r.SetTypeName(v); },
+        roomLabel("Ввод типа помещения %s для помещения %s")));
+    rules.push_back(textRule<R>(
+        fcName, [](const R& r) { return r.name(); }, [](R& r, const QString& v) { r.Setname(v); },
+        roomLabel("Ввод Наименования помещения %s для помещения %s")));
+    rules.push_back(numberRule<R>(
+        fcObNeKomVozd, "Ввод объём не комп. воздуха %s для помещения %s", kRoomThreshold, 0,
+        [](const R& r) { return r.ObNeKomVozd; }, [](R& r, double v) { r.ObNeKomVozd = v; }, roomWho));
+    rules.push_back(numberRule<R>(
+        fcDavl, "Ввод Pint %s для помещения %s", kRoomThreshold, 0, [](const R& r) { return r.Davl; },
+        [](R& r, double v) { r.Davl = v; }, roomWho));
+    rules.push_back(numberRule<R>(
+        fcTeplopost, "Ввод дополн. теплопоступлений %s для помещения %s", kRoomThreshold, 0,
+        [](const R& r) { return r.TeplopostAdditional; }, [](R& r, double v) { r.TeplopostAdditional = v; }, roomWho));
+    rules.push_back(numberRule<R>(
+        fcPoteri, "Ввод дополн. потерь тепла  %s для помещения %s", kRoomThreshold, 0,
+        [](const R& r) { return r.PoteriAdditional; }, [](R& r, double v) { r.PoteriAdditional = v; }, roomWho));
+    rules.push_back(textRule<R>(
+        fcPasportType, [](const R& r) { return r.ТипДляЭенргопаспорта; },
+        [](R& r, const QString& v) { r.ТипДляЭенргопаспорта = v; }, roomLabel("Выбор типа %s для помещения %s")));
+    // The section: a whole number; a text that is no number is section 1.
+    TGridEditRule<R> section;
+    section.column = fcSection;
+    section.apply = [](R& aRoom, const QString& aText, const TProjectChanging& aChanging) {
+        const int value = zorvan::ParseInt(aText.trimmed()).value_or(kDefaultSection);
+        if (value == aRoom.НомерСекции)
+            return false;
+        aChanging(zorvan::Format("Выбор секции %s для помещения %s", {QString::number(value), RoomInLabel(aRoom)}));
+        aRoom.НомерСекции = value;
+        return true;
+    };
+    rules.push_back(section);
+    return rules;
+}
+
+std::vector<TGridEditRule<TOgragdenie>> makeEnclosureRules()
+{
+    using E = TOgragdenie;
+    const auto who = [](E& e) { return EnclosureInLabel(e); };
+    std::vector<TGridEditRule<E>> rules;
+    // The orientation; an enclosure's openings face where it faces.
+    TGridEditRule<E> orintir;
+    orintir.column = rcOrintir;
+    orintir.apply = [](E& aEnclosure, const QString& aText, const TProjectChanging& aChanging) {
+        const QString value = aText.trimmed();
+        if (value == aEnclosure.Orintir().trimmed())
+            return false;
+        aChanging(zorvan::Format("Ввод ориентира %s для ограждения %s", {value, EnclosureInLabel(aEnclosure)}));
+        aEnclosure.SetOrintir(value);
+        for (TOgragdenie* opening : aEnclosure.Проемы())
+            opening->SetOrintir(value);
+        return true;
+    };
+    rules.push_back(orintir);
+    rules.push_back(numberRule<E>(
+        rcRazmerA, "Ввод длины %s для ограждения %s", kEnclosureThreshold, kDefaultSize,
+        [](const E& e) { return e.RazmerA; }, [](E& e, double v) { e.RazmerA = v; }, who));
+    rules.push_back(numberRule<E>(
+        rcRazmerB, "Ввод высоты %s для ограждения %s", kEnclosureThreshold, kDefaultSize,
+        [](const E& e) { return e.RazmerB; }, [](E& e, double v) { e.RazmerB = v; }, who));
+    rules.push_back(numberRule<E>(
+        rcPopKoef, "Ввод поправочного коэф. или t %s для ограждения %s", kEnclosureThreshold, 0,
+        [](const E& e) { return e.PopKoef; }, [](E& e, double v) { e.PopKoef = v; }, who));
+    return rules;
+}
+
+template <class T>
+bool applyRule(const std::vector<TGridEditRule<T>>& aRules, T& aObject, int aColumn, const QString& aText,
+    const TProjectChanging& aChanging)
+{
+    for (const TGridEditRule<T>& rule : aRules)
+        if (rule.column == aColumn)
+            return rule.apply(aObject, aText, aChanging);
+    return false;
+}
+
+} // namespace
+
+const std::vector<TGridEditRule<TPomeshenie>>& RoomEditRules()
+{
+    static const std::vector<TGridEditRule<TPomeshenie>> rules = makeRoomRules();
+    return rules;
+}
+
+const std::vector<TGridEditRule<TOgragdenie>>& EnclosureEditRules()
+{
+    static const std::vector<TGridEditRule<TOgragdenie>> rules = makeEnclosureRules();
+    return rules;
+}
+
+bool ApplyRoomEdit(TPomeshenie& aRoom, int aColumn, const QString& aText, const TProjectChanging& aChanging)
+{
+    return applyRule(RoomEditRules(), aRoom, aColumn, aText, aChanging);
+}
+
+bool ApplyEnclosureEdit(TOgragdenie& aEnclosure, int aColumn, const QString& aText, const TProjectChanging& aChanging)
+{
+    return applyRule(EnclosureEditRules(), aEnclosure, aColumn, aText, aChanging);
+}
+
+bool ChooseRoomType(TPomeshenie& aRoom, int aIndex, const TProjectChanging& aChanging)
+{
+    if (aIndex < 0 || aIndex >= TТипПомещения().size() || aIndex == aRoom.TipN())
+        return false;
+    aChanging(QStringLiteral("Изменение типа помещения ") + aRoom.Nomer());
+    aRoom.SetTipN(static_cast<quint16>(aIndex));
+    return true;
+}
+
+bool SetFloorGainsCounted(TPomeshenie& aRoom, bool aCounted, const TProjectChanging& aChanging)
+{
+    if (aRoom.UchetTeplopostPola == aCounted)
+        return false;
+    aChanging(zorvan::Format("Учёт теплопоступлений с пола для помещения %s", {RoomInLabel(aRoom)}));
+    aRoom.UchetTeplopostPola = aCounted;
+    return true;
+}
+
+bool ReplaceRoomFromBase(TPomeshenie& aRoom, const QString& aLine, const TProjectChanging& aChanging)
+{
+    const QStringList fields = aLine.split(QLatin1Char(';'));
+    if (aLine.trimmed().isEmpty() || fields.size() < 4)
+        return false;
+    aChanging(QStringLiteral("Замена помещения \"") + aRoom.name() + QStringLiteral("\" на \"") + fields[0] + '"');
+    aRoom.Setname(fields[0]);
+    aRoom.Temper = number(fields[1]).value_or(kReplaceTemperature);
+    aRoom.KPrit = number(fields[2]).value_or(0);
+    aRoom.KVit = number(fields[3]).value_or(0);
+    aRoom.SetTipN(aRoom.Жилое() ? 2 : aRoom.Обществ() ? 0 : 1);
+    return true;
+}
+
+bool ReplaceConstruction(
+    TOgragdenie& aEnclosure, TOgragKonstr* aNew, TAllOgragKonstr& aCatalogue, const TProjectChanging& aChanging)
+{
+    if (!aNew)
+        return false;
+    TOgragKonstr* old = aEnclosure.OgragKonstr();
+    if (old == aNew)
+        return false;
+    aChanging(old ? QStringLiteral("Замена ограждения \"") + old->Name + QStringLiteral("\" на \"") + aNew->Name + '"'
+                  : QStringLiteral("Замена некорректного ограждения на \"") + aNew->Name + '"');
+    // A floor zone takes a construction of the project's catalogue: it is no zone of
+    // its room any more.
+    if (aEnclosure.Pomeshenie && aEnclosure.Pomeshenie->PolRec()->SeekZone(&aEnclosure))
+        aEnclosure.Pomeshenie->PolRec()->ClaerZone(&aEnclosure);
+    aEnclosure.SetAllOgragKonstr(&aCatalogue);
+    aEnclosure.SetnOgr(aNew->nOgr);
+    aEnclosure.SetOgragKonstr(aNew);
+    return true;
+}
+
+QStringList OrientationList(bool aTypicalProject)
+{
+    if (aTypicalProject)
+        return {QString(), QStringLiteral("T")};
+    return {QString(), QStringLiteral("С"), QStringLiteral("СВ"), QStringLiteral("В"), QStringLiteral("ЮВ"),
+        QStringLiteral("Ю"), QStringLiteral("ЮЗ"), QStringLiteral("З"), QStringLiteral("СЗ")};
+}
+
+QStringList PassportPartList()
+{
+    return TНазначПомещДляЭнергопаспортаЛист();
+}
+
+QString RoomInLabel(const TPomeshenie& aRoom)
+{
+    return aRoom.Nomer() + QLatin1Char(' ') + aRoom.name();
+}
+
+QString EnclosureInLabel(TOgragdenie& aEnclosure)
+{
+    const TOgragKonstr* konstr = aEnclosure.OgragKonstr();
+    return konstr ? konstr->Name : QStringLiteral("некорректоное ограждение");
+}
+
+// ---- Column widths ----------------------------------------------------------------------
+
+QString WidthSection(bool aFloorMode)
+{
+    return aFloorMode ? QStringLiteral("GridPom") : QStringLiteral("GridOgr");
+}
+
+std::vector<int> LoadColumnWidths(bool aFloorMode)
+{
+    const int count = aFloorMode ? static_cast<int>(kFloorColumns) : static_cast<int>(kRoomColumns);
+    const int cap = aFloorMode ? kFloorWidthCap : kRoomWidthCap;
+    std::vector<int> widths(static_cast<size_t>(count), kDefaultColumnWidth);
+    widths[0] = kFixedColumnWidth;
+    try {
+        zorvan::RegistryKey key(zorvan::RegScope::CurrentUser);
+        if (!key.OpenKeyReadOnly(kWidthKey + QLatin1Char('\\') + WidthSection(aFloorMode)))
+            return widths;
+        for (int column = 1; column < count; ++column) {
+            const QString name = QString::number(column);
+            if (!key.ValueExists(name))
+                continue;
+            try {
+                const int stored = key.ReadInteger(name);
+                if (stored > 0)
+                    widths[static_cast<size_t>(column)] = std::min(stored, cap);
+            } catch (const std::exception&) {
+                // A value of another kind keeps the default.
+            }
+        }
+    } catch (const std::exception&) {
+    }
+    return widths;
+}
+
+void SaveColumnWidth(bool aFloorMode, int aColumn, int aWidth)
+{
+    if (aColumn <= 0 || aWidth <= 0)
+        return;
+    try {
+        zorvan::RegistryKey key(zorvan::RegScope::CurrentUser);
+        if (key.OpenKey(kWidthKey + QLatin1Char('\\') + WidthSection(aFloorMode), true))
+            key.WriteInteger(QString::number(aColumn), aWidth);
+    } catch (const std::exception&) {
+        // The widths are a convenience; a store that cannot be written keeps the defaults.
+    }
+}
+
+} // namespace roomgrid

@@ -1,0 +1,285 @@
+// The room grid of the main window as a user meets it: select a node in the tree, type
+// into the grid's editors and the room panel, open a drop-down, press the ellipsis and
+// pick a construction; then undo. And the main road: change a wall and a room, press
+// F9, save and open again.
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QElapsedTimer>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTableWidget>
+#include <QTest>
+#include <QToolButton>
+#include <QTreeView>
+#include <gtest/gtest.h>
+
+#include "model/constructions.h"
+#include "model/elements.h"
+#include "model/project.h"
+#include "shell/app_settings.h"
+#include "shell/building_tree_model.h"
+#include "shell/pages/room_grid_rules.h"
+#include "shell/ui/construction_choice_dialog.h"
+#include "shell/ui/main_window.h"
+#include "shell/ui/pages/decimal_spin_box.h"
+#include "shell/ui/pages/floor_on_ground_panel_widget.h"
+#include "shell/ui/pages/room_grid_page_widget.h"
+#include "shell/ui/results_window.h"
+#include "storage/project_storage.h"
+#include "storage/project_text.h"
+#include "support/building_fixture.h"
+#include "support/temp_env.h"
+
+#include "modal.h"
+
+using namespace zorvan;
+using namespace roomgrid;
+
+namespace {
+
+bool waitFor(const std::function<bool()>& aDone)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!aDone() && timer.elapsed() < 3000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    return aDone();
+}
+
+class RoomGridWindowTest : public test::IsolatedEnvironment {
+protected:
+    void SetUp() override
+    {
+        IsolatedEnvironment::SetUp();
+        storage::InstallProjectTextCodec();
+        folder = tempRoot.path() + "/";
+        test::BuildingFixture house;
+        house.PrepareForCalculation();
+        TProjectStorage(house.project.get(), false, nullptr).Save(folder + "Дом.zorvan");
+        window = std::make_unique<TZorvanMainForm>(std::make_shared<TAPPZorvanSettingsImpl>());
+        window->show();
+        window->RunCommand([&] { window->Logic().OpenFileZorvan(folder + "Дом.zorvan", window->Project()); });
+        window->pgcMainList->setCurrentIndex(1);
+        grid = window->RoomGrid();
+        view = grid->TabPomOgr;
+    }
+    void TearDown() override
+    {
+        window.reset();
+        IsolatedEnvironment::TearDown();
+    }
+    TEtaj* floor(int aIndex) const { return window->Project()->Этажи()[static_cast<size_t>(aIndex)]; }
+    TPomeshenie* room(int aFloor, int aIndex) const { return floor(aFloor)->Помещения()[static_cast<size_t>(aIndex)]; }
+    void select(TZorvanint* aObject)
+    {
+        window->AllTreeView->setCurrentIndex(window->TreeModel()->IndexOf(aObject->Element));
+    }
+    QModelIndex cell(int aRow, int aColumn, const QModelIndex& aParent = {}) const
+    {
+        return view->model()->index(aRow, aColumn, aParent);
+    }
+    // Starts the editor of a cell as the F2 key does.
+    template <class T> T* edit(const QModelIndex& aIndex, const char* aName)
+    {
+        view->setFocus();
+        view->setCurrentIndex(aIndex);
+        QTest::keyClick(view, Qt::Key_F2);
+        T* editor = view->findChild<T*>(QString::fromUtf8(aName));
+        EXPECT_NE(editor, nullptr) << aName;
+        return editor;
+    }
+    // Enter in an editor: the delegate commits on the next turn of the event loop.
+    static void enter(QWidget* aEditor)
+    {
+        QTest::keyClick(aEditor, Qt::Key_Return);
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    QString undoCaption() const { return window->Action("acUndo")->text(); }
+    void undo() { window->Action("acUndo")->trigger(); }
+
+    QString folder;
+    std::unique_ptr<TZorvanMainForm> window;
+    TRoomGridPageWidget* grid = nullptr;
+    QTreeView* view = nullptr;
+};
+
+TEST_F(RoomGridWindowTest, TypingATemperatureIntoTheFloorGridIsOneUndoStep)
+{
+    select(floor(0));
+    ASSERT_EQ(view->model()->rowCount(), 4);
+    EXPECT_FALSE(grid->Logic().RoomPanelsVisible());
+    auto* spin = edit<QDoubleSpinBox>(cell(0, fcTemper), "SpinEditor");
+    ASSERT_NE(spin, nullptr);
+    EXPECT_EQ(spin->minimum(), -100);
+    spin->selectAll();
+    QTest::keyClicks(spin, "21");
+    enter(spin);
+    EXPECT_EQ(room(0, 0)->Temper, 21);
+    EXPECT_EQ(cell(0, fcTemper).data().toString(), "21");
+    EXPECT_TRUE(window->Logic().ChangAll);
+    EXPECT_EQ(undoCaption(), "Отменить - Ввод температуры 21 для помещения 101 Жилая комната");
+    undo();
+    EXPECT_EQ(room(0, 0)->Temper, 20);
+    EXPECT_FALSE(window->Logic().ChangAll);
+
+    // The floor area's calculator takes an expression and refuses anything else.
+    select(floor(0));
+    auto* calculator = edit<QLineEdit>(cell(1, fcPloshPola), "CalculatorEdit");
+    ASSERT_NE(calculator, nullptr);
+    calculator->selectAll();
+    QTest::keyClicks(calculator, "3*3,5");
+    EXPECT_EQ(view->findChild<QLabel*>("CalculatorResult")->text(), "= 10,5");
+    enter(calculator);
+    EXPECT_EQ(room(0, 1)->PloshPola, 10.5);
+    calculator = edit<QLineEdit>(cell(1, fcPloshPola), "CalculatorEdit");
+    ASSERT_NE(calculator, nullptr);
+    calculator->selectAll();
+    QTest::keyClicks(calculator, "3*x");
+    enter(calculator);
+    EXPECT_EQ(room(0, 1)->PloshPola, 10.5);
+    ASSERT_GT(window->lstProtocol->count(), 0);
+    EXPECT_TRUE(
+        window->lstProtocol->item(window->lstProtocol->count() - 1)->text().contains("Площадь пола не изменена"));
+}
+
+TEST_F(RoomGridWindowTest, DropDownAndCheckBoxOfARoomRow)
+{
+    select(floor(0));
+    auto* combo = edit<QComboBox>(cell(1, fcType), "ListEditor");
+    ASSERT_NE(combo, nullptr);
+    EXPECT_EQ(combo->count(), 5);
+    combo->setCurrentIndex(1);
+    enter(combo);
+    EXPECT_EQ(room(0, 1)->TypeName(), "Промышленное");
+    EXPECT_EQ(undoCaption(), "Отменить - Изменение типа помещения 102");
+
+    view->setCurrentIndex(cell(1, fcUchetPola));
+    QTest::keyClick(view, Qt::Key_Space);
+    EXPECT_TRUE(room(0, 1)->UchetTeplopostPola);
+    EXPECT_EQ(undoCaption(), "Отменить - Учёт теплопоступлений с пола для помещения 102 Кухня");
+    undo();
+    EXPECT_FALSE(room(0, 1)->UchetTeplopostPola);
+    undo();
+    EXPECT_EQ(room(0, 1)->TypeName(), "Жилое,Лечебно-проф. и детск, школа, интернат");
+}
+
+TEST_F(RoomGridWindowTest, TheEllipsisPicksAnotherConstruction)
+{
+    // The kitchen: one wall with its window folded under it, and the room's total of the
+    // calculation that selecting it ran, spanning its row.
+    select(room(0, 1));
+    ASSERT_EQ(view->model()->rowCount(), 2);
+    EXPECT_TRUE(view->isFirstColumnSpanned(1, {}));
+    EXPECT_TRUE(cell(1, 0).data().toString().contains("ккал/час"));
+    EXPECT_TRUE(grid->Logic().RoomPanelsVisible());
+    EXPECT_EQ(view->model()->rowCount(cell(0, 0)), 1);
+    auto* editor = edit<QWidget>(cell(0, rcKonstr), "EllipsisEditor");
+    ASSERT_NE(editor, nullptr);
+    test::OnModal<TAddReplOgrFrm>([](TAddReplOgrFrm* dialog) {
+        const auto& rows = dialog->Logic().Rows();
+        for (size_t i = 0; i < rows.size(); ++i)
+            if (rows[i].Konstr->Name == "Покрытие совмещенное")
+                dialog->Grid->setCurrentCell(static_cast<int>(i), 1);
+        dialog->btnOk->click();
+    });
+    editor->findChild<QToolButton*>("EllipsisButton")->click();
+    ASSERT_TRUE(waitFor([&] { return room(0, 1)->Ограждения()[0]->nOgr() == 3; }));
+    EXPECT_EQ(undoCaption(), "Отменить - Замена ограждения \"Стена наружная кирпичная\" на \"Покрытие совмещенное\"");
+    EXPECT_TRUE(cell(0, rcKonstr).data().toString().contains("Покрытие совмещенное"));
+    undo();
+    EXPECT_EQ(room(0, 1)->Ограждения()[0]->nOgr(), 0);
+}
+
+TEST_F(RoomGridWindowTest, TheRoomPanelEditIsOneUndoStepWhenLeft)
+{
+    select(room(0, 0));
+    auto* temper = window->findChild<QLineEdit*>("edRoomTemper");
+    ASSERT_NE(temper, nullptr);
+    EXPECT_EQ(temper->text(), "20");
+    temper->setFocus();
+    temper->selectAll();
+    QTest::keyClicks(temper, "23,5");
+    EXPECT_EQ(room(0, 0)->Temper, 23.5); // at every keystroke
+    QTest::keyClick(temper, Qt::Key_Return);
+    EXPECT_EQ(undoCaption(), "Отменить - Ввод температуры 23,5 для помещения 101 Жилая комната");
+    EXPECT_TRUE(window->Logic().ChangAll);
+    undo();
+    EXPECT_EQ(room(0, 0)->Temper, 20);
+}
+
+TEST_F(RoomGridWindowTest, TheFloorPanelIsShownForRoomsAndWritesZones)
+{
+    select(room(0, 1));
+    auto* ground = window->findChild<TFloorOnGroundPanelWidget*>();
+    ASSERT_NE(ground, nullptr);
+    EXPECT_TRUE(ground->isVisible());
+    ground->advpPolAuto->setChecked(true);
+    ground->aEdit->setValue(10);
+    ground->bEdit->setValue(6);
+    EXPECT_EQ(ground->ZonGrid->rowCount(), 2);
+    EXPECT_EQ(ground->ZonGrid->item(0, 2)->text(), "32,0");
+    ground->btnAdd->click();
+    EXPECT_EQ(room(0, 1)->PolRec()->Zone2->RazmerB, 12);
+    EXPECT_EQ(undoCaption(), "Отменить - Рассчитать и добавить пол для \"102\"");
+    EXPECT_TRUE(window->Logic().ChangAll);
+    select(floor(0));
+    EXPECT_FALSE(ground->isVisible());
+}
+
+// The main road: a wall made longer and a room made warmer give more heat loss after
+// F9, and the values are kept in the file.
+TEST_F(RoomGridWindowTest, EditCalculateSaveAndOpen)
+{
+    InstallResultsWindow();
+    const auto calculate = [&] {
+        window->Action("actRashTeplopot")->trigger();
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (qobject_cast<TfrmRez*>(widget))
+                widget->close();
+        select(floor(1));
+        select(floor(0));
+        return cell(1, fcLoss).data().toString();
+    };
+    const QString before = calculate();
+    ASSERT_TRUE(before.contains(" Вт")) << before.toStdString();
+
+    select(room(0, 1));
+    auto* spin = edit<QDoubleSpinBox>(cell(0, rcRazmerA), "SpinEditor");
+    ASSERT_NE(spin, nullptr);
+    spin->selectAll();
+    QTest::keyClicks(spin, "5");
+    enter(spin);
+    EXPECT_EQ(room(0, 1)->Ограждения()[0]->RazmerA, 5);
+
+    select(floor(0));
+    spin = edit<QDoubleSpinBox>(cell(1, fcTemper), "SpinEditor");
+    ASSERT_NE(spin, nullptr);
+    spin->selectAll();
+    QTest::keyClicks(spin, "22");
+    enter(spin);
+    EXPECT_EQ(room(0, 1)->Temper, 22);
+
+    const QString after = calculate();
+    const auto watts = [](QString aText) {
+        aText.remove(QRegularExpression("<[^>]*>"));
+        return aText.section(' ', 0, 0).replace(',', '.').toDouble();
+    };
+    EXPECT_GT(watts(after), watts(before)) << before.toStdString() << " " << after.toStdString();
+    SetResultsWindow(nullptr);
+
+    window->Action("SavAct")->trigger();
+    EXPECT_FALSE(window->Logic().ChangAll);
+    window->Logic().ПодготовитьФормуПослеСоздания(folder + "Пусто", window->Project());
+    window->RunCommand([&] { window->Logic().OpenFileZorvan(folder + "Дом.zorvan", window->Project()); });
+    EXPECT_EQ(room(0, 1)->Temper, 22);
+    EXPECT_EQ(room(0, 1)->Ограждения()[0]->RazmerA, 5);
+}
+
+} // namespace
