@@ -92,7 +92,6 @@ private:
     void CreateActions();
     void CreateLayout();
     QWidget* CreateRoomPage();
-    QWidget* CreateTreePanel();
     void CreateMessageLineAndStatusBar();
     void ConnectCommands();
     void FormActivate();
