@@ -5,6 +5,7 @@
 #include <QString>
 
 #include "platform/settings_keys.h"
+#include "zorvan_version.h"
 
 // What a settings read gives when nothing is found.
 inline const QString kНетДанных = QStringLiteral("нет данных");
@@ -48,7 +49,8 @@ class TAppVer {
 public:
     TAppVer() = delete;
     static QString AppName() { return QStringLiteral("Zorvan"); }
-    static QString Ver() { return QStringLiteral("24.0"); }
+    // The version of project() in CMakeLists.txt.
+    static QString Ver() { return QStringLiteral(ZORVAN_VERSION); }
     static QString Year() { return QStringLiteral("2024"); }
 };
 

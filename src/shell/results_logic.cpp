@@ -50,24 +50,24 @@ int WholePart(double aValue)
     return static_cast<int>(whole);
 }
 
-TRezCell Plain(const QString& aText)
+TGridCell Plain(const QString& aText)
 {
-    TRezCell cell;
+    TGridCell cell;
     cell.text = aText;
     return cell;
 }
 
-TRezCell Html(const QString& aText)
+TGridCell Html(const QString& aText)
 {
-    TRezCell cell;
+    TGridCell cell;
     cell.text = aText;
     cell.html = true;
     return cell;
 }
 
-TRezCell Bar(int aMaximum, int aValue)
+TGridCell Bar(int aMaximum, int aValue)
 {
-    TRezCell cell;
+    TGridCell cell;
     cell.text = Format(QStringLiteral("%d Вт"), {aValue});
     cell.bar = true;
     cell.barMaximum = aMaximum;
@@ -78,7 +78,7 @@ TRezCell Bar(int aMaximum, int aValue)
 // Adds rows to a grid and keeps its spans and nodes.
 class TGridBuilder {
 public:
-    TGridBuilder(TRezGrid& aGrid, int aColumns)
+    TGridBuilder(TSpanGrid& aGrid, int aColumns)
         : m_grid(aGrid)
     {
         m_grid.columnCount = aColumns;
@@ -86,16 +86,16 @@ public:
 
     int AddRow(TRezRowKind aKind, int aHeight = 0)
     {
-        TRezRow row;
-        row.kind = aKind;
+        TGridRow row;
+        row.SetKind(aKind);
         row.height = aHeight;
         row.cells.resize(m_grid.columnCount);
         m_grid.rows.append(std::move(row));
         return m_grid.RowCount() - 1;
     }
 
-    TRezCell& Cell(int aRow, int aColumn) { return m_grid.rows[aRow].cells[aColumn]; }
-    void Set(int aRow, int aColumn, TRezCell aCell) { Cell(aRow, aColumn) = std::move(aCell); }
+    TGridCell& Cell(int aRow, int aColumn) { return m_grid.rows[aRow].cells[aColumn]; }
+    void Set(int aRow, int aColumn, TGridCell aCell) { Cell(aRow, aColumn) = std::move(aCell); }
 
     void Span(int aRow, int aColumn, int aRowCount, int aColumnCount)
     {
@@ -113,21 +113,21 @@ public:
     int LastRow() const { return m_grid.RowCount() - 1; }
 
 private:
-    TRezGrid& m_grid;
+    TSpanGrid& m_grid;
 };
 
-void Emphasize(TRezRow& aRow, TRezColour aColour)
+void Emphasize(TGridRow& aRow, TGridColour aColour)
 {
-    for (TRezCell& cell : aRow.cells) {
+    for (TGridCell& cell : aRow.cells) {
         cell.bold = true;
         cell.pointSize = 10;
         cell.colour = aColour;
     }
 }
 
-bool RowHolds(const TRezRow& aRow, const QString& aText)
+bool RowHolds(const TGridRow& aRow, const QString& aText)
 {
-    for (const TRezCell& cell : aRow.cells)
+    for (const TGridCell& cell : aRow.cells)
         if (zorvan::ContainsStr(cell.text, aText))
             return true;
     return false;
@@ -136,28 +136,28 @@ bool RowHolds(const TRezRow& aRow, const QString& aText)
 // The look of the totals grid below its header: floor rows on the highlight colour,
 // the load column bold, floor totals bold in the highlight colour, the building and
 // the ratio rows bold red.
-void ApplyItogAppearance(TRezGrid& aGrid)
+void ApplyItogAppearance(TSpanGrid& aGrid)
 {
     for (int r = aGrid.fixedRows; r < aGrid.RowCount(); ++r) {
-        TRezRow& row = aGrid.rows[r];
+        TGridRow& row = aGrid.rows[r];
         row.cells[8].bold = true;
-        if (row.kind == TRezRowKind::Floor)
+        if (row.KindAs<TRezRowKind>() == TRezRowKind::Floor)
             row.highlighted = true;
         if (zorvan::ContainsStr(row.cells[2].text, QStringLiteral("Итого по этажу:")))
-            Emphasize(row, TRezColour::Highlight);
+            Emphasize(row, TGridColour::Highlight);
         if (zorvan::ContainsStr(row.cells[2].text, QStringLiteral("Итого по зданию:"))
             || RowHolds(row, QStringLiteral("Отношение")))
-            Emphasize(row, TRezColour::Red);
+            Emphasize(row, TGridColour::Red);
     }
 }
 
 // The look of the details grid: the floor rows bold in the highlight colour.
-void ApplyPodrobAppearance(TRezGrid& aGrid)
+void ApplyPodrobAppearance(TSpanGrid& aGrid)
 {
     for (int r = aGrid.fixedRows; r < aGrid.RowCount(); ++r) {
-        TRezRow& row = aGrid.rows[r];
+        TGridRow& row = aGrid.rows[r];
         if (zorvan::ContainsText(row.cells[1].text, QStringLiteral("этаж:")))
-            Emphasize(row, TRezColour::Highlight);
+            Emphasize(row, TGridColour::Highlight);
     }
 }
 
@@ -245,43 +245,18 @@ void AddRoomDetails(TGridBuilder& aGrid, IОбшиеРезультатыЭтаж
 
 } // namespace
 
-const TRezSpan* TRezGrid::SpanAt(int aRow, int aColumn) const
-{
-    for (const TRezSpan& span : spans)
-        if (span.row == aRow && span.column == aColumn)
-            return &span;
-    return nullptr;
-}
-
-const TRezNode* TRezGrid::NodeAt(int aRow) const
-{
-    for (const TRezNode& node : nodes)
-        if (node.row == aRow)
-            return &node;
-    return nullptr;
-}
-
-QList<int> TRezGrid::RowsOfKind(TRezRowKind aKind) const
-{
-    QList<int> result;
-    for (int r = 0; r < RowCount(); ++r)
-        if (rows.at(r).kind == aKind)
-            result.append(r);
-    return result;
-}
-
 // ---- Totals grid ---------------------------------------------------------------------
 
-TRezGrid TfrmRezLogic::BuildItog(IОбшиеРезультатыЗдание& aResult)
+TSpanGrid TfrmRezLogic::BuildItog(IОбшиеРезультатыЗдание& aResult)
 {
-    TRezGrid grid;
+    TSpanGrid grid;
     TGridBuilder g(grid, kItogColumns);
 
     const int h0 = g.AddRow(TRezRowKind::Header);
     const int h1 = g.AddRow(TRezRowKind::Header);
     grid.fixedRows = 2;
     auto header = [&](int aRow, int aColumn, const QString& aText, bool aCentred) {
-        TRezCell cell = Html(aText);
+        TGridCell cell = Html(aText);
         cell.centred = aCentred;
         g.Set(aRow, aColumn, cell);
     };
@@ -361,9 +336,9 @@ TRezGrid TfrmRezLogic::BuildItog(IОбшиеРезультатыЗдание& aR
 
 // ---- Details grid --------------------------------------------------------------------
 
-TRezGrid TfrmRezLogic::BuildPodrob(IОбшиеРезультатыЗдание& aResult)
+TSpanGrid TfrmRezLogic::BuildPodrob(IОбшиеРезультатыЗдание& aResult)
 {
-    TRezGrid grid;
+    TSpanGrid grid;
     TGridBuilder g(grid, kPodrobColumns);
 
     static const char* const kHeaders[]
@@ -374,7 +349,7 @@ TRezGrid TfrmRezLogic::BuildPodrob(IОбшиеРезультатыЗдание& 
     const int header = g.AddRow(TRezRowKind::Header);
     grid.fixedRows = 1;
     for (int c = 1; c < kPodrobColumns; ++c) {
-        TRezCell cell = Plain(QString::fromUtf8(kHeaders[c - 1]));
+        TGridCell cell = Plain(QString::fromUtf8(kHeaders[c - 1]));
         cell.centred = true;
         g.Set(header, c, cell);
     }

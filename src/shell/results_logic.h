@@ -3,12 +3,8 @@
 // floor and building; details by enclosure) built once from a building result, the
 // window's caption, the messages of the calculation, its actions and which report
 // each of them prints. The window only shows what is here.
-//
-// A grid is a list of rows of equal width. Cells hold plain texts (shown as typed)
-// or small HTML fragments (texts the program builds; the user's own texts inside
-// them are escaped), or a bar: a progress bar from 0 to a maximum that shows a value
-// with its text. Spans merge cells; a node is a row (with its header rows) that
-// collapses the rows below it down to a last row.
+// The grids are the platform's spanned grids (platform/span_grid.h); each row's kind
+// is a TRezRowKind.
 
 #include <QList>
 #include <QString>
@@ -18,6 +14,7 @@
 #include <vector>
 
 #include "model/model_interfaces.h"
+#include "platform/span_grid.h"
 
 enum class TRezRowKind {
     Header, // the fixed rows with the column captions
@@ -32,63 +29,6 @@ enum class TRezRowKind {
     Opening, // an opening of the enclosure above it
     RoomTotal, // a room's sums in the details grid
     Comment, // the rows of a room's or a floor's calculation remarks
-};
-
-enum class TRezColour { Default, Highlight, Red };
-
-struct TRezCell {
-    QString text;
-    bool html = false; // a small HTML fragment; otherwise plain text shown as typed
-    // A bar from 0 to barMaximum at barValue, with `text` written on it.
-    bool bar = false;
-    int barMaximum = 0;
-    int barValue = 0;
-    bool centred = false;
-    bool bold = false;
-    int pointSize = 0; // 0: the grid's own size
-    TRezColour colour = TRezColour::Default;
-};
-
-struct TRezRow {
-    TRezRowKind kind = TRezRowKind::Empty;
-    QList<TRezCell> cells; // one per column
-    int height = 0; // pixels; 0: the grid's default
-    bool highlighted = false; // drawn on the highlight colour
-    bool nodeBorder = false; // a black full border instead of the light grey one
-};
-
-// Cells merged from (row, column) over rowCount rows and columnCount columns.
-struct TRezSpan {
-    int row = 0;
-    int column = 0;
-    int rowCount = 1;
-    int columnCount = 1;
-};
-
-// A collapsible node: the rows row .. row + headerRows - 1 always show; collapsing
-// hides the rows after them up to lastRow (inclusive).
-struct TRezNode {
-    int row = 0;
-    int headerRows = 1;
-    int lastRow = 0;
-};
-
-struct TRezGrid {
-    int columnCount = 0;
-    int fixedRows = 0; // header rows that stay in place while the rest scrolls
-    QList<TRezRow> rows;
-    QList<TRezSpan> spans;
-    QList<TRezNode> nodes;
-
-    int RowCount() const { return static_cast<int>(rows.size()); }
-    const TRezCell& Cell(int aRow, int aColumn) const { return rows.at(aRow).cells.at(aColumn); }
-    const QString& Text(int aRow, int aColumn) const { return Cell(aRow, aColumn).text; }
-    // The span that starts at the cell, or nullptr.
-    const TRezSpan* SpanAt(int aRow, int aColumn) const;
-    // The node whose first row is aRow, or nullptr.
-    const TRezNode* NodeAt(int aRow) const;
-    // The rows of a kind, in order.
-    QList<int> RowsOfKind(TRezRowKind aKind) const;
 };
 
 // An action of the window: its object name, caption, menu text (with its "&"
@@ -121,8 +61,8 @@ public:
 
     const std::shared_ptr<IОбшиеРезультатыЗдание>& Result() const { return FResult; }
     QString Caption() const;
-    const TRezGrid& Itog() const { return FItog; }
-    const TRezGrid& Podrob() const { return FPodrob; }
+    const TSpanGrid& Itog() const { return FItog; }
+    const TSpanGrid& Podrob() const { return FPodrob; }
     // The calculation's messages, each as the message list shows it; empty without a
     // message sink.
     QStringList Messages() const;
@@ -137,11 +77,11 @@ public:
     QString ReportFileName(int aNumber) const;
 
     // The two grids alone, for callers that have no window.
-    static TRezGrid BuildItog(IОбшиеРезультатыЗдание& aResult);
-    static TRezGrid BuildPodrob(IОбшиеРезультатыЗдание& aResult);
+    static TSpanGrid BuildItog(IОбшиеРезультатыЗдание& aResult);
+    static TSpanGrid BuildPodrob(IОбшиеРезультатыЗдание& aResult);
 
 private:
     std::shared_ptr<IОбшиеРезультатыЗдание> FResult;
-    TRezGrid FItog;
-    TRezGrid FPodrob;
+    TSpanGrid FItog;
+    TSpanGrid FPodrob;
 };

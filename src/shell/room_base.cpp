@@ -35,22 +35,24 @@ const std::array<TRoomSection, kRoomSectionCount>& RoomSections()
     return sections;
 }
 
-void LoadRoomSection(int aSection, TDataPacket& aTable)
+TReferenceTableSpec RoomSectionSpec(int aSection)
 {
     if (aSection < 0 || aSection >= kRoomSectionCount)
         throw ArgumentOutOfRange(QStringLiteral("Нет раздела базы помещений №%1").arg(aSection + 1));
-    const QString fileName = TPathForZorvan::GetFile(QString::fromUtf8(RoomSections()[aSection].file));
-    TDataPacket table;
-    table.LoadFromFile(fileName);
-    // The choice and the grids need these fields; a table without them is some other table.
-    for (const QString& field :
-        {room_fields::Name, room_fields::Temperature, room_fields::Pritok, room_fields::Vyt, room_fields::Ed}) {
-        if (table.FieldIndex(field) < 0) {
-            throw DataPacketError(QStringLiteral("Файл «%1»: в таблице нет поля «%2»; это не раздел базы помещений")
-                                      .arg(fileName, field));
-        }
-    }
-    aTable = std::move(table);
+    const TRoomSection& section = RoomSections()[aSection];
+    TReferenceTableSpec spec;
+    spec.file = QString::fromUtf8(section.file);
+    spec.label = QString::fromUtf8(section.label);
+    spec.kindText = QStringLiteral("раздел базы помещений");
+    spec.requiredFields
+        = {room_fields::Name, room_fields::Temperature, room_fields::Pritok, room_fields::Vyt, room_fields::Ed};
+    spec.nameField = room_fields::Name;
+    return spec;
+}
+
+void LoadRoomSection(int aSection, TDataPacket& aTable)
+{
+    aTable = TReferenceTable::Read(RoomSectionSpec(aSection));
 }
 
 QString RoomValueRefusal(const QString& aField, const QVariant& aValue)
@@ -155,17 +157,40 @@ QString TPomFrmLogic::FirstTickedLine() const
 
 // ---- the base editor ----
 
-TBazaPomFrmLogic::TBazaPomFrmLogic()
+namespace {
+
+QList<TReferenceTableSpec> RoomSectionSpecs()
 {
+    QList<TReferenceTableSpec> specs;
     for (int section = 0; section < kRoomSectionCount; ++section)
-        LoadRoomSection(section, m_tables[section]);
+        specs.append(RoomSectionSpec(section));
+    return specs;
+}
+
+// The list of changes has always named the residential section first and the retail
+// section after the communication offices.
+QList<int> ChangeListOrder()
+{
+    QList<int> order {0};
+    for (int section = 2; section <= 17; ++section)
+        order.append(section);
+    order.append({1, 18, 19});
+    return order;
+}
+
+} // namespace
+
+TBazaPomFrmLogic::TBazaPomFrmLogic()
+    : m_base(RoomSectionSpecs())
+{
+    m_base.Load();
 }
 
 TDataPacket& TBazaPomFrmLogic::Table(int aSection)
 {
     if (aSection < 0 || aSection >= kRoomSectionCount)
         throw ArgumentOutOfRange(QStringLiteral("Нет раздела базы помещений №%1").arg(aSection + 1));
-    return m_tables[aSection];
+    return m_base.Table(aSection).Packet();
 }
 
 const TDataPacket& TBazaPomFrmLogic::Table(int aSection) const
@@ -180,58 +205,26 @@ int TBazaPomFrmLogic::ChangeCount(int aSection) const
 
 int TBazaPomFrmLogic::TotalChanges() const
 {
-    int total = 0;
-    for (const TDataPacket& table : m_tables)
-        total += table.ChangeCount();
-    return total;
+    return m_base.TotalChanges();
+}
+
+bool TBazaPomFrmLogic::DeleteRow(int aSection, int aRow)
+{
+    Table(aSection); // refuses a section that is not there
+    return m_base.Table(aSection).DeleteRow(aRow);
 }
 
 int TBazaPomFrmLogic::SaveChanged()
 {
-    int written = 0;
-    QString folder;
-    for (int section = 0; section < kRoomSectionCount; ++section) {
-        if (m_tables[section].ChangeCount() == 0)
-            continue;
-        if (folder.isEmpty())
-            folder = TPathForZorvan::ПутькБазеПользоват();
-        m_tables[section].SaveToFile(JoinPath(folder, QString::fromUtf8(RoomSections()[section].file)));
-        ++written;
-    }
-    return written;
+    return m_base.SaveChanged();
 }
 
 TaskDialogRequest TBazaPomFrmLogic::CloseQuestion() const
 {
-    TaskDialogRequest request;
-    request.title = QStringLiteral("Zorvan");
-    request.instruction = QStringLiteral("ВНИМАНИЕ! ");
-    request.content = QStringLiteral("Изменения не будут сохранены. Завершить работу с базой?");
-    request.footer = QString::number(TotalChanges()) + QStringLiteral(" изменение(й), будут потеряны, см. Подробности");
-    // The list has always named the residential section first and the retail section
-    // after the communication offices.
-    QList<int> order {0};
-    for (int section = 2; section <= 17; ++section)
-        order.append(section);
-    order.append({1, 18, 19});
-    QString details = QStringLiteral("Изменены разделы:\n");
-    for (const int section : order) {
-        const int count = m_tables[section].ChangeCount();
-        if (count == 0)
-            continue;
-        details
-            += QString::fromUtf8(RoomSections()[section].label) + QString::number(count) + QStringLiteral(" изм.\n");
-    }
-    request.expandedText = details;
-    request.buttons = {QStringLiteral("Да"), QStringLiteral("Нет")};
-    request.icon = MessageKind::Warning;
-    return request;
+    return m_base.DiscardQuestion(ChangeListOrder());
 }
 
 bool TBazaPomFrmLogic::CanClose() const
 {
-    if (TotalChanges() == 0)
-        return true;
-    // "Да" is the first button.
-    return UserInteraction().TaskDialog(CloseQuestion()).result == 100;
+    return m_base.CanCloseDiscarding(ChangeListOrder());
 }

@@ -18,6 +18,7 @@
 
 #include "platform/data_packet.h"
 #include "platform/user_interaction.h"
+#include "shell/reference_table.h"
 
 // One section of the base: its file, its group caption in the room choice and its
 // label in the editor's list of unsaved changes.
@@ -44,6 +45,9 @@ inline const QString Koled = QStringLiteral("Koled");
 inline const QString Prim = QStringLiteral("Prim");
 } // namespace room_fields
 
+// What section `aSection` (0-based) is as a reference table: the fields Name,
+// Temperature, Pritok, Vyt and Ed are required, Name names a row.
+TReferenceTableSpec RoomSectionSpec(int aSection);
 // Reads section `aSection` (0-based) from the first base folder that has it. The
 // table must have the fields Name, Temperature, Pritok, Vyt and Ed; one without them
 // raises DataPacketError.
@@ -107,11 +111,16 @@ public:
     TBazaPomFrmLogic();
 
     int SectionCount() const { return kRoomSectionCount; }
+    TReferenceTable& Section(int aSection) { return m_base.Table(aSection); }
     zorvan::TDataPacket& Table(int aSection);
     const zorvan::TDataPacket& Table(int aSection) const;
 
     int ChangeCount(int aSection) const;
     int TotalChanges() const;
+
+    // "Удалить запись": asks "Удалить запись «name»?" and deletes the row of a section
+    // on "Да"; false when declined or there is no such row.
+    bool DeleteRow(int aSection, int aRow);
 
     // "Готово": writes every changed section, in section order, to the user's base
     // folder under its file name; that file becomes the table's file. A section that
@@ -126,5 +135,5 @@ public:
     bool CanClose() const;
 
 private:
-    std::array<zorvan::TDataPacket, kRoomSectionCount> m_tables;
+    TReferenceBase m_base;
 };

@@ -8,28 +8,28 @@ using namespace zorvan;
 
 namespace {
 
-// A table lacking one of these is some other table.
-const QString* const kRequiredFields[]
-    = {&window_fields::Nname, &window_fields::R0, &window_fields::Tau, &window_fields::K, &window_fields::Vpr};
-
 void CheckTable(int aTable)
 {
     if (aTable < 0 || aTable >= kWindowBaseTableCount)
         throw ArgumentOutOfRange(QStringLiteral("Нет таблицы базы окон №%1").arg(aTable + 1));
 }
 
-TDataPacket LoadTable(int aTable)
+QList<TReferenceTableSpec> WindowBaseSpecs()
 {
-    const QString fileName = TPathForZorvan::GetFile(QString::fromUtf8(WindowBaseTables()[aTable].file));
-    TDataPacket table;
-    table.LoadFromFile(fileName);
-    for (const QString* field : kRequiredFields) {
-        if (table.FieldIndex(*field) < 0) {
-            throw DataPacketError(
-                QStringLiteral("Файл «%1»: в таблице нет поля «%2»; это не таблица базы окон").arg(fileName, *field));
-        }
+    QList<TReferenceTableSpec> specs;
+    for (const TWindowBaseTable& table : WindowBaseTables()) {
+        TReferenceTableSpec spec;
+        spec.file = QString::fromUtf8(table.file);
+        spec.label = QString::fromUtf8(table.caption);
+        spec.kindText = QStringLiteral("таблица базы окон");
+        // A table lacking one of these is some other table.
+        spec.requiredFields
+            = {window_fields::Nname, window_fields::R0, window_fields::Tau, window_fields::K, window_fields::Vpr};
+        spec.nameField = window_fields::Nname;
+        spec.numberField = window_fields::Number;
+        specs.append(spec);
     }
-    return table;
+    return specs;
 }
 
 double RealOf(const TDataPacket& aTable, int aRow, const QString& aField)
@@ -49,25 +49,27 @@ const std::array<TWindowBaseTable, kWindowBaseTableCount>& WindowBaseTables()
     return tables;
 }
 
+TBase_OknFormLogic::TBase_OknFormLogic()
+    : m_base(WindowBaseSpecs())
+{
+}
+
 void TBase_OknFormLogic::Load()
 {
-    std::array<TDataPacket, kWindowBaseTableCount> tables;
-    for (int t = 0; t < kWindowBaseTableCount; ++t)
-        tables[t] = LoadTable(t);
-    m_tables = std::move(tables);
+    m_base.Load();
     m_selected = {-1, -1};
 }
 
 TDataPacket& TBase_OknFormLogic::Table(int aTable)
 {
     CheckTable(aTable);
-    return m_tables[aTable];
+    return m_base.Table(aTable).Packet();
 }
 
 const TDataPacket& TBase_OknFormLogic::Table(int aTable) const
 {
     CheckTable(aTable);
-    return m_tables[aTable];
+    return m_base.Table(aTable).Packet();
 }
 
 QList<TDataPacketModel::Column> TBase_OknFormLogic::Columns()
@@ -84,39 +86,20 @@ QList<TDataPacketModel::Column> TBase_OknFormLogic::Columns()
 
 int TBase_OknFormLogic::TotalChanges() const
 {
-    int total = 0;
-    for (const TDataPacket& table : m_tables)
-        total += table.ChangeCount();
-    return total;
+    return m_base.TotalChanges();
 }
 
 int TBase_OknFormLogic::Save()
 {
-    int written = 0;
-    for (int t = 0; t < kWindowBaseTableCount; ++t) {
-        if (m_tables[t].ChangeCount() == 0)
-            continue;
-        m_tables[t].SaveToFile(
-            JoinPath(TPathForZorvan::ПутькБазеПользоват(), QString::fromUtf8(WindowBaseTables()[t].file)));
-        ++written;
-    }
+    const int written = m_base.SaveChanged();
     Load();
     return written;
 }
 
 int TBase_OknFormLogic::AppendRow(int aTable)
 {
-    TDataPacket& table = Table(aTable);
-    const int numberField = table.FieldIndex(window_fields::Number);
-    qlonglong highest = 0;
-    if (numberField >= 0) {
-        for (int r = 0; r < table.RowCount(); ++r)
-            highest = qMax(highest, table.Value(r, numberField).toLongLong());
-    }
-    const int row = table.AppendRow();
-    if (numberField >= 0 && !table.Field(numberField).autoInc)
-        table.SetValue(row, numberField, highest + 1);
-    return row;
+    CheckTable(aTable);
+    return m_base.Table(aTable).AppendRow();
 }
 
 void TBase_OknFormLogic::RemoveRow(int aTable, int aRow)
@@ -132,10 +115,25 @@ void TBase_OknFormLogic::RemoveRow(int aTable, int aRow)
         --selected;
 }
 
+bool TBase_OknFormLogic::DeletePickedRow(int aTable)
+{
+    CheckTable(aTable);
+    const int row = m_selected[aTable];
+    if (row < 0 || !m_base.Table(aTable).DeleteRow(row))
+        return false;
+    m_selected[aTable] = -1;
+    return true;
+}
+
+MessageAnswer TBase_OknFormLogic::AskSaveBeforeClose() const
+{
+    return m_base.AskSaveBeforeClose(QStringLiteral("базе окон"));
+}
+
 void TBase_OknFormLogic::SetSelectedRow(int aTable, int aRow)
 {
     CheckTable(aTable);
-    if (aRow < 0 || aRow >= m_tables[aTable].RowCount()) {
+    if (aRow < 0 || aRow >= Table(aTable).RowCount()) {
         m_selected[aTable] = -1;
         return;
     }
@@ -153,9 +151,9 @@ std::optional<TWindowBaseRow> TBase_OknFormLogic::Result() const
 {
     for (int t = 0; t < kWindowBaseTableCount; ++t) {
         const int row = m_selected[t];
-        if (row < 0 || row >= m_tables[t].RowCount())
+        const TDataPacket& table = Table(t);
+        if (row < 0 || row >= table.RowCount())
             continue;
-        const TDataPacket& table = m_tables[t];
         TWindowBaseRow result;
         result.Name = table.Value(row, window_fields::Nname).toString();
         result.R0 = RealOf(table, row, window_fields::R0);

@@ -12,6 +12,8 @@
 
 #include "platform/data_packet.h"
 #include "platform/data_packet_model.h"
+#include "platform/user_interaction.h"
+#include "shell/reference_table.h"
 
 // One table of the base: its file and its caption.
 struct TWindowBaseTable {
@@ -45,6 +47,8 @@ struct TWindowBaseRow {
 
 class TBase_OknFormLogic {
 public:
+    TBase_OknFormLogic();
+
     // Reads both tables. A file found in no base folder raises EZorvanException; one
     // that is no window base table raises zorvan::DataPacketError naming the file. On
     // a failure neither table changes.
@@ -52,6 +56,7 @@ public:
 
     zorvan::TDataPacket& Table(int aTable);
     const zorvan::TDataPacket& Table(int aTable) const;
+    TReferenceTable& ReferenceTable(int aTable) { return m_base.Table(aTable); }
     // The grid columns in their order with their titles.
     static QList<zorvan::TDataPacketModel::Column> Columns();
 
@@ -65,6 +70,12 @@ public:
     // A new row numbered one above the highest number of the table; gives its index.
     int AppendRow(int aTable);
     void RemoveRow(int aTable, int aRow);
+    // "Удалить": asks "Удалить запись «name»?" and deletes the picked row of a table on
+    // "Да"; false when nothing is picked or the user declined.
+    bool DeletePickedRow(int aTable);
+    // Before the window closes with unsaved changes: Yes (save first), No (close
+    // without saving) or Cancel (stay open); No at once when nothing is unsaved.
+    zorvan::MessageAnswer AskSaveBeforeClose() const;
 
     // The row the user picked, -1 for none. Picking a row in one table drops the pick
     // in the other, so the result is always the row picked last.
@@ -75,6 +86,6 @@ public:
     std::optional<TWindowBaseRow> Result() const;
 
 private:
-    std::array<zorvan::TDataPacket, kWindowBaseTableCount> m_tables;
+    TReferenceBase m_base;
     std::array<int, kWindowBaseTableCount> m_selected {-1, -1};
 };

@@ -32,17 +32,17 @@ namespace {
 using namespace zorvan::test;
 
 // The texts of one row, column by column.
-QStringList RowTexts(const TRezGrid& aGrid, int aRow)
+QStringList RowTexts(const TSpanGrid& aGrid, int aRow)
 {
     QStringList texts;
-    for (const TRezCell& cell : aGrid.rows.at(aRow).cells)
+    for (const TGridCell& cell : aGrid.rows.at(aRow).cells)
         texts << cell.text;
     return texts;
 }
 
-bool HasSpan(const TRezGrid& aGrid, int aRow, int aColumn, int aRowCount, int aColumnCount)
+bool HasSpan(const TSpanGrid& aGrid, int aRow, int aColumn, int aRowCount, int aColumnCount)
 {
-    const TRezSpan* span = aGrid.SpanAt(aRow, aColumn);
+    const TGridSpan* span = aGrid.SpanAt(aRow, aColumn);
     return span && span->rowCount == aRowCount && span->columnCount == aColumnCount;
 }
 
@@ -103,7 +103,7 @@ protected:
 TEST_F(ResultsOfTheHouse, TotalsGridListsRoomsFloorsAndTheBuilding)
 {
     const TfrmRezLogic logic(building);
-    const TRezGrid& g = logic.Itog();
+    const TSpanGrid& g = logic.Itog();
     ASSERT_EQ(g.columnCount, 9);
     EXPECT_EQ(g.fixedRows, 2);
     EXPECT_EQ(
@@ -113,8 +113,8 @@ TEST_F(ResultsOfTheHouse, TotalsGridListsRoomsFloorsAndTheBuilding)
     // total), the building and the ratio.
     using K = TRezRowKind;
     QList<K> kinds;
-    for (const TRezRow& row : g.rows)
-        kinds << row.kind;
+    for (const TGridRow& row : g.rows)
+        kinds << row.KindAs<TRezRowKind>();
     EXPECT_EQ(kinds,
         QList<K>({K::Header, K::Header, K::Empty, K::Floor, K::Room, K::Room, K::Room, K::Room, K::FloorTotal, K::Floor,
             K::Room, K::FloorTotal, K::Building, K::Ratio}));
@@ -174,7 +174,7 @@ TEST_F(ResultsOfTheHouse, TotalsGridListsRoomsFloorsAndTheBuilding)
 
 TEST_F(ResultsOfTheHouse, TotalsGridAppearance)
 {
-    const TRezGrid g = TfrmRezLogic::BuildItog(*building);
+    const TSpanGrid g = TfrmRezLogic::BuildItog(*building);
     // Floor rows on the highlight colour with a black border, the load column bold.
     EXPECT_TRUE(g.rows[3].highlighted);
     EXPECT_TRUE(g.rows[3].nodeBorder);
@@ -186,24 +186,24 @@ TEST_F(ResultsOfTheHouse, TotalsGridAppearance)
     // Floor totals bold 10 in the highlight colour, the building and the ratio bold 10 red.
     struct Case {
         int row;
-        TRezColour colour;
+        TGridColour colour;
     };
-    for (const Case c : {Case {8, TRezColour::Highlight}, Case {12, TRezColour::Red}, Case {13, TRezColour::Red}}) {
+    for (const Case c : {Case {8, TGridColour::Highlight}, Case {12, TGridColour::Red}, Case {13, TGridColour::Red}}) {
         for (int column : {2, 6}) {
-            const TRezCell& cell = g.Cell(c.row, column);
+            const TGridCell& cell = g.Cell(c.row, column);
             EXPECT_TRUE(cell.bold) << c.row;
             EXPECT_EQ(cell.pointSize, 10) << c.row;
             EXPECT_EQ(cell.colour, c.colour) << c.row;
         }
     }
-    EXPECT_EQ(g.Cell(4, 2).colour, TRezColour::Default);
+    EXPECT_EQ(g.Cell(4, 2).colour, TGridColour::Default);
     EXPECT_TRUE(g.Cell(0, 2).centred);
     EXPECT_TRUE(g.Cell(1, 5).centred);
 }
 
 TEST_F(ResultsOfTheHouse, DetailsGridListsEveryEnclosureWithItsRoom)
 {
-    const TRezGrid g = TfrmRezLogic::BuildPodrob(*building);
+    const TSpanGrid g = TfrmRezLogic::BuildPodrob(*building);
     ASSERT_EQ(g.columnCount, 14);
     EXPECT_EQ(g.fixedRows, 1);
     EXPECT_EQ(RowTexts(g, 0),
@@ -223,7 +223,7 @@ TEST_F(ResultsOfTheHouse, DetailsGridListsEveryEnclosureWithItsRoom)
         U("<B>Жилая комната</B> № <B>101</B>  t= <B>20</B>°С<BR>Жилое,Лечебно-проф. и детск, школа, интернат  "
           "(этаж <B>1</B>)"));
     EXPECT_TRUE(HasSpan(g, 3, 1, 2, 13));
-    EXPECT_EQ(g.rows[4].kind, TRezRowKind::RoomHeader);
+    EXPECT_EQ(g.rows[4].KindAs<TRezRowKind>(), TRezRowKind::RoomHeader);
     EXPECT_EQ(RowTexts(g, 5),
         QStringList({"", U("СТЕНА НАРУЖНАЯ КИРПИЧНАЯ"), "6", "3", U("15,75"), U("С"), "0", "0", U("3,2"), "0",
             U("0,15"), "0", "1", U("260 Вт")}));
@@ -239,7 +239,7 @@ TEST_F(ResultsOfTheHouse, DetailsGridListsEveryEnclosureWithItsRoom)
     EXPECT_EQ(g.Text(8, 5), QString());
     EXPECT_EQ(g.Cell(8, 13).barValue, 394);
 
-    EXPECT_EQ(g.rows[9].kind, TRezRowKind::RoomTotal);
+    EXPECT_EQ(g.rows[9].KindAs<TRezRowKind>(), TRezRowKind::RoomTotal);
     EXPECT_EQ(RowTexts(g, 9),
         QStringList({"", U("<B>Итого:</B>"), "", "", "45", "", "", "", "", "", "", U("109,5"), "", U("1023,85")}));
     const auto living = building->Items(0)->Items(0);
@@ -248,9 +248,9 @@ TEST_F(ResultsOfTheHouse, DetailsGridListsEveryEnclosureWithItsRoom)
     EXPECT_EQ(g.Text(10, 1), living->GetКоментарииРасчёта());
     EXPECT_TRUE(HasSpan(g, 10, 1, remarkLines, 13));
     for (int r = 10; r < 10 + remarkLines; ++r)
-        EXPECT_EQ(g.rows[r].kind, TRezRowKind::Comment) << r;
+        EXPECT_EQ(g.rows[r].KindAs<TRezRowKind>(), TRezRowKind::Comment) << r;
 
-    const TRezNode* node = g.NodeAt(3);
+    const TGridNode* node = g.NodeAt(3);
     ASSERT_NE(node, nullptr);
     EXPECT_EQ(node->headerRows, 2);
     EXPECT_EQ(node->lastRow, 8); // the enclosures, not the total or the remarks
@@ -271,13 +271,13 @@ TEST_F(ResultsOfTheHouse, DetailsGridListsEveryEnclosureWithItsRoom)
     EXPECT_EQ(
         g.Text(floorRemark, 1), U("<BR><B>Итого потери по этажу №1 :</B> <B> 2380</B> Вт (округление до 10 Вт.)"));
     EXPECT_TRUE(HasSpan(g, floorRemark, 1, 2, 13));
-    EXPECT_EQ(g.rows.last().kind, TRezRowKind::Comment);
+    EXPECT_EQ(g.rows.last().KindAs<TRezRowKind>(), TRezRowKind::Comment);
 
     // Floor rows bold 10 in the highlight colour; the room headers, the nodes of this
     // grid, carry the black border.
     EXPECT_TRUE(g.Cell(2, 1).bold);
     EXPECT_EQ(g.Cell(2, 1).pointSize, 10);
-    EXPECT_EQ(g.Cell(2, 1).colour, TRezColour::Highlight);
+    EXPECT_EQ(g.Cell(2, 1).colour, TGridColour::Highlight);
     EXPECT_FALSE(g.Cell(3, 1).bold);
     EXPECT_TRUE(g.rows[3].nodeBorder);
     EXPECT_TRUE(g.rows[4].nodeBorder);
@@ -428,18 +428,18 @@ TEST_F(HandMadeResults, FloorsAndRoomsWithoutResultsShowOnlyInTheDetails)
     addRoom(*floor1, "102", 0, 0)->SetКоментарииРасчёта(QString());
     addFloor("2", 0, 3);
 
-    const TRezGrid itog = TfrmRezLogic::BuildItog(*building);
+    const TSpanGrid itog = TfrmRezLogic::BuildItog(*building);
     ASSERT_EQ(itog.RowsOfKind(TRezRowKind::Floor).size(), 1);
     const QList<int> rooms = itog.RowsOfKind(TRezRowKind::Room);
     ASSERT_EQ(rooms.size(), 1);
     EXPECT_EQ(itog.Text(rooms[0], 1), "101");
     EXPECT_EQ(itog.Text(rooms[0], 8), "500"); // the floor's load: no bar
 
-    const TRezGrid podrob = TfrmRezLogic::BuildPodrob(*building);
+    const TSpanGrid podrob = TfrmRezLogic::BuildPodrob(*building);
     using K = TRezRowKind;
     QList<K> kinds;
     for (int r = podrob.fixedRows; r < podrob.RowCount(); ++r)
-        kinds << podrob.rows[r].kind;
+        kinds << podrob.rows[r].KindAs<TRezRowKind>();
     // The enclosure that carries the whole room's loss is a plain number; the floor with
     // one remark line gets no remark block, the one with three lines does even without
     // rooms; the room without remark rows keeps its label.
@@ -458,7 +458,7 @@ TEST_F(HandMadeResults, RemarkWithoutRowsGoesIntoTheTotalRow)
     auto floor = addFloor("1", 100, 1);
     auto room = addRoom(*floor, "101", 100, 0);
     addEnclosure(*room, "Стена", 100);
-    const TRezGrid g = TfrmRezLogic::BuildPodrob(*building);
+    const TSpanGrid g = TfrmRezLogic::BuildPodrob(*building);
     const QList<int> totals = g.RowsOfKind(TRezRowKind::RoomTotal);
     ASSERT_EQ(totals.size(), 1);
     EXPECT_EQ(g.Text(totals[0], 1), U("<B>Примечание</B>"));
@@ -486,7 +486,7 @@ TEST_F(HandMadeResults, EmptyCellsRatioAndUserTexts)
     building->SetНагрузкаСО(300);
     building->SetПлощадьПола(0);
 
-    const TRezGrid itog = TfrmRezLogic::BuildItog(*building);
+    const TSpanGrid itog = TfrmRezLogic::BuildItog(*building);
     const QList<int> rooms = itog.RowsOfKind(TRezRowKind::Room);
     ASSERT_EQ(rooms.size(), 2);
     // Added losses within 1e-12 of zero and gains that round to zero stay empty.
@@ -504,12 +504,12 @@ TEST_F(HandMadeResults, EmptyCellsRatioAndUserTexts)
     EXPECT_EQ(RowTexts(itog, ratio), QStringList(9, QString()));
     EXPECT_FALSE(itog.Cell(ratio, 2).bold);
 
-    const TRezGrid podrob = TfrmRezLogic::BuildPodrob(*building);
+    const TSpanGrid podrob = TfrmRezLogic::BuildPodrob(*building);
     const int header = podrob.RowsOfKind(TRezRowKind::RoomHeader).at(0);
     EXPECT_TRUE(podrob.Text(header, 1).startsWith(U("<B>Склад &lt;сырья&gt;</B> № <B>1</B>")));
     // An opening follows its enclosure.
     const int opening = podrob.RowsOfKind(TRezRowKind::Opening).at(0);
-    EXPECT_EQ(podrob.rows[opening - 1].kind, TRezRowKind::Enclosure);
+    EXPECT_EQ(podrob.rows[opening - 1].KindAs<TRezRowKind>(), TRezRowKind::Enclosure);
     EXPECT_EQ(podrob.Text(opening - 1, 1), U("Стена <внутр.>"));
     EXPECT_EQ(podrob.Text(opening, 1), U("Проём"));
     EXPECT_EQ(podrob.Text(opening, 4), U("1,01"));

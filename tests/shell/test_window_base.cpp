@@ -135,6 +135,24 @@ TEST_F(WindowBase, NewRowsAreNumberedAfterTheHighest)
     EXPECT_EQ(logic.Table(1).Value(1, window_fields::Number).toInt(), 2);
 }
 
+TEST_F(WindowBase, DeletingThePickedRowAsksFirstAndDropsThePick)
+{
+    logic.Load();
+    EXPECT_FALSE(logic.DeletePickedRow(0)) << "nothing picked";
+    EXPECT_TRUE(ui->messages.empty());
+
+    logic.SetSelectedRow(0, 1);
+    ui->messageAnswers.push_back(MessageAnswer::No);
+    EXPECT_FALSE(logic.DeletePickedRow(0));
+    EXPECT_EQ(logic.Result()->Name, U("Однокамерный стеклопакет"));
+    ui->messageAnswers.push_back(MessageAnswer::Yes);
+    EXPECT_TRUE(logic.DeletePickedRow(0));
+    ASSERT_EQ(ui->messages.size(), 2u);
+    EXPECT_EQ(ui->messages[1].text, U("Удалить запись «Однокамерный стеклопакет»?"));
+    EXPECT_EQ(logic.Table(0).RowCount(), 1);
+    EXPECT_FALSE(logic.Result().has_value());
+}
+
 TEST_F(WindowBase, TablesThatCannotBeReadLeaveTheLoadedOnes)
 {
     logic.Load();

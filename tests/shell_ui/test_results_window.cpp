@@ -120,8 +120,8 @@ TEST_F(ResultsWindowTest, CalculationOpensTheWindowWithBothGrids)
     EXPECT_EQ(window->PageControl->tabText(1), U("Подробности"));
 
     // The header rows stand in their own view; the body holds the rest of the rows.
-    const TRezGrid& itog = window->Logic().Itog();
-    TRezGridView* grid = window->grdRezItog;
+    const TSpanGrid& itog = window->Logic().Itog();
+    TSpanGridView* grid = window->grdRezItog;
     EXPECT_EQ(grid->Header()->model()->rowCount(), 2);
     EXPECT_EQ(grid->Body()->model()->rowCount(), itog.RowCount() - 2);
     EXPECT_EQ(grid->Body()->model()->columnCount(), 9);
@@ -153,19 +153,19 @@ TEST_F(ResultsWindowTest, CalculationOpensTheWindowWithBothGrids)
     for (int row = 4; row <= 6; ++row)
         EXPECT_FALSE(grid->IsRowShown(row)) << row;
     EXPECT_TRUE(grid->IsRowShown(7));
-    EXPECT_EQ(itog.rows[7].kind, TRezRowKind::FloorTotal);
+    EXPECT_EQ(itog.rows[7].KindAs<TRezRowKind>(), TRezRowKind::FloorTotal);
     grid->SetNodeCollapsed(3, false);
     EXPECT_TRUE(grid->IsRowShown(5));
 
     // The details: the room header spans two rows, the enclosures follow it.
-    TRezGridView* details = window->grdRezPordr;
+    TSpanGridView* details = window->grdRezPordr;
     EXPECT_EQ(details->Header()->model()->rowCount(), 1);
     // (grid row 3: the empty row, the floor, then the first room's header)
     EXPECT_EQ(details->Body()->rowSpan(2, 1), 2);
     EXPECT_EQ(details->Body()->columnSpan(2, 1), 13);
     EXPECT_EQ(details->Body()->columnSpan(1, 1), 8);
-    EXPECT_TRUE(details->Body()->model()->index(2, 0).data(TRezGridModel::NodeBorderRole).toBool());
-    EXPECT_FALSE(details->Body()->model()->index(4, 0).data(TRezGridModel::NodeBorderRole).toBool());
+    EXPECT_TRUE(details->Body()->model()->index(2, 0).data(TSpanGridModel::NodeBorderRole).toBool());
+    EXPECT_FALSE(details->Body()->model()->index(4, 0).data(TSpanGridModel::NodeBorderRole).toBool());
 
     // No messages: no list and no splitter handle.
     EXPECT_FALSE(window->lstProtocol->isVisible());
@@ -323,10 +323,10 @@ TEST_F(ResultsWindowTest, GridModelsPassQtsModelChecks)
 {
     TfrmRez* window = Calculate();
     ASSERT_NE(window, nullptr);
-    for (TRezGridView* grid : {window->grdRezItog, window->grdRezPordr}) {
+    for (TSpanGridView* grid : {window->grdRezItog, window->grdRezPordr}) {
         QAbstractItemModelTester header(grid->Header()->model(), QAbstractItemModelTester::FailureReportingMode::Fatal);
         QAbstractItemModelTester body(grid->Body()->model(), QAbstractItemModelTester::FailureReportingMode::Fatal);
-        const TRezNode& node = grid->Grid().nodes.first();
+        const TGridNode& node = grid->Grid().nodes.first();
         grid->SetNodeCollapsed(node.row, true);
         grid->SetNodeCollapsed(node.row, false);
     }

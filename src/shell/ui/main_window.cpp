@@ -50,6 +50,7 @@
 #include "shell/ui/pages/construction_table_widget.h"
 #include "shell/ui/pages/general_data_widget.h"
 #include "shell/ui/pages/floor_on_ground_panel_widget.h"
+#include "shell/ui/pages/building_tree_page_widget.h"
 #include "shell/ui/pages/page_widgets.h"
 #include "shell/ui/pages/room_grid_page_widget.h"
 #include "shell/ui/protocol_window.h"
@@ -331,7 +332,13 @@ QWidget* TZorvanMainForm::CreateRoomPage()
 {
     m_roomSplitter = new QSplitter(Qt::Horizontal);
     m_roomSplitter->setObjectName(QStringLiteral("RoomSplitter"));
-    m_roomSplitter->addWidget(CreateTreePanel());
+    auto* treePage = new TBuildingTreePageWidget(
+        m_logic->TreePage(), m_actions, [this](const std::function<void()>& aCommand) { RunCommand(aCommand); });
+    AllTreeView = treePage->Tree();
+    m_treeModel = treePage->Model();
+    m_addRoomMenu = treePage->AddRoomMenu();
+    connect(treePage, &TBuildingTreePageWidget::CurrentChanged, this, [this] { TreeClick(); });
+    m_roomSplitter->addWidget(treePage);
     auto* roomPanel = new QSplitter(Qt::Vertical);
     roomPanel->setObjectName(QStringLiteral("RoomPanel"));
     const TRunCommand run = [this](const std::function<void()>& aCommand) { RunCommand(aCommand); };
@@ -371,61 +378,6 @@ QWidget* TZorvanMainForm::CreateRoomPage()
     connect(m_roomSplitter, &QSplitter::splitterMoved, this,
         [this] { TZorvanMainFormLogic::SaveTreePanelWidth(m_roomSplitter->sizes().value(0)); });
     return m_roomSplitter;
-}
-
-// The building tree page's widgets: its toolbar (add, delete, move, expand) and the
-// tree over TBuildingTreeModel.
-QWidget* TZorvanMainForm::CreateTreePanel()
-{
-    auto* treePanel = new QWidget;
-    auto* treeLayout = new QVBoxLayout(treePanel);
-    treeLayout->setContentsMargins(0, 0, 0, 0);
-    auto* treeBar = new QToolBar;
-    treeBar->setObjectName(QStringLiteral("TreeToolbar"));
-    treeBar->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    treeBar->addAction(m_actions.value(QStringLiteral("AddEtAct")));
-    m_addRoomMenu = new QMenu(this);
-    m_addRoomMenu->setObjectName(QStringLiteral("AddPomPopMenu"));
-    m_addRoomMenu->addAction(m_actions.value(QStringLiteral("AddKomnAct")));
-    QAction* empty = m_addRoomMenu->addAction(QStringLiteral("Пустую строку"));
-    empty->setObjectName(QStringLiteral("AddPomPustoMnu"));
-    empty->setToolTip(QStringLiteral("Пустую строку для самостоятельного ввода наименования помещения"));
-    connect(empty, &QAction::triggered, this,
-        [this] { RunCommand([this] { m_logic->TreePage().AddPomPustoMnuClick(); }); });
-    m_addRoomMenu->addSeparator();
-    treeBar->addAction(m_actions.value(QStringLiteral("AddKomnAct")));
-    if (auto* button
-        = qobject_cast<QToolButton*>(treeBar->widgetForAction(m_actions.value(QStringLiteral("AddKomnAct"))))) {
-        button->setMenu(m_addRoomMenu);
-        button->setPopupMode(QToolButton::MenuButtonPopup);
-    }
-    treeBar->addAction(m_actions.value(QStringLiteral("AddOgrAct")));
-    treeBar->addAction(m_actions.value(QStringLiteral("DelPomOgrTreeAct")));
-    QAction* up = treeBar->addAction(QStringLiteral("▲"));
-    up->setObjectName(QStringLiteral("btnUpBut"));
-    up->setToolTip(QStringLiteral("Переместить выше"));
-    connect(up, &QAction::triggered, this,
-        [this] { RunCommand([this] { m_logic->TreePage().btnUpButClick(SelectedNodeCount()); }); });
-    QAction* down = treeBar->addAction(QStringLiteral("▼"));
-    down->setObjectName(QStringLiteral("btnDownElBut"));
-    down->setToolTip(QStringLiteral("Переместить ниже"));
-    connect(down, &QAction::triggered, this,
-        [this] { RunCommand([this] { m_logic->TreePage().btnDownElButClick(SelectedNodeCount()); }); });
-    treeBar->addAction(m_actions.value(QStringLiteral("actExpand")));
-    treeBar->addAction(m_actions.value(QStringLiteral("actCollapse")));
-    treeLayout->addWidget(treeBar);
-    AllTreeView = new QTreeView;
-    AllTreeView->setObjectName(QStringLiteral("AllTreeView"));
-    AllTreeView->setHeaderHidden(true);
-    AllTreeView->setIndentation(20);
-    AllTreeView->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    AllTreeView->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_treeModel = new TBuildingTreeModel(AllTreeView);
-    AllTreeView->setModel(m_treeModel);
-    AllTreeView->setItemDelegate(new THtmlItemDelegate(AllTreeView));
-    connect(AllTreeView->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] { TreeClick(); });
-    treeLayout->addWidget(AllTreeView);
-    return treePanel;
 }
 
 void TZorvanMainForm::CreateMessageLineAndStatusBar()

@@ -96,7 +96,6 @@ private:
     QWidget* CreateRoomPage();
     QWidget* CreateConstructionPage();
     TMainFormPageContext PageContextWithCommands();
-    QWidget* CreateTreePanel();
     void CreateMessageLineAndStatusBar();
     void ConnectCommands();
     void FormActivate();

@@ -4,7 +4,6 @@
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -152,22 +151,20 @@ TBazaPomFrm::TBazaPomFrm(QWidget* parent)
     rightLayout->addWidget(m_stack, 3);
 
     for (int section = 0; section < kRoomSectionCount; ++section) {
-        auto* model = new TDataPacketModel(this);
-        model->SetPacket(&m_logic.Table(section), GridColumns());
-        auto* grid = new QTableView;
-        grid->setModel(model);
+        auto* editor = new TReferenceTableEditor(m_logic.Section(section), GridColumns());
+        TDataPacketModel* model = editor->Model();
+        QTableView* grid = editor->Grid();
         grid->setItemDelegate(new RoomFieldDelegate(model, grid));
-        grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-        grid->setSelectionMode(QAbstractItemView::SingleSelection);
         grid->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
         QFont bold = grid->horizontalHeader()->font();
         bold.setBold(true);
         grid->horizontalHeader()->setFont(bold);
-        connect(grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] { ShowRecord(); });
+        connect(editor, &TReferenceTableEditor::CurrentRowChanged, this, [this] { ShowRecord(); });
         connect(model, &QAbstractItemModel::dataChanged, this, [this] { ShowRecord(); });
+        m_editors.append(editor);
         m_models.append(model);
         m_grids.append(grid);
-        m_stack->addWidget(grid);
+        m_stack->addWidget(editor);
     }
 
     auto* records = new QHBoxLayout;
@@ -274,29 +271,16 @@ void TBazaPomFrm::InspectorEdited(int aField)
 
 void TBazaPomFrm::AddRecord()
 {
-    const int section = CurrentSection();
-    const int row = m_models[section]->AppendRecord();
-    if (row < 0) {
-        ShowError(m_models[section]->LastError());
-        return;
-    }
-    QTableView* grid = m_grids[section];
-    grid->setCurrentIndex(m_models[section]->index(row, 0));
-    grid->setFocus();
+    m_editors[CurrentSection()]->AddRow();
 }
 
 void TBazaPomFrm::DeleteRecord()
 {
     const int section = CurrentSection();
-    const int row = CurrentRow();
-    if (row < 0)
+    const int row = m_editors[section]->CurrentRow();
+    if (row < 0 || !m_logic.DeleteRow(section, row))
         return;
-    const QString name = m_models[section]->index(row, 0).data().toString();
-    if (UserInteraction().MessageBox(QStringLiteral("Zorvan"), QStringLiteral("Удалить запись «%1»?").arg(name),
-            MessageKind::Question, {MessageAnswer::Yes, MessageAnswer::No})
-        != MessageAnswer::Yes)
-        return;
-    m_models[section]->RemoveRecord(row);
+    m_editors[section]->Reload();
     ShowRecord();
 }
 

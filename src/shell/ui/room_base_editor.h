@@ -2,8 +2,8 @@
 // The base editor "Zorvan.  Характеристика помещений": every section of the room
 // characteristics base in its own grid, a record inspector with all fields of the
 // current record, "Готово" (write the changed sections to the user's base folder)
-// and "Отменить". The logic (loading, change counts, saving, the close question) is
-// TBazaPomFrmLogic.
+// and "Отменить". The logic (loading, change counts, saving, the delete and close
+// questions) is TBazaPomFrmLogic; each section's grid is a TReferenceTableEditor.
 
 #include <QDialog>
 #include <QList>
@@ -12,6 +12,7 @@
 
 #include "platform/data_packet_model.h"
 #include "shell/room_base.h"
+#include "shell/ui/reference_table_editor.h"
 
 class QFormLayout;
 class QLineEdit;
@@ -56,6 +57,7 @@ private:
     int CurrentRow() const;
 
     TBazaPomFrmLogic m_logic;
+    QList<TReferenceTableEditor*> m_editors;
     QList<zorvan::TDataPacketModel*> m_models;
     QList<QTableView*> m_grids;
     QStackedWidget* m_stack = nullptr;

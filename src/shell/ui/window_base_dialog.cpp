@@ -26,23 +26,22 @@ TBase_OknForm::TBase_OknForm(QWidget* parent)
     for (int t = 0; t < kWindowBaseTableCount; ++t) {
         auto* box = new QGroupBox(QString::fromUtf8(WindowBaseTables()[t].caption));
         auto* boxLayout = new QVBoxLayout(box);
-        auto* grid = new QTableView;
+        auto* editor = new TReferenceTableEditor(m_logic.ReferenceTable(t), TBase_OknFormLogic::Columns());
+        editor->SetNewRowEditColumn(1);
+        QTableView* grid = editor->Grid();
+        TDataPacketModel* model = editor->Model();
         grid->setObjectName(QStringLiteral("Grid%1").arg(t + 1));
-        grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-        grid->setSelectionMode(QAbstractItemView::SingleSelection);
         grid->verticalHeader()->hide();
         grid->horizontalHeader()->setStretchLastSection(false);
-        auto* model = new TDataPacketModel(grid);
-        model->SetPacket(&m_logic.Table(t), TBase_OknFormLogic::Columns());
-        grid->setModel(model);
         grid->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
         grid->setWordWrap(true);
         connect(grid->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this, t] { CurrentChanged(t); });
         connect(
             grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this, t] { CurrentChanged(t); });
-        boxLayout->addWidget(grid);
+        boxLayout->addWidget(editor);
         layout->addWidget(box, 1);
         Grids[t] = grid;
+        m_editors[t] = editor;
         m_models[t] = model;
     }
     connect(Grids[0], &QTableView::doubleClicked, this, [this](const QModelIndex& aIndex) {
@@ -127,34 +126,16 @@ int TBase_OknForm::ActiveTable() const
 
 void TBase_OknForm::AddRow()
 {
-    const int t = ActiveTable();
-    try {
-        const int row = m_logic.AppendRow(t);
-        m_models[t]->Reload();
-        const int modelRow = m_models[t]->ModelRow(row);
-        if (modelRow >= 0) {
-            Grids[t]->selectRow(modelRow);
-            Grids[t]->edit(m_models[t]->index(modelRow, 1));
-        }
-    } catch (const Exception& error) {
-        ShowError(error.message());
-    }
+    m_editors[ActiveTable()]->AddRow();
     FitRows();
 }
 
 void TBase_OknForm::DeleteRow()
 {
     const int t = ActiveTable();
-    const int row = m_logic.SelectedRow(t);
-    if (row < 0)
+    if (!m_logic.DeletePickedRow(t))
         return;
-    const QString name = m_logic.Table(t).Value(row, window_fields::Nname).toString();
-    if (UserInteraction().MessageBox(QStringLiteral("Zorvan"), QStringLiteral("Удалить запись «%1»?").arg(name),
-            MessageKind::Question, {MessageAnswer::Yes, MessageAnswer::No})
-        != MessageAnswer::Yes)
-        return;
-    m_logic.RemoveRow(t, row);
-    m_models[t]->Reload();
+    m_editors[t]->Reload();
     FitRows();
 }
 
@@ -177,10 +158,8 @@ bool TBase_OknForm::SaveTables()
 
 void TBase_OknForm::done(int r)
 {
-    if (m_logic.TotalChanges() > 0) {
-        const MessageAnswer answer = UserInteraction().MessageBox(QStringLiteral("Zorvan"),
-            QStringLiteral("В базе окон есть несохранённые изменения (%1). Сохранить их?").arg(m_logic.TotalChanges()),
-            MessageKind::Question, {MessageAnswer::Yes, MessageAnswer::No, MessageAnswer::Cancel});
+    {
+        const MessageAnswer answer = m_logic.AskSaveBeforeClose();
         if (answer == MessageAnswer::Cancel)
             return;
         if (answer == MessageAnswer::Yes) {

@@ -8,6 +8,7 @@
 #include <array>
 #include <optional>
 
+#include "shell/ui/reference_table_editor.h"
 #include "shell/window_base.h"
 
 class QPushButton;
@@ -43,6 +44,7 @@ private:
     void ShowError(const QString& aText);
 
     TBase_OknFormLogic m_logic;
+    std::array<TReferenceTableEditor*, kWindowBaseTableCount> m_editors {};
     std::array<zorvan::TDataPacketModel*, kWindowBaseTableCount> m_models {};
     int m_activeTable = 0;
     bool m_syncing = false;

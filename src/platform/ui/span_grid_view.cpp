@@ -1,0 +1,261 @@
+#include "platform/ui/span_grid_view.h"
+
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QPainter>
+#include <QPalette>
+#include <QRegularExpression>
+#include <QScrollBar>
+#include <QTableView>
+#include <QVBoxLayout>
+
+#include "platform/text_rules.h"
+#include "platform/ui/html_delegate.h"
+
+namespace {
+
+// "<FONT size="11">" means 11 points to the texts of this program; rich text reads a
+// size above 7 as the largest relative step, so such sizes are written in points.
+QString DisplayHtml(const QString& aHtml)
+{
+    static const QRegularExpression kFontSize(
+        QStringLiteral("<FONT(\\s[^>]*?)?\\ssize=\"(\\d+)\""), QRegularExpression::CaseInsensitiveOption);
+    QString html = aHtml;
+    qsizetype from = 0;
+    QRegularExpressionMatch match;
+    while ((match = kFontSize.match(html, from)).hasMatch()) {
+        const int size = match.captured(2).toInt();
+        QString replacement = match.captured(0);
+        if (size > 7) {
+            replacement = QStringLiteral("<FONT") + match.captured(1) + QStringLiteral(" style=\"font-size:")
+                + QString::number(size) + QStringLiteral("pt\"");
+            html.replace(match.capturedStart(0), match.capturedLength(0), replacement);
+        }
+        from = match.capturedStart(0) + replacement.size();
+    }
+    return html;
+}
+
+// Draws the cells as the HTML delegate does and adds the border of the cell: light
+// grey for ordinary cells, black all round for node rows.
+class TSpanGridItemDelegate : public THtmlItemDelegate {
+public:
+    using THtmlItemDelegate::THtmlItemDelegate;
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        THtmlItemDelegate::paint(painter, option, index);
+        const QRect rect = option.rect.adjusted(0, 0, -1, -1);
+        painter->save();
+        if (index.data(TSpanGridModel::NodeBorderRole).toBool()) {
+            painter->setPen(QColor(Qt::black));
+            painter->drawRect(rect);
+        } else {
+            painter->setPen(QColor(192, 192, 192));
+            painter->drawLine(rect.topRight(), rect.bottomRight());
+            painter->drawLine(rect.bottomLeft(), rect.bottomRight());
+        }
+        painter->restore();
+    }
+};
+
+// Header captions wrap at their cell's width; the body keeps one line per text (its
+// remarks break their own lines).
+void SetUpTable(QTableView* aView, bool aWrap)
+{
+    aView->horizontalHeader()->hide();
+    aView->verticalHeader()->hide();
+    aView->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    aView->setShowGrid(false);
+    aView->setWordWrap(false);
+    aView->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    aView->setSelectionMode(QAbstractItemView::SingleSelection);
+    aView->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    auto* delegate = new TSpanGridItemDelegate(aView);
+    delegate->SetWordWrap(aWrap);
+    aView->setItemDelegate(delegate);
+}
+
+} // namespace
+
+// ---- Model ---------------------------------------------------------------------------
+
+TSpanGridModel::TSpanGridModel(const TSpanGrid& aGrid, int aFirstRow, int aRowCount, QObject* aParent)
+    : QAbstractTableModel(aParent)
+    , m_grid(aGrid)
+    , m_first(aFirstRow)
+    , m_count(aRowCount)
+{
+    for (const TGridNode& node : aGrid.nodes)
+        m_nodeRows.insert(node.row);
+}
+
+int TSpanGridModel::rowCount(const QModelIndex& aParent) const
+{
+    return aParent.isValid() ? 0 : m_count;
+}
+
+int TSpanGridModel::columnCount(const QModelIndex& aParent) const
+{
+    return aParent.isValid() ? 0 : m_grid.columnCount;
+}
+
+Qt::ItemFlags TSpanGridModel::flags(const QModelIndex& aIndex) const
+{
+    return aIndex.isValid() ? Qt::ItemIsEnabled | Qt::ItemIsSelectable : Qt::NoItemFlags;
+}
+
+QVariant TSpanGridModel::data(const QModelIndex& aIndex, int aRole) const
+{
+    if (!aIndex.isValid() || aIndex.row() >= m_count || aIndex.column() >= m_grid.columnCount)
+        return {};
+    const int gridRow = GridRow(aIndex.row());
+    const TGridRow& row = m_grid.rows.at(gridRow);
+    const TGridCell& cell = row.cells.at(aIndex.column());
+    // Node rows carry their mark in column 0.
+    const bool nodeMark = aIndex.column() == 0 && m_nodeRows.contains(gridRow);
+
+    switch (aRole) {
+    case Qt::DisplayRole:
+        if (nodeMark)
+            return m_collapsed.contains(gridRow) ? QStringLiteral("+") : QStringLiteral("−");
+        if (cell.html)
+            return DisplayHtml(cell.text);
+        if (cell.centred && !cell.bar)
+            return QStringLiteral("<p align=\"center\">") + zorvan::HtmlEscape(cell.text) + QStringLiteral("</p>");
+        return cell.text;
+    case THtmlItemDelegate::PlainTextRole: return nodeMark || (!cell.html && !cell.centred);
+    case THtmlItemDelegate::BarMaximumRole: return cell.bar ? QVariant(cell.barMaximum) : QVariant();
+    case THtmlItemDelegate::BarValueRole: return cell.bar ? QVariant(cell.barValue) : QVariant();
+    case NodeBorderRole: return row.nodeBorder;
+    case Qt::FontRole:
+        if (cell.bold || cell.pointSize > 0) {
+            QFont font = QGuiApplication::font();
+            font.setBold(cell.bold);
+            if (cell.pointSize > 0)
+                font.setPointSize(cell.pointSize);
+            return font;
+        }
+        return {};
+    case Qt::ForegroundRole:
+        if (row.highlighted)
+            return QGuiApplication::palette().brush(QPalette::HighlightedText);
+        if (cell.colour == TGridColour::Highlight)
+            return QGuiApplication::palette().brush(QPalette::Highlight);
+        if (cell.colour == TGridColour::Red)
+            return QBrush(Qt::red);
+        return {};
+    case Qt::BackgroundRole:
+        if (row.highlighted)
+            return QGuiApplication::palette().brush(QPalette::Highlight);
+        return {};
+    case Qt::ToolTipRole:
+        // A plain text may be wider than its column.
+        return !cell.html && !cell.bar && !nodeMark && !cell.text.isEmpty() ? QVariant(cell.text) : QVariant();
+    case Qt::TextAlignmentRole:
+        return cell.centred ? QVariant(Qt::AlignCenter) : QVariant(Qt::AlignLeft | Qt::AlignVCenter);
+    default: return {};
+    }
+}
+
+void TSpanGridModel::SetCollapsed(int aGridRow, bool aCollapsed)
+{
+    if (aCollapsed == m_collapsed.contains(aGridRow))
+        return;
+    if (aCollapsed)
+        m_collapsed.insert(aGridRow);
+    else
+        m_collapsed.remove(aGridRow);
+    const QModelIndex mark = index(aGridRow - m_first, 0);
+    emit dataChanged(mark, mark, {Qt::DisplayRole});
+}
+
+// ---- Grid view -----------------------------------------------------------------------
+
+TSpanGridView::TSpanGridView(const TSpanGrid& aGrid, const QList<int>& aWidths, int aHeaderHeight, QWidget* aParent)
+    : QWidget(aParent)
+    , m_grid(aGrid)
+{
+    const int fixed = aGrid.fixedRows;
+    m_header = new QTableView(this);
+    m_header->setObjectName(QStringLiteral("Header"));
+    m_body = new QTableView(this);
+    m_body->setObjectName(QStringLiteral("Body"));
+    SetUpTable(m_header, true);
+    SetUpTable(m_body, false);
+    m_headerModel = new TSpanGridModel(aGrid, 0, fixed, this);
+    m_bodyModel = new TSpanGridModel(aGrid, fixed, aGrid.RowCount() - fixed, this);
+    m_header->setModel(m_headerModel);
+    m_body->setModel(m_bodyModel);
+
+    for (int c = 0; c < aGrid.columnCount; ++c) {
+        const int width = c < aWidths.size() ? aWidths.at(c) : 80;
+        m_header->setColumnWidth(c, width);
+        m_body->setColumnWidth(c, width);
+    }
+    for (int r = 0; r < fixed; ++r)
+        m_header->setRowHeight(r, aHeaderHeight);
+    for (int r = fixed; r < aGrid.RowCount(); ++r)
+        if (aGrid.rows.at(r).height > 0)
+            m_body->setRowHeight(r - fixed, aGrid.rows.at(r).height);
+    for (const TGridSpan& span : aGrid.spans) {
+        if (span.row < fixed)
+            m_header->setSpan(span.row, span.column, span.rowCount, span.columnCount);
+        else
+            m_body->setSpan(span.row - fixed, span.column, span.rowCount, span.columnCount);
+    }
+
+    // The header rows stand still above the body and follow its sideways scrolling; the
+    // body always has its vertical bar, and a blank as wide stands beside the header.
+    m_header->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_header->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_header->setFocusPolicy(Qt::NoFocus);
+    m_header->setFixedHeight(fixed * aHeaderHeight + 2 * m_header->frameWidth());
+    m_body->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    connect(m_body->horizontalScrollBar(), &QScrollBar::valueChanged, m_header->horizontalScrollBar(),
+        &QScrollBar::setValue);
+
+    auto* headerLine = new QHBoxLayout;
+    headerLine->setContentsMargins(0, 0, 0, 0);
+    headerLine->setSpacing(0);
+    headerLine->addWidget(m_header);
+    headerLine->addSpacing(m_body->verticalScrollBar()->sizeHint().width());
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addLayout(headerLine);
+    layout->addWidget(m_body);
+
+    connect(m_body, &QTableView::clicked, this, [this](const QModelIndex& aIndex) {
+        if (aIndex.column() == 0)
+            ToggleNodeAt(aIndex);
+    });
+    connect(m_body, &QTableView::doubleClicked, this, [this](const QModelIndex& aIndex) {
+        if (aIndex.column() != 0)
+            ToggleNodeAt(aIndex);
+    });
+}
+
+void TSpanGridView::ToggleNodeAt(const QModelIndex& aIndex)
+{
+    const int gridRow = m_bodyModel->GridRow(aIndex.row());
+    if (m_grid.NodeAt(gridRow))
+        SetNodeCollapsed(gridRow, !IsNodeCollapsed(gridRow));
+}
+
+void TSpanGridView::SetNodeCollapsed(int aGridRow, bool aCollapsed)
+{
+    const TGridNode* node = m_grid.NodeAt(aGridRow);
+    if (!node)
+        return;
+    for (int r = node->row + node->headerRows; r <= node->lastRow; ++r)
+        m_body->setRowHidden(r - m_grid.fixedRows, aCollapsed);
+    m_bodyModel->SetCollapsed(aGridRow, aCollapsed);
+}
+
+bool TSpanGridView::IsRowShown(int aGridRow) const
+{
+    return aGridRow >= m_grid.fixedRows && aGridRow < m_grid.RowCount()
+        && !m_body->isRowHidden(aGridRow - m_grid.fixedRows);
+}
