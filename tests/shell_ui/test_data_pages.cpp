@@ -112,7 +112,7 @@ protected:
         QStringList texts;
         for (QWidget* widget : QApplication::topLevelWidgets())
             if (auto* results = qobject_cast<TfrmRez*>(widget)) {
-                const TRezGrid& itog = results->Logic().Itog();
+                const TSpanGrid& itog = results->Logic().Itog();
                 for (int r = 0; r < itog.RowCount(); ++r)
                     for (int c = 0; c < itog.rows.at(r).cells.size(); ++c)
                         texts << itog.Text(r, c);

@@ -11,10 +11,17 @@ TDecimalSpinBox::TDecimalSpinBox(double aMinimum, double aMaximum, int aDecimals
     setRange(aMinimum, aMaximum);
     setSingleStep(aStep);
     setKeyboardTracking(false);
+    m_trimZeros = true;
 }
 
 QString TDecimalSpinBox::textFromValue(double aValue) const
 {
+    if (m_trimZeros) {
+        QString pattern = QStringLiteral("0");
+        if (decimals() > 0)
+            pattern += QLatin1Char('.') + QString(decimals(), QLatin1Char('#'));
+        return zorvan::FormatFloat(pattern, aValue);
+    }
     return QString::number(aValue, 'f', decimals()).replace(QLatin1Char('.'), QLatin1Char(','));
 }
 
@@ -40,5 +47,5 @@ QValidator::State TDecimalSpinBox::validate(QString& aText, int&) const
 void TDecimalSpinBox::fixup(QString& aText) const
 {
     const std::optional<double> value = zorvan::ParseFloat(aText.trimmed());
-    aText = textFromValue(value ? qBound(minimum(), *value, maximum()) : value());
+    aText = textFromValue(value ? qBound(minimum(), *value, maximum()) : this->value());
 }
