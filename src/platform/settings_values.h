@@ -70,6 +70,13 @@ inline IntSetting ШиринаСтолбцаКонструкций(int aColumn)
 {
     return {kZorvanKey + QStringLiteral("\\add\\ogrTabl"), QStringLiteral("Col%1").arg(aColumn), 0, 0, 10000};
 }
+// Column widths of the room grid by column number: "GridPom" in floor mode, "GridOgr" in
+// room mode.
+inline IntSetting ШиринаСтолбцаСеткиПомещений(bool aFloorMode, int aColumn)
+{
+    return {kZorvanKey + (aFloorMode ? QStringLiteral("\\Add\\GridPom") : QStringLiteral("\\Add\\GridOgr")),
+        QString::number(aColumn), 0, 1, 0x7fffffff};
+}
 } // namespace program
 
 // The calculation options; their store may put them in another group (In()). The

@@ -6,7 +6,7 @@
 #include "model/constructions.h"
 #include "model/elements.h"
 #include "passport_sp50/passport_catalogues.h"
-#include "platform/registry.h"
+#include "platform/settings_values.h"
 #include "platform/text_format.h"
 #include "platform/text_rules.h"
 
@@ -14,7 +14,6 @@ namespace roomgrid {
 
 namespace {
 
-const QString kWidthKey = QStringLiteral("Software\\Kelmar\\Zorvan\\Add");
 constexpr int kFloorWidthCap = 500;
 constexpr int kRoomWidthCap = 300;
 
@@ -272,35 +271,16 @@ QString EnclosureInLabel(TOgragdenie& aEnclosure)
 
 // ---- Column widths ----------------------------------------------------------------------
 
-QString WidthSection(bool aFloorMode)
-{
-    return aFloorMode ? QStringLiteral("GridPom") : QStringLiteral("GridOgr");
-}
-
 std::vector<int> LoadColumnWidths(bool aFloorMode)
 {
     const int count = aFloorMode ? static_cast<int>(kFloorColumns) : static_cast<int>(kRoomColumns);
     const int cap = aFloorMode ? kFloorWidthCap : kRoomWidthCap;
     std::vector<int> widths(static_cast<size_t>(count), kDefaultColumnWidth);
     widths[0] = kFixedColumnWidth;
-    try {
-        zorvan::RegistryKey key(zorvan::RegScope::CurrentUser);
-        if (!key.OpenKeyReadOnly(kWidthKey + QLatin1Char('\\') + WidthSection(aFloorMode)))
-            return widths;
-        for (int column = 1; column < count; ++column) {
-            const QString name = QString::number(column);
-            if (!key.ValueExists(name))
-                continue;
-            try {
-                const int stored = key.ReadInteger(name);
-                if (stored > 0)
-                    widths[static_cast<size_t>(column)] = std::min(stored, cap);
-            } catch (const std::exception&) {
-                // A value of another kind keeps the default.
-            }
-        }
-    } catch (const std::exception&) {
-    }
+    // A missing or damaged width keeps the default; a width beyond the cap is cut to it.
+    for (int column = 1; column < count; ++column)
+        if (const auto stored = zorvan::settings::program::ШиринаСтолбцаСеткиПомещений(aFloorMode, column).Find())
+            widths[static_cast<size_t>(column)] = std::min(*stored, cap);
     return widths;
 }
 
@@ -308,13 +288,8 @@ void SaveColumnWidth(bool aFloorMode, int aColumn, int aWidth)
 {
     if (aColumn <= 0 || aWidth <= 0)
         return;
-    try {
-        zorvan::RegistryKey key(zorvan::RegScope::CurrentUser);
-        if (key.OpenKey(kWidthKey + QLatin1Char('\\') + WidthSection(aFloorMode), true))
-            key.WriteInteger(QString::number(aColumn), aWidth);
-    } catch (const std::exception&) {
-        // The widths are a convenience; a store that cannot be written keeps the defaults.
-    }
+    // The widths are a convenience; a store that cannot be written keeps the defaults.
+    zorvan::settings::program::ШиринаСтолбцаСеткиПомещений(aFloorMode, aColumn).Write(aWidth);
 }
 
 } // namespace roomgrid
