@@ -9,6 +9,8 @@
 #include "model/exception.h"
 #include "platform/folders.h"
 #include "platform/user_interaction.h"
+#include "storage/exchange/exchange_import.h"
+#include "storage/exchange/exchange_model.h"
 
 namespace {
 
@@ -168,7 +170,7 @@ void TProjectStorage::LoadFromBytes(const QByteArray& aBytes, const QString& aFi
         case TProjectFileFormat::PRO: return OpenArhivPRO(aFileName);
         case TProjectFileFormat::Arhiv2008: return OpenArhiv2008(aFileName);
         case TProjectFileFormat::Zorvan32: return OpenArhiv32(aFileName);
-        case TProjectFileFormat::TeploXML: return OpenArhivTeploXML(aFileName);
+        case TProjectFileFormat::TeploXML: return OpenArhivTeploXMLBytes(aBytes);
         case TProjectFileFormat::Current: break;
         }
         return OpenArhivXMLBytes(aBytes);
@@ -282,7 +284,22 @@ bool TProjectStorage::OpenArhiv32(const QString&)
     notInThisVersion("прошлых версий");
 }
 
-bool TProjectStorage::OpenArhivTeploXML(const QString&)
+bool TProjectStorage::OpenArhivTeploXML(const QString& aFileName)
 {
-    notInThisVersion("teplo");
+    QFile file(aFileName);
+    if (!file.open(QIODevice::ReadOnly))
+        throw EZorvanException(QStringLiteral("не удалось открыть файл: %1.").arg(file.errorString()));
+    if (file.size() > TTeploobmen::kMaxFileSize)
+        throw EZorvanException(QStringLiteral("файл слишком велик для файла обмена."));
+    const QByteArray bytes = file.read(TTeploobmen::kMaxFileSize + 1);
+    if (file.error() != QFileDevice::NoError)
+        throw EZorvanException(QStringLiteral("не удалось прочитать файл: %1.").arg(file.errorString()));
+    return OpenArhivTeploXMLBytes(bytes);
+}
+
+bool TProjectStorage::OpenArhivTeploXMLBytes(const QByteArray& aBytes)
+{
+    const bool read = zorvan::storage::ReadExchangeProject(aBytes, *FData, FZorvanAddToProtocol.get());
+    FVer = 1;
+    return read;
 }

@@ -104,12 +104,15 @@ public:
     // Nothing for a null element, an element without "ДанныеЭнергоПаспорта" or a null record.
     void LoadДанныеЭнергоПаспортаToXML(const pugi::xml_node& aNode, IДанЭнергоПаспорта* aДанныеЭнергоПаспорта);
 
-    // The older and foreign inputs. Their readers are not part of this version: each
-    // raises EZorvanException saying so, and Load reports the format's failure.
+    // The older and foreign inputs. The older formats' readers are not part of this
+    // version: each raises EZorvanException saying so, and Load reports the format's
+    // failure. The exchange file is read (OpenArhivTeploXML).
     bool OpenArhivPRO(const QString& aFileName);
     bool OpenArhiv2008(const QString& aFileName);
     bool OpenArhiv32(const QString& aFileName);
     bool OpenArhivTeploXML(const QString& aFileName);
+    // The exchange file's bytes into FData (storage/exchange/exchange_import.h).
+    bool OpenArhivTeploXMLBytes(const QByteArray& aBytes);
 
     // Sends "<b>title</b><br /><hr /><br />" + sub-caption + message to the sink as one
     // text; nothing for an empty message or without a sink. The sub-caption is left out
