@@ -10,6 +10,7 @@
 #include "platform/folders.h"
 #include "platform/user_interaction.h"
 #include "storage/legacy/legacy_readers.h"
+#include "storage/exchange/exchange_import.h"
 
 namespace {
 
@@ -162,7 +163,11 @@ bool TProjectStorage::readFormat(TProjectFileFormat aFormat, const QByteArray& a
     case TProjectFileFormat::PRO: return legacy::ReadProText(aBytes, *FData, protocol);
     case TProjectFileFormat::Arhiv2008: return legacy::ReadArhiv2008(aBytes, *FData, protocol);
     case TProjectFileFormat::Zorvan32: return legacy::ReadZorvan32(aBytes, *FData, protocol);
-    case TProjectFileFormat::TeploXML: return legacy::ReadTeploXml(aBytes, *FData, protocol);
+    case TProjectFileFormat::TeploXML: {
+        const bool read = zorvan::storage::ReadExchangeProject(aBytes, *FData, protocol);
+        FVer = 1;
+        return read;
+    }
     case TProjectFileFormat::Current: break;
     }
     return OpenArhivXMLBytes(aBytes);

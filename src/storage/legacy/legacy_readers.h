@@ -25,8 +25,6 @@ bool ReadProText(QByteArrayView aBytes, TZorvan_Obj& aProject, IZorvanAddToProto
 bool ReadArhiv2008(QByteArrayView aBytes, TZorvan_Obj& aProject, IZorvanAddToProtocol* aProtocol);
 // The binary format of the "Zorvan32" versions.
 bool ReadZorvan32(QByteArrayView aBytes, TZorvan_Obj& aProject, IZorvanAddToProtocol* aProtocol);
-// The exchange XML of the companion CAD program, "<teploobmen" in its header.
-bool ReadTeploXml(QByteArrayView aBytes, TZorvan_Obj& aProject, IZorvanAddToProtocol* aProtocol);
 
 // Raises EZorvanException: "Чтение файлов в формате <name> в этой версии программы
 // недоступно."

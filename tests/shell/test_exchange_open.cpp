@@ -1,0 +1,71 @@
+// The main window opens an exchange file from the drawing program and calculates it.
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QFileInfo>
+
+#include "calc/calc_driver.h"
+#include "model/elements.h"
+#include "model/project.h"
+#include "shell/app_settings.h"
+#include "shell/main_form_fixture.h"
+#include "storage/project_text.h"
+#include "support/temp_env.h"
+
+using namespace zorvan;
+
+namespace {
+
+class RecordingResults : public IResultsWindow {
+public:
+    bool ShowZorvanResult(std::shared_ptr<IОбшиеРезультатыЗдание> aResult) override
+    {
+        results.push_back(aResult);
+        return true;
+    }
+    std::vector<std::shared_ptr<IОбшиеРезультатыЗдание>> results;
+};
+
+class ExchangeOpenTest : public test::IsolatedEnvironment {
+protected:
+    void SetUp() override
+    {
+        IsolatedEnvironment::SetUp();
+        storage::InstallProjectTextCodec();
+        SetResultsWindow(resultsWindow);
+        TZorvanMainFormLogic::TServices services;
+        services.appSettings = std::make_shared<TAPPZorvanSettingsImpl>();
+        logic = std::make_unique<TZorvanMainFormLogic>(view, services);
+    }
+    void TearDown() override
+    {
+        logic.reset();
+        SetResultsWindow(nullptr);
+        IsolatedEnvironment::TearDown();
+    }
+
+    test::FakeView view;
+    std::shared_ptr<RecordingResults> resultsWindow = std::make_shared<RecordingResults>();
+    std::unique_ptr<TZorvanMainFormLogic> logic;
+};
+
+TEST_F(ExchangeOpenTest, OpensAnExchangeFileAndCalculatesIt)
+{
+    EXPECT_TRUE(TZorvanMainFormLogic::kOpenFilter.contains("*.teplo"));
+    const QString source
+        = QFileInfo(QStringLiteral(__FILE__)).absolutePath() + QStringLiteral("/../fixtures/exchange_two_floors.teplo");
+    const QString file = tempRoot.path() + QStringLiteral("/Дом.teplo");
+    ASSERT_TRUE(QFile::copy(source, file));
+
+    logic->OpenFileZorvan(file, logic->Project());
+    TZorvan_Obj& project = *logic->Project();
+    ASSERT_EQ(project.Этажи().size(), 2u);
+    EXPECT_EQ(project.Этажи()[0]->Помещения().size(), 2u);
+
+    logic->actRashTeplopotExecute();
+    ASSERT_EQ(resultsWindow->results.size(), 1u);
+    EXPECT_EQ(resultsWindow->results[0]->Count(), 2);
+    EXPECT_GT(resultsWindow->results[0]->GetРасчПотери(), 0);
+}
+
+} // namespace
