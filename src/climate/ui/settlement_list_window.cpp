@@ -168,6 +168,8 @@ TfrmKlimatData::TfrmKlimatData(TKlimatDataList& aKlimatDataList, QWidget* aParen
 
 TfrmKlimatData::~TfrmKlimatData()
 {
+    // The child widgets go after this object's members: their focus changes must not reach it.
+    disconnect(qApp, nullptr, this, nullptr);
     SaveWindowGeometry(this, kGeometryName);
 }
 
