@@ -5,12 +5,14 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <pugixml.hpp>
 
 #include "climate/climate_database.h"
+#include "climate/climate_download.h"
 #include "platform/xml.h"
 
 namespace {
@@ -290,6 +292,20 @@ TEST(DatabaseAddress, OnlyHttpsAddressesWithAHostAreAccepted)
     EXPECT_TRUE(TKlimatLibStorage::CheckAddress("http://a.example/k.dat").contains("https://"));
     EXPECT_TRUE(TKlimatLibStorage::IsAddress("HTTP://a"));
     EXPECT_FALSE(TKlimatLibStorage::IsAddress("/home/http/klimatdata.dat"));
+}
+
+TEST(DatabaseAddress, ADownloadOfARefusedAddressNeverStarts)
+{
+    for (const char* address : {"", "http://climate.example.org/klimatdata.dat", "file:///etc/passwd"}) {
+        TKlimatLibDownload download;
+        QSignalSpy finished(&download, &TKlimatLibDownload::Finished);
+        download.Start(address);
+        EXPECT_FALSE(download.Running()) << address;
+        EXPECT_FALSE(download.Error().isEmpty()) << address;
+        ASSERT_TRUE(finished.wait(1000)) << address;
+        EXPECT_FALSE(finished.first().first().toBool());
+        EXPECT_TRUE(download.Bytes().isEmpty());
+    }
 }
 
 // ---- the shipped database -------------------------------------------------------------

@@ -84,6 +84,20 @@ protected:
     std::unique_ptr<TKlimatDataEditorLogic> logic;
 };
 
+TEST_F(Editor, EditingNeedsItsWindowInstalled)
+{
+    TKlimatDataList::SetEditingWindow({});
+    EXPECT_THROW(list.Editing(), zorvan::Exception);
+    TKlimatDataList* seen = nullptr;
+    TKlimatDataList::SetEditingWindow([&seen](TKlimatDataList& aList) {
+        seen = &aList;
+        return true;
+    });
+    EXPECT_TRUE(list.Editing());
+    EXPECT_EQ(seen, &list);
+    TKlimatDataList::SetEditingWindow({});
+}
+
 TEST_F(Editor, TableShowsThirteenBasicRowsOrAllThirtyFour)
 {
     EXPECT_EQ(logic->Names(), QStringList({Utf8("Москва"), Utf8("Санкт-Петербург")}));
