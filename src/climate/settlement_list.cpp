@@ -198,6 +198,26 @@ void TKlimatDataList::Clear()
     m_items.clear();
 }
 
+namespace {
+TKlimatDataList::TEditingWindow& EditingWindow()
+{
+    static TKlimatDataList::TEditingWindow window;
+    return window;
+}
+} // namespace
+
+void TKlimatDataList::SetEditingWindow(TEditingWindow aWindow)
+{
+    EditingWindow() = std::move(aWindow);
+}
+
+bool TKlimatDataList::Editing()
+{
+    if (!EditingWindow())
+        throw zorvan::Exception(QStringLiteral("Редактор списка населённых пунктов не подключён к программе."));
+    return EditingWindow()(*this);
+}
+
 // ---- paths ------------------------------------------------------------------------
 
 void TKlimatDataList::SetFileName(const QString& Value)
@@ -283,12 +303,16 @@ QString TKlimatDataList::GetFileBaseName()
     if (!m_fileBaseName.isEmpty())
         return m_fileBaseName;
     const QString listFile = m_fileName.isEmpty() ? GetKlimLibName() : m_fileName;
+    // After the family folders, the installed reference data and the program's own Base
+    // folder, where a Linux installation keeps the shipped database.
     const QString candidates[] = {
         InFolder(QFileInfo(listFile).absolutePath(), kReferenceDatabase),
         InFolder(GetUserPath(), kReferenceDatabase),
         InFolder(GetAllUserPath(), kReferenceDatabase),
+        zorvan::JoinPath(zorvan::Folder(zorvan::FolderKind::InstalledData), kReferenceDatabase),
+        zorvan::JoinPath(zorvan::ProgramBaseFolder(), kReferenceDatabase),
     };
-    m_fileBaseName = candidates[std::size(candidates) - 1];
+    m_fileBaseName = candidates[2];
     for (const QString& candidate : candidates) {
         if (IsFile(candidate)) {
             m_fileBaseName = candidate;

@@ -16,6 +16,7 @@
 #include <QDateTime>
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -89,6 +90,13 @@ public:
     void Assign(const TKlimatDataList* Sours);
     // The first record of exactly that name (case matters), or nullptr.
     TFullKlimData* НайтиПоИмени(const QString& aValue) const;
+    // Opens the settlement-list editor over this list and gives true when it was closed
+    // with "Готово". The window is installed by the window layer (SetEditingWindow);
+    // until then this raises zorvan::Exception.
+    bool Editing();
+    using TEditingWindow = std::function<bool(TKlimatDataList&)>;
+    static void SetEditingWindow(TEditingWindow aWindow);
+
     // Copies the settlement of that name into the project's climate record; raises
     // zorvan::Exception when the list has no such settlement.
     void СкопироватьВПроект(const QString& aName, TFullKlimData& aTarget) const;

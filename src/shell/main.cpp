@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "calc/ui/progress_window.h"
+#include "climate/ui/climate_windows.h"
 #include "model/paths.h"
 #include "model/project.h"
 #include "platform/folders.h"
@@ -109,6 +110,7 @@ int main(int argc, char** argv)
     zorvan::SetSecretStore(zorvan::MakeKeyringSecretStore());
     InstallCalcProgressWindow();
     InstallResultsWindow();
+    InstallClimateWindows();
     zorvan::storage::InstallProjectTextCodec();
 
     // The user's preferences, before any window exists.

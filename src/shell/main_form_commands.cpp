@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "climate/settlement_list.h"
 #include "model/paths.h"
 #include "shell/dravex_binding.h"
 #include "shell/main_form_logic.h"
@@ -106,8 +107,8 @@ void FillMainFormCommands(TCommandRegistry& aRegistry, TZorvanMainFormLogic* aLo
         u"редактор базы помещений не подключён к главному окну"_s);
     add({u"EdMatAct"_s, u"Инструменты"_s, u"Редактор \"Строительные материалы\""_s, u""_s, u""_s, false, true}, {}, {},
         u"нет редактора строительных материалов"_s);
-    add({u"EdKlimAct"_s, u"Инструменты"_s, u"Редактор базы климатологии"_s, u""_s, u""_s, false, true}, {}, {},
-        u"нет редактора базы климатологии"_s);
+    add({u"EdKlimAct"_s, u"Инструменты"_s, u"Редактор базы климатологии"_s, u""_s, u""_s, false, true},
+        [] { TKlimatDataList::GetInstance().Editing(); });
     add({u"Kalc1Act"_s, u"Инструменты"_s, u"Калькулятор 1"_s, u""_s, u""_s, false, false});
     add({u"Kalc2Act"_s, u"Инструменты"_s, u"Калькулятор 2"_s, u""_s, u""_s, false, false});
     add({u"ParAct"_s, u"Инструменты"_s, u"Параметры"_s, u""_s, u"F12"_s, false, true}, {}, {},

@@ -13,6 +13,8 @@
 #include <gtest/gtest.h>
 
 #include "climate/climate_record.h"
+#include "climate/ui/climate_windows.h"
+#include "climate/ui/settlement_list_window.h"
 #include "model/constructions.h"
 #include "model/editing.h"
 #include "model/elements.h"
@@ -22,6 +24,7 @@
 #include "shell/ui/main_window.h"
 #include "shell/ui/protocol_window.h"
 #include "shell/ui/results_window.h"
+#include "shell_ui/modal.h"
 #include "storage/project_storage.h"
 #include "storage/project_text.h"
 #include "support/building_fixture.h"
@@ -76,6 +79,20 @@ TEST_F(MainWindowTest, CommandsStatusAndCaption)
     EXPECT_EQ(window->pgcMainList->count(), 3);
     EXPECT_EQ(window->pgcMainList->tabText(1), "Описание помещений");
     EXPECT_TRUE(window->lstProtocol->isHidden());
+}
+
+TEST_F(MainWindowTest, ClimateEditorCommandOpensTheSettlementListEditor)
+{
+    InstallClimateWindows();
+    bool opened = false;
+    test::OnModal<TfrmKlimatData>([&opened](TfrmKlimatData* editor) {
+        opened = true;
+        editor->reject();
+    });
+    QAction* action = window->Action("EdKlimAct");
+    ASSERT_TRUE(action->isEnabled());
+    action->trigger();
+    EXPECT_TRUE(opened);
 }
 
 TEST_F(MainWindowTest, SavingAndOpeningShowTheProject)

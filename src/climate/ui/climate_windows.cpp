@@ -1,0 +1,42 @@
+#include "climate/ui/climate_windows.h"
+
+#include <QApplication>
+
+#include "climate/climate_database.h"
+#include "climate/settlement_list.h"
+#include "climate/ui/climate_database_dialog.h"
+#include "climate/ui/settlement_list_window.h"
+
+namespace {
+
+bool RunEditor(TKlimatDataList& aList, QWidget* aParent)
+{
+    TfrmKlimatData editor(aList, aParent ? aParent : QApplication::activeWindow());
+    return editor.exec() == QDialog::Accepted;
+}
+
+} // namespace
+
+void InstallClimateWindows()
+{
+    TKlimatDataList::SetEditingWindow([](TKlimatDataList& aList) { return RunEditor(aList, nullptr); });
+}
+
+bool EditSettlementList(QWidget* aParent)
+{
+    return RunEditor(TKlimatDataList::GetInstance(), aParent);
+}
+
+bool PickFromClimateDatabase(QWidget* aParent, TFullKlimData& aTarget, const std::function<void()>& aBeforeChange)
+{
+    TKlimatLib lib;
+    lib.FileBaseName = TKlimatDataList::GetInstance().GetFileBaseName();
+    // The dialog fills a record of its own: the target changes only on "Выбрать".
+    TFullKlimData pick;
+    if (!ExecuteKlimatLib(lib, pick, aParent))
+        return false;
+    if (aBeforeChange)
+        aBeforeChange();
+    aTarget.Assign(pick);
+    return true;
+}
