@@ -11,8 +11,8 @@
 #include "climate/climate_database.h"
 #include "climate/settlement_list.h"
 #include "platform/file_dialogs.h"
-#include "platform/registry.h"
 #include "platform/settings_keys.h"
+#include "platform/settings_values.h"
 #include "platform/text_format.h"
 #include "platform/text_rules.h"
 #include "platform/user_interaction.h"
@@ -27,7 +27,6 @@ template <class... Ts> Overloaded(Ts...) -> Overloaded<Ts...>;
 const QString kCaption = QStringLiteral("Климатические данные места застройки");
 const QString kNewSettlement = QStringLiteral("Новый город");
 const QString kUserListName = QStringLiteral("klimat.libx");
-const QString kServerValue = QStringLiteral("KlimatDataServer");
 
 QString ShownValue(const TFullKlimData& aRecord, const TFullKlimData::TPropertyInfo& aProperty)
 {
@@ -106,14 +105,8 @@ QString WriteValue(TFullKlimData& aRecord, const TFullKlimData::TPropertyInfo& a
 
 QString KlimatDataServerAddress()
 {
-    zorvan::RegistryKey key(zorvan::RegScope::CurrentUser);
-    if (!key.OpenKeyReadOnly(kZorvanKey) || !key.ValueExists(kServerValue))
-        return QString();
-    try {
-        return key.ReadString(kServerValue).trimmed();
-    } catch (const zorvan::RegistryError&) {
-        return QString();
-    }
+    // Empty (the default) means no server: the commands that need one stay disabled.
+    return zorvan::settings::program::АдресСервераКлиматологии.Read().trimmed();
 }
 
 TKlimatDataEditorLogic::TKlimatDataEditorLogic(

@@ -51,6 +51,9 @@ inline const TextSetting ПапкаПроектов {kZorvanKey, QStringLiteral(
 inline const TextSetting ПапкаБазы {kZorvanKey, QStringLiteral("Path_Base")};
 inline const TextSetting ПапкаБазыПользователя {kZorvanKey, QStringLiteral("Path_BaseUser")};
 
+// The https address of the climate database server; empty: no server.
+inline const TextSetting АдресСервераКлиматологии {kZorvanKey, QStringLiteral("KlimatDataServer")};
+
 // The main window.
 inline const TextSetting СтильОкна {kZorvanKey, QStringLiteral("StyleFrmVCL"), QStringLiteral("Fusion")};
 inline const TextSetting ШиринаПанелиДерева {kZorvanKey, QStringLiteral("TreePanelWidth")};

@@ -30,6 +30,7 @@
 #include <QVBoxLayout>
 
 #include "climate/settlement_list.h"
+#include "climate/ui/climate_windows.h"
 #include "model/building_tree.h"
 #include "model/editing.h"
 #include "model/elements.h"
@@ -47,10 +48,10 @@
 #include "shell/main_form_commands.h"
 #include "shell/ui/construction_choice_dialog.h"
 #include "shell/ui/name_choice_dialog.h"
-#include "shell/ui/pages/construction_table_widget.h"
-#include "shell/ui/pages/general_data_widget.h"
-#include "shell/ui/pages/floor_on_ground_panel_widget.h"
 #include "shell/ui/pages/building_tree_page_widget.h"
+#include "shell/ui/pages/construction_table_widget.h"
+#include "shell/ui/pages/floor_on_ground_panel_widget.h"
+#include "shell/ui/pages/general_data_widget.h"
 #include "shell/ui/pages/page_widgets.h"
 #include "shell/ui/pages/room_grid_page_widget.h"
 #include "shell/ui/protocol_window.h"
@@ -272,6 +273,20 @@ void TZorvanMainForm::CreateLayout()
     static_cast<TMainFormPageContext&>(generalContext) = PageContextWithCommands();
     generalContext.settlements = &TKlimatDataList::GetInstance();
     generalContext.markModified = [this] { m_logic->ChangAll = true; };
+    // The climate windows run as commands: a database that cannot be read is told, not thrown.
+    generalContext.openClimateDatabase = [this] {
+        bool picked = false;
+        RunCommand([&] {
+            picked = PickFromClimateDatabase(this, *Project()->FullKlimData(),
+                [this] { m_logic->ProjectChanging(QStringLiteral("Изменение - климатических данных")); });
+        });
+        return picked;
+    };
+    generalContext.editSettlementList = [this] {
+        bool edited = false;
+        RunCommand([&] { edited = EditSettlementList(this); });
+        return edited;
+    };
     auto* general
         = new TGeneralDataPageWidget(m_logic->AddPage(std::make_unique<TGeneralDataPageLogic>(generalContext)));
     general->AddSectionCommands({Action(QStringLiteral("actAddSetk")), Action(QStringLiteral("actDelSetk"))});
