@@ -169,9 +169,10 @@ TEST_F(DataPagesTest, TypingABuildingHeightIsOneUndoableStep)
 
 TEST_F(DataPagesTest, ClimateLinksAndCommandsWaitOrWork)
 {
-    EXPECT_FALSE(general->btnKlimBase->isEnabled());
-    EXPECT_TRUE(general->btnKlimBase->toolTip().startsWith("Недоступно: "));
-    EXPECT_FALSE(general->btnKlimList->isEnabled());
+    // The climate windows are there: their links work; the layer window is not yet.
+    EXPECT_TRUE(general->btnKlimBase->isEnabled());
+    EXPECT_FALSE(general->btnKlimBase->toolTip().startsWith("Недоступно: "));
+    EXPECT_TRUE(general->btnKlimList->isEnabled());
     EXPECT_FALSE(window->Action("actCalcTeplteh")->isEnabled());
     EXPECT_TRUE(window->Action("actAddSetk")->isEnabled());
     EXPECT_TRUE(window->Action("actReplsOgrTablProperts")->isEnabled());
