@@ -185,12 +185,10 @@ TEST_F(ConstructionNameFiles, SavedToTheUsersBaseFolderAndFoundThere)
         QFileInfo(written).absolutePath(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 }
 
-// The source tree's Base/ (this file lies in tests/model/), else the copy next to the
-// test program.
+// The source tree's Base/, else the copy next to the test program.
 QString ShippedCatalogue()
 {
-    const QString fromSource
-        = QFileInfo(QString::fromUtf8(__FILE__)).absolutePath() + "/../../Base/" + kФайлНаименованийОграждений;
+    const QString fromSource = QStringLiteral(ZORVAN_SOURCE_BASE_DIR "/") + kФайлНаименованийОграждений;
     if (QFileInfo(fromSource).isFile())
         return QFileInfo(fromSource).canonicalFilePath();
     return QCoreApplication::applicationDirPath() + "/Base/" + kФайлНаименованийОграждений;
