@@ -186,7 +186,7 @@ TEST_F(MainWindowTest, Screenshot)
         }
     }
     window->pgcMainList->setCurrentIndex(1);
-    window->Logic().SavActExecute();
+    window->Logic().ProjectStorage().Save(folder + "Дом.zorvan");
     window->Logic().OpenFileZorvan(folder + "Дом.zorvan", window->Project());
     window->pgcMainList->setCurrentIndex(1);
     window->AllTreeView->expandAll();
