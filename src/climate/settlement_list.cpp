@@ -4,7 +4,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <exception>
@@ -12,6 +11,7 @@
 
 #include <pugixml.hpp>
 
+#include "platform/atomic_save.h"
 #include "platform/codepage.h"
 #include "platform/folders.h"
 #include "platform/registry.h"
@@ -583,13 +583,11 @@ bool TKlimatDataList::SaveToXMLFile(const QString& aFileName, bool aForce)
 
     // The new list goes to a temporary file in the same folder and replaces the old one
     // only when it is complete.
-    QSaveFile file(aFileName);
-    const bool written = file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
-    if (!written) {
-        m_lastError = QStringLiteral("Не удалось сохранить список населённых пунктов в файл%1: %2. "
-                                     "Прежний файл не изменён.")
-                          .arg(WithSource(aFileName), file.errorString());
-        file.cancelWriting();
+    try {
+        zorvan::SaveFileAtomically(aFileName, bytes);
+    } catch (const zorvan::SaveError& error) {
+        m_lastError = QStringLiteral("Не удалось сохранить список населённых пунктов в файл%1: %2.%3")
+                          .arg(WithSource(aFileName), error.Reason(), error.KeptNote());
         return false;
     }
 

@@ -2,14 +2,15 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include "model/editing.h"
 #include "model/exception.h"
+#include "platform/atomic_save.h"
 #include "platform/text_format.h"
 #include "platform/user_interaction.h"
 #include "platform/xml.h"
 #include "platform/zlib_stream.h"
+#include "storage/project_storage.h"
 
 namespace zorvan::storage {
 
@@ -268,10 +269,12 @@ void TClipBoardForZorvan::writeBlockFile(const pugi::xml_document& aDocument, co
         return;
     const QByteArray bytes
         = zorvan::ZlibCompress(zorvan::xml::SaveDocument(aDocument), zorvan::CompressionLevel::Fastest);
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        throw EZorvanException(
-            QStringLiteral("Не удалось записать блок данных в файл %1: %2").arg(fileName, file.errorString()));
+    try {
+        zorvan::SaveFileAtomically(fileName, bytes);
+    } catch (const zorvan::SaveError& error) {
+        throw EZorvanException(QStringLiteral("Не удалось записать блок данных в файл %1: %2.%3")
+                                   .arg(fileName, error.Reason(), error.KeptNote()));
+    }
 }
 
 QString TClipBoardForZorvan::MakeBlockFileName(const QString& aFirst, const QString& aSecond, const QString& aThird)

@@ -12,6 +12,7 @@
 #include "platform/xml.h"
 #include "project_file_support.h"
 #include "support/building_fixture.h"
+#include "support/small_disk.h"
 
 namespace {
 
@@ -741,6 +742,48 @@ TEST_F(GoldenProjectTest, SaveThatCannotBuildTheDocumentKeepsThePreviousFile)
 
     // Into a folder that does not exist nothing can be written, and nothing is.
     EXPECT_THROW(save(folder + QStringLiteral("/missing/x.zorvan")), EZorvanException);
+}
+
+TEST_F(GoldenProjectTest, SaveOntoAFullDiskFailsAndKeepsThePreviousFile)
+{
+    SmallDisk disk;
+    if (!disk.Mounted())
+        GTEST_SKIP() << disk.Why().toStdString();
+    load(path);
+    const QString target = disk.Path(QStringLiteral("golden.zorvan"));
+    save(target);
+    const QByteArray before = ReadAll(target);
+    ASSERT_FALSE(before.isEmpty());
+    ASSERT_TRUE(disk.Fill());
+    const QString full = QStringLiteral("на диске недостаточно места; освободите место или сохраните в другую папку.");
+
+    // The project as it is (a few KiB, less than a write buffer), then one grown past any
+    // buffer by an address that does not compress.
+    QString address;
+    for (int i = 0; i < 60000; ++i)
+        address += QChar(0x0410 + (i * 7919 + i / 13) % 64);
+    for (const QString& text : {QStringLiteral("ул. Новая, д. 1"), address}) {
+        project->АдресЗастройки = text;
+        try {
+            save(target);
+            ADD_FAILURE() << "a save onto a full disk reported success";
+        } catch (const EZorvanException& error) {
+            EXPECT_EQ(error.message(),
+                QStringLiteral("Не удалось сохранить файл «golden.zorvan»: ") + full
+                    + QStringLiteral(" Прежний файл не изменён."));
+        }
+        EXPECT_EQ(ReadAll(target), before);
+    }
+    EXPECT_EQ(disk.Entries(), (QStringList {QStringLiteral("filler"), QStringLiteral("golden.zorvan")}));
+
+    // A project never saved before: no previous file to speak of, and none left behind.
+    try {
+        save(disk.Path(QStringLiteral("Новый проект.zorvan")));
+        ADD_FAILURE() << "a save onto a full disk reported success";
+    } catch (const EZorvanException& error) {
+        EXPECT_EQ(error.message(), QStringLiteral("Не удалось сохранить файл «Новый проект.zorvan»: ") + full);
+    }
+    EXPECT_EQ(disk.Entries(), (QStringList {QStringLiteral("filler"), QStringLiteral("golden.zorvan")}));
 }
 
 TEST_F(GoldenProjectTest, OpeningAReadOnlyFileWarnsAndReadsIt)
