@@ -137,38 +137,27 @@ bool TProjectStorage::LoadFromXML(TZorvan_Obj& aProject, const pugi::xml_documen
     TFullKlimData& klimat = *aProject.FullKlimData();
     if (has(zorvan, "MestoGrd"))
         klimat.НаселенныйПункт = AttributeText(zorvan, "MestoGrd");
-    if (has(zorvan, "Pbar"))
-        klimat.БарометрическоеДавление = integerOr(zorvan, "Pbar", 1013);
-    if (has(zorvan, "TnB"))
-        klimat.ТемператураВоздухаНаиболееХолоднойПятидневкиОбеспеченностью092 = integerOr(zorvan, "TnB", -23);
-    if (has(zorvan, "TnB098"))
-        klimat.ТемператураВоздухаНаиболееХолоднойПятидневкиОбеспеченностью098 = integerOr(zorvan, "TnB098", -23);
-    if (has(zorvan, "VetrB"))
-        klimat.МаксимальнаяИзСреднихСкоростейВетраПоРумбамЗаЯнварь = single(realOr(zorvan, "VetrB", separator, 1));
-    if (has(zorvan, "Period"))
-        klimat.ПродолжительностьПериодаСоСреднейСуточнойТемпературойВоздухаМеньше8 = integerOr(zorvan, "Period", 220);
-    if (has(zorvan, "T_Period"))
-        klimat.СредняяТемператураВоздухаСоСреднейСуточнаяТемпературойВоздухаМеньше8
-            = single(realOr(zorvan, "T_Period", separator, -2));
-    if (has(zorvan, "Period0"))
-        klimat.ПродолжительностьПериодаСоСреднейСуточнойТемпературойВоздухаМеньше0 = integerOr(zorvan, "Period0", 220);
-    if (has(zorvan, "T_Period0"))
-        klimat.СредняяТемператураВоздухаСоСреднейСуточнаяТемпературойВоздухаМеньше0
-            = single(realOr(zorvan, "T_Period0", separator, -2));
-    if (has(zorvan, "Period10"))
-        klimat.ПродолжительностьПериодаСоСреднейСуточнойТемпературойВоздухаМеньше10
-            = integerOr(zorvan, "Period10", 220);
-    if (has(zorvan, "T_Period10"))
-        klimat.СредняяТемператураВоздухаСоСреднейСуточнаяТемпературойВоздухаМеньше10
-            = single(realOr(zorvan, "T_Period10", separator, -2));
-    if (has(zorvan, "OtNVlag_Zima"))
-        klimat.СредняяМесячнаяОтносительнаяВлажностьВоздухаВ15ЧасовНаиболееХолодногоМесяца
-            = integerOr(zorvan, "OtNVlag_Zima", 75);
-    if (has(zorvan, "OtNVlag_Leto"))
-        klimat.СредняяМесячнаяОтносительнаяВлажностьВоздухаВ15чНаиболееТеплогоМесяца
-            = integerOr(zorvan, "OtNVlag_Leto", 55);
-    if (has(zorvan, "TnLeto"))
-        klimat.ЛетоТемператураВоздухаОбеспеченностью099 = single(realOr(zorvan, "TnLeto", separator, 28));
+    // The design values take the reader's own defaults when absent as well as when no
+    // number: a project is always read into a fresh record, whose zeros (no air pressure,
+    // no heating period, dry air) would silently make every later result wrong.
+    klimat.БарометрическоеДавление = integerOr(zorvan, "Pbar", 1013);
+    klimat.ТемператураВоздухаНаиболееХолоднойПятидневкиОбеспеченностью092 = integerOr(zorvan, "TnB", -23);
+    klimat.ТемператураВоздухаНаиболееХолоднойПятидневкиОбеспеченностью098 = integerOr(zorvan, "TnB098", -23);
+    klimat.МаксимальнаяИзСреднихСкоростейВетраПоРумбамЗаЯнварь = single(realOr(zorvan, "VetrB", separator, 1));
+    klimat.ПродолжительностьПериодаСоСреднейСуточнойТемпературойВоздухаМеньше8 = integerOr(zorvan, "Period", 220);
+    klimat.СредняяТемператураВоздухаСоСреднейСуточнаяТемпературойВоздухаМеньше8
+        = single(realOr(zorvan, "T_Period", separator, -2));
+    klimat.ПродолжительностьПериодаСоСреднейСуточнойТемпературойВоздухаМеньше0 = integerOr(zorvan, "Period0", 220);
+    klimat.СредняяТемператураВоздухаСоСреднейСуточнаяТемпературойВоздухаМеньше0
+        = single(realOr(zorvan, "T_Period0", separator, -2));
+    klimat.ПродолжительностьПериодаСоСреднейСуточнойТемпературойВоздухаМеньше10 = integerOr(zorvan, "Period10", 220);
+    klimat.СредняяТемператураВоздухаСоСреднейСуточнаяТемпературойВоздухаМеньше10
+        = single(realOr(zorvan, "T_Period10", separator, -2));
+    klimat.СредняяМесячнаяОтносительнаяВлажностьВоздухаВ15ЧасовНаиболееХолодногоМесяца
+        = integerOr(zorvan, "OtNVlag_Zima", 75);
+    klimat.СредняяМесячнаяОтносительнаяВлажностьВоздухаВ15чНаиболееТеплогоМесяца
+        = integerOr(zorvan, "OtNVlag_Leto", 55);
+    klimat.ЛетоТемператураВоздухаОбеспеченностью099 = single(realOr(zorvan, "TnLeto", separator, 28));
     if (has(zorvan, "Komentar"))
         klimat.Коментарии = AttributeText(zorvan, "Komentar");
 

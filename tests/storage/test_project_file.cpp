@@ -4,7 +4,9 @@
 // project or the file they had.
 #include <QDate>
 #include <QRegularExpression>
+#include <functional>
 
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 #include "model/passport_data.h"
@@ -434,6 +436,51 @@ TEST_F(ProjectFileTest, ClimateValuesThatAreNoNumbersTakeTheirDefaults)
     EXPECT_EQ(project->TipMestnBtn(), 2) << "a cleared project is on terrain B";
 }
 
+TEST_F(GoldenProjectTest, EachAbsentClimateValueTakesItsDefault)
+{
+    using K = TFullKlimData;
+    struct Case {
+        const char* attribute;
+        std::function<double(const K&)> value;
+        double fallback;
+    };
+    const Case cases[] = {
+        {"Pbar", [](const K& k) { return k.БарометрическоеДавление; }, 1013},
+        {"TnB", [](const K& k) { return k.ТемператураВоздухаНаиболееХолоднойПятидневкиОбеспеченностью092; }, -23},
+        {"TnB098", [](const K& k) { return k.ТемператураВоздухаНаиболееХолоднойПятидневкиОбеспеченностью098; }, -23},
+        {"VetrB", [](const K& k) { return k.МаксимальнаяИзСреднихСкоростейВетраПоРумбамЗаЯнварь; }, 1},
+        {"Period", [](const K& k) { return k.ПродолжительностьПериодаСоСреднейСуточнойТемпературойВоздухаМеньше8; },
+            220},
+        {"T_Period", [](const K& k) { return k.СредняяТемператураВоздухаСоСреднейСуточнаяТемпературойВоздухаМеньше8; },
+            -2},
+        {"Period0", [](const K& k) { return k.ПродолжительностьПериодаСоСреднейСуточнойТемпературойВоздухаМеньше0; },
+            220},
+        {"T_Period0", [](const K& k) { return k.СредняяТемператураВоздухаСоСреднейСуточнаяТемпературойВоздухаМеньше0; },
+            -2},
+        {"Period10", [](const K& k) { return k.ПродолжительностьПериодаСоСреднейСуточнойТемпературойВоздухаМеньше10; },
+            220},
+        {"T_Period10",
+            [](const K& k) { return k.СредняяТемператураВоздухаСоСреднейСуточнаяТемпературойВоздухаМеньше10; }, -2},
+        {"OtNVlag_Zima",
+            [](const K& k) { return k.СредняяМесячнаяОтносительнаяВлажностьВоздухаВ15ЧасовНаиболееХолодногоМесяца; },
+            75},
+        {"OtNVlag_Leto",
+            [](const K& k) { return k.СредняяМесячнаяОтносительнаяВлажностьВоздухаВ15чНаиболееТеплогоМесяца; }, 55},
+        {"TnLeto", [](const K& k) { return k.ЛетоТемператураВоздухаОбеспеченностью099; }, 28},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.attribute);
+        const QRegularExpression attribute(QStringLiteral(" %1=\"[^\"]*\"").arg(QLatin1String(c.attribute)));
+        QString text = QString::fromUtf8(golden);
+        ASSERT_TRUE(text.contains(attribute)) << "the golden project states every climate value";
+        text.remove(attribute);
+        // Another project was open before: nothing of its climate may show through.
+        project->FullKlimData()->БарометрическоеДавление = 0;
+        load(writeProject(QStringLiteral("stripped.zorvan"), text.toUtf8()));
+        EXPECT_EQ(c.value(*project->FullKlimData()), c.fallback);
+    }
+}
+
 TEST_F(ProjectFileTest, DatesAndVersionFallBackAsTheFormatSays)
 {
     load(writeProject(QStringLiteral("dates.zorvan"), Document("df=\"dd.MM.yyyy\" filedate=\"07.04.2023\"")));
@@ -626,8 +673,8 @@ TEST_F(ProjectFileTest, NothingOfThePreviousProjectLeaksIntoTheOpenedOne)
     load(writeProject(QStringLiteral("bare.zorvan"), Document("ver=\"3\"", "<data><Etaj/></data><ЭнергоПаспорт/>")));
     EXPECT_EQ(project->FullKlimData(), climate) << "the climate record stays the project's object";
     EXPECT_EQ(climate->НаселенныйПункт, QString());
-    EXPECT_EQ(climate->БарометрическоеДавление, 0);
-    EXPECT_EQ(climate->ЛетоТемператураВоздухаОбеспеченностью099, 0.0f);
+    EXPECT_EQ(climate->БарометрическоеДавление, 1013);
+    EXPECT_EQ(climate->ЛетоТемператураВоздухаОбеспеченностью099, 28.0f);
     EXPECT_EQ(climate->Коментарии, QString());
     EXPECT_FALSE(climate->Visible);
     EXPECT_DOUBLE_EQ(project->ВысотаЗданияСтроительная(), 0);
