@@ -145,6 +145,9 @@ void FillFromOldRecord(TFullKlimData& record, const char* entry)
     // Rezerv3..Rezerv6 (101..128) and Komentar (129, 31 bytes) are not used.
 }
 
+// The largest list file that is read at all.
+constexpr qint64 kMaxListFileSize = qint64(64) * 1024 * 1024;
+
 QString WithSource(const QString& aSource)
 {
     return aSource.isEmpty() ? QString() : QStringLiteral(" «%1»").arg(QDir::toNativeSeparators(aSource));
@@ -404,9 +407,16 @@ std::optional<QByteArray> TKlimatDataList::ReadWholeFile(const QString& aFileNam
         ReportPartial(aFileName, QStringLiteral("файл не открывается (%1).").arg(file.errorString()));
         return std::nullopt;
     }
-    QByteArray bytes = file.readAll();
+    // The shipped list is a few MiB; a file far larger is no list and would only take
+    // the memory (a device or a pipe tells no size, so the read itself stops).
+    QByteArray bytes = file.read(kMaxListFileSize + 1);
     if (file.error() != QFileDevice::NoError) {
         ReportPartial(aFileName, QStringLiteral("ошибка чтения файла (%1).").arg(file.errorString()));
+        return std::nullopt;
+    }
+    if (bytes.size() > kMaxListFileSize) {
+        ReportPartial(aFileName,
+            QStringLiteral("файл больше 64 МиБ, такого списка населённых пунктов не бывает; выберите другой файл."));
         return std::nullopt;
     }
     return bytes;

@@ -356,6 +356,17 @@ TZorvanint* TClipBoardForZorvan::Paste(TZorvanint* aTarget)
     return nullptr;
 }
 
+namespace {
+
+// A block holds the same kinds of elements as a project, within the same bounds.
+void checkBlockCounts(const pugi::xml_node& aBlock)
+{
+    TProjectStorage::CheckElementCounts(aBlock.child(kSectionEtaj), aBlock.child(kSectionPomeshenie),
+        aBlock.child(kSectionOgragdenie), {aBlock.child(kSectionOgr)});
+}
+
+} // namespace
+
 bool TClipBoardForZorvan::LoadData(const QString& aFormat, pugi::xml_document& aDocument)
 {
     if (!FClipboard->HasFormat(aFormat))
@@ -369,7 +380,9 @@ bool TClipBoardForZorvan::LoadData(const QString& aFormat, pugi::xml_document& a
     const qsizetype end = data.indexOf('\0');
     if (end >= 0)
         data.truncate(end);
+    TProjectStorage::CheckXmlElementCount(data);
     zorvan::xml::LoadDocument(aDocument, data);
+    checkBlockCounts(aDocument.document_element());
     return true;
 }
 
@@ -417,10 +430,13 @@ TZorvanint* TClipBoardForZorvan::PasteFromFileBytes(const QByteArray& aFileBytes
 {
     if (aFileBytes.size() > kMaxBlockSize)
         throw EZorvanException(QStringLiteral("Файл слишком велик для блока данных Zorvan."));
+    const QByteArray text = zorvan::ZlibInflate(aFileBytes, kMaxBlockSize);
+    TProjectStorage::CheckXmlElementCount(text);
     pugi::xml_document document;
-    zorvan::xml::LoadDocument(document, zorvan::ZlibInflate(aFileBytes, kMaxBlockSize));
-    beginPaste(aTarget);
+    zorvan::xml::LoadDocument(document, text);
     const pugi::xml_node block = document.document_element();
+    checkBlockCounts(block);
+    beginPaste(aTarget);
     // Every section of the file is pasted, or none: one transaction over them all.
     return transaction([&] {
         TZorvanint* result = nullptr;

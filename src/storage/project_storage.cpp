@@ -264,8 +264,10 @@ bool TProjectStorage::OpenArhivXML(const QString& aFileName)
 
 bool TProjectStorage::OpenArhivXMLBytes(const QByteArray& aBytes)
 {
+    const QByteArray text = zorvan::ZlibInflate(aBytes, kInflateLimit);
+    CheckXmlElementCount(text);
     pugi::xml_document document;
-    zorvan::xml::LoadDocument(document, zorvan::ZlibInflate(aBytes, kInflateLimit));
+    zorvan::xml::LoadDocument(document, text);
     return LoadFromXML(*FData, document);
 }
 

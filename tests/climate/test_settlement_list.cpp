@@ -620,6 +620,20 @@ TEST_F(SettlementListTest, FailedSaveKeepsTheOldFileAndSaysSo)
     EXPECT_TRUE(list.SaveToXMLFile(longName)) << list.LastError().toStdString();
 }
 
+TEST_F(SettlementListTest, AFileBeyond64MiBIsNotRead)
+{
+    const QString path = Path("huge.libx");
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(file.resize(qint64(64) * 1024 * 1024 + 1)); // sparse: no disk taken
+    }
+    TKlimatDataList list;
+    EXPECT_FALSE(list.LoadFromXMLFile(path));
+    EXPECT_EQ(list.Count(), 0);
+    EXPECT_TRUE(list.LastError().contains("файл больше 64 МиБ")) << list.LastError().toStdString();
+}
+
 TEST_F(SettlementListTest, SaveOntoAFullDiskKeepsTheOldFile)
 {
     zorvan::test::SmallDisk disk;

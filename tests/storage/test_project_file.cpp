@@ -646,6 +646,59 @@ TEST_F(BrokenFileTest, LeavesTheOpenProjectAsItWas)
     }
 }
 
+// A few KiB of file that would unfold into more elements than any building has: refused
+// on the parsed document, before a model object exists, so neither the open project nor
+// the memory suffers.
+TEST_F(BrokenFileTest, FilesThatUnfoldIntoTooManyElementsAreRefused)
+{
+    const auto repeated = [](const char* element, qint64 count) {
+        QByteArray text;
+        text.reserve(static_cast<qsizetype>(count) * 8);
+        for (qint64 i = 0; i < count; ++i)
+            text += element;
+        return text;
+    };
+    struct Case {
+        const char* what;
+        QByteArray children;
+        QString reason;
+    };
+    const Case cases[] = {
+        {"floors", "<data>" + repeated("<Etaj/>", TProjectStorage::kMaxFloors + 1) + "</data>",
+            QStringLiteral("10\u00a0000 этажей")},
+        {"rooms", "<data><Etaj>" + repeated("<P/>", TProjectStorage::kMaxRooms + 1) + "</Etaj></data>",
+            QStringLiteral("200\u00a0000 помещений")},
+        {"rooms over floors",
+            "<data>" + repeated("<Etaj><P/><P/><P/><P/></Etaj>", TProjectStorage::kMaxRooms / 4 + 1) + "</data>",
+            QStringLiteral("200\u00a0000 помещений")},
+        {"enclosures and openings",
+            "<data><Etaj><P>" + repeated("<O><W/></O>", TProjectStorage::kMaxEnclosures / 2 + 1) + "</P></Etaj></data>",
+            QStringLiteral("2\u00a0000\u00a0000 ограждений и проёмов")},
+        {"constructions", "<dataOGR>" + repeated("<OGR/>", TProjectStorage::kMaxConstructions + 1) + "</dataOGR>",
+            QStringLiteral("100\u00a0000 конструкций")},
+        {"elements of any kind", "<x>" + repeated("<y/>", TProjectStorage::kMaxXmlElements * 2 + 1) + "</x>",
+            QStringLiteral("4\u00a0000\u00a0000 элементов XML")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString flood = writeProject(QStringLiteral("flood.zorvan"), Document("ver=\"3\"", c.children));
+        EXPECT_LT(QFileInfo(flood).size(), 200 * 1024) << "a small file";
+        try {
+            load(flood);
+            ADD_FAILURE() << "a flood of elements was read";
+        } catch (const EZorvanException& error) {
+            EXPECT_TRUE(error.message().startsWith(
+                QStringLiteral("Не удалось загрузить файл «flood.zorvan»: в данных больше ") + c.reason))
+                << error.message().toStdString();
+        }
+        expectUntouched();
+    }
+    // What the process ever held, checked after the fact: not a measure of time.
+    struct rusage usage { };
+    ASSERT_EQ(::getrusage(RUSAGE_SELF, &usage), 0);
+    EXPECT_LT(usage.ru_maxrss, 512L * 1024) << "peak memory in KiB";
+}
+
 TEST_F(BrokenFileTest, MissingFileLeavesTheOpenProjectAndSaysSo)
 {
     try {
