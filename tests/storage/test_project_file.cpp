@@ -651,7 +651,7 @@ TEST_F(BrokenFileTest, LeavesTheOpenProjectAsItWas)
 // the memory suffers.
 TEST_F(BrokenFileTest, FilesThatUnfoldIntoTooManyElementsAreRefused)
 {
-    const auto repeated = [](const char* element, qint64 count) {
+    const auto repeated = [](const QByteArray& element, qint64 count) {
         QByteArray text;
         text.reserve(static_cast<qsizetype>(count) * 8);
         for (qint64 i = 0; i < count; ++i)
@@ -668,8 +668,7 @@ TEST_F(BrokenFileTest, FilesThatUnfoldIntoTooManyElementsAreRefused)
             QStringLiteral("10\u00a0000 этажей")},
         {"rooms", "<data><Etaj>" + repeated("<P/>", TProjectStorage::kMaxRooms + 1) + "</Etaj></data>",
             QStringLiteral("200\u00a0000 помещений")},
-        {"rooms over floors",
-            "<data>" + repeated("<Etaj><P/><P/><P/><P/></Etaj>", TProjectStorage::kMaxRooms / 4 + 1) + "</data>",
+        {"rooms over floors", "<data>" + repeated("<Etaj>" + repeated("<P/>", 41) + "</Etaj>", 5000) + "</data>",
             QStringLiteral("200\u00a0000 помещений")},
         {"enclosures and openings",
             "<data><Etaj><P>" + repeated("<O><W/></O>", TProjectStorage::kMaxEnclosures / 2 + 1) + "</P></Etaj></data>",
