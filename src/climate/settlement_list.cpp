@@ -4,7 +4,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <exception>
@@ -12,6 +11,7 @@
 
 #include <pugixml.hpp>
 
+#include "platform/atomic_save.h"
 #include "platform/codepage.h"
 #include "platform/folders.h"
 #include "platform/settings_values.h"
@@ -129,6 +129,9 @@ void FillFromOldRecord(TFullKlimData& record, const char* entry)
     record.ЛетоТемператураВоздухаОбеспеченностью099 = OldReal(entry, 94, 7, 22.0f); // TnLeto
     // Rezerv3..Rezerv6 (101..128) and Komentar (129, 31 bytes) are not used.
 }
+
+// The largest list file that is read at all.
+constexpr qint64 kMaxListFileSize = qint64(64) * 1024 * 1024;
 
 QString WithSource(const QString& aSource)
 {
@@ -402,9 +405,16 @@ std::optional<QByteArray> TKlimatDataList::ReadWholeFile(const QString& aFileNam
         ReportPartial(aFileName, QStringLiteral("файл не открывается (%1).").arg(file.errorString()));
         return std::nullopt;
     }
-    QByteArray bytes = file.readAll();
+    // The shipped list is a few MiB; a file far larger is no list and would only take
+    // the memory (a device or a pipe tells no size, so the read itself stops).
+    QByteArray bytes = file.read(kMaxListFileSize + 1);
     if (file.error() != QFileDevice::NoError) {
         ReportPartial(aFileName, QStringLiteral("ошибка чтения файла (%1).").arg(file.errorString()));
+        return std::nullopt;
+    }
+    if (bytes.size() > kMaxListFileSize) {
+        ReportPartial(aFileName,
+            QStringLiteral("файл больше 64 МиБ, такого списка населённых пунктов не бывает; выберите другой файл."));
         return std::nullopt;
     }
     return bytes;
@@ -581,13 +591,11 @@ bool TKlimatDataList::SaveToXMLFile(const QString& aFileName, bool aForce)
 
     // The new list goes to a temporary file in the same folder and replaces the old one
     // only when it is complete.
-    QSaveFile file(aFileName);
-    const bool written = file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
-    if (!written) {
-        m_lastError = QStringLiteral("Не удалось сохранить список населённых пунктов в файл%1: %2. "
-                                     "Прежний файл не изменён.")
-                          .arg(WithSource(aFileName), file.errorString());
-        file.cancelWriting();
+    try {
+        zorvan::SaveFileAtomically(aFileName, bytes);
+    } catch (const zorvan::SaveError& error) {
+        m_lastError = QStringLiteral("Не удалось сохранить список населённых пунктов в файл%1: %2.%3")
+                          .arg(WithSource(aFileName), error.Reason(), error.KeptNote());
         return false;
     }
 

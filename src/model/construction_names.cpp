@@ -3,7 +3,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <nlohmann/json.hpp>
 
@@ -12,6 +11,7 @@
 
 #include "model/exception.h"
 #include "model/paths.h"
+#include "platform/atomic_save.h"
 #include "platform/text_rules.h"
 
 namespace {
@@ -303,10 +303,11 @@ QByteArray TStorageNameKonstr::ВТекст(const TГруппыИменКонс�
 void TStorageNameKonstr::Сохранить(const QString& aFileName, const TГруппыИменКонстр& aList)
 {
     const QByteArray text = ВТекст(aList, QDateTime::currentDateTime());
-    QSaveFile file(aFileName);
-    if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.commit()) {
+    try {
+        zorvan::SaveFileAtomically(aFileName, text);
+    } catch (const zorvan::SaveError& error) {
         throw EZorvanException(
-            QStringLiteral("Не удалось записать файл \"%1\" (%2).").arg(aFileName, file.errorString()));
+            QStringLiteral("Не удалось записать файл \"%1\": %2.%3").arg(aFileName, error.Reason(), error.KeptNote()));
     }
 }
 

@@ -78,25 +78,8 @@ bool TZorvanEnergoCalc::CalcЭнергоПаспорт(std::shared_ptr<IДанЭ
     c.SetD(V::enКолИнфВоздТехЛЛУ, 0);
     c.SetD(V::enКолИнфВоздЖилЛК, 0);
 
-    // 3. A typical storey height the user changed goes to every floor; an unchanged one
-    // (the floors' mean, as the geometry step proposed it) leaves each floor its own height.
-    const double typical = c.D(V::enВысотаТиповогоЭтажа);
-    if (typical > 0.5) {
-        std::vector<std::shared_ptr<IЭтаж>> floors;
-        double mean = 0;
-        for (int i = 0; i < aПроект->GetКоличествоЭтажей(); ++i) {
-            if (auto floor = aПроект->GetЭтаж(i)) {
-                mean += floor->GetHeight();
-                floors.push_back(std::move(floor));
-            }
-        }
-        if (!floors.empty())
-            mean /= static_cast<double>(floors.size());
-        if (std::fabs(typical - mean) > 0.01) {
-            for (const auto& floor : floors)
-                floor->SetHeight(typical);
-        }
-    }
+    // 3. The floors keep their own heights: the calculation only reads them. The typical
+    // storey height is a value of the passport, not an order to rebuild the floors.
 
     // 4.–7.
     aПроект->РасчётРабочихПлощадейКонструкции();

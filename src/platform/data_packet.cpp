@@ -4,7 +4,6 @@
 #include <QDateTime>
 #include <QFile>
 #include <QHash>
-#include <QSaveFile>
 #include <QSet>
 #include <QTime>
 
@@ -14,6 +13,7 @@
 
 #include <pugixml.hpp>
 
+#include "platform/atomic_save.h"
 #include "platform/xml.h"
 
 namespace zorvan {
@@ -682,13 +682,11 @@ QByteArray TDataPacket::SaveToBytes() const
 void TDataPacket::SaveToFile(const QString& fileName)
 {
     const QByteArray bytes = SaveToBytes();
-    QSaveFile file(fileName);
-    const bool written = file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
-    if (!written) {
-        const QString reason = file.errorString();
-        file.cancelWriting();
+    try {
+        SaveFileAtomically(fileName, bytes);
+    } catch (const SaveError& error) {
         throw DataPacketError(
-            QStringLiteral("Не удалось записать файл «%1»: %2. Прежний файл не изменён.").arg(fileName, reason));
+            QStringLiteral("Не удалось записать файл «%1»: %2.%3").arg(fileName, error.Reason(), error.KeptNote()));
     }
     m_fileName = fileName;
     m_changeCount = 0;

@@ -204,8 +204,10 @@ bool TZorvanMainFormLogic::QuerySaveModified()
     request.icon = zorvan::MessageKind::Information;
     switch (zorvan::UserInteraction().TaskDialog(request).result) {
     case 100:
-        // A failed save raises: the command that asked goes no further and nothing is lost.
-        SavActExecute();
+        // A failed save raises, a cancelled file dialog stays with the project: either way
+        // the command that asked goes no further and nothing is lost.
+        if (!SavActExecute())
+            return false;
         ChangAll = false;
         m_view.ClearModifiedMarks();
         return true;
@@ -251,6 +253,8 @@ void TZorvanMainFormLogic::ПодготовитьФормуПослеСозда�
     // nothing to lose.
     m_undo->Clear();
     ChangAll = false;
+    // Not saved yet: the first save asks for the file.
+    m_projectFiles.clear();
 
     clearPages();
     m_view.ResetForNewProject();
@@ -291,6 +295,8 @@ void TZorvanMainFormLogic::OpenFileZorvan(const QString& aFileName, TZorvan_Obj*
         throw;
     }
     report();
+    if (aProject == m_project.get())
+        bindToFile(aFileName, true);
     AddToRecentFiles(aFileName);
     AfterProjectLoaded(aProject);
 }
@@ -328,22 +334,53 @@ void TZorvanMainFormLogic::ОбновитьДанныеНаФорме(TZorvan_Ob
     m_view.RefreshFromProject();
 }
 
-void TZorvanMainFormLogic::SavActExecute()
+bool TZorvanMainFormLogic::SavActExecute()
 {
     if (!m_project)
         throw EZorvanException(QStringLiteral("Ошибка! Разрушение ядра, перезапустите программу."));
+    // A new project has only a proposed name: saving it under that name without asking
+    // would silently replace whatever file already has it (an earlier new project).
+    if (m_projectFiles.isEmpty())
+        return saveAs(m_project->FilePoject);
+    QString name = m_project->FilePoject;
+    if (!hasProjectExtension(name))
+        name += kProjectExt;
+    const QString target = zorvan::TrimText(m_paths->Path_Object() + name);
+    if (QFileInfo::exists(target) && !m_projectFiles.contains(QFileInfo(target).absoluteFilePath()))
+        return saveAs(m_project->FilePoject);
+    saveUnderProjectName();
+    return true;
+}
+
+void TZorvanMainFormLogic::saveUnderProjectName()
+{
     QString name = m_project->FilePoject;
     if (!hasProjectExtension(name))
         name += kProjectExt;
     m_view.CommitPendingEdit();
     const QString folder = m_paths->Path_Object();
-    m_storage->Save(zorvan::TrimText(folder + name));
+    const QString target = zorvan::TrimText(folder + name);
+    m_storage->Save(target);
+    bindToFile(target, false);
     ShowSmartMessage(QStringLiteral("Успешно сохранено - ") + folder + name, QStringLiteral("Zorvan"), true);
     m_view.SetCaption(Caption());
     ChangAll = false;
 }
 
-void TZorvanMainFormLogic::SavAsActExecute()
+void TZorvanMainFormLogic::bindToFile(const QString& aFileName, bool aFirst)
+{
+    if (aFirst)
+        m_projectFiles.clear();
+    if (!aFileName.isEmpty())
+        m_projectFiles.insert(QFileInfo(aFileName).absoluteFilePath());
+}
+
+bool TZorvanMainFormLogic::SavAsActExecute()
+{
+    return saveAs(m_project->FilePoject + QStringLiteral("_копия"));
+}
+
+bool TZorvanMainFormLogic::saveAs(const QString& aProposedName)
 {
     m_view.CommitPendingEdit();
     zorvan::FileDialogRequest request;
@@ -351,10 +388,11 @@ void TZorvanMainFormLogic::SavAsActExecute()
     request.filter = kSaveFilter;
     request.defaultSuffix = kDefaultExt;
     request.folder = m_paths->Path_Object();
-    request.proposedName = m_project->FilePoject + QStringLiteral("_копия");
+    request.proposedName = aProposedName;
+    // The dialog asks before it lets the user pick an existing file.
     const QString file = m_services.fileDialogs ? m_services.fileDialogs->SaveFileName(request) : QString();
     if (file.isEmpty())
-        return;
+        return false;
     const QFileInfo info(file);
     const QString folder = zorvan::WithTrailingSeparator(info.absolutePath());
     const QString oldName = m_project->FilePoject;
@@ -365,7 +403,7 @@ void TZorvanMainFormLogic::SavAsActExecute()
     m_project->FilePoject = info.completeBaseName();
     m_view.SetCaption(Caption());
     try {
-        SavActExecute();
+        saveUnderProjectName();
     } catch (...) {
         // Nothing was written: the project keeps the name and folder it is saved under.
         m_project->FilePoject = oldName;
@@ -375,6 +413,7 @@ void TZorvanMainFormLogic::SavAsActExecute()
         throw;
     }
     ChangAll = false;
+    return true;
 }
 
 bool TZorvanMainFormLogic::FormCloseQuery(bool aShowing)

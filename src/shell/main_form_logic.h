@@ -6,6 +6,7 @@
 // and forwards the user's commands to it; tests drive it directly.
 
 #include <QDateTime>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -156,8 +157,12 @@ public:
     void OpenFileMenuClick(const QString& aPath);
     void AfterProjectLoaded(TZorvan_Obj* aProject);
     void ОбновитьДанныеНаФорме(TZorvan_Obj* aProject);
-    void SavActExecute();
-    void SavAsActExecute();
+    // Saves under the project's name. A project never saved or opened goes through
+    // "Сохранить как", and so does a save that would replace a file this project was
+    // neither opened from nor saved to since the program started. True when written.
+    bool SavActExecute();
+    // True when written; false when the user cancelled the file dialog.
+    bool SavAsActExecute();
     // The closing question: true when the window may close.
     bool FormCloseQuery(bool aShowing);
 
@@ -226,6 +231,9 @@ private:
     class TFormAdapter;
     void refreshPages();
     void clearPages();
+    bool saveAs(const QString& aProposedName);
+    void saveUnderProjectName();
+    void bindToFile(const QString& aFileName, bool aFirst);
 
     IMainFormView& m_view;
     TServices m_services;
@@ -242,4 +250,7 @@ private:
     std::unique_ptr<TBuildingTreePageLogic> m_treePage;
     std::vector<IMainFormPage*> m_pages;
     std::vector<std::unique_ptr<IMainFormPage>> m_ownedPages;
+    // The files the open project was read from or written to since the program started
+    // (absolute, cleaned); empty for a project never saved.
+    QSet<QString> m_projectFiles;
 };

@@ -2,14 +2,15 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include "model/editing.h"
 #include "model/exception.h"
+#include "platform/atomic_save.h"
 #include "platform/text_format.h"
 #include "platform/user_interaction.h"
 #include "platform/xml.h"
 #include "platform/zlib_stream.h"
+#include "storage/project_storage.h"
 
 namespace zorvan::storage {
 
@@ -268,10 +269,12 @@ void TClipBoardForZorvan::writeBlockFile(const pugi::xml_document& aDocument, co
         return;
     const QByteArray bytes
         = zorvan::ZlibCompress(zorvan::xml::SaveDocument(aDocument), zorvan::CompressionLevel::Fastest);
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        throw EZorvanException(
-            QStringLiteral("Не удалось записать блок данных в файл %1: %2").arg(fileName, file.errorString()));
+    try {
+        zorvan::SaveFileAtomically(fileName, bytes);
+    } catch (const zorvan::SaveError& error) {
+        throw EZorvanException(QStringLiteral("Не удалось записать блок данных в файл %1: %2.%3")
+                                   .arg(fileName, error.Reason(), error.KeptNote()));
+    }
 }
 
 QString TClipBoardForZorvan::MakeBlockFileName(const QString& aFirst, const QString& aSecond, const QString& aThird)
@@ -353,6 +356,17 @@ TZorvanint* TClipBoardForZorvan::Paste(TZorvanint* aTarget)
     return nullptr;
 }
 
+namespace {
+
+// A block holds the same kinds of elements as a project, within the same bounds.
+void checkBlockCounts(const pugi::xml_node& aBlock)
+{
+    TProjectStorage::CheckElementCounts(aBlock.child(kSectionEtaj), aBlock.child(kSectionPomeshenie),
+        aBlock.child(kSectionOgragdenie), {aBlock.child(kSectionOgr)});
+}
+
+} // namespace
+
 bool TClipBoardForZorvan::LoadData(const QString& aFormat, pugi::xml_document& aDocument)
 {
     if (!FClipboard->HasFormat(aFormat))
@@ -366,7 +380,9 @@ bool TClipBoardForZorvan::LoadData(const QString& aFormat, pugi::xml_document& a
     const qsizetype end = data.indexOf('\0');
     if (end >= 0)
         data.truncate(end);
+    TProjectStorage::CheckXmlElementCount(data);
     zorvan::xml::LoadDocument(aDocument, data);
+    checkBlockCounts(aDocument.document_element());
     return true;
 }
 
@@ -414,10 +430,13 @@ TZorvanint* TClipBoardForZorvan::PasteFromFileBytes(const QByteArray& aFileBytes
 {
     if (aFileBytes.size() > kMaxBlockSize)
         throw EZorvanException(QStringLiteral("Файл слишком велик для блока данных Zorvan."));
+    const QByteArray text = zorvan::ZlibInflate(aFileBytes, kMaxBlockSize);
+    TProjectStorage::CheckXmlElementCount(text);
     pugi::xml_document document;
-    zorvan::xml::LoadDocument(document, zorvan::ZlibInflate(aFileBytes, kMaxBlockSize));
-    beginPaste(aTarget);
+    zorvan::xml::LoadDocument(document, text);
     const pugi::xml_node block = document.document_element();
+    checkBlockCounts(block);
+    beginPaste(aTarget);
     // Every section of the file is pasted, or none: one transaction over them all.
     return transaction([&] {
         TZorvanint* result = nullptr;

@@ -1,6 +1,7 @@
 // Reading the project document into a project object. Every reader takes its children
 // by position, whatever their names; an attribute a table gives no value for when absent
 // is read only when present.
+#include <QLocale>
 #include <QStringList>
 
 #include <array>
@@ -82,12 +83,89 @@ TOgragdenie** zoneField(TPolRec& aPolRec, int aNumber)
 
 } // namespace
 
+namespace {
+
+// The element children of a node.
+qint64 elementChildren(const pugi::xml_node& aNode)
+{
+    qint64 count = 0;
+    forEachElement(aNode, [&](const pugi::xml_node&) { ++count; });
+    return count;
+}
+
+// The elements below a node, at any depth, without recursion.
+qint64 elementDescendants(const pugi::xml_node& aNode)
+{
+    qint64 count = 0;
+    pugi::xml_node node = aNode.first_child();
+    while (node && node != aNode) {
+        if (node.type() == pugi::node_element)
+            ++count;
+        if (node.first_child()) {
+            node = node.first_child();
+            continue;
+        }
+        while (node != aNode && !node.next_sibling())
+            node = node.parent();
+        if (node != aNode)
+            node = node.next_sibling();
+    }
+    return count;
+}
+
+[[noreturn]] void tooMany(const char* aWhat, qint64 aLimit)
+{
+    throw EZorvanException(QStringLiteral("в данных больше %1 %2, чего не бывает в проекте здания: они повреждены "
+                                          "или составлены не этой программой. Возьмите другой файл или блок.")
+                               .arg(QLocale(QLocale::Russian).toString(aLimit), QString::fromUtf8(aWhat)));
+}
+
+} // namespace
+
+void TProjectStorage::CheckElementCounts(const pugi::xml_node& aFloors, const pugi::xml_node& aRooms,
+    const pugi::xml_node& aEnclosures, std::initializer_list<pugi::xml_node> aConstructions)
+{
+    qint64 floors = 0;
+    qint64 rooms = 0;
+    qint64 enclosures = 0;
+    qint64 constructions = 0;
+    // A room's enclosures and their openings are every element below the room.
+    auto countRoom = [&](const pugi::xml_node& aRoom) {
+        ++rooms;
+        enclosures += elementDescendants(aRoom);
+    };
+    forEachElement(aFloors, [&](const pugi::xml_node& aFloor) {
+        ++floors;
+        forEachElement(aFloor, countRoom);
+    });
+    forEachElement(aRooms, countRoom);
+    enclosures += elementDescendants(aEnclosures);
+    for (const pugi::xml_node& node : aConstructions)
+        constructions += elementChildren(node);
+    if (floors > kMaxFloors)
+        tooMany("этажей", kMaxFloors);
+    if (rooms > kMaxRooms)
+        tooMany("помещений", kMaxRooms);
+    if (enclosures > kMaxEnclosures)
+        tooMany("ограждений и проёмов", kMaxEnclosures);
+    if (constructions > kMaxConstructions)
+        tooMany("конструкций", kMaxConstructions);
+}
+
+void TProjectStorage::CheckXmlElementCount(const QByteArray& aText)
+{
+    // Every element starts with "<"; so do end tags, which at most doubles the count.
+    if (aText.count('<') > 2 * kMaxXmlElements)
+        tooMany("элементов XML", kMaxXmlElements);
+}
+
 bool TProjectStorage::LoadFromXML(TZorvan_Obj& aProject, const pugi::xml_document& aDocument)
 {
     // Any name of the document element is accepted.
     const pugi::xml_node zorvan = aDocument.document_element().child("Zorvan");
     if (!zorvan)
         throw EZorvanException(QStringLiteral("в файле нет данных проекта (элемента «Zorvan»)."));
+    CheckElementCounts(zorvan.child("data"), {}, {}, {zorvan.child("dataOGR")});
     aProject.Clear();
     FAttrNode = zorvan;
 
@@ -137,38 +215,27 @@ bool TProjectStorage::LoadFromXML(TZorvan_Obj& aProject, const pugi::xml_documen
     TFullKlimData& klimat = *aProject.FullKlimData();
     if (has(zorvan, "MestoGrd"))
         klimat.НаселенныйПункт = AttributeText(zorvan, "MestoGrd");
-    if (has(zorvan, "Pbar"))
-        klimat.БарометрическоеДавление = integerOr(zorvan, "Pbar", 1013);
-    if (has(zorvan, "TnB"))
-        klimat.ТемператураВоздухаНаиболееХолоднойПятидневкиОбеспеченностью092 = integerOr(zorvan, "TnB", -23);
-    if (has(zorvan, "TnB098"))
-        klimat.ТемператураВоздухаНаиболееХолоднойПятидневкиОбеспеченностью098 = integerOr(zorvan, "TnB098", -23);
-    if (has(zorvan, "VetrB"))
-        klimat.МаксимальнаяИзСреднихСкоростейВетраПоРумбамЗаЯнварь = single(realOr(zorvan, "VetrB", separator, 1));
-    if (has(zorvan, "Period"))
-        klimat.ПродолжительностьПериодаСоСреднейСуточнойТемпературойВоздухаМеньше8 = integerOr(zorvan, "Period", 220);
-    if (has(zorvan, "T_Period"))
-        klimat.СредняяТемператураВоздухаСоСреднейСуточнаяТемпературойВоздухаМеньше8
-            = single(realOr(zorvan, "T_Period", separator, -2));
-    if (has(zorvan, "Period0"))
-        klimat.ПродолжительностьПериодаСоСреднейСуточнойТемпературойВоздухаМеньше0 = integerOr(zorvan, "Period0", 220);
-    if (has(zorvan, "T_Period0"))
-        klimat.СредняяТемператураВоздухаСоСреднейСуточнаяТемпературойВоздухаМеньше0
-            = single(realOr(zorvan, "T_Period0", separator, -2));
-    if (has(zorvan, "Period10"))
-        klimat.ПродолжительностьПериодаСоСреднейСуточнойТемпературойВоздухаМеньше10
-            = integerOr(zorvan, "Period10", 220);
-    if (has(zorvan, "T_Period10"))
-        klimat.СредняяТемператураВоздухаСоСреднейСуточнаяТемпературойВоздухаМеньше10
-            = single(realOr(zorvan, "T_Period10", separator, -2));
-    if (has(zorvan, "OtNVlag_Zima"))
-        klimat.СредняяМесячнаяОтносительнаяВлажностьВоздухаВ15ЧасовНаиболееХолодногоМесяца
-            = integerOr(zorvan, "OtNVlag_Zima", 75);
-    if (has(zorvan, "OtNVlag_Leto"))
-        klimat.СредняяМесячнаяОтносительнаяВлажностьВоздухаВ15чНаиболееТеплогоМесяца
-            = integerOr(zorvan, "OtNVlag_Leto", 55);
-    if (has(zorvan, "TnLeto"))
-        klimat.ЛетоТемператураВоздухаОбеспеченностью099 = single(realOr(zorvan, "TnLeto", separator, 28));
+    // The design values take the reader's own defaults when absent as well as when no
+    // number: a project is always read into a fresh record, whose zeros (no air pressure,
+    // no heating period, dry air) would silently make every later result wrong.
+    klimat.БарометрическоеДавление = integerOr(zorvan, "Pbar", 1013);
+    klimat.ТемператураВоздухаНаиболееХолоднойПятидневкиОбеспеченностью092 = integerOr(zorvan, "TnB", -23);
+    klimat.ТемператураВоздухаНаиболееХолоднойПятидневкиОбеспеченностью098 = integerOr(zorvan, "TnB098", -23);
+    klimat.МаксимальнаяИзСреднихСкоростейВетраПоРумбамЗаЯнварь = single(realOr(zorvan, "VetrB", separator, 1));
+    klimat.ПродолжительностьПериодаСоСреднейСуточнойТемпературойВоздухаМеньше8 = integerOr(zorvan, "Period", 220);
+    klimat.СредняяТемператураВоздухаСоСреднейСуточнаяТемпературойВоздухаМеньше8
+        = single(realOr(zorvan, "T_Period", separator, -2));
+    klimat.ПродолжительностьПериодаСоСреднейСуточнойТемпературойВоздухаМеньше0 = integerOr(zorvan, "Period0", 220);
+    klimat.СредняяТемператураВоздухаСоСреднейСуточнаяТемпературойВоздухаМеньше0
+        = single(realOr(zorvan, "T_Period0", separator, -2));
+    klimat.ПродолжительностьПериодаСоСреднейСуточнойТемпературойВоздухаМеньше10 = integerOr(zorvan, "Period10", 220);
+    klimat.СредняяТемператураВоздухаСоСреднейСуточнаяТемпературойВоздухаМеньше10
+        = single(realOr(zorvan, "T_Period10", separator, -2));
+    klimat.СредняяМесячнаяОтносительнаяВлажностьВоздухаВ15ЧасовНаиболееХолодногоМесяца
+        = integerOr(zorvan, "OtNVlag_Zima", 75);
+    klimat.СредняяМесячнаяОтносительнаяВлажностьВоздухаВ15чНаиболееТеплогоМесяца
+        = integerOr(zorvan, "OtNVlag_Leto", 55);
+    klimat.ЛетоТемператураВоздухаОбеспеченностью099 = single(realOr(zorvan, "TnLeto", separator, 28));
     if (has(zorvan, "Komentar"))
         klimat.Коментарии = AttributeText(zorvan, "Komentar");
 

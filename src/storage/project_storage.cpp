@@ -2,11 +2,11 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <new>
 
 #include "model/exception.h"
+#include "platform/atomic_save.h"
 #include "platform/folders.h"
 #include "platform/user_interaction.h"
 #include "storage/legacy/legacy_readers.h"
@@ -49,6 +49,12 @@ TFormatMessages messagesOf(TProjectFileFormat aFormat)
 QString shown(const QString& aFileName)
 {
     return QFileInfo(aFileName).fileName();
+}
+
+// The end of a failed save's message: the old file is mentioned only when there was one.
+QString keptNote(const QString& aFileName)
+{
+    return QFileInfo::exists(aFileName) ? QStringLiteral(" Прежний файл не изменён.") : QString();
 }
 
 // A reason as the end of a message: with its full stop.
@@ -107,22 +113,18 @@ void TProjectStorage::Save(const QString& aFileName)
     try {
         bytes = SaveToBytes();
     } catch (const std::bad_alloc&) {
-        throw EZorvanException(QStringLiteral("Не удалось сохранить файл «%1»: не хватает памяти. Прежний файл не "
-                                              "изменён.")
-                                   .arg(shown(aFileName)));
+        throw EZorvanException(QStringLiteral("Не удалось сохранить файл «%1»: не хватает памяти.%2")
+                                   .arg(shown(aFileName), keptNote(aFileName)));
     } catch (const zorvan::Exception& error) {
-        throw EZorvanException(QStringLiteral("Не удалось сохранить файл «%1»: %2 Прежний файл не изменён.")
-                                   .arg(shown(aFileName), sentence(error.message())));
+        throw EZorvanException(QStringLiteral("Не удалось сохранить файл «%1»: %2%3")
+                                   .arg(shown(aFileName), sentence(error.message()), keptNote(aFileName)));
     }
 
-    // The new content goes to a temporary file beside the old one, which it replaces
-    // only once it is complete.
-    QSaveFile file(aFileName);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        const QString reason = file.errorString();
-        file.cancelWriting();
-        throw EZorvanException(QStringLiteral("Не удалось сохранить файл «%1»: %2. Прежний файл не изменён.")
-                                   .arg(shown(aFileName), reason));
+    try {
+        zorvan::SaveFileAtomically(aFileName, bytes);
+    } catch (const zorvan::SaveError& error) {
+        throw EZorvanException(QStringLiteral("Не удалось сохранить файл «%1»: %2.%3")
+                                   .arg(shown(aFileName), error.Reason(), error.KeptNote()));
     }
 }
 
@@ -267,7 +269,9 @@ bool TProjectStorage::OpenArhivXML(const QString& aFileName)
 
 bool TProjectStorage::OpenArhivXMLBytes(const QByteArray& aBytes)
 {
+    const QByteArray text = zorvan::ZlibInflate(aBytes, kInflateLimit);
+    CheckXmlElementCount(text);
     pugi::xml_document document;
-    zorvan::xml::LoadDocument(document, zorvan::ZlibInflate(aBytes, kInflateLimit));
+    zorvan::xml::LoadDocument(document, text);
     return LoadFromXML(*FData, document);
 }

@@ -12,6 +12,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include <initializer_list>
 #include <memory>
 
 #include <pugixml.hpp>
@@ -39,6 +40,25 @@ public:
     // The largest inflated document a project file may hold: far beyond any real
     // building, far below harm.
     static constexpr qint64 kInflateLimit = qint64(256) * 1024 * 1024;
+    // What one document (a project file, an undo snapshot, a clipboard or block payload)
+    // may create, counted on the parsed document before any model object exists: far
+    // beyond any real building, and the model a file builds stays within memory.
+    static constexpr qint64 kMaxFloors = 10000;
+    static constexpr qint64 kMaxRooms = 200000;
+    static constexpr qint64 kMaxEnclosures = 2000000; // enclosures and openings together
+    static constexpr qint64 kMaxConstructions = 100000;
+    // Every element of a document, its constructions' layers included, checked on the
+    // text before it is parsed at all.
+    static constexpr qint64 kMaxXmlElements = 4000000;
+
+    // Raises EZorvanException when the floors (children of aFloors), the rooms, the
+    // enclosures and openings below them, the rooms of aRooms, the enclosures of
+    // aEnclosures and the constructions (children of each of aConstructions) exceed the
+    // bounds above. Null nodes count nothing.
+    static void CheckElementCounts(const pugi::xml_node& aFloors, const pugi::xml_node& aRooms,
+        const pugi::xml_node& aEnclosures, std::initializer_list<pugi::xml_node> aConstructions);
+    // Raises EZorvanException when a document text holds more elements than any project.
+    static void CheckXmlElementCount(const QByteArray& aText);
 
     // forUndo is accepted and changes nothing; aZorvanAddToProtocol may be null.
     TProjectStorage(TZorvan_Obj* aProject, bool forUndo, std::shared_ptr<IZorvanAddToProtocol> aZorvanAddToProtocol);

@@ -14,6 +14,7 @@
 #include "platform/codepage.h"
 #include "platform/system_user.h"
 #include "platform/xml.h"
+#include "support/small_disk.h"
 #include "support/temp_env.h"
 
 namespace {
@@ -611,13 +612,45 @@ TEST_F(SettlementListTest, FailedSaveKeepsTheOldFileAndSaysSo)
     EXPECT_TRUE(list.LastError().startsWith("Не удалось сохранить список населённых пунктов"));
     EXPECT_EQ(ReadFile(Path("plain")), "not a folder");
 
-    // The old file stays when its replacement cannot be written: a name of 255 bytes leaves
-    // no room for the temporary file beside it, for any user.
+    EXPECT_FALSE(list.LastError().contains("Прежний файл")) << "there was no file to keep";
+
+    // A name of 255 bytes is no obstacle: the temporary file beside it has a short name.
     const QString longName = Path(QString(250, 'a') + ".libx");
     WriteFile(longName, kSmallList);
-    EXPECT_FALSE(list.SaveToXMLFile(longName));
-    EXPECT_TRUE(list.LastError().contains("Прежний файл не изменён")) << list.LastError().toStdString();
-    EXPECT_EQ(ReadFile(longName), QByteArray(kSmallList));
+    EXPECT_TRUE(list.SaveToXMLFile(longName)) << list.LastError().toStdString();
+}
+
+TEST_F(SettlementListTest, AFileBeyond64MiBIsNotRead)
+{
+    const QString path = Path("huge.libx");
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(file.resize(qint64(64) * 1024 * 1024 + 1)); // sparse: no disk taken
+    }
+    TKlimatDataList list;
+    EXPECT_FALSE(list.LoadFromXMLFile(path));
+    EXPECT_EQ(list.Count(), 0);
+    EXPECT_TRUE(list.LastError().contains("файл больше 64 МиБ")) << list.LastError().toStdString();
+}
+
+TEST_F(SettlementListTest, SaveOntoAFullDiskKeepsTheOldFile)
+{
+    zorvan::test::SmallDisk disk;
+    if (!disk.Mounted())
+        GTEST_SKIP() << disk.Why().toStdString();
+    const QString path = disk.Path("klimat.libx");
+    WriteFile(path, kSmallList);
+    ASSERT_TRUE(disk.Fill());
+    TKlimatDataList list;
+    list.Add()->НаселенныйПункт = "Тула";
+    EXPECT_FALSE(list.SaveToXMLFile(path));
+    EXPECT_EQ(list.LastError(),
+        QString("Не удалось сохранить список населённых пунктов в файл «%1»: на диске недостаточно места; освободите "
+                "место или сохраните в другую папку. "
+                "Прежний файл не изменён.")
+            .arg(path));
+    EXPECT_EQ(ReadFile(path), QByteArray(kSmallList));
 }
 
 } // namespace

@@ -7,11 +7,10 @@
 
 namespace {
 
-// The source tree's Base/ (this file lies in tests/climate/), else the copy next to the
-// test program.
+// The source tree's Base/, else the copy next to the test program.
 QString ShippedListPath()
 {
-    const QString fromSource = QFileInfo(QString::fromUtf8(__FILE__)).absolutePath() + "/../../Base/klim_st.lib";
+    const QString fromSource = QStringLiteral(ZORVAN_SOURCE_BASE_DIR "/klim_st.lib");
     if (QFileInfo(fromSource).isFile())
         return QFileInfo(fromSource).canonicalFilePath();
     return QCoreApplication::applicationDirPath() + "/Base/klim_st.lib";

@@ -12,6 +12,7 @@
 #include "model/exception.h"
 #include "model/paths.h"
 #include "platform/text_rules.h"
+#include "support/small_disk.h"
 #include "support/temp_env.h"
 
 namespace {
@@ -147,6 +148,31 @@ TEST(ConstructionNames, DamagedTextIsRefusedWithAMessageAndLeavesTheListAlone)
 
 class ConstructionNameFiles : public zorvan::test::IsolatedEnvironment { };
 
+TEST_F(ConstructionNameFiles, SaveOntoAFullDiskKeepsTheOldFile)
+{
+    zorvan::test::SmallDisk disk;
+    if (!disk.Mounted())
+        GTEST_SKIP() << disk.Why().toStdString();
+    const QString path = disk.Path(QStringLiteral("names.json"));
+    TStorageNameKonstr::Сохранить(path, TwoGroups());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray before = file.readAll();
+    file.close();
+    ASSERT_TRUE(disk.Fill());
+    try {
+        TStorageNameKonstr::Сохранить(path, TГруппыИменКонстр());
+        ADD_FAILURE() << "a save onto a full disk reported success";
+    } catch (const EZorvanException& error) {
+        EXPECT_EQ(error.message(),
+            QStringLiteral("Не удалось записать файл \"%1\": на диске недостаточно места; освободите место или "
+                           "сохраните в другую папку. Прежний файл не изменён.")
+                .arg(path));
+    }
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), before);
+}
+
 TEST_F(ConstructionNameFiles, SavedToTheUsersBaseFolderAndFoundThere)
 {
     EXPECT_THROW(
@@ -185,12 +211,10 @@ TEST_F(ConstructionNameFiles, SavedToTheUsersBaseFolderAndFoundThere)
         QFileInfo(written).absolutePath(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 }
 
-// The source tree's Base/ (this file lies in tests/model/), else the copy next to the
-// test program.
+// The source tree's Base/, else the copy next to the test program.
 QString ShippedCatalogue()
 {
-    const QString fromSource
-        = QFileInfo(QString::fromUtf8(__FILE__)).absolutePath() + "/../../Base/" + kФайлНаименованийОграждений;
+    const QString fromSource = QStringLiteral(ZORVAN_SOURCE_BASE_DIR "/") + kФайлНаименованийОграждений;
     if (QFileInfo(fromSource).isFile())
         return QFileInfo(fromSource).canonicalFilePath();
     return QCoreApplication::applicationDirPath() + "/Base/" + kФайлНаименованийОграждений;

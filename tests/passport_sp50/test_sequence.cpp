@@ -179,7 +179,7 @@ TEST_F(CalculationTest, InfiltrationFromTheSectionValues)
     EXPECT_DOUBLE_EQ(d(V::enКолИнфВоздОбщ), first);
 }
 
-TEST_F(CalculationTest, FloorHeightsChangeOnlyWhenTheTypicalHeightWasChanged)
+TEST_F(CalculationTest, TheCalculationNeverChangesFloorHeights)
 {
     fx.floor2->Height = 2.8;
     fill(); // proposes the mean (3.0 + 2.8) / 2 = 2.9
@@ -187,13 +187,20 @@ TEST_F(CalculationTest, FloorHeightsChangeOnlyWhenTheTypicalHeightWasChanged)
     ASSERT_TRUE(run());
     EXPECT_EQ(fx.floor1->Height, 3.0);
     EXPECT_EQ(fx.floor2->Height, 2.8);
-    record->GetFieldValue(V::enВысотаТиповогоЭтажа)->SetDouble(0.5);
+
+    // The ground floor raised after a first run stays raised.
+    fx.floor1->Height = 4.5;
     ASSERT_TRUE(run());
+    EXPECT_EQ(fx.floor1->Height, 4.5);
     EXPECT_EQ(fx.floor2->Height, 2.8);
-    record->GetFieldValue(V::enВысотаТиповогоЭтажа)->SetDouble(2.5);
-    ASSERT_TRUE(run());
-    EXPECT_EQ(fx.floor1->Height, 2.5);
-    EXPECT_EQ(fx.floor2->Height, 2.5);
+
+    // A typical height far from every floor's own changes none of them either.
+    for (const double typical : {0.5, 2.5, 6.0}) {
+        record->GetFieldValue(V::enВысотаТиповогоЭтажа)->SetDouble(typical);
+        ASSERT_TRUE(run());
+        EXPECT_EQ(fx.floor1->Height, 4.5) << typical;
+        EXPECT_EQ(fx.floor2->Height, 2.8) << typical;
+    }
 }
 
 TEST_F(CalculationTest, FixedOrderOfTheCalculationLines)

@@ -17,6 +17,7 @@
 #include "platform/codepage.h"
 #include "platform/data_packet.h"
 #include "platform/data_packet_model.h"
+#include "support/small_disk.h"
 
 [[maybe_unused]] static void PrintTo(const QString& text, std::ostream* os)
 {
@@ -247,6 +248,36 @@ TEST(DataPacket, FileErrorsNameTheFile)
     EXPECT_THROW(table.SaveToFile(dir.filePath("no/such/folder/t.xml")), DataPacketError);
     EXPECT_EQ(table.ChangeCount(), changes);
     EXPECT_TRUE(table.FileName().isEmpty());
+}
+
+TEST(DataPacket, SaveOntoAFullDiskKeepsTheFileAndCountsNothingAsSaved)
+{
+    zorvan::test::SmallDisk disk;
+    if (!disk.Mounted())
+        GTEST_SKIP() << disk.Why().toStdString();
+    TDataPacket table = EveryKind();
+    const QString fileName = disk.Path(Str("Таблица.xml"));
+    table.SaveToFile(fileName);
+    QFile saved(fileName);
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    const QByteArray before = saved.readAll();
+    saved.close();
+    ASSERT_TRUE(disk.Fill());
+
+    table.SetValue(table.AppendRow(), "Name", Str("новая"));
+    const int changes = table.ChangeCount();
+    try {
+        table.SaveToFile(fileName);
+        ADD_FAILURE() << "a save onto a full disk reported success";
+    } catch (const DataPacketError& error) {
+        EXPECT_EQ(error.message(),
+            Str("Не удалось записать файл «%1»: на диске недостаточно места; освободите место или сохраните в другую "
+                "папку. Прежний файл не изменён.")
+                .arg(fileName));
+    }
+    EXPECT_EQ(table.ChangeCount(), changes);
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    EXPECT_EQ(saved.readAll(), before);
 }
 
 TEST(DataPacket, WritesAreConvertedCountedOrRefused)

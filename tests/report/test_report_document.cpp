@@ -10,6 +10,7 @@
 #include "platform/report/report_document.h"
 #include "platform/report/report_preview_logic.h"
 #include "report/report_files.h"
+#include "support/small_disk.h"
 #include "support/temp_env.h"
 
 namespace zorvan::test {
@@ -21,6 +22,12 @@ void WriteFile(const QString& path, const QByteArray& bytes)
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
     file.write(bytes);
+}
+
+QByteArray ReadFile(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 class ReportFolders : public ::testing::Test {
@@ -192,6 +199,31 @@ TEST_F(ReportFolders, AnExportThatCannotBeWrittenSaysWhereAndLeavesNoFile)
             EXPECT_TRUE(error.message().contains(path)) << error.message().toStdString();
         }
         EXPECT_FALSE(QFileInfo::exists(path));
+    }
+}
+
+TEST_F(ReportFolders, AnExportOntoAFullDiskKeepsThePreviousFile)
+{
+    SmallDisk disk;
+    if (!disk.Mounted())
+        GTEST_SKIP() << disk.Why().toStdString();
+    const auto document = SampleDocument();
+    for (const QString& name : {QString("report.pdf"), QString("report.odt")}) {
+        SCOPED_TRACE(name.toStdString());
+        const QString path = disk.Path(name);
+        WriteFile(path, "the previous report");
+        ASSERT_TRUE(disk.Fill());
+        try {
+            ExportReport(*document, path);
+            ADD_FAILURE() << "an export onto a full disk reported success";
+        } catch (const Exception& error) {
+            EXPECT_EQ(error.message(),
+                QStringLiteral("Не удалось сохранить отчёт в файл \"%1\": %2. Прежний файл не изменён.")
+                    .arg(path,
+                        QStringLiteral("на диске недостаточно места; освободите место или сохраните в другую папку")));
+        }
+        EXPECT_EQ(ReadFile(path), QByteArray("the previous report"));
+        ASSERT_TRUE(QFile::remove(disk.Path("filler")));
     }
 }
 

@@ -57,7 +57,9 @@ protected:
     {
         project().FilePoject = aName;
         project().ДобавитьЭтаж();
-        logic->SavActExecute();
+        // The project was never saved: its first save asks for the file.
+        dialogs->saveAnswers.push_back(folder + aName + ".zorvan");
+        EXPECT_TRUE(logic->SavActExecute());
         return folder + aName + ".zorvan";
     }
     void answerQuestion(int aResult) { ui->taskAnswers.push_back({aResult, -1}); }
@@ -95,6 +97,7 @@ TEST_F(MainFormLogicTest, SaveAddsTheExtensionOnlyWhenMissing)
         {"Дом.ZORVAN", "Дом.ZORVAN"},
         {"Дом.v2", "Дом.v2.zorvan"},
     };
+    dialogs->saveAnswers.push_back(folder + "Дом.zorvan"); // the first save of the new project
     for (const Case& c : cases) {
         SCOPED_TRACE(c.filePoject.toStdString());
         project().FilePoject = c.filePoject;
@@ -164,11 +167,67 @@ TEST_F(MainFormLogicTest, TheUnsavedChangesQuestionAndItsThreeAnswers)
     EXPECT_FALSE(QFileInfo(folder + "Дом.zorvan").exists());
     EXPECT_EQ(view.markClears, 1);
 
+    // Saving a project never saved goes through the file dialog; cancelling it stays.
     answerQuestion(100);
+    EXPECT_FALSE(logic->QuerySaveModified());
+    EXPECT_FALSE(QFileInfo(folder + "Дом.zorvan").exists());
+    EXPECT_TRUE(logic->ChangAll);
+
+    answerQuestion(100);
+    dialogs->saveAnswers.push_back(folder + "Дом.zorvan");
     EXPECT_TRUE(logic->QuerySaveModified());
     EXPECT_TRUE(QFileInfo(folder + "Дом.zorvan").isFile());
     EXPECT_FALSE(logic->ChangAll);
     EXPECT_EQ(view.markClears, 2);
+}
+
+TEST_F(MainFormLogicTest, SaveNeverReplacesAFileThisProjectDoesNotOwnWithoutAsking)
+{
+    const auto bytes = [](const QString& path) {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    // A first new project, saved by default name: the dialog proposes that name in the
+    // project folder.
+    logic->ПодготовитьФормуПослеСоздания(folder + "Новый проект", logic->Project());
+    project().ДобавитьЭтаж();
+    dialogs->saveAnswers.push_back(folder + "Новый проект.zorvan");
+    EXPECT_TRUE(logic->SavActExecute());
+    ASSERT_EQ(dialogs->saveRequests.size(), 1u);
+    EXPECT_EQ(dialogs->saveRequests[0].proposedName, "Новый проект");
+    EXPECT_EQ(dialogs->saveRequests[0].folder, folder);
+    const QString first = folder + "Новый проект.zorvan";
+    const QByteArray saved = bytes(first);
+    ASSERT_FALSE(saved.isEmpty());
+
+    // Later saves of that project write its file without asking.
+    project().ДобавитьЭтаж();
+    EXPECT_TRUE(logic->SavActExecute());
+    EXPECT_EQ(dialogs->saveRequests.size(), 1u);
+    const QByteArray twoFloors = bytes(first);
+    EXPECT_NE(twoFloors, saved);
+
+    // A second new project of the same name asks again; cancelled, the first one stays.
+    logic->ПодготовитьФормуПослеСоздания(folder + "Новый проект", logic->Project());
+    EXPECT_FALSE(logic->SavActExecute());
+    EXPECT_EQ(dialogs->saveRequests.size(), 2u);
+    EXPECT_EQ(bytes(first), twoFloors);
+
+    // An opened project saves into its own file without asking, but a name that leads to
+    // another existing file asks first.
+    logic->OpenFileZorvan(first, logic->Project(), false);
+    EXPECT_TRUE(logic->SavActExecute());
+    EXPECT_EQ(dialogs->saveRequests.size(), 2u);
+    const QString other = folder + "Чужой.zorvan";
+    {
+        QFile file(other);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("someone else's");
+    }
+    project().FilePoject = "Чужой";
+    EXPECT_FALSE(logic->SavActExecute());
+    EXPECT_EQ(dialogs->saveRequests.size(), 3u);
+    EXPECT_EQ(bytes(other), QByteArray("someone else's"));
 }
 
 TEST_F(MainFormLogicTest, StayingWithTheProjectCancelsNewOpenAndRecentOpenAlike)

@@ -31,10 +31,10 @@ QString Str(const char* utf8)
     return QString::fromUtf8(utf8);
 }
 
-// The source tree's Base/ (this file lies in tests/shell/), else the copy next to the tests.
+// The source tree's Base/, else the copy next to the tests.
 QString ShippedBase()
 {
-    const QString fromSource = QFileInfo(QString::fromUtf8(__FILE__)).absolutePath() + "/../../Base";
+    const QString fromSource = QStringLiteral(ZORVAN_SOURCE_BASE_DIR);
     if (QFileInfo(fromSource + "/Jile.xml").isFile())
         return QDir(fromSource).absolutePath();
     return QCoreApplication::applicationDirPath() + "/Base";

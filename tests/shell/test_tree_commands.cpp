@@ -36,9 +36,13 @@ protected:
             return roomsConfirmed;
         };
         services.chooseConstructions
-            = [this](std::vector<TOgragKonstr*>& aList, TAllOgragKonstr*, TOgragKonstr::TТипКонстр aKind) {
+            = [this](std::vector<TOgragKonstr*>& aList, TAllOgragKonstr* aCatalogue, TOgragKonstr::TТипКонстр aKind) {
                   askedKinds.push_back(aKind);
-                  aList = chosenConstructions;
+                  // By number in the catalogue of the moment: an undo rebuilds the
+                  // project, and with it every construction object.
+                  aList.clear();
+                  for (const int number : chosenConstructions)
+                      aList.push_back(aCatalogue->SeekOgrN(number));
                   return !aList.empty();
               };
         logic = std::make_unique<TZorvanMainFormLogic>(view, services);
@@ -47,20 +51,22 @@ protected:
         // Three floors of two rooms; the first room of each floor has an outside wall
         // with a window.
         TAllOgragKonstr* catalogue = project().AllOgragKonstr();
-        wall = TEditingZorvan::ДобавитьКонструкцию("Стена наружная", *catalogue);
-        wall->Dlina = 6;
-        wall->Visota = 3;
-        window = TEditingZorvan::ДобавитьКонструкцию("Окно ПВХ", *catalogue);
-        window->Dlina = 1.5;
-        window->Visota = 1.5;
+        TOgragKonstr* wallKonstr = TEditingZorvan::ДобавитьКонструкцию("Стена наружная", *catalogue);
+        wallKonstr->Dlina = 6;
+        wallKonstr->Visota = 3;
+        wall = wallKonstr->nOgr;
+        TOgragKonstr* windowKonstr = TEditingZorvan::ДобавитьКонструкцию("Окно ПВХ", *catalogue);
+        windowKonstr->Dlina = 1.5;
+        windowKonstr->Visota = 1.5;
+        window = windowKonstr->nOgr;
         for (int f = 0; f < 3; ++f) {
             TEtaj* etaj = project().ДобавитьЭтаж();
             TPomeshenie* kitchen = etaj->СоздатьПомещение();
             kitchen->Setname("Кухня");
             kitchen->Temper = 18;
-            TOgragdenie* outside = kitchen->ДобавитьОграждение(wall->nOgr, catalogue);
+            TOgragdenie* outside = kitchen->ДобавитьОграждение(wall, catalogue);
             outside->SetOrintir("С");
-            outside->СоздатьПроем()->SetnOgr(window->nOgr);
+            outside->СоздатьПроем()->SetnOgr(window);
             TPomeshenie* bedroom = etaj->СоздатьПомещение();
             bedroom->Setname("Спальня");
             bedroom->Temper = 20;
@@ -82,11 +88,12 @@ protected:
 
     FakeView view;
     std::unique_ptr<TZorvanMainFormLogic> logic;
-    TOgragKonstr* wall = nullptr;
-    TOgragKonstr* window = nullptr;
+    // The numbers of the two constructions.
+    int wall = 0;
+    int window = 0;
     QStringList roomLines;
     bool roomsConfirmed = true;
-    std::vector<TOgragKonstr*> chosenConstructions;
+    std::vector<int> chosenConstructions;
     std::vector<TOgragKonstr::TТипКонстр> askedKinds;
 };
 

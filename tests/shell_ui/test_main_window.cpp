@@ -5,6 +5,7 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QLabel>
 #include <QListWidget>
 #include <QStatusBar>
@@ -15,6 +16,7 @@
 #include "climate/climate_record.h"
 #include "climate/ui/climate_windows.h"
 #include "climate/ui/settlement_list_window.h"
+#include "modal.h"
 #include "model/constructions.h"
 #include "model/editing.h"
 #include "model/elements.h"
@@ -100,7 +102,15 @@ TEST_F(MainWindowTest, SavingAndOpeningShowTheProject)
     TZorvan_Obj& project = *window->Project();
     TEtaj* etaj = project.ДобавитьЭтаж();
     etaj->Add(std::make_unique<TPomeshenie>())->Setname("Кухня");
+    // A project never saved: the first save asks for the file, proposing its name.
+    QString proposed;
+    test::OnModal([&](QDialog* dialog) {
+        if (auto* files = qobject_cast<QFileDialog*>(dialog))
+            proposed = files->selectedFiles().value(0);
+        dialog->accept(); // QFileDialog's own accept, which takes the selected name
+    });
     window->Action("SavAct")->trigger();
+    EXPECT_TRUE(proposed.startsWith(folder + "Дом")) << proposed.toStdString();
     EXPECT_TRUE(QFileInfo(folder + "Дом.zorvan").isFile());
     EXPECT_FALSE(window->lstProtocol->isHidden());
     EXPECT_TRUE(window->lstProtocol->item(0)->text().contains("Успешно сохранено - "));
@@ -203,7 +213,7 @@ TEST_F(MainWindowTest, Screenshot)
         }
     }
     window->pgcMainList->setCurrentIndex(1);
-    window->Logic().SavActExecute();
+    window->Logic().ProjectStorage().Save(folder + "Дом.zorvan");
     window->Logic().OpenFileZorvan(folder + "Дом.zorvan", window->Project());
     window->pgcMainList->setCurrentIndex(1);
     window->AllTreeView->expandAll();

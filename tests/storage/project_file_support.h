@@ -34,7 +34,7 @@ namespace zorvan::test {
 // The folder of the hand-made files the tests read.
 inline QString FixturePath(const QString& name)
 {
-    return QFileInfo(QStringLiteral(__FILE__)).absoluteDir().absoluteFilePath(QStringLiteral("../fixtures/") + name);
+    return QStringLiteral(ZORVAN_TEST_FIXTURES_DIR "/") + name;
 }
 
 inline QByteArray ReadAll(const QString& path)

@@ -12,6 +12,7 @@
 #include "storage/clipboard.h"
 #include "storage/project_text.h"
 #include "support/building_fixture.h"
+#include "support/small_disk.h"
 
 namespace {
 
@@ -373,6 +374,45 @@ TEST_F(ClipboardTest, BlockFileRoundTrip)
     EXPECT_EQ(paster->PasteFromFile(target->floor1), nullptr);
     EXPECT_EQ(Snapshot(*target->project), before);
     EXPECT_EQ(QDir(tempRoot.path()).entryList({QStringLiteral("*.zorvanbox")}).size(), 3);
+}
+
+TEST_F(ClipboardTest, BlockFileOntoAFullDiskKeepsTheOldFile)
+{
+    SmallDisk disk;
+    if (!disk.Mounted())
+        GTEST_SKIP() << disk.Why().toStdString();
+    dialogs->saveAnswer = disk.Path(QStringLiteral("комната.zorvanbox"));
+    copier->CopyToFile(source->kitchen);
+    const QByteArray before = ReadAll(dialogs->saveAnswer);
+    ASSERT_FALSE(before.isEmpty());
+    ASSERT_TRUE(disk.Fill());
+    try {
+        copier->CopyToFile(source->living);
+        ADD_FAILURE() << "a block file onto a full disk reported success";
+    } catch (const EZorvanException& error) {
+        EXPECT_EQ(error.message(),
+            QStringLiteral("Не удалось записать блок данных в файл %1: на диске недостаточно места; освободите место "
+                           "или сохраните в другую папку. Прежний файл не изменён.")
+                .arg(dialogs->saveAnswer));
+    }
+    EXPECT_EQ(ReadAll(dialogs->saveAnswer), before);
+}
+
+TEST_F(ClipboardTest, BlocksThatUnfoldIntoTooManyElementsAreRefused)
+{
+    QByteArray walls;
+    for (qint64 i = 0; i <= TProjectStorage::kMaxEnclosures; ++i)
+        walls += "<O/>";
+    const QByteArray block = "<B><Rooms><Pomeshenie>" + walls + "</Pomeshenie></Rooms></B>";
+    const QString before = Snapshot(*target->project);
+    try {
+        paster->PasteFromFileBytes(zorvan::ZlibCompress(block), target->floor1);
+        ADD_FAILURE() << "a flood of enclosures was pasted";
+    } catch (const EZorvanException& error) {
+        EXPECT_TRUE(error.message().startsWith(QStringLiteral("в данных больше 2\u00a0000\u00a0000 ограждений")))
+            << error.message().toStdString();
+    }
+    EXPECT_EQ(Snapshot(*target->project), before);
 }
 
 TEST_F(ClipboardTest, DamagedAndOversizedBlocksLeaveTheProjectAsItWas)

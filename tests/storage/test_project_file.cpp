@@ -4,7 +4,9 @@
 // project or the file they had.
 #include <QDate>
 #include <QRegularExpression>
+#include <functional>
 
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 #include "model/passport_data.h"
@@ -12,6 +14,7 @@
 #include "platform/xml.h"
 #include "project_file_support.h"
 #include "support/building_fixture.h"
+#include "support/small_disk.h"
 
 namespace {
 
@@ -433,6 +436,51 @@ TEST_F(ProjectFileTest, ClimateValuesThatAreNoNumbersTakeTheirDefaults)
     EXPECT_EQ(project->TipMestnBtn(), 2) << "a cleared project is on terrain B";
 }
 
+TEST_F(GoldenProjectTest, EachAbsentClimateValueTakesItsDefault)
+{
+    using K = TFullKlimData;
+    struct Case {
+        const char* attribute;
+        std::function<double(const K&)> value;
+        double fallback;
+    };
+    const Case cases[] = {
+        {"Pbar", [](const K& k) { return k.БарометрическоеДавление; }, 1013},
+        {"TnB", [](const K& k) { return k.ТемператураВоздухаНаиболееХолоднойПятидневкиОбеспеченностью092; }, -23},
+        {"TnB098", [](const K& k) { return k.ТемператураВоздухаНаиболееХолоднойПятидневкиОбеспеченностью098; }, -23},
+        {"VetrB", [](const K& k) { return k.МаксимальнаяИзСреднихСкоростейВетраПоРумбамЗаЯнварь; }, 1},
+        {"Period", [](const K& k) { return k.ПродолжительностьПериодаСоСреднейСуточнойТемпературойВоздухаМеньше8; },
+            220},
+        {"T_Period", [](const K& k) { return k.СредняяТемператураВоздухаСоСреднейСуточнаяТемпературойВоздухаМеньше8; },
+            -2},
+        {"Period0", [](const K& k) { return k.ПродолжительностьПериодаСоСреднейСуточнойТемпературойВоздухаМеньше0; },
+            220},
+        {"T_Period0", [](const K& k) { return k.СредняяТемператураВоздухаСоСреднейСуточнаяТемпературойВоздухаМеньше0; },
+            -2},
+        {"Period10", [](const K& k) { return k.ПродолжительностьПериодаСоСреднейСуточнойТемпературойВоздухаМеньше10; },
+            220},
+        {"T_Period10",
+            [](const K& k) { return k.СредняяТемператураВоздухаСоСреднейСуточнаяТемпературойВоздухаМеньше10; }, -2},
+        {"OtNVlag_Zima",
+            [](const K& k) { return k.СредняяМесячнаяОтносительнаяВлажностьВоздухаВ15ЧасовНаиболееХолодногоМесяца; },
+            75},
+        {"OtNVlag_Leto",
+            [](const K& k) { return k.СредняяМесячнаяОтносительнаяВлажностьВоздухаВ15чНаиболееТеплогоМесяца; }, 55},
+        {"TnLeto", [](const K& k) { return k.ЛетоТемператураВоздухаОбеспеченностью099; }, 28},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.attribute);
+        const QRegularExpression attribute(QStringLiteral(" %1=\"[^\"]*\"").arg(QLatin1String(c.attribute)));
+        QString text = QString::fromUtf8(golden);
+        ASSERT_TRUE(text.contains(attribute)) << "the golden project states every climate value";
+        text.remove(attribute);
+        // Another project was open before: nothing of its climate may show through.
+        project->FullKlimData()->БарометрическоеДавление = 0;
+        load(writeProject(QStringLiteral("stripped.zorvan"), text.toUtf8()));
+        EXPECT_EQ(c.value(*project->FullKlimData()), c.fallback);
+    }
+}
+
 TEST_F(ProjectFileTest, DatesAndVersionFallBackAsTheFormatSays)
 {
     load(writeProject(QStringLiteral("dates.zorvan"), Document("df=\"dd.MM.yyyy\" filedate=\"07.04.2023\"")));
@@ -598,6 +646,58 @@ TEST_F(BrokenFileTest, LeavesTheOpenProjectAsItWas)
     }
 }
 
+// A few KiB of file that would unfold into more elements than any building has: refused
+// on the parsed document, before a model object exists, so neither the open project nor
+// the memory suffers.
+TEST_F(BrokenFileTest, FilesThatUnfoldIntoTooManyElementsAreRefused)
+{
+    const auto repeated = [](const QByteArray& element, qint64 count) {
+        QByteArray text;
+        text.reserve(static_cast<qsizetype>(count) * 8);
+        for (qint64 i = 0; i < count; ++i)
+            text += element;
+        return text;
+    };
+    struct Case {
+        const char* what;
+        QByteArray children;
+        QString reason;
+    };
+    const Case cases[] = {
+        {"floors", "<data>" + repeated("<Etaj/>", TProjectStorage::kMaxFloors + 1) + "</data>",
+            QStringLiteral("10\u00a0000 этажей")},
+        {"rooms", "<data><Etaj>" + repeated("<P/>", TProjectStorage::kMaxRooms + 1) + "</Etaj></data>",
+            QStringLiteral("200\u00a0000 помещений")},
+        {"rooms over floors", "<data>" + repeated("<Etaj>" + repeated("<P/>", 41) + "</Etaj>", 5000) + "</data>",
+            QStringLiteral("200\u00a0000 помещений")},
+        {"enclosures and openings",
+            "<data><Etaj><P>" + repeated("<O><W/></O>", TProjectStorage::kMaxEnclosures / 2 + 1) + "</P></Etaj></data>",
+            QStringLiteral("2\u00a0000\u00a0000 ограждений и проёмов")},
+        {"constructions", "<dataOGR>" + repeated("<OGR/>", TProjectStorage::kMaxConstructions + 1) + "</dataOGR>",
+            QStringLiteral("100\u00a0000 конструкций")},
+        {"elements of any kind", "<x>" + repeated("<y/>", TProjectStorage::kMaxXmlElements * 2 + 1) + "</x>",
+            QStringLiteral("4\u00a0000\u00a0000 элементов XML")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString flood = writeProject(QStringLiteral("flood.zorvan"), Document("ver=\"3\"", c.children));
+        EXPECT_LT(QFileInfo(flood).size(), 200 * 1024) << "a small file";
+        try {
+            load(flood);
+            ADD_FAILURE() << "a flood of elements was read";
+        } catch (const EZorvanException& error) {
+            EXPECT_TRUE(error.message().startsWith(
+                QStringLiteral("Не удалось загрузить файл «flood.zorvan»: в данных больше ") + c.reason))
+                << error.message().toStdString();
+        }
+        expectUntouched();
+    }
+    // What the process ever held, checked after the fact: not a measure of time.
+    struct rusage usage { };
+    ASSERT_EQ(::getrusage(RUSAGE_SELF, &usage), 0);
+    EXPECT_LT(usage.ru_maxrss, 512L * 1024) << "peak memory in KiB";
+}
+
 TEST_F(BrokenFileTest, MissingFileLeavesTheOpenProjectAndSaysSo)
 {
     try {
@@ -625,8 +725,8 @@ TEST_F(ProjectFileTest, NothingOfThePreviousProjectLeaksIntoTheOpenedOne)
     load(writeProject(QStringLiteral("bare.zorvan"), Document("ver=\"3\"", "<data><Etaj/></data><ЭнергоПаспорт/>")));
     EXPECT_EQ(project->FullKlimData(), climate) << "the climate record stays the project's object";
     EXPECT_EQ(climate->НаселенныйПункт, QString());
-    EXPECT_EQ(climate->БарометрическоеДавление, 0);
-    EXPECT_EQ(climate->ЛетоТемператураВоздухаОбеспеченностью099, 0.0f);
+    EXPECT_EQ(climate->БарометрическоеДавление, 1013);
+    EXPECT_EQ(climate->ЛетоТемператураВоздухаОбеспеченностью099, 28.0f);
     EXPECT_EQ(climate->Коментарии, QString());
     EXPECT_FALSE(climate->Visible);
     EXPECT_DOUBLE_EQ(project->ВысотаЗданияСтроительная(), 0);
@@ -741,6 +841,48 @@ TEST_F(GoldenProjectTest, SaveThatCannotBuildTheDocumentKeepsThePreviousFile)
 
     // Into a folder that does not exist nothing can be written, and nothing is.
     EXPECT_THROW(save(folder + QStringLiteral("/missing/x.zorvan")), EZorvanException);
+}
+
+TEST_F(GoldenProjectTest, SaveOntoAFullDiskFailsAndKeepsThePreviousFile)
+{
+    SmallDisk disk;
+    if (!disk.Mounted())
+        GTEST_SKIP() << disk.Why().toStdString();
+    load(path);
+    const QString target = disk.Path(QStringLiteral("golden.zorvan"));
+    save(target);
+    const QByteArray before = ReadAll(target);
+    ASSERT_FALSE(before.isEmpty());
+    ASSERT_TRUE(disk.Fill());
+    const QString full = QStringLiteral("на диске недостаточно места; освободите место или сохраните в другую папку.");
+
+    // The project as it is (a few KiB, less than a write buffer), then one grown past any
+    // buffer by an address that does not compress.
+    QString address;
+    for (int i = 0; i < 60000; ++i)
+        address += QChar(0x0410 + (i * 7919 + i / 13) % 64);
+    for (const QString& text : {QStringLiteral("ул. Новая, д. 1"), address}) {
+        project->АдресЗастройки = text;
+        try {
+            save(target);
+            ADD_FAILURE() << "a save onto a full disk reported success";
+        } catch (const EZorvanException& error) {
+            EXPECT_EQ(error.message(),
+                QStringLiteral("Не удалось сохранить файл «golden.zorvan»: ") + full
+                    + QStringLiteral(" Прежний файл не изменён."));
+        }
+        EXPECT_EQ(ReadAll(target), before);
+    }
+    EXPECT_EQ(disk.Entries(), (QStringList {QStringLiteral("filler"), QStringLiteral("golden.zorvan")}));
+
+    // A project never saved before: no previous file to speak of, and none left behind.
+    try {
+        save(disk.Path(QStringLiteral("Новый проект.zorvan")));
+        ADD_FAILURE() << "a save onto a full disk reported success";
+    } catch (const EZorvanException& error) {
+        EXPECT_EQ(error.message(), QStringLiteral("Не удалось сохранить файл «Новый проект.zorvan»: ") + full);
+    }
+    EXPECT_EQ(disk.Entries(), (QStringList {QStringLiteral("filler"), QStringLiteral("golden.zorvan")}));
 }
 
 TEST_F(GoldenProjectTest, OpeningAReadOnlyFileWarnsAndReadsIt)

@@ -12,9 +12,10 @@
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPdfWriter>
-#include <QSaveFile>
 #include <QScreen>
 #include <QTextDocumentWriter>
+
+#include "platform/atomic_save.h"
 
 namespace zorvan {
 
@@ -219,16 +220,11 @@ namespace {
 // write into memory, and the file is replaced with the whole result at once.
 void SaveBytes(const QString& path, const QByteArray& bytes)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        ThrowWriteError(path, file.errorString());
-    if (file.write(bytes) != bytes.size()) {
-        const QString reason = file.errorString();
-        file.cancelWriting();
-        ThrowWriteError(path, reason);
+    try {
+        SaveFileAtomically(path, bytes);
+    } catch (const SaveError& error) {
+        ThrowWriteError(path, error.Reason() + QLatin1Char('.') + error.KeptNote());
     }
-    if (!file.commit())
-        ThrowWriteError(path, file.errorString());
 }
 
 } // namespace
