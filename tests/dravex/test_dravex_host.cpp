@@ -415,4 +415,13 @@ TEST_F(DravexListTest, GoneListFileGivesWayToTheShippedList)
     EXPECT_GT(list.Count(), 100);
 }
 
+TEST_F(DravexListTest, KlimSaysTheEditorIsMissingAndReleasesTheList)
+{
+    writeList("NameCity=\"Тверь\"");
+    MessageCollector messages;
+    EXPECT_FALSE(klim());
+    ASSERT_EQ(messages.texts.size(), 1);
+    EXPECT_TRUE(messages.texts[0].contains("недоступен"));
+}
+
 } // namespace
