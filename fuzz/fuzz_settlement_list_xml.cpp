@@ -1,6 +1,7 @@
 // The user's settlement list arrives as an XML file that other programs and people edit:
 // the reader must take any bytes without crashing or throwing, and whatever it read must
-// be written and read back completely.
+// be written and read back completely. The shared library reads the same files with
+// stricter rules, which must hold up to the same bytes.
 #include <QByteArray>
 
 #include <cstddef>
@@ -46,5 +47,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     reread.LoadFromXMLBytes(list.SaveToXMLBytes());
     if (reread.LoadedPartially() || reread.Count() != list.Count())
         std::abort();
+
+    // The shared library's stricter reading of the same bytes: never more records than
+    // the program's, and a read it calls complete is one the program calls complete too.
+    TKlimatDataList strict;
+    strict.LibraryVariant = true;
+    const bool complete = strict.LoadFromXMLBytes(bytes);
+    if (strict.LoadedPartially() && strict.LastError().isEmpty())
+        std::abort();
+    if (strict.Count() > list.Count() || (complete && list.LoadedPartially()))
+        std::abort();
+    for (const auto& record : strict.Items())
+        UseValues(*record);
     return 0;
 }

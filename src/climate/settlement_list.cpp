@@ -462,6 +462,17 @@ bool TKlimatDataList::ReadXml(const QByteArray& aBytes, const QString& aSource)
         if (child.type() != pugi::node_element)
             continue;
         ++position;
+        if (LibraryVariant) {
+            for (const pugi::xml_attribute attribute : child.attributes()) {
+                if (!xml::Text(attribute).trimmed().isEmpty())
+                    continue;
+                ReportPartial(aSource,
+                    QStringLiteral("в записи %1 пустое значение «%2».")
+                        .arg(position)
+                        .arg(QString::fromUtf8(attribute.name())));
+                return false;
+            }
+        }
         TFullKlimData* record = Add();
         try {
             record->LoadFromXML(child);
@@ -475,6 +486,10 @@ bool TKlimatDataList::ReadXml(const QByteArray& aBytes, const QString& aSource)
                 QStringLiteral("ошибка в записи %1 («%2»): %3.").arg(position).arg(record->НаселенныйПункт, reason));
             return false;
         }
+    }
+    if (LibraryVariant && !DateKlimatLib.isValid()) {
+        ReportPartial(aSource, QStringLiteral("нет даты списка («Date») или её нельзя прочитать."));
+        return false;
     }
     return !m_items.empty();
 }

@@ -1,0 +1,114 @@
+#include "dravex/replace_logic.h"
+
+#include "platform/folders.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QStandardPaths>
+#include <QUrl>
+
+#include <utility>
+
+namespace dravex {
+
+QString ReplHistoryFile()
+{
+    const QString config = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+    if (config.isEmpty())
+        return QString();
+    return zorvan::JoinPath(config, QStringLiteral("Kelmar/config.ini"));
+}
+
+TReplHistory::TReplHistory(QString aFileName)
+    : m_fileName(std::move(aFileName))
+{
+}
+
+bool TReplHistory::Load()
+{
+    m_sections.clear();
+    m_items.clear();
+    if (m_fileName.isEmpty() || !QFileInfo::exists(m_fileName))
+        return true;
+    QFile file(m_fileName);
+    // The file holds two short lists; anything far larger is not ours to read whole.
+    constexpr qint64 kMaxFileSize = 1 << 20;
+    if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxFileSize)
+        return false;
+    FromBytes(file.readAll());
+    return true;
+}
+
+bool TReplHistory::Save() const
+{
+    if (m_fileName.isEmpty() || !QDir().mkpath(QFileInfo(m_fileName).absolutePath()))
+        return false;
+    QSaveFile file(m_fileName);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    const QByteArray bytes = ToBytes();
+    if (file.write(bytes) != bytes.size() || !file.flush()) {
+        file.cancelWriting();
+        return false;
+    }
+    return file.commit();
+}
+
+QStringList TReplHistory::Items(const QString& aSection) const
+{
+    const qsizetype index = m_sections.indexOf(aSection);
+    return index < 0 ? QStringList() : m_items.at(index);
+}
+
+void TReplHistory::Add(const QString& aSection, const QString& aText)
+{
+    if (aText.isEmpty())
+        return;
+    qsizetype index = m_sections.indexOf(aSection);
+    if (index < 0) {
+        m_sections.append(aSection);
+        m_items.append(QStringList());
+        index = m_sections.size() - 1;
+    }
+    QStringList& items = m_items[index];
+    items.removeAll(aText);
+    items.append(aText);
+    while (items.size() > kMax)
+        items.removeFirst();
+}
+
+QByteArray TReplHistory::ToBytes() const
+{
+    QByteArray bytes;
+    for (qsizetype s = 0; s < m_sections.size(); ++s) {
+        bytes += '[' + QUrl::toPercentEncoding(m_sections.at(s)) + "]\n";
+        const QStringList& items = m_items.at(s);
+        for (qsizetype i = 0; i < items.size(); ++i)
+            bytes += QByteArray::number(i) + '=' + QUrl::toPercentEncoding(items.at(i)) + '\n';
+    }
+    return bytes;
+}
+
+void TReplHistory::FromBytes(const QByteArray& aBytes)
+{
+    m_sections.clear();
+    m_items.clear();
+    QString section;
+    bool inSection = false;
+    for (QByteArray line : aBytes.split('\n')) {
+        line = line.trimmed();
+        if (line.startsWith('[') && line.endsWith(']')) {
+            section = QUrl::fromPercentEncoding(line.mid(1, line.size() - 2));
+            inSection = true;
+            continue;
+        }
+        const qsizetype equals = line.indexOf('=');
+        if (!inSection || equals <= 0)
+            continue;
+        Add(section, QUrl::fromPercentEncoding(line.mid(equals + 1)));
+    }
+}
+
+} // namespace dravex
