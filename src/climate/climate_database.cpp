@@ -1,7 +1,6 @@
 #include "climate/climate_database.h"
 
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QUrl>
 
 #include <cmath>
@@ -11,6 +10,7 @@
 
 #include <pugixml.hpp>
 
+#include "platform/atomic_save.h"
 #include "platform/text_format.h"
 #include "platform/text_rules.h"
 #include "platform/xml.h"
@@ -422,16 +422,11 @@ void TKlimatLibStorage::Save(const QString& aFileName) const
     // new one is complete.
     const QString target = aFileName + QStringLiteral(".xml");
     const QByteArray bytes = SaveToBytes();
-    QSaveFile file(target);
-    const bool written
-        = file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.flush() && file.commit();
-    if (!written) {
-        const QString reason = file.errorString();
-        file.cancelWriting();
-        throw zorvan::Exception(
-            QStringLiteral("Не удалось сохранить базу климатологии в файл %1: %2. Проверьте, что папка доступна для "
-                           "записи и на диске есть место.")
-                .arg(target, reason));
+    try {
+        zorvan::SaveFileAtomically(target, bytes);
+    } catch (const zorvan::SaveError& error) {
+        throw zorvan::Exception(QStringLiteral("Не удалось сохранить базу климатологии в файл %1: %2.%3")
+                                    .arg(target, error.Reason(), error.KeptNote()));
     }
 }
 

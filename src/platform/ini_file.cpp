@@ -1,7 +1,8 @@
 #include "platform/ini_file.h"
 
+#include "platform/atomic_save.h"
+
 #include <QFile>
-#include <QSaveFile>
 
 namespace zorvan {
 
@@ -93,13 +94,12 @@ bool IniFile::Load(const QString& path)
 
 bool IniFile::Save(const QString& path) const
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
+    try {
+        SaveFileAtomically(path, Serialize());
+        return true;
+    } catch (const SaveError&) {
         return false;
-    const QByteArray bytes = Serialize();
-    if (file.write(bytes) != bytes.size())
-        return false;
-    return file.commit();
+    }
 }
 
 IniFile::Section* IniFile::find(const QString& section)

@@ -9,8 +9,8 @@
 #include "platform/atomic_save.h"
 #include "platform/folders.h"
 #include "platform/user_interaction.h"
-#include "storage/legacy/legacy_readers.h"
 #include "storage/exchange/exchange_import.h"
+#include "storage/legacy/legacy_readers.h"
 
 namespace {
 

@@ -1,7 +1,6 @@
 #include "storage/exchange/exchange_model.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <charconv>
@@ -10,6 +9,7 @@
 #include <numeric>
 
 #include "geometry/shapes.h"
+#include "platform/atomic_save.h"
 #include "platform/errors.h"
 #include "platform/xml.h"
 
@@ -660,13 +660,11 @@ QByteArray TTeploobmen::SaveToBytes() const
 void TTeploobmen::SaveToFile(const QString& aFileName) const
 {
     const QByteArray bytes = SaveToBytes();
-    // The new content replaces the old file only once it is complete.
-    QSaveFile file(aFileName);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.flush() || !file.commit()) {
-        const QString reason = file.errorString();
-        file.cancelWriting();
+    try {
+        zorvan::SaveFileAtomically(aFileName, bytes);
+    } catch (const zorvan::SaveError& error) {
         throw zorvan::Exception(
-            QStringLiteral("Не удалось сохранить файл обмена: %1. Прежний файл не изменён.").arg(reason));
+            QStringLiteral("Не удалось сохранить файл обмена: %1.%2").arg(error.Reason(), error.KeptNote()));
     }
 }
 
