@@ -147,6 +147,7 @@ inline QStringList ProFixtureLines()
         QStringLiteral("[ENDE_ATVTAB]"),
         QStringLiteral("[AWVTAB]"),
         QStringLiteral("12:Стена кирпичная 510:6:3:0.8:1:1:"),
+        QStringLiteral("12:Стена другая:1:1:1:1:1:"), // the first row of a key counts
         QStringLiteral("[ENDE_AWVTAB]"),
         QStringLiteral("[PROJEKTDATEN]"),
         ProLine({{0, QStringLiteral("KOPFDATEN")}, {5, QStringLiteral("-26")}, {19, QStringLiteral("Тверь")},

@@ -7,6 +7,7 @@
 #include <array>
 #include <memory>
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 #include "model/constructions.h"
@@ -201,32 +202,32 @@ private:
         for (size_t i = 0; i < m_lines.size(); ++i) {
             // Each opening is tested on the line the previous table ended on.
             if (has(m_lines[i], kKwertMarkers.open)) {
-                while (++i < m_lines.size() && !has(m_lines[i], kKwertMarkers.close))
-                    m_kwert.push_back(kwertRow(TFields(m_lines[i])));
+                while (++i < m_lines.size() && !has(m_lines[i], kKwertMarkers.close)) {
+                    const TKWERTTAB row = kwertRow(TFields(m_lines[i]));
+                    m_kwert.emplace(row.FN, row); // the first row of a key counts
+                }
             }
             for (int t = 0; t < tabCount && i < m_lines.size(); ++t) {
                 if (!has(m_lines[i], kElementMarkers[t].open))
                     continue;
-                while (++i < m_lines.size() && !has(m_lines[i], kElementMarkers[t].close))
-                    m_tables[t].push_back(elementRow(TTable(t), TFields(m_lines[i])));
+                while (++i < m_lines.size() && !has(m_lines[i], kElementMarkers[t].close)) {
+                    const TTABStr row = elementRow(TTable(t), TFields(m_lines[i]));
+                    m_tables[t].emplace(row.FNom, row);
+                }
             }
         }
     }
 
     const TKWERTTAB* kwert(int aKey) const
     {
-        for (const TKWERTTAB& row : m_kwert)
-            if (row.FN == aKey)
-                return &row;
-        return nullptr;
+        const auto it = m_kwert.find(aKey);
+        return it != m_kwert.end() ? &it->second : nullptr;
     }
 
     const TTABStr* element(TTable aTable, int aKey) const
     {
-        for (const TTABStr& row : m_tables[aTable])
-            if (row.FNom == aKey)
-                return &row;
-        return nullptr;
+        const auto it = m_tables[aTable].find(aKey);
+        return it != m_tables[aTable].end() ? &it->second : nullptr;
     }
 
     // ---- The structure ----
@@ -401,8 +402,9 @@ private:
 
     TZorvan_Obj& m_project;
     std::vector<QString> m_lines;
-    std::vector<TKWERTTAB> m_kwert;
-    std::array<std::vector<TTABStr>, tabCount> m_tables;
+    // The rows by key; a later row of the same key is never found.
+    std::unordered_map<int, TKWERTTAB> m_kwert;
+    std::array<std::unordered_map<int, TTABStr>, tabCount> m_tables;
     TImportCounts m_counts;
 
     size_t m_next = 0;
