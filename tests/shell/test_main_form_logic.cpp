@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <gtest/gtest.h>
 
+#include "model/constructions.h"
 #include "model/exception.h"
 #include "model/paths.h"
 #include "model/project.h"
@@ -16,6 +17,7 @@
 #include "shell/main_form_fixture.h"
 #include "shell/main_form_logic.h"
 #include "shell/recent_files.h"
+#include "storage/legacy_fixtures.h"
 #include "storage/undo_stack.h"
 #include "support/temp_env.h"
 
@@ -282,6 +284,36 @@ TEST_F(MainFormLogicTest, OpenLoadsTheFileAndResetsUndoAndTheModifiedFlag)
     EXPECT_EQ(recent(), QStringList {file});
     EXPECT_EQ(view.recentMenu, QStringList {file});
     EXPECT_TRUE(view.status[TZorvanMainFormLogic::pnAuthor].startsWith("Автор: "));
+}
+
+TEST_F(MainFormLogicTest, OpenReadsTheOlderFormats)
+{
+    // The binary formats carry the project extension; the format is told by the header.
+    struct Case {
+        QString name;
+        QByteArray bytes;
+        int floors;
+    };
+    const Case cases[] = {
+        {"Старый", test::ProFile(test::ProFixtureLines()), 3},
+        {"Дом2008", test::Arhiv2008Fixture().bytes, 2},
+        {"Дом32", test::Zorvan32Fixture().bytes, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name.toStdString());
+        const QString file = folder + c.name + (c.floors == 3 ? ".pro" : ".zorvan");
+        {
+            QFile out(file);
+            ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+            out.write(c.bytes);
+        }
+        logic->ChangAll = false;
+        dialogs->openAnswers.push_back(file);
+        logic->OpenActExecute();
+        EXPECT_EQ(floors(), c.floors);
+        EXPECT_EQ(project().FilePoject, c.name);
+        EXPECT_GT(project().AllOgragKonstr()->Count(), 0);
+    }
 }
 
 TEST_F(MainFormLogicTest, ADamagedFileLeavesTheOpenProjectAsItWas)

@@ -71,9 +71,6 @@ TEST_F(OlderFormatTest, RecognisedFormatsThatCannotBeReadYetLeaveTheProjectAndSa
         const char* format;
     };
     const Case cases[] = {
-        {Counted("PROJEKT") + "\r\n[SECTION]\r\n", "PRO"},
-        {Counted("Zorvan 2008") + QByteArray(200, '\0'), "предыдущих версий"},
-        {Counted("Zorvan32") + QByteArray(10, '\1'), "прошлых версий"},
         {Counted("<teploobmen>") + "</teploobmen>", "teplo"},
     };
     for (const Case& c : cases) {

@@ -8,8 +8,9 @@
 // Binary formats are read through TByteReader (byte_reader.h), which bounds every read
 // by the bytes left.
 //
-// None of these formats is read in this version yet: each reader refuses with the
-// message of NotReadInThisVersion.
+// A reader counts what it creates against the totals of import_limits.h. The exchange
+// XML is not read in this version yet: its reader refuses with the message of
+// NotReadInThisVersion.
 
 #include <QByteArrayView>
 #include <QString>
