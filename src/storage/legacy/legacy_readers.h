@@ -9,8 +9,7 @@
 // by the bytes left.
 //
 // A reader counts what it creates against the totals of import_limits.h. The exchange
-// XML is not read in this version yet: its reader refuses with the message of
-// NotReadInThisVersion.
+// XML has its own reader (storage/exchange).
 
 #include <QByteArrayView>
 #include <QString>
@@ -26,9 +25,5 @@ bool ReadProText(QByteArrayView aBytes, TZorvan_Obj& aProject, IZorvanAddToProto
 bool ReadArhiv2008(QByteArrayView aBytes, TZorvan_Obj& aProject, IZorvanAddToProtocol* aProtocol);
 // The binary format of the "Zorvan32" versions.
 bool ReadZorvan32(QByteArrayView aBytes, TZorvan_Obj& aProject, IZorvanAddToProtocol* aProtocol);
-
-// Raises EZorvanException: "Чтение файлов в формате <name> в этой версии программы
-// недоступно."
-[[noreturn]] void NotReadInThisVersion(const QString& aFormatName);
 
 } // namespace zorvan::storage::legacy
