@@ -98,6 +98,9 @@ int main(int argc, char** argv)
     QApplication::setOrganizationName(QStringLiteral("Kelmar"));
     QApplication::setApplicationVersion(TAppVer::Ver());
 
+    // Dates, times and month names the toolkit writes are Russian, whatever the desktop's
+    // locale: the program speaks one language. Numbers are formatted by the program itself.
+    QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
     // The toolkit's own texts (standard buttons, file and print dialogs) in Russian, as
     // the rest of the program speaks; without the translation they stay in English.
     QTranslator toolkitTexts;

@@ -325,7 +325,7 @@ void TZorvanMainFormLogic::ОбновитьДанныеНаФорме(TZorvan_Ob
     if (!aProject->Author.isEmpty()) {
         m_view.SetStatusText(pnAuthor,
             zorvan::Format("Автор: %s дата изменения: %s",
-                {aProject->Author, QLocale().toString(aProject->EditingTime.date(), QLocale::ShortFormat)}));
+                {aProject->Author, aProject->EditingTime.date().toString(QStringLiteral("dd.MM.yyyy"))}));
     } else {
         m_view.SetStatusText(pnClipboard, QStringLiteral("В буфере пусто"));
     }
