@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the program and its suites with AddressSanitizer and UndefinedBehaviorSanitizer
 # in build/sanitize and runs the whole suite there: a use after free, a leak, an overflow
-# or undefined behaviour fails the run. At most 3 parallel jobs (the machine is shared).
+# or undefined behaviour fails the run. At most 2 parallel jobs (the machine is shared).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 BUILD=build/sanitize
@@ -11,9 +11,9 @@ cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZORVAN_WERRO
   -DCMAKE_CXX_FLAGS="$FLAGS" -DCMAKE_C_FLAGS="$FLAGS" \
   -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" \
   -DCMAKE_SHARED_LINKER_FLAGS="-fsanitize=address,undefined"
-cmake --build "$BUILD" --parallel 3
+cmake --build "$BUILD" --parallel 2
 cd "$BUILD"
 # Qt's and the system libraries' own allocations that live until exit are not ours.
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=0:abort_on_error=1}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
-QT_QPA_PLATFORM=offscreen ctest --output-on-failure --parallel 3 "$@"
+QT_QPA_PLATFORM=offscreen ctest --output-on-failure --parallel 2 "$@"

@@ -10,6 +10,7 @@
 #include "model/profiler.h"
 #include "model/project.h"
 #include "platform/text_format.h"
+#include "platform/text_rules.h"
 
 namespace {
 
@@ -284,7 +285,9 @@ void TCalcZorvan::CalcZorvanBuilding(const TZorvanCalcProjectSource& aSource,
             const int fencings = room->GetКоличествоОграждений();
             if (fencings < 1)
                 continue;
-            progress->SetPomCaption(zorvan::Format(QStringLiteral("Этаж %s пом: %s"), {floorNumber, room->GetName()}));
+            // The progress labels are rich text: the names go in escaped.
+            progress->SetPomCaption(zorvan::Format(QStringLiteral("Этаж %s пом: %s"),
+                {zorvan::HtmlEscape(floorNumber), zorvan::HtmlEscape(room->GetName())}));
             progress->AddPomProgressBar();
             progress->SetOgrProgressBar(fencings);
 
@@ -301,7 +304,7 @@ void TCalcZorvan::CalcZorvanBuilding(const TZorvanCalcProjectSource& aSource,
                 fencing->SetВысотаДоВытяжнШахтыСекции(shaftHeight);
                 CalcFencingStep(fencing, roomRez, *sum, *fencingBuilder);
                 if (const std::shared_ptr<IКонструкция> konstr = fencingBuilder->FencingCalc().Конструкция()) {
-                    progress->SetOgrCaption(konstr->GetName());
+                    progress->SetOgrCaption(zorvan::HtmlEscape(konstr->GetName()));
                     progress->AddOgrProgressBar();
                 }
                 for (int j = 0, openings = fencing->GetКоличествоПроемов(); j < openings; ++j) {

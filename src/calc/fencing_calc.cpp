@@ -194,9 +194,10 @@ void TFencingCalc::Calc(
         const QString message = Format(
             QStringLiteral(
                 "Этаж № %s. Ошибка в помещении: %s %s - Имеется неопознанное ограждение! Исключено из расчёта."),
-            {floorNumber(), roomNumber, УбратьHTMLТеги(roomName)});
+            {floorNumber(), roomNumber, roomName});
         ShowMessage(message, zorvan::calc::ОбъектМодели(fПомещение.get()), false);
-        AddToProtocol(message);
+        // The message list shows plain text; the protocol is mark-up.
+        AddToProtocol(zorvan::HtmlEscapeText(message));
         return;
     }
     if (!aРезультат)
@@ -231,14 +232,14 @@ void TFencingCalc::Calc(
     FFencingRez->SetРасчПлощадь(area);
 
     if (!has(N, QStringLiteral("СТЫК")) && area < 0.001) {
-        const QString message = УбратьHTMLТеги(Format(
+        const QString message = Format(
             QStringLiteral(
                 "Этаж № %s Ошибка в помещении: %s %s Расчётная Площадь ограждения: \"%s\" = %4.2f меньше площади %s "
                 "установленных на нём проёмов, или не указаны размеры. Исключено из расчёта."),
-            {floorNumber(), roomNumber, roomName, FFencingRez->GetНаименование(), area, QStringLiteral("\r\n")}));
+            {floorNumber(), roomNumber, roomName, FFencingRez->GetНаименование(), area, QStringLiteral("\r\n")});
         ShowMessage(message, zorvan::calc::ОбъектМодели(fПомещение.get()), false);
         AddToProtocol(QStringLiteral("!!!"));
-        AddToProtocol(message);
+        AddToProtocol(zorvan::HtmlEscapeText(message));
         AddToProtocol(QString());
         // Left out of the calculation, so it must not take area off the room's sum either.
         FFencingRez->SetРасчПлощадь(0);
@@ -262,7 +263,7 @@ void TFencingCalc::Calc(
     }
     const float n = RabData.Поправка;
 
-    AddToProtocol(QStringLiteral("---> Ограждение: ") + fИмяБезРазметки + QStringLiteral(" (")
+    AddToProtocol(QStringLiteral("---> Ограждение: ") + zorvan::HtmlEscapeText(fИмя) + QStringLiteral(" (")
         + zorvan::FormatFloat(QStringLiteral("0.0"), razmerA) + QStringLiteral("x")
         + zorvan::FormatFloat(QStringLiteral("0.0"), razmerB) + QStringLiteral(")"));
 
@@ -373,7 +374,7 @@ void TFencingCalc::CalcDoorBonus(const QString& aНаименование)
             AddToProtocol(
                 Format(QStringLiteral("Не удалось прочитать процент второй створки двери в наименовании \"%s\", "
                                       "надбавка на дверь не добавлена"),
-                    {aНаименование}));
+                    {zorvan::HtmlEscapeText(aНаименование)}));
             return;
         }
         w = *percent / 100;
@@ -637,7 +638,7 @@ double TFencingCalc::GetGInfiltr(
     AddToProtocol(
         Format(QStringLiteral("Расчёт кол. воздуха проникающего через неплотности для ограждения %s %4.2f(через 1м2) "
                               "*%4.2f(площадь) = %4.2f кг/(м2ч) "),
-            {fИмяВерхБезРазметки, g1, area, g}));
+            {zorvan::HtmlEscapeText(fИмяВерх), g1, area, g}));
     FFencingRez->SetКолВоздИнфильт(g);
     return g;
 }

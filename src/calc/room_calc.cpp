@@ -5,6 +5,7 @@
 #include "calc/engine_common.h"
 #include "platform/numeric.h"
 #include "platform/text_format.h"
+#include "platform/text_rules.h"
 
 using zorvan::Format;
 
@@ -29,7 +30,8 @@ void TRoomCalc::Calc(std::shared_ptr<IПомещение> aПомещение, s
     fRoomRez->SetПлощадьПола(Помещение->GetPloshPola());
 
     AddToProtocol(QStringLiteral("----->"));
-    AddToProtocol(QStringLiteral("Помещение: ") + name + QStringLiteral(" № ") + number);
+    AddToProtocol(QStringLiteral("Помещение: ") + zorvan::HtmlEscapeText(name) + QStringLiteral(" № ")
+        + zorvan::HtmlEscapeText(number));
 
     // The given gains and losses copied above are cleared too: the room total sets
     // them again from the room.

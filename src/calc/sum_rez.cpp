@@ -288,7 +288,7 @@ void TZorvanSumRez::GetRemCalcFloor(IОбшиеРезультатыЭтаж& aFl
     if (aFloor.GetНагрузкаСО() != 0) {
         aFloor.SetКоментарииРасчёта(
             Format(QStringLiteral("<BR><B>Итого потери по этажу №%s :</B> <B> %d</B> Вт (округление до %s)"),
-                {aFloor.GetНомер(), aFloor.GetНагрузкаСО(), roundingText()}));
+                {zorvan::HtmlEscapeText(aFloor.GetНомер()), aFloor.GetНагрузкаСО(), roundingText()}));
         aFloor.SetКоличествоСтрокКоментарииРасчёта(2);
     } else {
         aFloor.SetКоментарииРасчёта(QString());

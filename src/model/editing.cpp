@@ -60,12 +60,13 @@ QString TEditingZorvan::ИмяКонструкции(TZorvanint* aЭлемент
     if (auto* floor = dynamic_cast<TEtaj*>(aЭлемент)) {
         return zorvan::Format(
             QStringLiteral("этаж №<FONT color=\"#FF0000\">%d</FONT> Отметка <FONT color=\"#FF0000\"> %3.2f </FONT> %s"),
-            {floor->Number(), floor->Otmetka(), floor->Comment});
+            {floor->Number(), floor->Otmetka(), zorvan::HtmlEscape(floor->Comment)});
     }
     if (auto* room = dynamic_cast<TPomeshenie*>(aЭлемент))
-        return zorvan::Format(QStringLiteral("%s %s"), {room->Nomer(), room->name()});
+        return zorvan::Format(
+            QStringLiteral("%s %s"), {zorvan::HtmlEscape(room->Nomer()), zorvan::HtmlEscape(room->name())});
     if (auto* enclosure = dynamic_cast<TOgragdenie*>(aЭлемент))
-        return enclosure->Name();
+        return zorvan::HtmlEscape(enclosure->Name());
     return QStringLiteral("Неизвестный элемент");
 }
 

@@ -13,6 +13,7 @@
 using zorvan::ContainsStr;
 using zorvan::ContainsText;
 using zorvan::Format;
+using zorvan::HtmlEscapeText;
 using zorvan::TrimText;
 
 namespace {
@@ -73,7 +74,7 @@ double sumByCondition(const TEtaj& aFloor, IZorvanAddToProtocol* aПротоко
         const double value = room->ПлощадьОграждПоУсловию(aУсловие);
         total += value;
         if (value > 0.01)
-            write(aПротокол, Format(aRoomFormat, {room->Nomer(), room->name(), value}));
+            write(aПротокол, Format(aRoomFormat, {HtmlEscapeText(room->Nomer()), HtmlEscapeText(room->name()), value}));
     }
     if (total > 0.01)
         write(aПротокол, Format(aFloorFormat, {aFloor.Number(), total}));
@@ -116,7 +117,8 @@ double wallSumByRoom(const TEtaj& aFloor, IZorvanAddToProtocol* aПротоко�
         const double value = room->ПлощадьОграждПоУсловию(residentialTest);
         total += value;
         if (total > 0.1)
-            write(aПротокол, Format(aLine, {room->Nomer(), room->name(), value, total}));
+            write(
+                aПротокол, Format(aLine, {HtmlEscapeText(room->Nomer()), HtmlEscapeText(room->name()), value, total}));
     }
     return total;
 }
@@ -185,7 +187,8 @@ double TPomeshenie::ПлощадьОкон(const QString& aОриент) const
 
 double TPomeshenie::ПлощадьСтен(IZorvanAddToProtocol* aПротокол, double aОтмекаЭтажа) const
 {
-    write(aПротокол, Format("Помещение: %s  %s Расчет площади наружных стен", {Nomer(), name()}));
+    write(aПротокол,
+        Format("Помещение: %s  %s Расчет площади наружных стен", {HtmlEscapeText(Nomer()), HtmlEscapeText(name())}));
     double area = 0;
     for (TOgragdenie* enclosure : Ограждения()) {
         const TOgragKonstr* konstr = enclosure->OgragKonstr();
@@ -193,31 +196,34 @@ double TPomeshenie::ПлощадьСтен(IZorvanAddToProtocol* aПротоко
             continue;
         const QString& konstrName = konstr->Name;
         if (zorvan::ContainsAnyText(konstrName, {"ОСТЕК", "ПОКР", "ПЕРЕК"})) {
-            write(aПротокол, Format("Пропустили ограждение \"%s\", т.к. не относится к стенам", {konstrName}));
+            write(aПротокол,
+                Format("Пропустили ограждение \"%s\", т.к. не относится к стенам", {HtmlEscapeText(konstrName)}));
             continue;
         }
         if (TrimText(enclosure->Orintir()).isEmpty()) {
             write(aПротокол,
                 Format("Пропустили ограждение \"%s\", т.к. нет ориентации по сторонам света, не относится к "
                        "наружным стенам",
-                    {konstrName}));
+                    {HtmlEscapeText(konstrName)}));
             continue;
         }
         const double aboveGround = aОтмекаЭтажа + enclosure->RazmerB;
         if (!(aboveGround > 0.2)) {
-            write(aПротокол, Format("Пропустили ограждение \"%s\", ниже уровня земли", {konstrName}));
+            write(aПротокол, Format("Пропустили ограждение \"%s\", ниже уровня земли", {HtmlEscapeText(konstrName)}));
             continue;
         }
         double height = enclosure->RazmerB;
         if (aОтмекаЭтажа < -0.2) {
             height = aboveGround;
-            write(aПротокол, Format("Ограждение %s. Надземная высота  %2.2f м", {konstrName, aboveGround}));
+            write(aПротокол,
+                Format("Ограждение %s. Надземная высота  %2.2f м", {HtmlEscapeText(konstrName), aboveGround}));
         }
         area += enclosure->RazmerA * height;
         const std::vector<TOgragdenie*> openings = enclosure->Проемы();
         write(aПротокол,
             Format("Ограждение \"%s\". Общая площадь %2.2f %s м2",
-                {konstrName, area, openings.empty() ? QString() : QStringLiteral("(с учётом проёмов)")}));
+                {HtmlEscapeText(konstrName), area,
+                    openings.empty() ? QString() : QStringLiteral("(с учётом проёмов)")}));
         if (enclosure->Check)
             continue;
         for (TOgragdenie* opening : openings) {
@@ -230,10 +236,12 @@ double TPomeshenie::ПлощадьСтен(IZorvanAddToProtocol* aПротоко
                 area = 0;
             write(aПротокол,
                 Format(" - Исключили площадь (%2.2f) проема \"%s\". Промежуточная площадь \"%s\" %2.2f м2",
-                    {s, openingKonstr->Name, konstrName, area}));
+                    {s, HtmlEscapeText(openingKonstr->Name), HtmlEscapeText(konstrName), area}));
         }
     }
-    write(aПротокол, Format("Помещение: %s  \"%s\" Итоговая площадь наружных стен: %2.2F м2", {Nomer(), name(), area}));
+    write(aПротокол,
+        Format("Помещение: %s  \"%s\" Итоговая площадь наружных стен: %2.2F м2",
+            {HtmlEscapeText(Nomer()), HtmlEscapeText(name()), area}));
     write(aПротокол, QString(68, QLatin1Char('-')));
     return area;
 }

@@ -1,5 +1,7 @@
 #include "platform/text_rules.h"
 
+#include <utility>
+
 // Case-insensitive comparisons go through UpperCase on both sides (full Unicode case
 // mapping, so "ß" matches "SS"), never through Qt::CaseInsensitive, whose case folding
 // would disagree with UpperCase on a few letters.
@@ -65,7 +67,8 @@ QString TrimText(const QString& text)
     return text.mid(begin, end - begin);
 }
 
-QString HtmlEscape(const QString& text)
+namespace {
+QString escapeMarkup(const QString& text, bool quotes)
 {
     QString out;
     out.reserve(text.size() + text.size() / 8);
@@ -74,9 +77,59 @@ QString HtmlEscape(const QString& text)
         case u'&': out += QLatin1String("&amp;"); break;
         case u'<': out += QLatin1String("&lt;"); break;
         case u'>': out += QLatin1String("&gt;"); break;
-        case u'"': out += QLatin1String("&quot;"); break;
+        case u'"':
+            if (quotes)
+                out += QLatin1String("&quot;");
+            else
+                out += c;
+            break;
         default: out += c; break;
         }
+    }
+    return out;
+}
+} // namespace
+
+QString HtmlEscape(const QString& text)
+{
+    return escapeMarkup(text, true);
+}
+
+QString HtmlEscapeText(const QString& text)
+{
+    return escapeMarkup(text, false);
+}
+
+QString PlainFromHtml(const QString& html)
+{
+    static const std::pair<QLatin1String, QChar> kEntities[]
+        = {{QLatin1String("&lt;"), u'<'}, {QLatin1String("&gt;"), u'>'}, {QLatin1String("&quot;"), u'"'},
+            {QLatin1String("&#39;"), u'\''}, {QLatin1String("&nbsp;"), QChar(0xA0)}, {QLatin1String("&amp;"), u'&'}};
+    QString out;
+    out.reserve(html.size());
+    for (qsizetype i = 0; i < html.size(); ++i) {
+        const QChar c = html.at(i);
+        if (c == u'<') {
+            const qsizetype end = html.indexOf(u'>', i);
+            if (end < 0)
+                break;
+            i = end;
+            continue;
+        }
+        if (c == u'&') {
+            bool decoded = false;
+            for (const auto& [entity, value] : kEntities) {
+                if (QStringView(html).mid(i).startsWith(entity, Qt::CaseInsensitive)) {
+                    out += value;
+                    i += entity.size() - 1;
+                    decoded = true;
+                    break;
+                }
+            }
+            if (decoded)
+                continue;
+        }
+        out += c;
     }
     return out;
 }

@@ -33,5 +33,11 @@ inline bool IsBlank(QChar c)
 QString TrimText(const QString& text);
 // Escapes &, <, > and " so a user's text shows as typed inside an HTML caption.
 QString HtmlEscape(const QString& text);
+// Escapes &, < and > only: for text between tags (the protocol's lines), where a quote
+// needs no escaping and the line keeps reading as typed.
+QString HtmlEscapeText(const QString& text);
+// The text a caption of ours shows: its tags dropped, the entities HtmlEscape writes
+// (and &#39;, &nbsp;) read back. The inverse of HtmlEscape on a text without tags.
+QString PlainFromHtml(const QString& html);
 
 } // namespace zorvan

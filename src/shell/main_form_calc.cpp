@@ -15,6 +15,7 @@
 #include "model/protocol.h"
 #include "model/strategies.h"
 #include "platform/text_format.h"
+#include "platform/text_rules.h"
 #include "platform/user_interaction.h"
 #include "shell/main_form_logic.h"
 
@@ -61,14 +62,14 @@ QStringList TZorvanMainFormLogic::RoomResultLines(const std::shared_ptr<IОбш�
     if (!aResult)
         return lines;
     lines << zorvan::Format("%s %s Трансмиссионные потери %4.0f Вт. Потери на инфильтрацию %4.0f Вт",
-        {aResult->GetНомер(), aResult->GetНаименование(), aResult->GetПотериБезИнфильтрации(),
-            aResult->GetИнфильтрация()});
+        {zorvan::HtmlEscapeText(aResult->GetНомер()), zorvan::HtmlEscapeText(aResult->GetНаименование()),
+            aResult->GetПотериБезИнфильтрации(), aResult->GetИнфильтрация()});
     lines << QStringLiteral("Потери тепла через ограждения:");
     for (int i = 0; i < aResult->Count(); ++i) {
         const std::shared_ptr<IРезТрансмПотерьОгражд> enclosure = aResult->Items(i);
         if (enclosure) {
-            lines << zorvan::Format(
-                "<B>%s %8.2f</B> Вт", {enclosure->GetНаименование(), enclosure->GetПотериБезИнфильтрации()});
+            lines << zorvan::Format("<B>%s %8.2f</B> Вт",
+                {zorvan::HtmlEscapeText(enclosure->GetНаименование()), enclosure->GetПотериБезИнфильтрации()});
         }
     }
     lines << aResult->GetКоментарии();

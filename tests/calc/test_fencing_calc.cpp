@@ -338,9 +338,13 @@ TEST_F(FencingCalcTest, EnclosureWithoutConstructionIsReportedAndLeftOut)
     rez->SetНаименование(U("прежнее"));
     world.wired<TFencingCalc>()->Calc(fencing, rez, 5);
 
+    // A name is shown as typed: literally in the message line, escaped in the protocol's
+    // mark-up (so it neither formats the line nor asks for a resource).
     const QString message
-        = U("Этаж № 1. Ошибка в помещении: 7 Кладовая - Имеется неопознанное ограждение! Исключено из расчёта.");
-    EXPECT_EQ(world.protocol->lines, QStringList {message});
+        = U("Этаж № 1. Ошибка в помещении: 7 <B>Кладовая</B> - Имеется неопознанное ограждение! Исключено из расчёта.");
+    EXPECT_EQ(world.protocol->lines,
+        QStringList {U("Этаж № 1. Ошибка в помещении: 7 &lt;B&gt;Кладовая&lt;/B&gt; - Имеется неопознанное "
+                       "ограждение! Исключено из расчёта.")});
     ASSERT_EQ(world.messages->shown.size(), 1);
     EXPECT_EQ(world.messages->shown.at(0).text, message);
     EXPECT_FALSE(world.messages->shown.at(0).visible);

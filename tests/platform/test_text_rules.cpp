@@ -121,5 +121,13 @@ TEST(TextRules, HtmlEscape)
     EXPECT_EQ(HtmlEscape(""), "");
 }
 
+TEST(TextRules, PlainFromHtmlReadsBackEscapedText)
+{
+    for (const char* text : {"<img src=\"/dev/zero\">", "<b>", "&amp;", "a < b", "x&y", ""})
+        EXPECT_EQ(PlainFromHtml(HtmlEscape(text)), text) << text;
+    EXPECT_EQ(PlainFromHtml(Str("этаж №<FONT color=\"#FF0000\">1</FONT> &lt;b&gt;")), Str("этаж №1 <b>"));
+    EXPECT_EQ(PlainFromHtml("a&unknown;b"), "a&unknown;b");
+}
+
 } // namespace
 } // namespace zorvan

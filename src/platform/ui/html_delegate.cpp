@@ -1,16 +1,17 @@
 #include "platform/ui/html_delegate.h"
 
+#include "platform/ui/display_document.h"
+
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QPainter>
 #include <QStyleOptionProgressBar>
-#include <QTextDocument>
 
 #include <algorithm>
 
 namespace {
 
-void prepare(QTextDocument& aDocument, const QStyleOptionViewItem& aOption, const QModelIndex& aIndex = {})
+void prepare(TDisplayTextDocument& aDocument, const QStyleOptionViewItem& aOption, const QModelIndex& aIndex = {})
 {
     aDocument.setDefaultFont(aOption.font);
     aDocument.setDocumentMargin(1);
@@ -60,7 +61,7 @@ void THtmlItemDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
     }
     QStyleOptionViewItem item = option;
     initStyleOption(&item, index);
-    QTextDocument document;
+    TDisplayTextDocument document;
     prepare(document, item, index);
 
     // The background, selection and focus as the style draws them, without the text.
@@ -87,7 +88,7 @@ QSize THtmlItemDelegate::sizeHint(const QStyleOptionViewItem& option, const QMod
 {
     QStyleOptionViewItem item = option;
     initStyleOption(&item, index);
-    QTextDocument document;
+    TDisplayTextDocument document;
     prepare(document, item, index);
     if (m_wordWrap && option.rect.width() > 0)
         document.setTextWidth(option.rect.width());

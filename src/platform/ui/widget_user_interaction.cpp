@@ -72,8 +72,12 @@ TaskDialogAnswer WidgetUserInteraction::TaskDialog(const TaskDialogRequest& requ
         instruction->setWordWrap(true);
         texts->addWidget(instruction);
     }
-    if (!request.content.isEmpty())
-        texts->addWidget(new QLabel(request.content));
+    if (!request.content.isEmpty()) {
+        // Texts of the dialogs carry names and file names: plain, never mark-up.
+        auto* content = new QLabel(request.content);
+        content->setTextFormat(Qt::PlainText);
+        texts->addWidget(content);
+    }
     texts->addStretch();
     head->addLayout(texts, 1);
     layout->addLayout(head);
@@ -137,6 +141,7 @@ TaskDialogAnswer WidgetUserInteraction::TaskDialog(const TaskDialogRequest& requ
     }
     if (!request.footer.isEmpty()) {
         auto* footer = new QLabel(request.footer);
+        footer->setTextFormat(Qt::PlainText);
         footer->setWordWrap(true);
         layout->addWidget(footer);
     }
@@ -150,6 +155,8 @@ MessageAnswer WidgetUserInteraction::MessageBox(
 {
     QMessageBox box(m_parent);
     box.setWindowTitle(caption);
+    // A message carries names, file names and error texts: plain, never mark-up.
+    box.setTextFormat(Qt::PlainText);
     box.setText(text);
     switch (kind) {
     case MessageKind::Information: box.setIcon(QMessageBox::Information); break;

@@ -298,14 +298,16 @@ bool TBuildingTreePageLogic::ConfirmedDelete(TElement* aElement)
         return false;
     }
     // The caption the tree shows; the same text when the element has no view node yet.
-    QString description = object->Node ? object->Node->GetText() : TEditingZorvan::ИмяКонструкции(object);
+    // The caption is mark-up with the user's texts escaped: read back as the text it shows.
+    QString description
+        = zorvan::PlainFromHtml(object->Node ? object->Node->GetText() : TEditingZorvan::ИмяКонструкции(object));
     if (description.isEmpty())
         description = QStringLiteral("Без наименования");
     projectChanging(QStringLiteral("Удаление - ") + description);
 
     zorvan::TaskDialogRequest request;
     request.title = QStringLiteral("Zorvan");
-    request.content = QStringLiteral("Удалить ") + УбратьHTMLТеги(description) + QStringLiteral(" ?");
+    request.content = QStringLiteral("Удалить ") + description + QStringLiteral(" ?");
     request.buttons = {QStringLiteral("Удалять"), QStringLiteral("Не удалять")};
     request.commandLinks = true;
     request.icon = zorvan::MessageKind::Question;
@@ -335,7 +337,7 @@ bool TBuildingTreePageLogic::ConfirmedDelete(TElement* aElement)
             details << QStringLiteral("- ") + room->Nomer() + QLatin1Char(' ') + room->name();
     }
     if (!details.isEmpty())
-        request.expandedText = УбратьHTMLТеги(details.join(QLatin1Char('\r')) + QLatin1Char('\r'));
+        request.expandedText = details.join(QLatin1Char('\r')) + QLatin1Char('\r');
     if (zorvan::UserInteraction().TaskDialog(request).result != 100)
         return false;
 

@@ -409,7 +409,7 @@ void TConstructionTablePageLogic::actDelTablPropertExecute()
     }
     QString list;
     for (const TOgragKonstr* konstr : doomed)
-        list += u"  -"_s + StripTags(konstr->Name) + u"\n"_s;
+        list += u"  -"_s + konstr->Name + u"\n"_s; // the dialog shows plain text
     zorvan::TaskDialogRequest request;
     request.title = u"Zorvan"_s;
     request.content = u"Удалить отмеченные ограждения? \n"_s + list;

@@ -411,6 +411,7 @@ void TZorvanMainForm::CreateMessageLineAndStatusBar()
     for (int i = 0; i < 6; ++i) {
         auto* label = new QLabel;
         label->setObjectName(QStringLiteral("StatusPanel%1").arg(i));
+        label->setTextFormat(Qt::PlainText); // file and user names as they are
         if (i == 0)
             label->setMinimumWidth(200);
         statusBar()->addPermanentWidget(label, i == 5 ? 1 : 0);

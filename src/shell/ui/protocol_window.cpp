@@ -4,6 +4,7 @@
 #include <QTextEdit>
 #include <QToolBar>
 
+#include "platform/ui/display_document.h"
 #include "shell/protocol_logic.h"
 
 TfrmProtocol::TfrmProtocol(const QStringList& aLines, QWidget* aParent)
@@ -20,6 +21,8 @@ TfrmProtocol::TfrmProtocol(const QStringList& aLines, QWidget* aParent)
     advmProtocol->setReadOnly(true);
     advmProtocol->setUndoRedoEnabled(false);
     advmProtocol->setPlaceholderText(kПротоколПуст);
+    // The protocol loads nothing its text names (an <img> of a name is shown as text anyway).
+    advmProtocol->setDocument(new TDisplayTextDocument(advmProtocol));
     advmProtocol->setHtml(ProtocolHtml(aLines));
     setCentralWidget(advmProtocol);
 

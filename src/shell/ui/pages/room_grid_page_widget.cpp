@@ -69,6 +69,7 @@ public:
         edit->setToolTip(QStringLiteral("Число или выражение: + − * / и скобки"));
         result = new QLabel;
         result->setObjectName(QStringLiteral("CalculatorResult"));
+        result->setTextFormat(Qt::PlainText); // an error may quote what was typed
         layout->addWidget(edit, 1);
         layout->addWidget(result);
         setFocusProxy(edit);
@@ -254,6 +255,7 @@ TRoomGridPageWidget::TRoomGridPageWidget(TRoomGridPageLogic& aLogic, TFloorPanel
     layout->setContentsMargins(0, 0, 0, 0);
     lblInfo = new QLabel;
     lblInfo->setObjectName(QStringLiteral("lblInfo"));
+    lblInfo->setTextFormat(Qt::PlainText); // the room's number and name as typed
     layout->addWidget(lblInfo);
     layout->addWidget(m_floorPanel);
     layout->addWidget(m_roomPanel);
