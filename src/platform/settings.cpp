@@ -28,6 +28,11 @@ bool CreateGroup(const QString& group, ISettingsStore* store)
     return Use(store).createKey(RegScope::CurrentUser, group);
 }
 
+bool DeleteGroup(const QString& group, ISettingsStore* store)
+{
+    return Use(store).deleteKey(RegScope::CurrentUser, group);
+}
+
 namespace detail {
 
 std::optional<RegValue> Load(RegScope scope, const QString& group, const QString& name, ISettingsStore* store)

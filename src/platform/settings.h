@@ -28,6 +28,9 @@ namespace zorvan::settings {
 bool GroupExists(const QString& group, ISettingsStore* store = nullptr);
 // Creates the group and its parents in the user's scope; false when refused.
 bool CreateGroup(const QString& group, ISettingsStore* store = nullptr);
+// Deletes the group with its values and subgroups in the user's scope; false when it
+// was missing or the store refused.
+bool DeleteGroup(const QString& group, ISettingsStore* store = nullptr);
 
 namespace detail {
 std::optional<RegValue> Load(RegScope scope, const QString& group, const QString& name, ISettingsStore* store);

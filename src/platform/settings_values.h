@@ -68,6 +68,9 @@ inline TextSetting ПоследнийТипПомещения(int aPosition)
 {
     return {kZorvanKey, QStringLiteral("Pom%1").arg(aPosition)};
 }
+// The group that holds the grids' stored column layouts below; the parameters dialog
+// deletes it to restore the default widths.
+inline const QString kGridLayoutsGroup = kZorvanKey + QStringLiteral("\\Add");
 // Column widths of the construction table, "Col0".."Col7"; 0 keeps the default width.
 inline IntSetting ШиринаСтолбцаКонструкций(int aColumn)
 {

@@ -8,6 +8,7 @@
 #include "shell/main_form_logic.h"
 #include "shell/pages/construction_table_page.h"
 #include "shell/pages/general_data_page.h"
+#include "shell/room_tools.h"
 
 using namespace Qt::StringLiterals;
 
@@ -168,8 +169,13 @@ void FillMainFormCommands(TCommandRegistry& aRegistry, TZorvanMainFormLogic* aLo
         [H] { H->ExpandTree(true); });
     add({u"actCollapse"_s, u"Описание помещений"_s, u"Свернуть"_s, u""_s, u""_s, false, true},
         [H] { H->ExpandTree(false); });
-    add({u"actAutoN"_s, u"Инструменты"_s, u"Нумерация"_s, u"Нумерация помещений этажа"_s, u""_s, false, true}, {}, {},
-        kAwaitsRoomGrid);
+    add(
+        {u"actAutoN"_s, u"Инструменты"_s, u"Нумерация"_s, u"Нумерация помещений этажа"_s, u""_s, false, true},
+        [L] { RenumberSelectedRooms(*L); },
+        [L] {
+            return TCommandState {static_cast<bool>(L->Services().roomNumbering), QString(), QString()};
+        },
+        u"нет окна нумерации помещений"_s);
     add({u"actAddSetk"_s, u"Инструменты"_s, u"Добавить Секцию"_s, u""_s, u""_s, false, true},
         onGeneral(&TGeneralDataPageLogic::actAddSetkExecute), hasGeneral);
     add({u"actDelSetk"_s, u"Инструменты"_s, u"Удалить Секцию Здания"_s, u""_s, u""_s, false, true},

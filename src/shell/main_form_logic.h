@@ -21,6 +21,7 @@
 #include "shell/pages/main_form_page.h"
 
 class IAPPZorvanSettings;
+class TAutoNumPomData;
 class IHistoryFilesList;
 class IUndoPopupMenu;
 class TClipBoardForZorvan;
@@ -93,6 +94,9 @@ public:
         // construction as often as it is to be added; false when cancelled.
         std::function<bool(std::vector<TOgragKonstr*>&, TAllOgragKonstr*, TOgragKonstr::TТипКонстр)>
             chooseConstructions;
+        // The room renumbering dialog over its choices; true on "Готово". Empty: the
+        // command "Нумерация" is disabled.
+        std::function<bool(TAutoNumPomData&)> roomNumbering;
     };
 
     static constexpr int kUndoCapacity = 30;
@@ -128,6 +132,7 @@ public:
     std::shared_ptr<TZorvanMultiProtocolStrategy> Protocol() const { return m_protocol; }
     std::shared_ptr<TZorvanShowMessageHint> Messages() const { return m_messages; }
     IAPPZorvanSettings& AppSettings() const { return *m_services.appSettings; }
+    const TServices& Services() const { return m_services; }
     // The window as the undo stack sees it; valid as long as this object.
     std::shared_ptr<IFormZorvan> FormZorvan() const { return m_formZorvan; }
 

@@ -370,6 +370,22 @@ const TGeneralDataPageLogic::TFieldInfo& TGeneralDataPageLogic::Info(TField aFie
     return Fields().front();
 }
 
+QString TGeneralDataPageLogic::Caption(TField aField)
+{
+    switch (aField) {
+    case TField::VisZdan: return u"Высота здания строительная, м"_s;
+    case TField::VisCher: return u"Высота до верха вытяжной шахты, м"_s;
+    case TField::Pol: return u"Расстояние от чистого пола 1 этажа до поверхности земли, м"_s;
+    case TField::TipovPr: return u"Типовой проект"_s;
+    case TField::S_1m_pola: return u"Тепловой поток на 1 м² пола, Вт/м²"_s;
+    case TField::HeightPer: return u"Толщина перекрытия, мм"_s;
+    case TField::SNiP: return u"Применяемые нормы"_s;
+    case TField::Adress: return u"Адрес застройки"_s;
+    case TField::TipMestn: return u"Тип местности"_s;
+    }
+    return QString();
+}
+
 QVariant TGeneralDataPageLogic::Value(TField aField) const
 {
     const TZorvan_Obj* p = m_ctx.project;

@@ -96,6 +96,8 @@ public:
     // ---- Building characteristics ----
     static const std::vector<TFieldInfo>& Fields();
     static const TFieldInfo& Info(TField aField);
+    // The label the page shows for the field (the source-data report prints it too).
+    static QString Caption(TField aField);
     QVariant Value(TField aField) const;
     // A changed value: a number out of the field's range, or a text that is no number, is
     // refused on the message line. True when the project changed.

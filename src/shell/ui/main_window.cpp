@@ -56,6 +56,7 @@
 #include "shell/ui/pages/room_grid_page_widget.h"
 #include "shell/ui/protocol_window.h"
 #include "shell/ui/room_choice_dialog.h"
+#include "shell/ui/room_numbering_dialog.h"
 #include "shell/ui/window_base_dialog.h"
 #include "storage/clipboard.h"
 #include "storage/ui/qt_clipboard.h"
@@ -148,6 +149,7 @@ TZorvanMainForm::TZorvanMainForm(std::shared_ptr<IAPPZorvanSettings> aAppSetting
         return TLibraryDravex::ИмяНовогоОбъекта(aStart);
     };
     services.chooseRooms = [this](QStringList& aLines) { return ChooseRooms(aLines, this); };
+    services.roomNumbering = [this](TAutoNumPomData& aData) { return TfrmNumPom::Выполнить(aData, this); };
     services.chooseConstructions
         = [this](std::vector<TOgragKonstr*>& aList, TAllOgragKonstr* aCatalogue, TOgragKonstr::TТипКонстр aKind) {
               return ПолучитьСписокКонструкции(aList, aCatalogue, aKind, this);

@@ -180,10 +180,10 @@ QWidget* TGeneralDataPageWidget::CreateBuilding()
         form->addRow(aCaption, editor);
         return editor;
     };
-    VisZdan = spin(F::VisZdan, QStringLiteral("Высота здания строительная, м"), 1, 0.5);
-    VisCher = spin(F::VisCher, QStringLiteral("Высота до верха вытяжной шахты, м"), 1, 0.5);
-    Pol = spin(F::Pol, QStringLiteral("Расстояние от чистого пола 1 этажа до поверхности земли, м"), 1, 0.5);
-    edtS_1m_pola = spin(F::S_1m_pola, QStringLiteral("Тепловой поток на 1 м² пола, Вт/м²"), 1, 0.5);
+    VisZdan = spin(F::VisZdan, TGeneralDataPageLogic::Caption(F::VisZdan), 1, 0.5);
+    VisCher = spin(F::VisCher, TGeneralDataPageLogic::Caption(F::VisCher), 1, 0.5);
+    Pol = spin(F::Pol, TGeneralDataPageLogic::Caption(F::Pol), 1, 0.5);
+    edtS_1m_pola = spin(F::S_1m_pola, TGeneralDataPageLogic::Caption(F::S_1m_pola), 1, 0.5);
 
     edtHeightPer = new QSpinBox;
     edtHeightPer->setObjectName(QStringLiteral("edtHeightPer"));
@@ -191,7 +191,7 @@ QWidget* TGeneralDataPageWidget::CreateBuilding()
     edtHeightPer->setSingleStep(10);
     edtHeightPer->setKeyboardTracking(false);
     connect(edtHeightPer, &QSpinBox::valueChanged, this, [this](int aValue) { SetValue(F::HeightPer, aValue); });
-    form->addRow(QStringLiteral("Толщина перекрытия, мм"), edtHeightPer);
+    form->addRow(TGeneralDataPageLogic::Caption(F::HeightPer), edtHeightPer);
 
     TipovPr = new QCheckBox(QStringLiteral("Типовой проект"));
     TipovPr->setObjectName(QStringLiteral("TipovPr"));
@@ -202,12 +202,12 @@ QWidget* TGeneralDataPageWidget::CreateBuilding()
     cbbSNiP->setObjectName(QStringLiteral("cbbSNiP"));
     cbbSNiP->addItems(TGeneralDataPageLogic::NormsCaptions());
     connect(cbbSNiP, &QComboBox::currentIndexChanged, this, [this](int aIndex) { SetValue(F::SNiP, aIndex); });
-    form->addRow(QStringLiteral("Применяемые нормы"), cbbSNiP);
+    form->addRow(TGeneralDataPageLogic::Caption(F::SNiP), cbbSNiP);
 
     edtAdress = new QLineEdit;
     edtAdress->setObjectName(QStringLiteral("edtAdress"));
     connect(edtAdress, &QLineEdit::editingFinished, this, [this] { SetValue(F::Adress, edtAdress->text()); });
-    form->addRow(QStringLiteral("Адрес застройки"), edtAdress);
+    form->addRow(TGeneralDataPageLogic::Caption(F::Adress), edtAdress);
 
     TipMestnBtn = new QToolButton;
     TipMestnBtn->setObjectName(QStringLiteral("TipMestnBtn"));

@@ -1,0 +1,95 @@
+// The source-data report's data sets on a three-floor house: the records each set
+// walks, the one empty record of an enclosure without openings, the always-empty zone
+// sets and the fifteen rows of building and climate data.
+#include <gtest/gtest.h>
+
+#include "climate/climate_record.h"
+#include "model/elements.h"
+#include "platform/report/report_source.h"
+#include "shell/source_data_report.h"
+#include "support/building_fixture.h"
+#include "support/temp_env.h"
+
+using namespace zorvan;
+
+namespace {
+
+class SourceDataTest : public test::IsolatedEnvironment {
+protected:
+    void SetUp() override
+    {
+        IsolatedEnvironment::SetUp();
+        house.project->ДобавитьЭтаж()->Comment = "Чердак"; // a third floor without rooms
+        house.PrepareForCalculation();
+        house.project->FullKlimData()->НаселенныйПункт = "Зорград";
+        data.Fill(source);
+    }
+
+    // Every value of a field of a set while walking it.
+    QStringList walk(const char* aSet, const char* aField)
+    {
+        QStringList values;
+        IReportDataSet* set = source.DataSet(aSet);
+        for (set->First(); !set->Eof(); set->Next())
+            values << set->Value(aField).value_or(QVariant()).toString();
+        return values;
+    }
+
+    test::BuildingFixture house;
+    TSourceReportData data {*house.project};
+    ReportSource source;
+};
+
+TEST_F(SourceDataTest, NestedRecordsFollowTheModel)
+{
+    IReportDataSet* floors = source.DataSet("frxFloor");
+    IReportDataSet* rooms = source.DataSet("frxRoom");
+    IReportDataSet* fencing = source.DataSet("frxFencing");
+    IReportDataSet* openings = source.DataSet("frxFenFencing");
+    EXPECT_EQ(walk("frxFloor", "Comment"), QStringList({"", "", "Чердак"}));
+    // Field names of the floors compare without regard to case.
+    EXPECT_EQ(source.ResolveField("frxFloor", "NOMER"), "Nomer");
+    EXPECT_FALSE(source.ResolveField("frxRoom", "npom"));
+
+    floors->First();
+    EXPECT_EQ(walk("frxRoom", "Npom"), QStringList({"101", "102", "103", "104"}));
+    rooms->First(); // the living room: two walls and its floor zone
+    EXPECT_EQ(walk("frxFencing", "Orient"), QStringList({"С", "В", ""}));
+    fencing->First();
+    EXPECT_EQ(walk("frxFenFencing", "Dla"), QStringList({"1,50"}));
+    fencing->Next(); // the east wall has no opening: one empty record
+    openings->First();
+    ASSERT_FALSE(openings->Eof());
+    EXPECT_FALSE(openings->Value("NameOgr"));
+    openings->Next();
+    EXPECT_TRUE(openings->Eof());
+    rooms->First();
+    EXPECT_EQ(rooms->Value("Plpol"), QVariant("18,00"));
+    EXPECT_EQ(rooms->Value("Namepom"), QVariant("Жилая комната"));
+
+    floors->Next();
+    floors->Next(); // the floor without rooms
+    rooms->First();
+    EXPECT_TRUE(rooms->Eof());
+    fencing->First();
+    EXPECT_TRUE(fencing->Eof());
+    for (const char* zone : {"frxZona1", "frxZona2", "frxZona3", "frxZona4"}) {
+        source.DataSet(zone)->First();
+        EXPECT_TRUE(source.DataSet(zone)->Eof()) << zone;
+    }
+}
+
+TEST_F(SourceDataTest, FifteenRowsOfBuildingAndClimateData)
+{
+    const auto rows = SourceDataTable(*house.project);
+    ASSERT_EQ(rows.size(), 15);
+    EXPECT_EQ(rows[0].first, "Высота здания строительная, м");
+    EXPECT_EQ(rows[0].second, "6,0");
+    EXPECT_EQ(rows[1].second, "12,0");
+    EXPECT_EQ(rows[7], qMakePair(QString("Место застройки"), QString("Зорград")));
+    EXPECT_EQ(rows[9], qMakePair(QString("Температура наружного воздуха зимой"), QString("-26")));
+    EXPECT_EQ(rows[12].first, "Максимальная скорость ветра за январь");
+    EXPECT_EQ(walk("cross1", "Label").size(), 15);
+}
+
+} // namespace
