@@ -121,22 +121,20 @@ std::vector<TKratnRow> AirExchangeRows(TZorvan_Obj& aProject, const std::functio
     return rows;
 }
 
-std::vector<TPomeshenie*> RoomsToRenumber(const TZorvan_Obj& aProject, const std::vector<TElement*>& aSelected)
+std::vector<TPomeshenie*> RoomsToRenumber(const TZorvan_Obj& aProject, const std::vector<const TZorvanint*>& aSelected)
 {
-    std::set<const void*> selected;
-    for (TElement* element : aSelected)
-        selected.insert(element);
+    const std::set<const TZorvanint*> selected(aSelected.begin(), aSelected.end());
     std::vector<TPomeshenie*> rooms;
     for (TEtaj* floor : aProject.Этажи()) {
-        const bool wholeFloor = selected.count(static_cast<TElement*>(floor)) > 0;
+        const bool wholeFloor = selected.count(floor) > 0;
         for (TPomeshenie* room : floor->Помещения())
-            if (wholeFloor || selected.count(static_cast<TElement*>(room)) > 0)
+            if (wholeFloor || selected.count(room) > 0)
                 rooms.push_back(room);
     }
     return rooms;
 }
 
-bool TemplatesEnabled(const TElement* aSelected)
+bool TemplatesEnabled(const TZorvanint* aSelected)
 {
     return dynamic_cast<const TEtaj*>(aSelected) != nullptr;
 }

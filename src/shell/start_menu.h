@@ -14,7 +14,7 @@
 #include <vector>
 
 class TCommandRegistry;
-class TElement;
+class TZorvanint;
 class TPomeshenie;
 class TZorvan_Obj;
 
@@ -66,12 +66,12 @@ std::vector<TKratnRow> AirExchangeRows(TZorvan_Obj& aProject, const std::functio
 
 // The rooms a numbering takes: every selected room and every room of every selected
 // floor, in tree order, each once.
-std::vector<TPomeshenie*> RoomsToRenumber(const TZorvan_Obj& aProject, const std::vector<TElement*>& aSelected);
+std::vector<TPomeshenie*> RoomsToRenumber(const TZorvan_Obj& aProject, const std::vector<const TZorvanint*>& aSelected);
 inline const QString kRenumberNothingSelected = QStringLiteral("Выделите этаж или несколько помещений");
 inline const QString kRenumberUndoLabel = QStringLiteral("Автоизменение нумерации помещений");
 inline const QString kTemplatesUndoLabel = QStringLiteral("Изменение свойств помещений по шаблону");
 // The room templates work on a floor: true while the selected node is one.
-bool TemplatesEnabled(const TElement* aSelected);
+bool TemplatesEnabled(const TZorvanint* aSelected);
 
 // ---- Help and calculator -------------------------------------------------------------
 
