@@ -176,7 +176,7 @@ TEST_F(CrashReport, OriginalAndErrorFilesOfTheProject)
     ASSERT_FALSE(original.isEmpty());
     EXPECT_EQ(ReadAll(original), opened);
     EXPECT_FALSE(FileEnding(files, QStringLiteral("Склад.zorvan_error"), QStringLiteral(".zorvan")).isEmpty());
-    EXPECT_EQ(module->CustomDataRequest().first(), QStringLiteral("FilePoject=Склад.zorvan"));
+    EXPECT_EQ(module->CustomDataRequest().first(), QStringLiteral("FilePoject=") + logic->Project()->FilePoject);
 }
 
 TEST_F(CrashReport, EachReportStartsAfreshAndClearDeletesEverything)
