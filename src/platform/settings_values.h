@@ -53,6 +53,9 @@ inline const TextSetting ПапкаБазыПользователя {kZorvanKey,
 
 // The https address of the climate database server; empty: no server.
 inline const TextSetting АдресСервераКлиматологии {kZorvanKey, QStringLiteral("KlimatDataServer")};
+// The https address of the folder that holds the update control file; empty: the
+// program never asks for a newer version.
+inline const TextSetting АдресПапкиОбновлений {kZorvanKey, QStringLiteral("WebUpdateFolder")};
 
 // The main window.
 inline const TextSetting СтильОкна {kZorvanKey, QStringLiteral("StyleFrmVCL"), QStringLiteral("Fusion")};

@@ -2,6 +2,7 @@
 // command-line parameter a new project, the open dialog, a named project file or the
 // welcome dialog; the event loop runs until the main window closes.
 #include <QApplication>
+#include <QDesktopServices>
 #include <QFileInfo>
 #include <QLibraryInfo>
 #include <QLocale>
@@ -16,16 +17,20 @@
 #include "model/project.h"
 #include "platform/folders.h"
 #include "platform/secret_store.h"
+#include "platform/settings_values.h"
 #include "platform/ui/widget_file_dialogs.h"
 #include "platform/ui/widget_user_interaction.h"
 #include "shell/app_settings.h"
 #include "shell/dravex_binding.h"
 #include "shell/main_form_logic.h"
+#include "shell/start_menu.h"
 #include "shell/start_up.h"
+#include "shell/ui/crash_handler.h"
 #include "shell/ui/main_window.h"
 #include "shell/ui/results_window.h"
 #include "shell/ui/splash_window.h"
 #include "shell/ui/welcome_dialog.h"
+#include "shell/web_update.h"
 #include "storage/project_text.h"
 
 namespace {
@@ -47,6 +52,9 @@ public:
         if (!m_window) {
             m_window = std::make_unique<TZorvanMainForm>(m_settings);
             m_ui->setParent(m_window.get());
+            // The window owns the check: closing it aborts a request still running.
+            TZorvanMainForm* window = m_window.get();
+            StartWebUpdateCheck(window, [window](const QString& aStatus) { window->SetUpdateStatus(aStatus); });
             // A window for a project the user has not named yet: the default name in the
             // user's project folder, so that nothing is ever saved without a name.
             m_window->Logic().ПодготовитьФормуПослеСоздания(
@@ -93,7 +101,7 @@ private:
 
 int main(int argc, char** argv)
 {
-    QApplication app(argc, argv);
+    TZorvanApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Zorvan"));
     QApplication::setOrganizationName(QStringLiteral("Kelmar"));
     QApplication::setApplicationVersion(TAppVer::Ver());
@@ -115,6 +123,7 @@ int main(int argc, char** argv)
     InstallResultsWindow();
     InstallClimateWindows();
     zorvan::storage::InstallProjectTextCodec();
+    SetHelpOpener([](const QUrl& aUrl) { return QDesktopServices::openUrl(aUrl); });
 
     // The user's preferences, before any window exists.
     auto settings = std::make_shared<TAPPZorvanSettingsImpl>();
@@ -128,7 +137,14 @@ int main(int argc, char** argv)
     splash->show();
     splash->ShowProgress(QStringLiteral("Запуск программы..."));
 
-    // Crash reports are collected from here on once that module exists.
+    // Crash reports are collected from here on; the module outlives the window.
+    TEurekaModule crashReports;
+    crashReports.FVerID = TAppVer::Ver();
+    crashReports.FCompany = zorvan::settings::family::Компания.Read();
+    SetCrashReportModule(&crashReports);
+    const std::unique_ptr<TEurekaModule, void (*)(TEurekaModule*)> uninstallReports(
+        &crashReports, [](TEurekaModule*) { SetCrashReportModule(nullptr); });
+    InstallCrashHandlers(TErrorReport::DefaultRoot(), TAppVer::Ver());
 
     const QStringList arguments = QCoreApplication::arguments();
     const QString parameter = arguments.size() > 1 ? arguments[1] : QString();

@@ -9,6 +9,7 @@
 #include "shell/pages/construction_table_page.h"
 #include "shell/pages/general_data_page.h"
 #include "shell/room_tools.h"
+#include "shell/start_menu.h"
 
 using namespace Qt::StringLiterals;
 
@@ -94,7 +95,7 @@ void FillMainFormCommands(TCommandRegistry& aRegistry, TZorvanMainFormLogic* aLo
     add({u"SavAsAct"_s, u"Файл"_s, u"Сохранить как..."_s, u""_s, u""_s, false, true}, [L] { L->SavAsActExecute(); });
     add({u"ExtAct"_s, u"Файл"_s, u"Выход"_s, u"Выход, завершить работу с программой"_s, u""_s, false, true},
         [H] { H->CloseWindow(); });
-    add({u"HelpAct"_s, u"Справка"_s, u"Справка"_s, u""_s, u""_s, false, true}, {}, {}, u"нет справки"_s);
+    add({u"HelpAct"_s, u"Справка"_s, u"Справка"_s, u""_s, u""_s, false, true}, [] { OpenHelp(); });
     add({u"AboutAct"_s, u"Справка"_s, u"О программе"_s, u""_s, u""_s, false, true}, [] {
         TLibraryDravex::ОПрограмме(
             QStringLiteral("%1 v.%2").arg(TAppVer::AppName(), TAppVer::Ver()), TAppVer::Year(), TAppVer::Ver());
@@ -160,9 +161,10 @@ void FillMainFormCommands(TCommandRegistry& aRegistry, TZorvanMainFormLogic* aLo
     add({u"acPasteFromFile"_s, u"Описание помещений"_s, u"Добавить из файла"_s, u"Добавить блок из файла"_s, u""_s,
             false, true},
         [L, H] { L->TreePage().acPasteFromFileExecute(H->SelectedCaption()); });
+    // Waits for the template dialog; its rule is TemplatesEnabled(the tree's selection).
     add({u"acReplForShabl"_s, u"Инструменты"_s, u"Изменить"_s, u"Изменить характеристики помещения по шаблону"_s,
             u"F6"_s, false, true},
-        {}, {}, kAwaitsRoomGrid);
+        {}, {}, u"нет окна шаблонов помещений"_s);
     add({u"acMasEp"_s, u"Расчеты"_s, u"Мастер Энергопаспорта"_s, u""_s, u""_s, false, true}, {}, {},
         u"нет мастера энергопаспорта"_s);
     add({u"actExpand"_s, u"Описание помещений"_s, u"Развернуть"_s, u"Развернуть все узлы"_s, u""_s, false, true},
@@ -176,6 +178,14 @@ void FillMainFormCommands(TCommandRegistry& aRegistry, TZorvanMainFormLogic* aLo
             return TCommandState {static_cast<bool>(L->Services().roomNumbering), QString(), QString()};
         },
         u"нет окна нумерации помещений"_s);
+    // The start menu's own items.
+    add({u"actPrintIshData"_s, u"Инструменты"_s, u"Печать исходных данных"_s, u""_s, u""_s, false, true}, {}, {},
+        u"нет отчёта исходных данных"_s);
+    add({u"actShowPasport"_s, u"Расчеты"_s, u"Энергетический паспорт здания"_s, u""_s, u""_s, false, true}, {}, {},
+        u"нет окна энергетического паспорта"_s);
+    add({u"actUpdatePage"_s, u"Инструменты"_s, u"Проверить наличие обновления программы"_s, u""_s, u""_s, false, true},
+        {}, {}, u"нет окна параметров"_s);
+    add({u"actCalculator"_s, u"Инструменты"_s, u"Калькулятор"_s, u""_s, u""_s, false, true}, [] { StartCalculator(); });
     add({u"actAddSetk"_s, u"Инструменты"_s, u"Добавить Секцию"_s, u""_s, u""_s, false, true},
         onGeneral(&TGeneralDataPageLogic::actAddSetkExecute), hasGeneral);
     add({u"actDelSetk"_s, u"Инструменты"_s, u"Удалить Секцию Здания"_s, u""_s, u""_s, false, true},

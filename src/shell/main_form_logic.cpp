@@ -19,6 +19,7 @@
 #include "platform/text_rules.h"
 #include "platform/user_interaction.h"
 #include "shell/app_settings.h"
+#include "shell/crash_report.h"
 #include "shell/recent_files.h"
 #include "storage/clipboard.h"
 #include "storage/project_storage.h"
@@ -104,10 +105,14 @@ TZorvanMainFormLogic::TZorvanMainFormLogic(IMainFormView& aView, TServices aServ
     tree.clipboardChanged = [this] { ShowClipboardState(); };
     m_treePage = std::make_unique<TBuildingTreePageLogic>(m_view, std::move(tree));
     RegisterPage(*m_treePage);
+    if (TEurekaModule* reports = CrashReportModule())
+        reports->SetSources(m_project.get(), m_undo.get());
 }
 
 TZorvanMainFormLogic::~TZorvanMainFormLogic()
 {
+    if (TEurekaModule* reports = CrashReportModule())
+        reports->SetSources(nullptr, nullptr);
     m_pages.clear();
     m_ownedPages.clear();
     m_treePage.reset();
@@ -260,6 +265,8 @@ void TZorvanMainFormLogic::ПодготовитьФормуПослеСозда�
     m_view.ResetForNewProject();
     m_view.SetCaption(Caption());
     m_view.ClearMessageLine();
+    if (TEurekaModule* reports = CrashReportModule())
+        reports->ProjectPrepared(aProject->FilePoject);
 }
 
 void TZorvanMainFormLogic::OpenActExecute()
@@ -299,6 +306,8 @@ void TZorvanMainFormLogic::OpenFileZorvan(const QString& aFileName, TZorvan_Obj*
         bindToFile(aFileName, true);
     AddToRecentFiles(aFileName);
     AfterProjectLoaded(aProject);
+    if (TEurekaModule* reports = CrashReportModule(); reports && aProject == m_project.get())
+        reports->ProjectOpened(aFileName);
 }
 
 void TZorvanMainFormLogic::OpenFileMenuClick(const QString& aPath)

@@ -11,7 +11,7 @@ namespace {
 TEST(MainFormCommands, EveryCommandOnceWithItsTexts)
 {
     const auto& commands = MainFormCommands();
-    EXPECT_EQ(commands.size(), 46u);
+    EXPECT_EQ(commands.size(), 50u);
     QSet<QString> names;
     for (const TMainFormCommand& command : commands) {
         EXPECT_FALSE(names.contains(command.name)) << command.name.toStdString();

@@ -7,11 +7,14 @@
 
 #include "platform/registry.h"
 #include "platform/user_interaction.h"
+#include "shell/ui/crash_handler.h"
 
 int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    // The program's application object, so that a failure escaping a handler is caught
+    // as in the program.
+    TZorvanApplication app(argc, argv);
     zorvan::SetSettingsStore(zorvan::MakeMemorySettingsStore());
     zorvan::SetUserInteraction(std::make_shared<zorvan::ScriptedUserInteraction>());
     ::testing::InitGoogleTest(&argc, argv);

@@ -46,6 +46,7 @@
 #include "shell/building_tree_model.h"
 #include "shell/dravex_binding.h"
 #include "shell/main_form_commands.h"
+#include "shell/start_menu.h"
 #include "shell/ui/construction_choice_dialog.h"
 #include "shell/ui/name_choice_dialog.h"
 #include "shell/ui/pages/building_tree_page_widget.h"
@@ -221,6 +222,30 @@ void TZorvanMainForm::CreateLayout()
     titleBar->setObjectName(QStringLiteral("TitleBarToolbar"));
     for (const char* name : {"ParAct", "acFind", "HelpAct", "AboutAct"})
         titleBar->addAction(m_actions.value(QString::fromLatin1(name)));
+    // The start menu: each item runs its command and follows its state.
+    auto* startMenu = new QMenu(this);
+    startMenu->setObjectName(QStringLiteral("advfcscrlslctr1"));
+    for (const TStartMenuItem& item : StartMenuItems()) {
+        QAction* command = m_actions.value(item.command);
+        QAction* entry = startMenu->addAction(item.hint);
+        entry->setObjectName(QStringLiteral("advfcscrlslctr1_%1").arg(item.index));
+        if (command) {
+            const auto follow = [entry, command] {
+                entry->setEnabled(command->isEnabled());
+                entry->setToolTip(command->toolTip());
+            };
+            follow();
+            connect(command, &QAction::changed, entry, follow);
+        }
+        connect(entry, &QAction::triggered, this,
+            [this, index = item.index] { RunCommand([this, index] { advfcscrlslctr1Select(m_commands, index); }); });
+    }
+    auto* startButton = new QToolButton(titleBar);
+    startButton->setObjectName(QStringLiteral("StartMenuButton"));
+    startButton->setText(kStartMenuCaption);
+    startButton->setMenu(startMenu);
+    startButton->setPopupMode(QToolButton::InstantPopup);
+    titleBar->insertWidget(titleBar->actions().value(0), startButton);
     addToolBarBreak();
     auto* top = addToolBar(QStringLiteral("Команды"));
     top->setObjectName(QStringLiteral("TopPanel"));

@@ -1,0 +1,259 @@
+#include "shell/web_update.h"
+
+#include <QHostAddress>
+#include <QMetaObject>
+#include <QNetworkAccessManager>
+#include <QNetworkProxy>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QUrl>
+
+#include <atomic>
+
+#include "model/paths.h"
+#include "shell/app_settings.h"
+
+namespace {
+
+std::atomic<bool> g_allowLoopbackHttp {false};
+
+constexpr quint16 kDefaultProxyPort = 21;
+
+// The control file's address in the folder; an empty url when the folder is not one
+// the check may ask.
+QUrl ControlFileUrl(const QString& aFolder)
+{
+    QString folder = aFolder.trimmed();
+    if (folder.isEmpty())
+        return {};
+    if (!folder.endsWith(QLatin1Char('/')))
+        folder += QLatin1Char('/');
+    const QUrl url(folder + TWebUpdateCheck::kControlFileName, QUrl::StrictMode);
+    if (!url.isValid() || url.host().isEmpty())
+        return {};
+    const QString scheme = url.scheme().toLower();
+    if (scheme == u"https")
+        return url;
+    if (scheme == u"http" && g_allowLoopbackHttp && QHostAddress(url.host()).isLoopback())
+        return url;
+    return {};
+}
+
+} // namespace
+
+TWebUpdateSettings TWebUpdateSettings::FromStore()
+{
+    // The settings object reads the proxy password from the secret store (or from the
+    // clear text older versions left, until the next save moves it).
+    TAPPZorvanSettingsImpl app;
+    TForm1ZorvanResultStrategyReg().Load(app);
+    TWebUpdateSettings settings;
+    settings.folder = zorvan::settings::program::АдресПапкиОбновлений.Read();
+    settings.check = app.GetПроверятьНовуюВерсию();
+    settings.proxy = app.GetСоединениеЕстьПрокси();
+    settings.authentication = app.GetСоединениеЕстьАутентификация();
+    settings.proxyAddress = app.GetСоединениеАдресСервера();
+    settings.proxyPort = app.GetСоединениеПорт();
+    settings.proxyUser = app.GetСоединениеИмя();
+    settings.proxyPassword = app.GetСоединениеПароль();
+    return settings;
+}
+
+QNetworkProxy WebUpdateProxy(const TWebUpdateSettings& aSettings)
+{
+    const QString host = aSettings.proxyAddress.trimmed();
+    if (!aSettings.proxy || host.isEmpty())
+        return QNetworkProxy(QNetworkProxy::NoProxy);
+    bool ok = false;
+    const uint port = aSettings.proxyPort.trimmed().toUInt(&ok);
+    QNetworkProxy proxy(
+        QNetworkProxy::HttpProxy, host, ok && port > 0 && port <= 65535 ? quint16(port) : kDefaultProxyPort);
+    if (aSettings.authentication) {
+        proxy.setUser(aSettings.proxyUser);
+        proxy.setPassword(aSettings.proxyPassword);
+    }
+    return proxy;
+}
+
+std::optional<QList<int>> ParseVersionParts(const QString& aVersion)
+{
+    const QString text = aVersion.trimmed();
+    if (text.isEmpty())
+        return std::nullopt;
+    QList<int> parts;
+    for (const QString& part : text.split(QLatin1Char('.'))) {
+        if (part.isEmpty() || part.size() > 9)
+            return std::nullopt;
+        for (const QChar c : part)
+            if (c < u'0' || c > u'9')
+                return std::nullopt;
+        parts << part.toInt();
+    }
+    return parts;
+}
+
+bool IsNewerVersion(const QString& aOffered, const QString& aCurrent)
+{
+    const auto offered = ParseVersionParts(aOffered);
+    const auto current = ParseVersionParts(aCurrent);
+    if (!offered || !current)
+        return false;
+    const qsizetype count = std::max(offered->size(), current->size());
+    for (qsizetype i = 0; i < count; ++i) {
+        const int a = offered->value(i, 0);
+        const int b = current->value(i, 0);
+        if (a != b)
+            return a > b;
+    }
+    return false;
+}
+
+std::optional<QString> ParseUpdateControlFile(const QByteArray& aText)
+{
+    bool inSection = false;
+    for (const QByteArray& raw : aText.split('\n')) {
+        const QString line = QString::fromUtf8(raw).trimmed();
+        if (line.isEmpty() || line.startsWith(QLatin1Char(';')) || line.startsWith(QLatin1Char('#')))
+            continue;
+        if (line.startsWith(QLatin1Char('['))) {
+            inSection = line.compare(u"[Zorvan]", Qt::CaseInsensitive) == 0;
+            continue;
+        }
+        if (!inSection)
+            continue;
+        const qsizetype equals = line.indexOf(QLatin1Char('='));
+        if (equals < 0 || line.left(equals).trimmed().compare(u"version", Qt::CaseInsensitive) != 0)
+            continue;
+        const QString version = line.mid(equals + 1).trimmed();
+        if (!ParseVersionParts(version))
+            return std::nullopt;
+        return version;
+    }
+    return std::nullopt;
+}
+
+TWebUpdateCheck::TWebUpdateCheck(QObject* aParent)
+    : QObject(aParent)
+    , m_manager(new QNetworkAccessManager(this))
+{
+    m_timer.setSingleShot(true);
+    connect(&m_timer, &QTimer::timeout, this, [this] { finish(TResult::Failed); });
+}
+
+TWebUpdateCheck::~TWebUpdateCheck()
+{
+    Abort();
+}
+
+void TWebUpdateCheck::SetAllowLoopbackHttpForTests(bool aAllow)
+{
+    g_allowLoopbackHttp = aAllow;
+}
+
+void TWebUpdateCheck::Start(const TWebUpdateSettings& aSettings, const QString& aCurrentVersion, bool aOnDemand)
+{
+    Abort();
+    m_current = aCurrentVersion;
+    m_bytes.clear();
+    m_address.clear();
+    m_status.clear();
+    m_result = TResult::Running;
+    const QUrl url = ControlFileUrl(aSettings.folder);
+    if ((!aSettings.check && !aOnDemand) || url.isEmpty()) {
+        QMetaObject::invokeMethod(
+            this, [this] { finish(TResult::Disabled); }, Qt::QueuedConnection);
+        return;
+    }
+    m_address = url.toString();
+    m_manager->setProxy(WebUpdateProxy(aSettings));
+    QNetworkRequest request(url);
+    request.setTransferTimeout(m_timeoutMs);
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
+    request.setMaximumRedirectsAllowed(3);
+    request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
+    m_reply = m_manager->get(request);
+    connect(m_reply, &QNetworkReply::readyRead, this, &TWebUpdateCheck::onReadyRead);
+    connect(m_reply, &QNetworkReply::finished, this, &TWebUpdateCheck::onFinished);
+    connect(m_reply, &QNetworkReply::downloadProgress, this, [this](qint64, qint64 aTotal) {
+        if (aTotal > kMaxAnswerSize)
+            finish(TResult::Failed);
+    });
+    m_timer.start(m_timeoutMs);
+}
+
+void TWebUpdateCheck::Abort()
+{
+    m_timer.stop();
+    if (m_reply) {
+        QNetworkReply* reply = m_reply;
+        m_reply = nullptr;
+        reply->disconnect(this);
+        if (reply->isRunning())
+            reply->abort();
+        reply->deleteLater();
+    }
+    if (m_result == TResult::Running)
+        m_result = TResult::Failed;
+}
+
+void TWebUpdateCheck::onReadyRead()
+{
+    if (!m_reply)
+        return;
+    m_bytes += m_reply->read(kMaxAnswerSize + 1 - m_bytes.size());
+    if (m_bytes.size() > kMaxAnswerSize)
+        finish(TResult::Failed);
+}
+
+void TWebUpdateCheck::onFinished()
+{
+    if (!m_reply || m_result != TResult::Running)
+        return;
+    onReadyRead();
+    if (m_result != TResult::Running)
+        return;
+    if (m_reply->error() != QNetworkReply::NoError) {
+        finish(TResult::Failed);
+        return;
+    }
+    const std::optional<QString> offered = ParseUpdateControlFile(m_bytes);
+    if (!offered) {
+        finish(TResult::Failed);
+        return;
+    }
+    finish(IsNewerVersion(*offered, m_current) ? TResult::Newer : TResult::Same, *offered);
+}
+
+void TWebUpdateCheck::finish(TResult aResult, const QString& aOffered)
+{
+    if (m_result != TResult::Running)
+        return;
+    m_result = aResult;
+    m_timer.stop();
+    if (m_reply) {
+        QNetworkReply* reply = m_reply;
+        m_reply = nullptr;
+        reply->disconnect(this);
+        if (reply->isRunning())
+            reply->abort();
+        reply->deleteLater();
+    }
+    switch (aResult) {
+    case TResult::Disabled: m_status = kStatusDisabled; break;
+    // The offered version passed ParseVersionParts: digits and dots, nothing to escape.
+    case TResult::Newer: m_status = kStatusNewer + aOffered; break;
+    default: m_status = kStatusNone; break;
+    }
+    emit Finished(m_status);
+}
+
+TWebUpdateCheck* StartWebUpdateCheck(QObject* aOwner, std::function<void(const QString&)> aDone, bool aOnDemand)
+{
+    auto* check = new TWebUpdateCheck(aOwner);
+    QObject::connect(check, &TWebUpdateCheck::Finished, check, [done = std::move(aDone)](const QString& aStatus) {
+        if (done)
+            done(aStatus);
+    });
+    check->Start(TWebUpdateSettings::FromStore(), TAppVer::Ver(), aOnDemand);
+    return check;
+}
