@@ -20,7 +20,7 @@
 #include "shell/app_settings.h"
 #include "shell/ui/main_window.h"
 #include "shell/ui/pages/construction_table_widget.h"
-#include "shell/ui/pages/decimal_spin_box.h"
+#include "platform/ui/decimal_spin_box.h"
 #include "shell/ui/pages/general_data_widget.h"
 #include "shell/ui/results_window.h"
 #include "storage/project_storage.h"

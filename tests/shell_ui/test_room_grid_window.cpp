@@ -27,7 +27,7 @@
 #include "shell/pages/room_grid_rules.h"
 #include "shell/ui/construction_choice_dialog.h"
 #include "shell/ui/main_window.h"
-#include "shell/ui/pages/decimal_spin_box.h"
+#include "platform/ui/decimal_spin_box.h"
 #include "shell/ui/pages/floor_on_ground_panel_widget.h"
 #include "shell/ui/pages/room_grid_page_widget.h"
 #include "shell/ui/results_window.h"

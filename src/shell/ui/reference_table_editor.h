@@ -7,7 +7,7 @@
 #include <QWidget>
 
 #include "platform/data_packet_model.h"
-#include "shell/reference_table.h"
+#include "model/reference_table.h"
 
 class QTableView;
 

@@ -16,7 +16,7 @@
 
 #include "model/constructions.h"
 #include "platform/user_interaction.h"
-#include "shell/ui/pages/decimal_spin_box.h"
+#include "platform/ui/decimal_spin_box.h"
 
 using T = TConstructionTablePageLogic;
 

@@ -23,7 +23,7 @@
 
 #include "model/project.h"
 #include "platform/user_interaction.h"
-#include "shell/ui/pages/decimal_spin_box.h"
+#include "platform/ui/decimal_spin_box.h"
 
 using F = TGeneralDataPageLogic::TField;
 
