@@ -6,8 +6,8 @@
 #include <QList>
 #include <QWidget>
 
-#include "platform/data_packet_model.h"
 #include "model/reference_table.h"
+#include "platform/data_packet_model.h"
 
 class QTableView;
 

@@ -15,8 +15,8 @@
 #include <QVBoxLayout>
 
 #include "model/constructions.h"
-#include "platform/user_interaction.h"
 #include "platform/ui/decimal_spin_box.h"
+#include "platform/user_interaction.h"
 
 using T = TConstructionTablePageLogic;
 
