@@ -64,7 +64,7 @@ TEST_F(MaterialWindows, FilterTickTwoAndApplyA)
 {
     std::vector<TSelectMaterial> chosen;
     test::OnModal<TMatrVibFrm>([](TMatrVibFrm* window) {
-        QTest::keyClicks(window->FilterEdit(), QStringLiteral("КИРП"));
+        window->FilterEdit()->insert(QStringLiteral("КИРП")); // QTest types Latin letters only
         QTest::keyClick(window->FilterEdit(), Qt::Key_Return);
         QTreeWidget* list = window->List();
         ASSERT_EQ(list->topLevelItemCount(), 1);
@@ -110,13 +110,17 @@ TEST_F(MaterialWindows, EditorKeepsAnEditAfterReadyAndAsksBeforeDropping)
         QTableView* grid = window->Grid();
         const int column = static_cast<int>(TTeplHarMatLogic::Columns().indexOf(QStringLiteral("Teploprovodnost A")));
         const QModelIndex cell = window->Model()->index(0, column);
+        grid->setFocus();
         grid->setCurrentIndex(cell);
-        grid->edit(cell);
+        QTest::keyClick(grid, Qt::Key_F2);
         auto* editor = grid->findChild<TDecimalSpinBox*>();
         ASSERT_NE(editor, nullptr);
         editor->selectAll();
         QTest::keyClicks(editor, aText);
         QTest::keyClick(editor, Qt::Key_Return);
+        // The delegate commits Enter through the event loop and deletes its editor later.
+        QApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     };
 
     test::OnModal<TTeplHarMatFrm>([&](TTeplHarMatFrm* window) {
