@@ -296,17 +296,53 @@ void Put(pugi::xml_node node, const QString& name, const QString& value)
     xml::SetAttribute(node, n.constData(), value);
 }
 
-bool IsValidAttributeName(const QString& name)
+bool IsXmlNameChar(QChar c, bool first)
 {
-    // What an XML attribute name may be, kept simple: a letter or "_" first, then
-    // letters, digits, "_", "-", "."; a field named otherwise could not be written.
-    if (name.isEmpty())
+    if (c.isLetter() || c == QLatin1Char('_'))
+        return true;
+    return !first && (c.isDigit() || c == QLatin1Char('-') || c == QLatin1Char('.'));
+}
+
+bool IsEscapeAt(const QString& text, qsizetype i)
+{
+    // "_xHHHH_": the form an escaped character takes in a row attribute name.
+    if (i + 7 > text.size() || text[i] != QLatin1Char('_') || text[i + 1] != QLatin1Char('x')
+        || text[i + 6] != QLatin1Char('_'))
         return false;
-    const QChar first = name.front();
-    if (!first.isLetter() && first != QLatin1Char('_'))
+    for (qsizetype k = i + 2; k < i + 6; ++k) {
+        const char16_t h = text[k].unicode();
+        if (!((h >= u'0' && h <= u'9') || (h >= u'a' && h <= u'f') || (h >= u'A' && h <= u'F')))
+            return false;
+    }
+    return true;
+}
+
+// A field name may hold blanks and other characters an XML attribute name cannot
+// ("Teploprovodnost A"). The FIELD element keeps the name as it is; a ROW carries the
+// value under the name with each such character written as "_xHHHH_" (its UTF-16 code),
+// and a "_" that would read as the start of such an escape escaped itself.
+QString RowAttributeName(const QString& name)
+{
+    QString out;
+    for (qsizetype i = 0; i < name.size(); ++i) {
+        const QChar c = name[i];
+        if (IsXmlNameChar(c, out.isEmpty()) && !IsEscapeAt(name, i))
+            out += c;
+        else
+            out += QStringLiteral("_x") + QString::number(c.unicode(), 16).rightJustified(4, u'0').toUpper()
+                + QLatin1Char('_');
+    }
+    return out;
+}
+
+bool IsValidFieldName(const QString& name)
+{
+    // Any visible text: blanks inside are fine (a row writes them escaped), control
+    // characters and a name of blanks only are not.
+    if (name.isEmpty() || name.size() > 255 || name.trimmed().isEmpty())
         return false;
     for (const QChar c : name) {
-        if (!c.isLetterOrNumber() && c != QLatin1Char('_') && c != QLatin1Char('-') && c != QLatin1Char('.'))
+        if (c.category() == QChar::Other_Control || c.isSurrogate())
             return false;
     }
     return true;
@@ -321,7 +357,7 @@ void TDataPacket::AddField(const QString& name, const QString& type, int width)
     if (!m_rows.isEmpty())
         throw DataPacketError(
             QStringLiteral("Нельзя добавить поле «%1» в таблицу, в которой уже есть записи").arg(name));
-    if (!IsValidAttributeName(name))
+    if (!IsValidFieldName(name))
         throw DataPacketError(QStringLiteral("Недопустимое имя поля «%1»").arg(name));
     if (FieldIndex(name) >= 0)
         throw DataPacketError(QStringLiteral("Поле «%1» уже есть в таблице").arg(name));
@@ -488,6 +524,7 @@ void TDataPacket::LoadFromBytes(const QByteArray& bytes)
     loaded.m_version = version ? xml::Text(version) : QStringLiteral("2.0");
 
     QHash<QString, int> fieldByName;
+    QHash<QString, int> rowAttribute;
     int fieldNumber = 0;
     for (const pugi::xml_node node : fieldsNode.children("FIELD")) {
         ++fieldNumber;
@@ -522,7 +559,7 @@ void TDataPacket::LoadFromBytes(const QByteArray& bytes)
                 field.extra.append({name, value});
             }
         }
-        if (!hasName || !IsValidAttributeName(field.name)) {
+        if (!hasName || !IsValidFieldName(field.name)) {
             throw DataPacketError(
                 QStringLiteral("Описание поля №%1: нет допустимого имени поля (attrname)").arg(fieldNumber));
         }
@@ -551,6 +588,7 @@ void TDataPacket::LoadFromBytes(const QByteArray& bytes)
                 throw DataPacketError(QStringLiteral("В таблице больше одного поля с автоматической нумерацией"));
         }
         fieldByName.insert(field.name, loaded.FieldCount());
+        rowAttribute.insert(RowAttributeName(field.name), loaded.FieldCount());
         loaded.m_fields.append(field);
     }
     if (loaded.m_fields.isEmpty())
@@ -583,7 +621,10 @@ void TDataPacket::LoadFromBytes(const QByteArray& bytes)
         QList<QVariant> row(loaded.FieldCount());
         QList<bool> given(loaded.FieldCount(), false);
         for (const pugi::xml_attribute attribute : node.attributes()) {
-            const int field = fieldByName.value(QString::fromUtf8(attribute.name()), -1);
+            // A row carries a value under the field's escaped name; a writer that did
+            // not escape "_x" is read by the plain name as well.
+            const QString attributeName = QString::fromUtf8(attribute.name());
+            const int field = rowAttribute.value(attributeName, fieldByName.value(attributeName, -1));
             if (field < 0 || given[field])
                 continue; // change-log marks of other writers, fields dropped from the table
             given[field] = true;
@@ -673,7 +714,7 @@ QByteArray TDataPacket::SaveToBytes() const
         pugi::xml_node node = Append(rowData, "ROW");
         for (int i = 0; i < FieldCount(); ++i) {
             if (row[i].isValid())
-                Put(node, m_fields[i].name, CellText(m_fields[i], row[i]));
+                Put(node, RowAttributeName(m_fields[i].name), CellText(m_fields[i], row[i]));
         }
     }
     return xml::SaveDocument(document);

@@ -104,6 +104,35 @@ TEST(DataPacket, WrittenFileReadsBackEqual)
     EXPECT_EQ(reread.Value(reread.AppendRow(), "N").toLongLong(), 5);
 }
 
+// Field names with blanks (the material base's "Teploprovodnost A") and with a "_x"
+// that looks like an escape survive a write and a read; the FIELD element keeps the
+// name as it is.
+TEST(DataPacket, FieldNamesWithBlanksRoundTrip)
+{
+    TDataPacket table;
+    table.AddField(QStringLiteral("Teploprovodnost A"), QStringLiteral("r8"));
+    table.AddField(QStringLiteral("Teploprovodnost_x0020_A"), QStringLiteral("r8"));
+    table.AddField(QStringLiteral("Плотность сухая"), QStringLiteral("string"), 20);
+    const int row = table.AppendRow();
+    table.SetValue(row, QStringLiteral("Teploprovodnost A"), 0.052);
+    table.SetValue(row, QStringLiteral("Teploprovodnost_x0020_A"), 7.5);
+    table.SetValue(row, QStringLiteral("Плотность сухая"), QStringLiteral("до 10"));
+    const QByteArray bytes = table.SaveToBytes();
+    EXPECT_TRUE(bytes.contains(R"(attrname="Teploprovodnost A")")) << bytes.constData();
+
+    TDataPacket reread;
+    reread.LoadFromBytes(bytes);
+    ASSERT_EQ(reread.FieldCount(), 3);
+    EXPECT_EQ(reread.Field(0).name, QStringLiteral("Teploprovodnost A"));
+    EXPECT_DOUBLE_EQ(reread.Value(0, QStringLiteral("Teploprovodnost A")).toDouble(), 0.052);
+    EXPECT_DOUBLE_EQ(reread.Value(0, QStringLiteral("Teploprovodnost_x0020_A")).toDouble(), 7.5);
+    EXPECT_EQ(reread.Value(0, QStringLiteral("Плотность сухая")).toString(), QStringLiteral("до 10"));
+    EXPECT_EQ(reread.SaveToBytes(), bytes);
+
+    for (const QString& bad : {QString(), QStringLiteral("   "), QStringLiteral("a\tb")})
+        EXPECT_THROW(TDataPacket().AddField(bad, QStringLiteral("r8")), DataPacketError) << bad.toStdString();
+}
+
 // A table as the reference files have always been written: declaration with
 // standalone, parameters, change-log marks on rows, numbers by auto-increment.
 TEST(DataPacket, ReadsReferenceFileForm)
@@ -182,7 +211,9 @@ TEST(DataPacket, RefusesMalformedInputWithMessageAndKeepsTable)
         {"nested table", Packet(R"(<FIELD attrname="D" fieldtype="nested"/>)"), "неизвестный тип"},
         {"no type", Packet(R"(<FIELD attrname="B"/>)"), "fieldtype"},
         {"no name", Packet(R"(<FIELD fieldtype="i4"/>)"), "attrname"},
-        {"name unfit for an attribute", Packet(R"(<FIELD attrname="a b" fieldtype="i4"/>)"), "attrname"},
+        // Blanks are fine in a name (the rows escape them); control characters are not.
+        {"name with a control character", Packet(R"(<FIELD attrname="a&#1;b" fieldtype="i4"/>)"), "attrname"},
+        {"name of blanks only", Packet(R"(<FIELD attrname="  " fieldtype="i4"/>)"), "attrname"},
         {"same field twice", Packet(R"(<FIELD attrname="T" fieldtype="i4"/><FIELD attrname="T" fieldtype="r8"/>)"),
             "дважды"},
         {"negative width", Packet(R"(<FIELD attrname="S" fieldtype="string" WIDTH="-1"/>)"), "ширина"},

@@ -1,5 +1,5 @@
 #pragma once
-// A number spin box of the pages: takes "," and "." alike as the decimal separator (a
+// A number spin box of the windows: takes "," and "." alike as the decimal separator (a
 // user on Linux types either) and always shows ",", whatever the locale says.
 
 #include <QDoubleSpinBox>

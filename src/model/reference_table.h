@@ -1,6 +1,6 @@
 #pragma once
 // The reference tables the user edits (the room characteristics base, the window
-// base; next the material and solar bases): data-packet tables read from the first
+// base, the material base; next the solar base): data-packet tables read from the first
 // base folder that has their file and written only to the user's base folder.
 //
 // TReferenceTable is one table with what every editor of it does: load, rows, change

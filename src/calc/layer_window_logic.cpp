@@ -1,0 +1,453 @@
+#include "calc/layer_window_logic.h"
+
+#include <cmath>
+
+#include "layers/norm_table.h"
+#include "model/elements.h"
+#include "model/exception.h"
+#include "platform/numeric.h"
+#include "platform/text_format.h"
+
+using namespace zorvan;
+
+namespace {
+
+QString num(const char* aPattern, double aValue)
+{
+    return FormatFloat(QString::fromLatin1(aPattern), aValue);
+}
+
+double numberOr(const QString& aText, double aDefault)
+{
+    const std::optional<double> value = ParseFloat(aText.trimmed());
+    return value && std::isfinite(*value) ? *value : aDefault;
+}
+
+// A whole number typed as text; a fraction is rounded, a text that is no number takes
+// the default.
+double wholeOr(const QString& aText, double aDefault)
+{
+    const std::optional<double> value = ParseFloat(aText.trimmed());
+    if (!value || !std::isfinite(*value) || std::fabs(*value) > 1e9)
+        return aDefault;
+    return std::round(*value);
+}
+
+// Fills a choice from the climate values; the composition's value selects an entry
+// when it is 0, otherwise it is the edit's text.
+TNumberChoice choice(const QList<double>& aValues, const QStringList& aNotes, double aCurrent, int aDefaultEntry)
+{
+    TNumberChoice result;
+    for (const double v : aValues)
+        result.values.append(num("0.#", v));
+    result.notes = aNotes;
+    result.text = IsZero(aCurrent) ? result.values.value(aDefaultEntry) : num("0.#", aCurrent);
+    return result;
+}
+
+QString entryOrFirst(const QStringList& aEntries, const QString& aValue)
+{
+    return aEntries.contains(aValue) ? aValue : aEntries.value(0);
+}
+
+} // namespace
+
+// ---- lists ---------------------------------------------------------------------------
+
+QStringList TSlFormLogic::GridHeaders()
+{
+    return {QStringLiteral("№"), QStringLiteral("t °C"), QStringLiteral("Наименование слоя"),
+        QStringLiteral("Толщина, мм"), QStringLiteral("Вт/(Mx°C), коэф. теплопроводности"),
+        QStringLiteral("Паропроницание"), QStringLiteral("Воздухопроницание"),
+        QStringLiteral("Коэф. теплоусвоения Вт/(м2 ∙ °С)")};
+}
+
+QStringList TSlFormLogic::BuildingTypes()
+{
+    return TТипПомещенияR0();
+}
+
+QStringList TSlFormLogic::EnclosureKinds()
+{
+    return TНормДанныеОгражденияЛист::Instance().Items();
+}
+
+QStringList TSlFormLogic::HomogeneityMenu()
+{
+    return {QStringLiteral("(1) Не учитывать"), QStringLiteral("(0,9) Из однослойных легкобетонных панелей"),
+        QStringLiteral("(0,75) Из легкобетонных панелей с термовкладышами"),
+        QStringLiteral("(0,7) Из трехслойных железобетонных панелей с эффективным утеплителем и гибкими связями"),
+        QStringLiteral("(0,6) Из трехслойных железобетонных панелей с эффективным утеплителем и железобетонными "
+                       "шпонками или ребрами из керамзитобетона"),
+        QStringLiteral("(0,5) Из трехслойных железобетонных панелей с эффективным утеплителем и железобетонными "
+                       "ребрами"),
+        QStringLiteral("(0,75) Из трехслойных металлических панелей с эффективным утеплителем"),
+        QStringLiteral("(0,7) Из трехслойных асбестоцементных панелей с эффективным утеплителем")};
+}
+
+QString TSlFormLogic::HomogeneityOf(const QString& aEntry)
+{
+    const qsizetype open = aEntry.indexOf(QLatin1Char('('));
+    const qsizetype close = aEntry.indexOf(QLatin1Char(')'), open + 1);
+    if (open < 0 || close < 0)
+        return {};
+    return aEntry.mid(open + 1, close - open - 1);
+}
+
+TNumberChoice TSlFormLogic::InnerAlphaChoice()
+{
+    TNumberChoice c;
+    c.values = {QStringLiteral("8,7"), QStringLiteral("7,6"), QStringLiteral("8,0"), QStringLiteral("9,9")};
+    c.notes = {QStringLiteral("Стена, пол, плоский потолок, потолок с выступающими ребрами при отношении высоты "
+                              "ребра h, м, к расстоянию а, м, между гранями соседних рёбер h/a меньше или равно 0,3"),
+        QStringLiteral("Потолок с выступающими ребрами при отношении h/a больше 0,3"), QStringLiteral("Окно"),
+        QStringLiteral("Зенитный фонарь")};
+    return c;
+}
+
+TNumberChoice TSlFormLogic::OuterAlphaChoice()
+{
+    TNumberChoice c;
+    c.values = {QStringLiteral("23"), QStringLiteral("17"), QStringLiteral("12"), QStringLiteral("6")};
+    c.notes = {QStringLiteral("Наружная стенна, покрытие, перекрытие над проездами и холодными подвалами."),
+        QStringLiteral("Перекрытие над холодными подвалами, сообщающимися с наружным воздухом. Внутренняя стена"),
+        QStringLiteral("Чердачное перекрытие, перекрытие над неотапливыми подвалами со световыми проемами в стенах."),
+        QStringLiteral("Перекрытие над неотапливаемыми подвали без световых проемов в стенах, расположенных выше "
+                       "уровня земли, и над неотапливаемыми техническим подпольями, расположенными ниже уровня "
+                       "земли.")};
+    return c;
+}
+
+// ---- conditions ----------------------------------------------------------------------
+
+TSlFormLogic::TSlFormLogic(const TFullKlimData* aKlimat)
+    : FKlimClass(aKlimat)
+{
+}
+
+TSlConditions TSlFormLogic::ЗаполнитьИсходныеДанные()
+{
+    if (!FKlimClass)
+        throw EZorvanException(QStringLiteral("Нет климатических данных, уточните место застройки"));
+    const TFullKlimData& k = *FKlimClass;
+    TSlConditions c;
+    if (k.ПродолжительностьПериодаСоСреднейСуточнойТемпературойВоздухаМеньше8 != 0) {
+        const QStringList periodNotes = {QStringLiteral("при t меньше 0°С"), QStringLiteral("при t меньше 8°С"),
+            QStringLiteral("при t меньше 10°С")};
+        c.outside = choice({double(k.ТемператураВоздухаНаиболееХолоднойПятидневкиОбеспеченностью092),
+                               double(k.ТемператураВоздухаНаиболееХолоднойПятидневкиОбеспеченностью098)},
+            {QStringLiteral("Температура холодной пятидневки (0,92)"),
+                QStringLiteral("Температура холодной пятидневки (0,98)")},
+            FLayers.ТемперНар, 0);
+        c.periodLength = choice({double(k.ПродолжительностьПериодаСоСреднейСуточнойТемпературойВоздухаМеньше0),
+                                    double(k.ПродолжительностьПериодаСоСреднейСуточнойТемпературойВоздухаМеньше8),
+                                    double(k.ПродолжительностьПериодаСоСреднейСуточнойТемпературойВоздухаМеньше10)},
+            periodNotes, FLayers.ОтопитПериод, 1);
+        c.periodTemperature
+            = choice({double(k.СредняяТемператураВоздухаСоСреднейСуточнаяТемпературойВоздухаМеньше0),
+                         double(k.СредняяТемператураВоздухаСоСреднейСуточнаяТемпературойВоздухаМеньше8),
+                         double(k.СредняяТемператураВоздухаСоСреднейСуточнаяТемпературойВоздухаМеньше10)},
+                periodNotes, FLayers.ТемпОтопитПериод, 1);
+    } else {
+        c.climateWarning = true;
+        c.outside.text = num("0.#", FLayers.ТемперНар);
+        c.periodLength.text = num("0.#", FLayers.ОтопитПериод);
+        c.periodTemperature.text = num("0.#", FLayers.ТемпОтопитПериод);
+    }
+    c.room = num("0.#", FLayers.ТемперВнутр);
+    c.adjacent = num("0.#", FLayers.ТемперСмежного);
+    c.height = num("0.#", FLayers.ВысотЗдания);
+    if (IsZero(FLayers.ОтноситВлажнПомещ))
+        FLayers.ОтноситВлажнПомещ = 55;
+    c.humidity = num("0.#", FLayers.ОтноситВлажнПомещ);
+    if (FLayers.ТипЗданияСтр.isEmpty())
+        FLayers.ТипЗданияСтр = QStringLiteral("Жилое,Лечебно-проф. и детск, школа, интернат");
+    c.buildingType = entryOrFirst(BuildingTypes(), FLayers.ТипЗданияСтр);
+    c.enclosure = entryOrFirst(EnclosureKinds(), FLayers.ИмяОграждения());
+    c.homogeneity = num("0.##", FLayers.КоэфОднородн());
+    return c;
+}
+
+void TSlFormLogic::СчитатьИсходныеДанные(const TSlConditions& aConditions)
+{
+    FLayers.ВысотЗдания = wholeOr(aConditions.height, 55);
+    FLayers.ОтноситВлажнПомещ = numberOr(aConditions.humidity, 75);
+    FLayers.ТипЗданияСтр = aConditions.buildingType;
+    FLayers.SetИмяОграждения(aConditions.enclosure);
+    FLayers.ТемперНар = numberOr(aConditions.outside.text, -25);
+    FLayers.ТемперВнутр = numberOr(aConditions.room, 22);
+    FLayers.ТемперСмежного = numberOr(aConditions.adjacent, 16);
+    FLayers.ОтопитПериод = wholeOr(aConditions.periodLength.text, 170);
+    FLayers.ТемпОтопитПериод = numberOr(aConditions.periodTemperature.text, -2.1);
+    FLayers.SetКоэфОднородн(numberOr(aConditions.homogeneity, 1));
+}
+
+void TSlFormLogic::Рассчитать()
+{
+    m_protocol.clear();
+    TТеплоРасчетОграждения::Расчёт(FLayers, FRezData, &m_protocol);
+}
+
+TSlConditions TSlFormLogic::LoadIshData()
+{
+    const TSlConditions conditions = ЗаполнитьИсходныеДанные();
+    СчитатьИсходныеДанные(conditions);
+    Рассчитать();
+    return conditions;
+}
+
+// ---- results -------------------------------------------------------------------------
+
+TSlResultLabels TSlFormLogic::Labels() const
+{
+    const TLayrsResult& r = FRezData;
+    const auto f = [](const char* aPattern, double aValue) { return Format(QString::fromUtf8(aPattern), {aValue}); };
+    TSlResultLabels l;
+    l.Rf = f("Rфакт., %4.2f (м2*°С)/Вт", r.ФактТермичСопрСтены);
+    l.Fakt = f("Фактическое общее сопротивление теплопередачи всех слоёв ограждения с учетом коэф. однородности "
+               "%4.2f (м2*°С)/Вт",
+        r.ФактТермичСопрСтены);
+    l.EnroRtr = f("а) Условия энергосбережения. Rтр = %4.2f (м2*°С)/Вт", r.ТермСопротТребЭнергоЭф);
+    l.SanGigRtr = f("б) Условия комфортности и сангигиены. Rтр = %4.2f (м2*°С)/Вт", r.ТермСопротТребСанГиг);
+    l.Rtr = f("Принять за расчётное Rтр, %4.2f (м2*°С)/Вт", r.ТермичСопротРасчётн());
+    l.GSOP = f("ГСОП %4.0f (°С*сутки)", r.ГСОП);
+    l.KoefN = f("Коэффициент n %4.2f м2*°С", r.КоэфN);
+    l.NormPerep = f("Нормируемый перепад tв-tв.пов dT = %4.1f °С", r.ПерепадТемперПоверхн);
+    l.Tros = f("t точки росы %4.2f °С", r.ТемпТочкиРосы);
+    l.tVP = f("t на внутр. поверх. ограждения %4.1f°С", r.ТемпНаВнутрПовОгр);
+    l.TUgl = f("t на внутр. поверх. наружнего угла %4.1f °С", r.ТемпНаВнутрПоверхНарУгла);
+    l.Q = f("Фактический тепловой поток q = %1f (м2*°С)/Вт", r.ФактТеплПоток);
+    l.SumRashVozd = f("Сумарное расчётное воздухопроницание Ru = %4.1f м2*ч*Па/кг", r.КолВоздуха);
+    l.TrebRashVozd = f("Требуемое воздухопроницание Ruтр = %4.1f м2*ч*Па/кг", r.ТребСопрВоздПрон);
+    l.NormAmpl = f("Нормируемая амплитуда колебаний Aтр = %4.1f °С", r.НормАмплКолеб);
+    l.RaschAmpl = f("Расчётная амплитуда колебаний Aрасч = %4.1f °С", r.РасчётАмплКолеб);
+    l.RaschParop = f("Расчётное сопротивление паропроницанию Rni = %4.1f м2*ч*Па/мг", r.РасчСопрПаропр);
+    l.TrebParop = f("Расчётное сопротивление паропроницанию Rni = %4.1f м2*ч*Па/мг", r.ТребСопрПаропр);
+    l.dewPointRed = r.ТемпТочкиРосы > r.ТемпНаВнутрПоверхНарУгла;
+    return l;
+}
+
+// ---- the layer grid ------------------------------------------------------------------
+
+std::vector<TSlGridRow> TSlFormLogic::GridRows() const
+{
+    std::vector<TSlGridRow> rows;
+    TSlGridRow inner;
+    inner.kind = TSlGridRow::InnerSurface;
+    inner.cells = {QStringLiteral("-"), num("0.##", FLayers.ТемперВнутр),
+        QStringLiteral("<b>Коэф-т теплоотдачи у внутренней поверхности</b>"), QStringLiteral("-"),
+        num("0.##", FLayers.АлфаВнутр()), QStringLiteral("-"), QStringLiteral("-"), QString()};
+    rows.push_back(inner);
+    for (int i = 0; i < FLayers.Count(); ++i) {
+        const TLayer& layer = *FLayers.Items(i);
+        TSlGridRow row;
+        row.cells = {QString::number(i + 1), num("0.##", layer.ТемпНаПоверОтПомещ), layer.Наименование,
+            num("0", layer.Толщина), num("0.####", layer.Теплопроводность), num("0.####", layer.КоэфПаропрониц),
+            num("0.####", layer.Воздухопроницаемость), num("0.####", layer.КоэфТеплоусв)};
+        if (layer.ПредыдушТолщина > 1)
+            row.thicknessNote
+                = Format(QStringLiteral("Ранее заданная толщина = %2f"), {static_cast<double>(layer.ПредыдушТолщина)});
+        rows.push_back(row);
+    }
+    TSlGridRow outer;
+    outer.kind = TSlGridRow::OuterSurface;
+    outer.cells = {QStringLiteral("-"), num("0.##", FLayers.ТемпНаПоверНаруж()),
+        QStringLiteral("<b>Коэф-т теплоотдачи у наружней поверхности</b>"), QStringLiteral("-"),
+        num("0.##", FLayers.АлфаНар()), QString(), QString(), QString()};
+    rows.push_back(outer);
+    return rows;
+}
+
+bool TSlFormLogic::CanEdit(const std::vector<TSlGridRow>& aRows, int aRow, int aColumn)
+{
+    if (aRow < 0 || aRow >= static_cast<int>(aRows.size()) || aColumn < 0 || aColumn > colAbsorption)
+        return false;
+    if (aRows[static_cast<std::size_t>(aRow)].kind != TSlGridRow::Layer)
+        return aColumn == colLambda;
+    return aColumn >= colName;
+}
+
+void TSlFormLogic::SetCell(int aRow, int aColumn, const QString& aText)
+{
+    if (aRow == 0) {
+        if (aColumn == colLambda)
+            FLayers.SetАлфаВнутр(numberOr(aText, 8.7));
+        return;
+    }
+    if (aRow == FLayers.Count() + 1) {
+        if (aColumn == colLambda)
+            FLayers.SetАлфаНар(numberOr(aText, 23));
+        return;
+    }
+    TLayer* layer = FLayers.Items(aRow - 1);
+    if (!layer)
+        return;
+    switch (aColumn) {
+    case colName: layer->Наименование = aText; break;
+    case colThickness: layer->Толщина = wholeOr(aText, 55); break;
+    case colLambda: layer->Теплопроводность = static_cast<float>(numberOr(aText, 0.01)); break;
+    case colVapour: layer->КоэфПаропрониц = static_cast<float>(numberOr(aText, 0.1)); break;
+    case colAir: layer->Воздухопроницаемость = static_cast<float>(numberOr(aText, 0.1)); break;
+    case colAbsorption: layer->КоэфТеплоусв = numberOr(aText, 0.1); break;
+    default: break;
+    }
+}
+
+bool TSlFormLogic::MoveRow(int aFrom, int aTo)
+{
+    return FLayers.Move(aFrom - 1, aTo - 1);
+}
+
+void TSlFormLogic::ReplaceMaterial(int aRow, const std::optional<TSelectMaterial>& aMaterial)
+{
+    TLayer* layer = FLayers.Items(aRow - 1);
+    if (!layer || !aMaterial)
+        return;
+    layer->Наименование = aMaterial->Name;
+    layer->Теплопроводность = static_cast<float>(aMaterial->Lamda);
+    layer->КоэфПаропрониц = static_cast<float>(aMaterial->Paropronic);
+    layer->Воздухопроницаемость = static_cast<float>(aMaterial->Vozduhopronic);
+    layer->КоэфТеплоусв = aMaterial->Teplous;
+}
+
+double TSlFormLogic::Изоляция(const TSlConditions& aConditions)
+{
+    СчитатьИсходныеДанные(aConditions);
+    Рассчитать();
+    QStringList protocol;
+    const double thickness = TТеплоРасчетОграждения::ПосчитатьТолщУтеплителя(FLayers, protocol);
+    if (thickness > 0.01) {
+        СчитатьИсходныеДанные(aConditions);
+        Рассчитать();
+    }
+    m_protocol = protocol + m_protocol;
+    return thickness > 0.01 ? thickness : 0;
+}
+
+// ---- the air gap ---------------------------------------------------------------------
+
+int TSlFormLogic::AirGapThickness(int aThickness)
+{
+    return aThickness < 5 ? 10 : aThickness;
+}
+
+double TSlFormLogic::AirGapResistance(int aThickness, bool aHorizontal, bool aPositive, bool aUpward)
+{
+    return TТеплоРасчетОграждения::ПостчитатьRoВоздушПрослойки(
+        AirGapThickness(aThickness) / 1000.0, aHorizontal, aPositive, aUpward);
+}
+
+QString TSlFormLogic::AirGapText(double aResistance)
+{
+    return num("0.##", aResistance);
+}
+
+bool TSlFormLogic::InsertAirGap(int aThickness, const QString& aResistanceText)
+{
+    if (aThickness <= 0)
+        return false;
+    FLayers.Add(QStringLiteral("(R) Воздушная прослойка"), static_cast<float>(numberOr(aResistanceText, 0.1)),
+        static_cast<float>(aThickness));
+    return true;
+}
+
+// ---- the floor -----------------------------------------------------------------------
+
+double FloorHeatAbsorption(TLayersB& aLayers)
+{
+    const int n = aLayers.Count();
+    // a: the number (from 1) of the layer in which the summed inertia reaches 0.5.
+    int a = 1;
+    double sum = 0;
+    for (int i = 0; i < n; ++i) {
+        sum += aLayers.Items(i)->Din();
+        if (sum < 0.5)
+            ++a;
+        else
+            break;
+    }
+    const auto resistance = [](const TLayer& aLayer) {
+        return aLayer.Теплопроводность > 0.001 ? aLayer.Толщина / aLayer.Теплопроводность / 1000 : 0.0;
+    };
+    if (a == 1) {
+        // The surface layer alone is thick enough: its own index, 2·s.
+        return n > 0 ? 2 * aLayers.Items(0)->КоэфТеплоусв : 0;
+    }
+    const double b = a <= n ? aLayers.Items(a - 1)->КоэфТеплоусв : 1;
+    const TLayer& above = *aLayers.Items(a - 2);
+    const double r1 = resistance(above);
+    const double s1 = above.КоэфТеплоусв;
+    double y = (2 * r1 * s1 * s1 + b) / (0.5 + r1 * b);
+    for (int i = a - 3; i >= 0; --i) {
+        const TLayer& layer = *aLayers.Items(i);
+        const double r = resistance(layer);
+        const double s = layer.КоэфТеплоусв;
+        y = (4 * r * s * s + y) / (1 + r * y);
+    }
+    return y;
+}
+
+QStringList TfrmPolLogic::GridHeaders()
+{
+    return {QStringLiteral("№"), QStringLiteral("Наименование слоя"), QStringLiteral("Толщина, мм"),
+        QStringLiteral("Вт/(Mx°C), коэф. теплопроводности"), QStringLiteral("Коэф. теплоусвоения Вт/(м2 ∙ °С)")};
+}
+
+std::vector<QStringList> TfrmPolLogic::GridRows() const
+{
+    std::vector<QStringList> rows;
+    rows.push_back({QString(), QString(), QString(), QString(), QString()});
+    for (int i = 0; i < FSloi.Count(); ++i) {
+        const TLayer& layer = *FSloi.Items(i);
+        rows.push_back({QString::number(i + 1), layer.Наименование, num("0.##", layer.Толщина),
+            num("0.####", layer.Теплопроводность), num("0.####", layer.КоэфТеплоусв)});
+    }
+    return rows;
+}
+
+bool TfrmPolLogic::CanEdit(int aRow)
+{
+    return aRow >= 1;
+}
+
+void TfrmPolLogic::SetCell(int aRow, int aColumn, const QString& aText)
+{
+    TLayer* layer = FSloi.Items(aRow - 1);
+    if (!layer)
+        return;
+    switch (aColumn) {
+    case colName: layer->Наименование = aText; break;
+    case colThickness: layer->Толщина = numberOr(aText, 55); break;
+    case colLambda: layer->Теплопроводность = static_cast<float>(numberOr(aText, 0.01)); break;
+    case colAbsorption: layer->КоэфТеплоусв = numberOr(aText, 0.1); break;
+    default: break;
+    }
+}
+
+double TfrmPolLogic::РасчётY()
+{
+    m_y = FloorHeatAbsorption(FSloi);
+    m_calculated = true;
+    return m_y;
+}
+
+QString TfrmPolLogic::NormativeText() const
+{
+    return QStringLiteral("Нормируемое значение теплоусвоения поверхности полов :<b><font color=\"clred\">")
+        + num("0.##", Normative) + QStringLiteral("</b></font>") + QStringLiteral("Вт/(м2 ∙ °С)");
+}
+
+QString TfrmPolLogic::CalculatedText() const
+{
+    return QStringLiteral("Расчётное значение теплоусвоения поверхности полов : <b><font color=\"clred\">")
+        + num("0.##", m_y) + QStringLiteral("</b></font>") + QStringLiteral("Вт/(м2 ∙ °С)");
+}
+
+QString TfrmPolLogic::VerdictText() const
+{
+    if (Satisfies())
+        return QStringLiteral(
+            "Вывод : данная конструкция пола<b><font color=\"clgreen\">удовлетворяет требованиям</b></font>");
+    return QStringLiteral(
+        "Вывод :  данная конструкция пола<b><font color=\"clred\">не удовлетворяет требованиям</b></font>");
+}

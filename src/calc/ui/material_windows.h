@@ -1,0 +1,132 @@
+#pragma once
+// The windows of the material base: the selection window (TMatrVibFrm, through
+// TMatrVib) that hands materials back for operating condition A or B, and the database
+// editor (TTeplHarMatFrm, through TTeplHarMat). Their rules are in calc/material_base.h.
+
+#include <QDialog>
+
+#include <optional>
+#include <vector>
+
+#include "calc/material_base.h"
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTableView;
+class QTreeWidget;
+class QTreeWidgetItem;
+
+namespace zorvan {
+class TDataPacketModel;
+}
+
+// The selection window.
+class TMatrVibFrm : public QDialog {
+    Q_OBJECT
+public:
+    // aChecks: the check-box column for taking several materials at once.
+    explicit TMatrVibFrm(bool aChecks, QWidget* aParent = nullptr);
+
+    // Reads the base and fills the list with the current filter.
+    void LoadData();
+    // Refills the list from the groups read, with the filter's text.
+    void Fill();
+
+    // The result after the window closed: A, B or none ("Закрыть").
+    std::optional<TMaterialCondition> Condition() const { return m_condition; }
+    // The materials taken: the ticked ones, else the selected ones (several at once);
+    // the current one (a replacement).
+    std::vector<const TMaterial*> Taken() const;
+    const TMaterial* CurrentMaterial() const;
+
+    QLineEdit* FilterEdit() const { return m_filter; }
+    QTreeWidget* List() const { return m_list; }
+    QPushButton* ButtonA() const { return m_applyA; }
+    QPushButton* ButtonB() const { return m_applyB; }
+    QPushButton* ButtonEdit() const { return m_edit; }
+    QLabel* StatusLabel() const { return m_status; }
+
+private:
+    void apply(TMaterialCondition aCondition);
+    void editBase();
+    const TMaterial* materialOf(const QTreeWidgetItem* aItem) const;
+
+    TMatrVibLogic m_logic;
+    bool m_checks;
+    std::optional<TMaterialCondition> m_condition;
+    QLineEdit* m_filter = nullptr;
+    QTreeWidget* m_list = nullptr;
+    QPushButton* m_applyA = nullptr;
+    QPushButton* m_applyB = nullptr;
+    QPushButton* m_edit = nullptr;
+    QLabel* m_status = nullptr;
+};
+
+// Opens the selection window modally.
+class TMatrVib {
+public:
+    explicit TMatrVib(QWidget* aParent = nullptr)
+        : m_parent(aParent)
+    {
+    }
+    // Materials for new layers: empty when the window was closed without A or B.
+    std::vector<TSelectMaterial> AddDialog();
+    // The material for a layer's replacement; none when the window was closed without a
+    // choice, so the caller leaves the layer as it was.
+    std::optional<TSelectMaterial> ReplDialog();
+
+private:
+    QWidget* m_parent;
+};
+
+// The database editor.
+class TTeplHarMatFrm : public QDialog {
+    Q_OBJECT
+public:
+    explicit TTeplHarMatFrm(QWidget* aParent = nullptr);
+
+    // Reads the base; a file that cannot be read is shown and the grid stays empty.
+    void LoadData();
+    TTeplHarMatLogic& Logic() { return m_logic; }
+    QTableView* Grid() const { return m_grid; }
+    zorvan::TDataPacketModel* Model() const { return m_model; }
+    QPushButton* ButtonReady() const { return m_ready; }
+    QPushButton* ButtonCancel() const { return m_cancel; }
+    QPushButton* ButtonAdd() const { return m_add; }
+    QPushButton* ButtonDelete() const { return m_delete; }
+
+protected:
+    void closeEvent(QCloseEvent* aEvent) override;
+    void reject() override;
+
+private:
+    void ready();
+
+    TTeplHarMatLogic m_logic;
+    QTableView* m_grid = nullptr;
+    zorvan::TDataPacketModel* m_model = nullptr;
+    QPushButton* m_ready = nullptr;
+    QPushButton* m_cancel = nullptr;
+    QPushButton* m_add = nullptr;
+    QPushButton* m_delete = nullptr;
+    QLabel* m_status = nullptr;
+    bool m_closing = false;
+};
+
+// Opens the editor modally; true when it closed with "Готово" after changes.
+class TTeplHarMat {
+public:
+    explicit TTeplHarMat(QWidget* aParent = nullptr)
+        : m_parent(aParent)
+    {
+    }
+    bool Execute();
+
+private:
+    QWidget* m_parent;
+};
+
+// The main window's command "База материалов": the editor over the user's material
+// base, modal to aParent.
+void ShowMaterialBaseEditor(QWidget* aParent);

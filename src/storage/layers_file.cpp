@@ -1,0 +1,290 @@
+#include "storage/layers_file.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <cmath>
+
+#include "model/exception.h"
+#include "platform/atomic_save.h"
+#include "platform/file_dialogs.h"
+#include "platform/text_format.h"
+#include "platform/xml.h"
+#include "platform/zlib_stream.h"
+
+using zorvan::xml::ReadMode;
+
+const QString TStorageSloiData::kFileExt = QStringLiteral(".zorvanogr");
+const QString TStorageSloiData::kDefaultFileName = QStringLiteral("состав ограждения.zorvanogr");
+const QString TStorageSloiData::kFileFilter = QStringLiteral("Описание состава ограждения|*.zorvanogr");
+const QString TStorageSloiData::kRootName = QStringLiteral("KELMAR_LAYERS_FOR_WALLS");
+const QString TStorageSloiData::kClipboardFormat = QStringLiteral("application/x-zorvan-layers");
+const QString TStorageSloiData::kClipboardText = QStringLiteral("Буфер содержит: Zorvan - Данные об ограждении");
+
+namespace {
+
+const char kLayers[] = "Layers";
+
+// Reals as the composition file writes them: "," and no more digits than the value
+// holds (a single-precision value with the 7 digits it has).
+void putReal(pugi::xml_node& aNode, const char* aName, double aValue)
+{
+    zorvan::xml::SetAttribute(aNode, aName, zorvan::FloatToStr(aValue));
+}
+void putSingle(pugi::xml_node& aNode, const char* aName, float aValue)
+{
+    zorvan::xml::SetAttribute(aNode, aName, zorvan::FloatToStr(static_cast<double>(aValue), QLatin1Char(','), 7));
+}
+
+bool has(const pugi::xml_node& aNode, const char* aName)
+{
+    return !aNode.attribute(aName).empty();
+}
+
+float single(double aValue)
+{
+    // A value beyond single precision (a damaged file) would become infinite.
+    if (!std::isfinite(aValue) || std::fabs(aValue) > 3.0e38)
+        return 0;
+    return static_cast<float>(aValue);
+}
+
+// The document from the bytes of a block: bounded, no DTD, no entities; the end is the
+// first zero byte (the system may hand a block over in a larger memory block).
+void parseBlock(pugi::xml_document& aDocument, QByteArray aBytes)
+{
+    if (aBytes.size() > TStorageSloiData::kMaxSize)
+        throw EZorvanException(QStringLiteral("Данные состава ограждения слишком велики (%1 байт). "
+                                              "Проверьте, что выбран файл состава ограждения.")
+                                   .arg(aBytes.size()));
+    const qsizetype end = aBytes.indexOf('\0');
+    if (end >= 0)
+        aBytes.truncate(end);
+    if (aBytes.contains("<!DOCTYPE"))
+        throw EZorvanException(
+            QStringLiteral("Данные состава ограждения содержат описание типа документа (DOCTYPE), которое не "
+                           "допускается. Сохраните состав ограждения заново."));
+    try {
+        zorvan::xml::LoadDocument(aDocument, aBytes);
+    } catch (const zorvan::xml::XmlError& error) {
+        throw EZorvanException(QStringLiteral("Данные состава ограждения повреждены: %1").arg(error.message()));
+    }
+    if (zorvan::xml::Child(aDocument.document_element(), QString::fromLatin1(kLayers)).empty())
+        throw EZorvanException(QStringLiteral("В данных нет описания состава ограждения (элемента Layers). "
+                                              "Выберите файл, сохранённый как состав ограждения."));
+}
+
+} // namespace
+
+TStorageSloiData::TStorageSloiData(TLayersB* aLayers, zorvan::IFileDialogs* aDialogs)
+    : TStorage<TLayersB>(aLayers)
+    , FDialogs(aDialogs)
+{
+}
+
+QString TStorageSloiData::WithFileExt(const QString& aFileName)
+{
+    // The comparison is exact: ".ZORVANOGR" is no extension of ours.
+    if (aFileName.endsWith(kFileExt, Qt::CaseSensitive))
+        return aFileName;
+    return aFileName + kFileExt;
+}
+
+void TStorageSloiData::Save(const QString& aFilePath)
+{
+    SaveWithDialog(aFilePath);
+}
+
+void TStorageSloiData::Load(const QString& aFilePath)
+{
+    LoadWithDialog(aFilePath);
+}
+
+bool TStorageSloiData::SaveWithDialog(const QString& aFilePath)
+{
+    if (!FDialogs)
+        throw EZorvanException(QStringLiteral("Диалог выбора файла недоступен."));
+    zorvan::FileDialogRequest request;
+    request.title = QStringLiteral("Сохранить состав ограждения");
+    request.filter = kFileFilter;
+    request.folder = aFilePath;
+    request.proposedName = kDefaultFileName;
+    const QString chosen = FDialogs->SaveFileName(request);
+    if (chosen.isEmpty())
+        return false;
+    SaveToFile(WithFileExt(chosen));
+    return true;
+}
+
+bool TStorageSloiData::LoadWithDialog(const QString& aFilePath)
+{
+    if (!FDialogs)
+        throw EZorvanException(QStringLiteral("Диалог выбора файла недоступен."));
+    zorvan::FileDialogRequest request;
+    request.title = QStringLiteral("Открыть состав ограждения");
+    request.filter = kFileFilter;
+    request.folder = aFilePath;
+    const QString chosen = FDialogs->OpenFileName(request);
+    if (chosen.isEmpty())
+        return false;
+    LoadFromFile(chosen);
+    return true;
+}
+
+void TStorageSloiData::SaveToFile(const QString& aFileName)
+{
+    QString user;
+    if (GetCurrentUserName(user))
+        FData->Автор = user;
+    pugi::xml_document document;
+    ToXML(document);
+    // The old file stays until the new one is complete (never deleted first).
+    zorvan::SaveFileAtomically(aFileName, zorvan::ZlibCompress(zorvan::xml::SaveDocument(document)));
+}
+
+void TStorageSloiData::LoadFromFile(const QString& aFileName)
+{
+    QFile file(aFileName);
+    if (!file.open(QIODevice::ReadOnly))
+        throw EZorvanException(
+            QStringLiteral("Не удалось открыть файл %1: %2. Проверьте, что файл есть и доступен для чтения.")
+                .arg(aFileName, file.errorString()));
+    const QByteArray bytes = file.read(kMaxSize + 1);
+    if (bytes.size() > kMaxSize)
+        throw EZorvanException(
+            QStringLiteral("Файл %1 слишком велик для состава ограждения. Выберите файл *.zorvanogr.").arg(aFileName));
+    LoadFromFileBytes(bytes, aFileName);
+}
+
+void TStorageSloiData::LoadFromFileBytes(const QByteArray& aFileBytes, const QString& aFileName)
+{
+    const QString name = aFileName.isEmpty() ? QStringLiteral("состава ограждения") : aFileName;
+    QByteArray text;
+    try {
+        text = zorvan::ZlibInflate(aFileBytes, kMaxSize);
+    } catch (const zorvan::ZlibError& error) {
+        throw EZorvanException(QStringLiteral("Файл %1 не является описанием состава ограждения (%2). "
+                                              "Выберите файл *.zorvanogr, сохранённый программой.")
+                                   .arg(name, error.message()));
+    }
+    pugi::xml_document document;
+    parseBlock(document, text);
+    FromXML(document);
+}
+
+void TStorageSloiData::ToXML(pugi::xml_document& aDocument)
+{
+    aDocument.reset();
+    zorvan::xml::AddDeclaration(aDocument, "UTF-8");
+    pugi::xml_node root = aDocument.append_child(kRootName.toUtf8().constData());
+    SaveToXML(root.append_child(kLayers));
+}
+
+bool TStorageSloiData::SaveToXML(pugi::xml_node aNode)
+{
+    TLayersB& layers = *FData;
+    zorvan::xml::SetAttribute(aNode, "Author", layers.Автор);
+    zorvan::xml::SetAttribute(aNode, "pomVlaj", layers.ТипПомещДляВлажн);
+    zorvan::xml::SetAttribute(aNode, "tipzdan", layers.ТипЗданияСтр);
+    zorvan::xml::SetAttribute(aNode, "ИмяОграждения", layers.ИмяОграждения());
+    putReal(aNode, "otnvlapom", layers.ОтноситВлажнПомещ);
+    putReal(aNode, "tempRoom", layers.ТемперВнутр);
+    putReal(aNode, "tempOut", layers.ТемперНар);
+    putReal(aNode, "Av", layers.АлфаВнутр());
+    putReal(aNode, "An", layers.АлфаНар());
+    putReal(aNode, "tOtPer", layers.ТемпОтопитПериод);
+    putReal(aNode, "OtPerSut", layers.ОтопитПериод);
+    putReal(aNode, "tC", layers.ТемперСмежного);
+    putReal(aNode, "КоэфОднородн", layers.КоэфОднородн());
+    putReal(aNode, "ТемпОтопитПериод", layers.ТемпОтопитПериод);
+    for (int i = 0; i < layers.Count(); ++i) {
+        const TLayer* layer = layers.Items(i);
+        pugi::xml_node sl = aNode.append_child("sl");
+        zorvan::xml::SetAttribute(sl, "slName", layer->Наименование);
+        putSingle(sl, "slLamda", layer->Теплопроводность);
+        putReal(sl, "slTols", layer->Толщина);
+    }
+    return true;
+}
+
+bool TStorageSloiData::FromXML(const pugi::xml_document& aDocument)
+{
+    return LoadFromXML(zorvan::xml::Child(aDocument.document_element(), QString::fromLatin1(kLayers)));
+}
+
+bool TStorageSloiData::LoadFromXML(const pugi::xml_node& aNode)
+{
+    TLayersB& layers = *FData;
+    layers.Clear();
+    if (!aNode)
+        return false;
+    const auto text = [&aNode](const char* aName) { return zorvan::xml::AttributeText(aNode, aName); };
+    const auto real = [&aNode](const char* aName, auto&& aSet) {
+        if (has(aNode, aName))
+            aSet(ReadAttribute<double>(aName, aNode, ReadMode::Lenient));
+    };
+    if (has(aNode, "Author"))
+        layers.Автор = text("Author");
+    if (has(aNode, "pomVlaj"))
+        layers.ТипПомещДляВлажн = text("pomVlaj");
+    if (has(aNode, "tipzdan"))
+        layers.ТипЗданияСтр = text("tipzdan");
+    if (has(aNode, "OgrNValue"))
+        layers.ОгрДляКоэфNСтр = text("OgrNValue");
+    // Without a name of its own the composition takes the older wording's name (or the
+    // default), never the name of whatever was loaded before.
+    layers.SetИмяОграждения(has(aNode, "ИмяОграждения") ? text("ИмяОграждения") : QString());
+    real("otnvlapom", [&](double v) { layers.ОтноситВлажнПомещ = v; });
+    real("tempRoom", [&](double v) { layers.ТемперВнутр = v; });
+    real("tempOut", [&](double v) { layers.ТемперНар = v; });
+    real("Av", [&](double v) { layers.SetАлфаВнутр(v); });
+    real("An", [&](double v) { layers.SetАлфаНар(v); });
+    real("tOtPer", [&](double v) { layers.ТемпОтопитПериод = v; });
+    real("OtPerSut", [&](double v) { layers.ОтопитПериод = v; });
+    real("tC", [&](double v) { layers.ТемперСмежного = v; });
+    real("КоэфОднородн", [&](double v) { layers.SetКоэфОднородн(v); });
+    // Written after "tOtPer", so it is the one that counts.
+    real("ТемпОтопитПериод", [&](double v) { layers.ТемпОтопитПериод = v; });
+
+    for (const pugi::xml_node sl : aNode.children()) {
+        if (sl.type() != pugi::node_element || !has(sl, "slName") || !has(sl, "slLamda") || !has(sl, "slTols"))
+            continue;
+        layers.Add(zorvan::xml::AttributeText(sl, "slName"),
+            single(ReadAttribute<double>("slLamda", sl, ReadMode::Lenient)),
+            single(ReadAttribute<double>("slTols", sl, ReadMode::Lenient)));
+    }
+    return true;
+}
+
+QByteArray TStorageSloiData::ToBytes()
+{
+    pugi::xml_document document;
+    ToXML(document);
+    return zorvan::xml::SaveDocument(document);
+}
+
+namespace zorvan::storage {
+
+void КопироватьВБуфер(TLayersB& aLayers, IZorvanClipboard& aClipboard)
+{
+    TStorageSloiData storage(&aLayers);
+    aClipboard.SetBlock(TStorageSloiData::kClipboardFormat, storage.ToBytes(), TStorageSloiData::kClipboardText);
+}
+
+bool ЕстьСоставВБуфере(const IZorvanClipboard& aClipboard)
+{
+    return aClipboard.HasFormat(TStorageSloiData::kClipboardFormat);
+}
+
+bool ВставитьИзБуфера(TLayersB& aLayers, const IZorvanClipboard& aClipboard)
+{
+    if (!ЕстьСоставВБуфере(aClipboard))
+        return false;
+    pugi::xml_document document;
+    parseBlock(document, aClipboard.Data(TStorageSloiData::kClipboardFormat));
+    TStorageSloiData storage(&aLayers);
+    storage.FromXML(document);
+    return true;
+}
+
+} // namespace zorvan::storage
