@@ -6,8 +6,10 @@
 #include <QLocale>
 
 #include <algorithm>
+#include <cstring>
 #include <exception>
 #include <optional>
+#include <variant>
 
 #include <pugixml.hpp>
 
@@ -26,6 +28,20 @@ namespace family = zorvan::settings::family;
 namespace program = zorvan::settings::program;
 
 namespace {
+
+// Whether an empty attribute of a settlement is damage: a number or a truth value has no
+// empty form, while a text (the name, the wind direction, a comment, a monthly text)
+// may be empty and is saved that way.
+bool EmptyIsDamage(const char* aAttribute)
+{
+    if (std::strcmp(aAttribute, TFullKlimData::kYearTemperatureAttribute) == 0
+        || std::strcmp(aAttribute, TFullKlimData::kYearPressureAttribute) == 0)
+        return true;
+    for (const auto& property : TFullKlimData::Properties())
+        if (property.XmlName && std::strcmp(aAttribute, property.XmlName) == 0)
+            return !std::holds_alternative<QString TFullKlimData::*>(property.Field);
+    return false;
+}
 
 const QString kProgram = QStringLiteral("Zorvan");
 // The family folder below the documents folders. Older settings spell it "KelmAR";
@@ -464,7 +480,7 @@ bool TKlimatDataList::ReadXml(const QByteArray& aBytes, const QString& aSource)
         ++position;
         if (LibraryVariant) {
             for (const pugi::xml_attribute attribute : child.attributes()) {
-                if (!xml::Text(attribute).trimmed().isEmpty())
+                if (!xml::Text(attribute).trimmed().isEmpty() || !EmptyIsDamage(attribute.name()))
                     continue;
                 ReportPartial(aSource,
                     QStringLiteral("в записи %1 пустое значение «%2».")

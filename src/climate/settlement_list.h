@@ -41,9 +41,10 @@ public:
     QDateTime DateKlimatLib; // invalid when the file gave no readable date
 
     // The shared library's variant of the reader: a list without a readable "Date" and a
-    // settlement with an empty attribute make the read partial (reported, and the list
-    // is not written back over its file without asking), where the program takes the
-    // defaults. Reading stops at that settlement; the records before it stay.
+    // settlement with an empty number (a text may be empty) make the read partial
+    // (reported, and the list is not written back over its file without asking), where the
+    // program takes the defaults. Reading stops at that settlement; the records before it
+    // stay.
     bool LibraryVariant = false;
 
     const std::vector<std::unique_ptr<TFullKlimData>>& Items() const { return m_items; }

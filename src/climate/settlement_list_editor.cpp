@@ -110,10 +110,11 @@ QString KlimatDataServerAddress()
 }
 
 TKlimatDataEditorLogic::TKlimatDataEditorLogic(
-    TKlimatDataList& aList, zorvan::IFileDialogs& aDialogs, TPickFromDatabase aPick)
+    TKlimatDataList& aList, zorvan::IFileDialogs& aDialogs, TPickFromDatabase aPick, TKlimatEditorVariant aVariant)
     : FList(aList)
     , FDialogs(aDialogs)
     , FPick(std::move(aPick))
+    , FVariant(aVariant)
 {
     ЗагрузитьСписокГородов();
 }
@@ -300,9 +301,16 @@ bool TKlimatDataEditorLogic::acAddExExecute()
     return AddFromDatabase(FList.GetFileBaseName());
 }
 
+QString TKlimatDataEditorLogic::acAddExCaption(TKlimatEditorVariant aVariant)
+{
+    return aVariant == TKlimatEditorVariant::Library ? QStringLiteral("Из полной базы")
+                                                     : QStringLiteral("Из локальной базы");
+}
+
 bool TKlimatDataEditorLogic::actAddCloudEnabled() const
 {
-    return TKlimatLibStorage::CheckAddress(KlimatDataServerAddress()).isEmpty();
+    return FVariant == TKlimatEditorVariant::Program
+        && TKlimatLibStorage::CheckAddress(KlimatDataServerAddress()).isEmpty();
 }
 
 QString TKlimatDataEditorLogic::actAddCloudHint() const
@@ -313,6 +321,8 @@ QString TKlimatDataEditorLogic::actAddCloudHint() const
 
 bool TKlimatDataEditorLogic::actAddCloudExecute()
 {
+    if (FVariant != TKlimatEditorVariant::Program)
+        return false;
     const QString address = KlimatDataServerAddress();
     const QString refused = TKlimatLibStorage::CheckAddress(address);
     if (!refused.isEmpty()) {
@@ -338,7 +348,10 @@ bool TKlimatDataEditorLogic::acSaveExecute()
         ShowMessage(FList.LastError());
         return false;
     }
+    if (FVariant == TKlimatEditorVariant::Library)
+        FList.SetFileName(name);
     FDataChange = false;
+    FSaved = true;
     return true;
 }
 
@@ -405,6 +418,7 @@ bool TKlimatDataEditorLogic::acOkExecute()
     }
     FList.SetFileName(target);
     FDataChange = false;
+    FSaved = true;
     return true;
 }
 

@@ -3,7 +3,7 @@
 // table of the selected one ("Основные" or "Все параметры"), and the commands: create,
 // delete, copy in from the reference database (local file or server), open, save,
 // "Готово" and the close question. The window shows this state and forwards the user's
-// actions; the shared library's revision of the window can use it as it is.
+// actions. The shared library runs the same editor in its own variant (TKlimatEditorVariant).
 //
 // Values typed into the table are written back only for the cells the user edited, and
 // only into the record the table shows. A text that is no number is refused: the cell
@@ -28,6 +28,11 @@ class IFileDialogs;
 // ("KlimatDataServer" under the program's key); empty when none is set.
 QString KlimatDataServerAddress();
 
+// Which program runs the editor. The shared library's variant copies settlements in from
+// the database file only (no server), and "Сохранить" also makes the saved file the list
+// file of the next start, as "Готово" does in both.
+enum class TKlimatEditorVariant { Program, Library };
+
 class TKlimatDataEditorLogic {
 public:
     struct TRow {
@@ -48,7 +53,10 @@ public:
     static constexpr int kAnswerDiscard = 101;
     static constexpr int kAnswerStay = 102;
 
-    TKlimatDataEditorLogic(TKlimatDataList& aList, zorvan::IFileDialogs& aDialogs, TPickFromDatabase aPick);
+    TKlimatDataEditorLogic(TKlimatDataList& aList, zorvan::IFileDialogs& aDialogs, TPickFromDatabase aPick,
+        TKlimatEditorVariant aVariant = TKlimatEditorVariant::Program);
+
+    TKlimatEditorVariant Variant() const { return FVariant; }
 
     // The list and its selection.
     QStringList Names() const;
@@ -77,8 +85,9 @@ public:
     // Commands. Each writes the table back first.
     void acAddExecute();
     void acDelExecute();
-    bool acAddExExecute(); // "Из локальной базы"
-    bool actAddCloudExecute(); // "Добавить с сервера"
+    bool acAddExExecute(); // "Из локальной базы" ("Из полной базы" in the library)
+    static QString acAddExCaption(TKlimatEditorVariant aVariant);
+    bool actAddCloudExecute(); // "Добавить с сервера", the program's variant only
     bool actAddCloudEnabled() const;
     QString actAddCloudHint() const;
     bool acSaveExecute();
@@ -87,6 +96,8 @@ public:
     bool acOkExecute();
     // The close question when there are unsaved changes; true when the editor may close.
     bool CanClose();
+    // True once the list has been written to a file in this editor.
+    bool Saved() const { return FSaved; }
 
 private:
     void ShowRecord();
@@ -99,6 +110,8 @@ private:
     TKlimatDataList& FList;
     zorvan::IFileDialogs& FDialogs;
     TPickFromDatabase FPick;
+    TKlimatEditorVariant FVariant;
+    bool FSaved = false;
     int FSelected = -1;
     TFullKlimData* FShown = nullptr;
     bool FExtended = false;

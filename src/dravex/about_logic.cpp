@@ -1,7 +1,7 @@
 #include "dravex/about_logic.h"
 
-#include "platform/registry.h"
 #include "platform/settings_keys.h"
+#include "platform/settings_values.h"
 
 #include <QStringList>
 
@@ -21,12 +21,10 @@ const QString kNoInfoLine = QStringLiteral("<P align=\"center\">Версия п�
 
 int StoredStyleNumber()
 {
-    zorvan::RegistryKey key(zorvan::RegScope::CurrentUser);
-    if (!key.OpenKeyReadOnly(kZorvanKey))
+    if (!zorvan::settings::GroupExists(kZorvanKey))
         return 0;
-    if (!key.ValueExists(QStringLiteral("StyleFrm")))
-        return 11;
-    return key.ReadInteger(QStringLiteral("StyleFrm")) & 0xFF;
+    const auto& style = zorvan::settings::library::СтильОкнаОПрограмме;
+    return style.Stored().value_or(style.defaultValue()) & 0xFF;
 }
 
 TAboutStyle StyleOfNumber(int aNumber)

@@ -7,6 +7,7 @@
 #include "dravex/dravex_exports.h"
 
 #include "climate/settlement_list.h"
+#include "climate/ui/climate_windows.h"
 #include "dravex/about_logic.h"
 #include "dravex/buffer_text.h"
 #include "dravex/name_dialog_logic.h"
@@ -27,7 +28,6 @@
 namespace {
 
 const QString kNewName = QStringLiteral("Новый");
-const QString kCaption = QStringLiteral("Dravex");
 
 // The library's own copy of the platform layer tells the user through widgets; its
 // parent is the host's window during an export and none between exports.
@@ -195,13 +195,11 @@ DRAVEX_API bool Klim(void)
         if (!CanShowDialogs())
             return false;
         const TOwnerScope owner(0);
-        LoadedList();
+        // The library's own copy of the climate windows, in the library's variant.
+        InstallClimateWindows(TKlimatEditorVariant::Library);
+        const bool saved = LoadedList().Editing();
         g_list.reset();
-        zorvan::UserInteraction().MessageBox(kCaption,
-            QStringLiteral("Редактор списка населённых пунктов в этой версии библиотеки недоступен. "
-                           "Список населённых пунктов правится в программе."),
-            zorvan::MessageKind::Information, {zorvan::MessageAnswer::Ok});
-        return false;
+        return saved;
     } catch (...) {
         g_list.reset();
         return false;

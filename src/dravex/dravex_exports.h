@@ -74,8 +74,8 @@ typedef struct DravexKlimatListSink {
 /* Loads the list, hands its text to aList and releases the library's list. */
 DRAVEX_API bool GetKlimatDataList(DravexKlimatListSink* aList);
 
-/* The settlement-list editor on the library's list; releases the list afterwards.
- * True when the editor ended with the list saved. */
+/* The settlement-list editor on the library's list, modal; releases the list afterwards.
+ * True when the list was saved to a file in the editor ("Готово" or "Сохранить"). */
 DRAVEX_API bool Klim(void);
 
 #ifdef __cplusplus

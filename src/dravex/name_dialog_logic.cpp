@@ -3,7 +3,7 @@
 #include "dravex/buffer_text.h"
 #include "platform/codepage.h"
 #include "platform/folders.h"
-#include "platform/registry.h"
+#include "platform/settings_values.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -12,29 +12,9 @@ namespace dravex {
 
 namespace {
 
-const QString kFamilyKey = QStringLiteral("\\SoftWare\\Kelmar\\");
-const QString kHistoryKey = QStringLiteral("\\SoftWare\\Kelmar\\Add\\newObj\\");
-const QString kPathObject = QStringLiteral("Path_Object");
+namespace library = zorvan::settings::library;
+
 const QString kForbidden = QStringLiteral("\"*,./:<>?\\|");
-
-// A text value of the store, empty when the key or the value is missing or of
-// another kind.
-QString ReadText(zorvan::RegScope aScope, const QString& aKey, const QString& aName)
-{
-    zorvan::RegistryKey key(aScope);
-    if (!key.OpenKeyReadOnly(aKey) || !key.ValueExists(aName))
-        return QString();
-    try {
-        return key.ReadString(aName);
-    } catch (const zorvan::RegistryError&) {
-        return QString();
-    }
-}
-
-QString HistoryValueName(int aIndex)
-{
-    return QStringLiteral("Item%1").arg(aIndex);
-}
 
 } // namespace
 
@@ -68,9 +48,10 @@ QString TNameDlgLogic::StartFolder(const QString& aCallerStart) const
 {
     QString folder;
     if (HasProduct()) {
-        folder = ReadText(zorvan::RegScope::CurrentUser, kFamilyKey + prg, kPathObject);
+        const auto stored = library::ПапкаОбъекта(prg);
+        folder = stored.Find().value_or(QString());
         if (folder.isEmpty())
-            folder = ReadText(zorvan::RegScope::LocalMachine, kFamilyKey + prg, kPathObject);
+            folder = stored.FindIn(zorvan::RegScope::LocalMachine).value_or(QString());
     }
     if (folder.isEmpty())
         folder = aCallerStart;
@@ -82,16 +63,9 @@ QString TNameDlgLogic::StartFolder(const QString& aCallerStart) const
 
 void TNameDlgLogic::StorePathObject(const QString& aFolder) const
 {
-    if (!HasProduct())
-        return;
-    zorvan::RegistryKey key(zorvan::RegScope::CurrentUser);
-    if (!key.OpenKey(kFamilyKey + prg, true))
-        return;
-    try {
-        key.WriteString(kPathObject, aFolder);
-    } catch (const zorvan::RegistryError&) {
-        // The folder is only offered first next time; the new object is named already.
-    }
+    // The folder is only offered first next time; a refusal leaves the new object named.
+    if (HasProduct())
+        library::ПапкаОбъекта(prg).Write(aFolder);
 }
 
 QString TNameDlgLogic::IndicatorPath(const QString& aFolder, const QString& aName) const
@@ -151,11 +125,8 @@ QString TNameDlgLogic::Problem(const QString& aFolder, const QString& aName)
 QStringList TNameDlgLogic::History()
 {
     QStringList names;
-    zorvan::RegistryKey key(zorvan::RegScope::CurrentUser);
-    if (!key.OpenKeyReadOnly(kHistoryKey))
-        return names;
     for (int i = 0; i < kHistoryMax; ++i) {
-        const QString name = ReadText(zorvan::RegScope::CurrentUser, kHistoryKey, HistoryValueName(i));
+        const QString name = library::ИмяНовогоОбъекта(i).Read();
         if (!name.isEmpty())
             names.append(name);
     }
@@ -171,18 +142,11 @@ void TNameDlgLogic::AddToHistory(const QString& aName)
     names.prepend(aName);
     while (names.size() > kHistoryMax)
         names.removeLast();
-    zorvan::RegistryKey key(zorvan::RegScope::CurrentUser);
-    if (!key.OpenKey(kHistoryKey, true))
-        return;
-    try {
-        for (int i = 0; i < kHistoryMax; ++i) {
-            if (i < names.size())
-                key.WriteString(HistoryValueName(i), names.at(i));
-            else if (key.ValueExists(HistoryValueName(i)))
-                key.DeleteValue(HistoryValueName(i));
-        }
-    } catch (const zorvan::RegistryError&) {
-        // The history is a convenience; the name itself is already handed back.
+    // The history is a convenience: a refusal leaves it as it was, the name is handed back.
+    for (int i = 0; i < kHistoryMax; ++i) {
+        const auto item = library::ИмяНовогоОбъекта(i);
+        if (i < names.size() ? !item.Write(names.at(i)) : (item.Exists() && !item.Remove()))
+            return;
     }
 }
 

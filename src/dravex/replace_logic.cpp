@@ -1,11 +1,11 @@
 #include "dravex/replace_logic.h"
 
+#include "platform/atomic_save.h"
 #include "platform/folders.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <QUrl>
 
@@ -45,15 +45,13 @@ bool TReplHistory::Save() const
 {
     if (m_fileName.isEmpty() || !QDir().mkpath(QFileInfo(m_fileName).absolutePath()))
         return false;
-    QSaveFile file(m_fileName);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    const QByteArray bytes = ToBytes();
-    if (file.write(bytes) != bytes.size() || !file.flush()) {
-        file.cancelWriting();
+    try {
+        zorvan::SaveFileAtomically(m_fileName, ToBytes());
+    } catch (const zorvan::SaveError&) {
+        // The histories only offer earlier texts; the dialog's answer stands without them.
         return false;
     }
-    return file.commit();
+    return true;
 }
 
 QStringList TReplHistory::Items(const QString& aSection) const

@@ -14,9 +14,14 @@
 //                                             style, and the calculation options;
 //   proxy    "\SoftWare\Kelmar\Add\Proxi"    the proxy connection (its password lives
 //                                             in the secret store, never here);
+//   library  the family's shared library: the product's folder of new objects and
+//            window style ("\SoftWare\Kelmar\<product>"), the names of new objects
+//            ("\SoftWare\Kelmar\Add\newObj");
 //   window places "\SoftWare\Kelmar\Zorvan\<window name>" one per window.
 
 #include <QString>
+
+#include <limits>
 
 #include "platform/settings.h"
 #include "platform/settings_keys.h"
@@ -123,6 +128,30 @@ inline const TextSetting Имя {kProxyKey, QStringLiteral("NameProxEdit")};
 // secret store, then deleted.
 inline const TextSetting ПарольОткрытымТекстом {kProxyKey, QStringLiteral("PasProxEdit")};
 } // namespace proxy
+
+// What the family's shared library keeps for the program that calls it.
+namespace library {
+// The key of a product of the family, "\SoftWare\Kelmar\<product>".
+inline QString КлючПродукта(const QString& aProduct)
+{
+    return kKelmarKey + QLatin1Char('\\') + aProduct;
+}
+// The folder a new object of the product was last put in (the program's projects folder
+// for this program); read from the user's scope, then from the machine-wide one.
+inline TextSetting ПапкаОбъекта(const QString& aProduct)
+{
+    return program::ПапкаПроектов.In(КлючПродукта(aProduct));
+}
+// The style number of the about box: its lowest byte counts, any stored whole number is
+// taken; 11 when the product's key has no value.
+inline const IntSetting СтильОкнаОПрограмме {
+    kZorvanKey, QStringLiteral("StyleFrm"), 11, std::numeric_limits<qint32>::min(), std::numeric_limits<qint32>::max()};
+// The names of new objects entered before, "Item0" the newest.
+inline TextSetting ИмяНовогоОбъекта(int aPosition)
+{
+    return {kKelmarKey + QStringLiteral("\\Add\\newObj"), QStringLiteral("Item%1").arg(aPosition)};
+}
+} // namespace library
 
 // The key of a window's place: "\\SoftWare\\Kelmar\\Zorvan\\<window name>".
 inline QString КлючОкна(const QString& aWindowName)

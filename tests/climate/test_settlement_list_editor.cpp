@@ -232,6 +232,54 @@ TEST_F(Editor, TheServerNeedsAnHttpsAddress)
     EXPECT_EQ(sources, QStringList({"https://climate.example.org/klimatdata.dat"}));
 }
 
+// The shared library's editor: no server at all, the database file only, and a list
+// saved with "Сохранить" becomes the list file of the next start, as with "Готово".
+TEST_F(Editor, LibraryVariantUsesTheFileAndRemembersWhatItSaved)
+{
+    SetServer("https://climate.example.org/klimatdata.dat");
+    TKlimatDataEditorLogic library(
+        list, dialogs,
+        [this](const QString& source, TFullKlimData& pick) {
+            sources << source;
+            pick.НаселенныйПункт = Utf8("Майкоп");
+            return true;
+        },
+        TKlimatEditorVariant::Library);
+    EXPECT_EQ(TKlimatDataEditorLogic::acAddExCaption(TKlimatEditorVariant::Library), Utf8("Из полной базы"));
+    EXPECT_EQ(TKlimatDataEditorLogic::acAddExCaption(TKlimatEditorVariant::Program), Utf8("Из локальной базы"));
+    EXPECT_FALSE(library.actAddCloudEnabled());
+    EXPECT_FALSE(library.actAddCloudExecute());
+    EXPECT_TRUE(sources.isEmpty());
+    EXPECT_TRUE(library.acAddExExecute());
+    ASSERT_EQ(sources.size(), 1);
+    EXPECT_TRUE(sources[0].endsWith("klimatdata.dat"));
+
+    const auto storedListFile = [] {
+        zorvan::RegistryKey key(zorvan::RegScope::CurrentUser);
+        return key.OpenKeyReadOnly(kKelmarKey) && key.ValueExists("KlimatLibFile") ? key.ReadString("KlimatLibFile")
+                                                                                   : QString();
+    };
+    const QString before = storedListFile();
+    // The program's "Сохранить" leaves the list file of the next start alone.
+    const QString programCopy = documents + "/copy.libx";
+    dialogs.saveAnswers = {programCopy};
+    EXPECT_TRUE(logic->acSaveExecute());
+    EXPECT_TRUE(logic->Saved());
+    EXPECT_EQ(storedListFile(), before);
+
+    EXPECT_FALSE(library.Saved());
+    const QString saved = documents + "/новый.libx";
+    dialogs.saveAnswers = {saved};
+    EXPECT_TRUE(library.acSaveExecute());
+    EXPECT_TRUE(library.Saved());
+    EXPECT_FALSE(library.DataChanged());
+    EXPECT_EQ(storedListFile(), saved);
+    TKlimatDataList next;
+    EXPECT_EQ(next.GetKlimLibName(), saved);
+    ASSERT_TRUE(next.Load());
+    EXPECT_EQ(next.Count(), 3);
+}
+
 TEST_F(Editor, CloseQuestionAnswers)
 {
     EXPECT_TRUE(logic->CanClose()); // nothing changed: no question

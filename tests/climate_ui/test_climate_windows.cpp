@@ -138,6 +138,26 @@ TEST_F(ClimateWindows, SearchShowsMatchesAndAClickShowsTheSettlementsValues)
     EXPECT_EQ(tree->topLevelItemCount(), 0);
 }
 
+// The shared library's browser reads a database file and nothing else: an address is
+// refused before anything is fetched, with the same words as a missing file.
+TEST_F(ClimateWindows, LibraryVariantReadsTheDatabaseFromAFileOnly)
+{
+    for (const QString& name :
+        {QStringLiteral("https://climate.example.org/klimatdata.dat"), folder.path() + QStringLiteral("/нет.dat")}) {
+        TKlimatLib lib;
+        lib.FileBaseName = name;
+        TFullKlimData pick;
+        try {
+            ExecuteKlimatLib(lib, pick, nullptr, TKlimatEditorVariant::Library);
+            ADD_FAILURE() << "no refusal for " << name.toStdString();
+        } catch (const zorvan::Exception& error) {
+            EXPECT_TRUE(error.message().startsWith(Utf8("Файл данных не доступен - ") + name))
+                << error.message().toStdString();
+        }
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    }
+}
+
 TEST_F(ClimateWindows, ChooseCopiesThePickIntoTheProjectRecordOnlyOnChoose)
 {
     TKlimatDataList::GetInstance().SetFileBaseName(kShippedDatabase);

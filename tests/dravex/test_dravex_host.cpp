@@ -3,6 +3,7 @@
 // their dialogs answered by script on the offscreen platform. The library keeps its own
 // settings store over the configuration folder's INI file, which the host reads and
 // prepares through an INI store of its own on the same file.
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -11,11 +12,15 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QTest>
 #include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+#include <QTreeWidget>
 #include <gtest/gtest.h>
 
 #include <dlfcn.h>
@@ -415,13 +420,70 @@ TEST_F(DravexListTest, GoneListFileGivesWayToTheShippedList)
     EXPECT_GT(list.Count(), 100);
 }
 
-TEST_F(DravexListTest, KlimSaysTheEditorIsMissingAndReleasesTheList)
+// The first settlement of the database browser's tree, made current.
+QString PickFirstSettlement(QDialog* browser)
+{
+    auto* tree = Child<QTreeWidget>(browser, "tvRegion");
+    if (tree == nullptr || tree->topLevelItemCount() == 0)
+        return QString();
+    QTreeWidgetItem* item = tree->topLevelItem(0);
+    while (item->childCount() > 0)
+        item = item->child(0);
+    tree->setCurrentItem(item);
+    return item->text(0);
+}
+
+TEST_F(DravexListTest, KlimEditsTheListAndAnswersWhetherItWasSaved)
 {
     writeList("NameCity=\"Тверь\"");
-    MessageCollector messages;
+    // The library's editor: a plain "Из полной базы", no server entry; closed unchanged,
+    // nothing is saved.
+    test::OnModal([](QDialog* editor) {
+        EXPECT_EQ(editor->objectName(), "frmKlimatData");
+        EXPECT_EQ(Child<QListWidget>(editor, "lbCityName")->count(), 2);
+        auto* addEx = Child<QAction>(editor, "acAddEx");
+        EXPECT_EQ(addEx->text(), "Из полной базы");
+        auto* toolbar = editor->findChild<QToolBar*>();
+        ASSERT_NE(toolbar, nullptr);
+        auto* button = qobject_cast<QToolButton*>(toolbar->widgetForAction(addEx));
+        ASSERT_NE(button, nullptr);
+        EXPECT_EQ(button->menu(), nullptr);
+        for (const QAction* action : toolbar->actions())
+            EXPECT_NE(action->objectName(), "actAddCloud");
+        Child<QAction>(editor, "acClose")->trigger();
+    });
     EXPECT_FALSE(klim());
-    ASSERT_EQ(messages.texts.size(), 1);
-    EXPECT_TRUE(messages.texts[0].contains("недоступен"));
+
+    // A settlement picked from the database file and "Готово": saved over the list file.
+    QString picked;
+    test::OnModal([&picked](QDialog* editor) {
+        test::OnModal([&picked](QDialog* browser) {
+            EXPECT_EQ(browser->objectName(), "frmDBKlimatData");
+            picked = PickFirstSettlement(browser);
+            QTest::mouseClick(Child<QPushButton>(browser, "btnOk"), Qt::LeftButton);
+        });
+        Child<QAction>(editor, "acAddEx")->trigger();
+        EXPECT_EQ(Child<QListWidget>(editor, "lbCityName")->count(), 3);
+        Child<QAction>(editor, "acOk")->trigger();
+    });
+    EXPECT_TRUE(klim());
+    ASSERT_FALSE(picked.isEmpty());
+    TKlimatDataList reread;
+    ASSERT_TRUE(reread.Load(listPath));
+    ASSERT_EQ(reread.Count(), 3);
+    EXPECT_EQ(reread.Items()[2]->НаселенныйПункт, picked);
+    EXPECT_EQ(setting(kKelmarKey, "KlimatLibFile"), RegValue::fromText(listPath));
+
+    // Each call reads the file afresh: the saved settlement is there the next time.
+    MessageCollector messages;
+    test::OnModal([](QDialog* editor) {
+        if (auto* names = Child<QListWidget>(editor, "lbCityName")) {
+            EXPECT_EQ(names->count(), 3);
+        }
+        editor->reject();
+    });
+    EXPECT_FALSE(klim());
+    EXPECT_TRUE(messages.texts.isEmpty()) << messages.texts.join('\n').toStdString();
 }
 
 } // namespace

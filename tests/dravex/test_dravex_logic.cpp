@@ -14,6 +14,7 @@
 #include "dravex/replace_logic.h"
 #include "platform/codepage.h"
 #include "platform/registry.h"
+#include "support/small_disk.h"
 #include "support/temp_env.h"
 
 using namespace zorvan;
@@ -237,6 +238,28 @@ TEST_F(DravexLogicTest, ReplaceHistoryKeepsTenNewestLast)
     EXPECT_EQ(reread.Items(kReplsSection), QStringList({"a=b\n[c]%"}));
 }
 
+TEST_F(DravexLogicTest, ReplaceHistoryOnAFullDiskKeepsTheOldFile)
+{
+    test::SmallDisk disk;
+    if (!disk.Mounted())
+        GTEST_SKIP() << disk.Why().toStdString();
+    const QString path = disk.Path("config.ini");
+    TReplHistory history(path);
+    history.Add(kFindSection, "старое");
+    ASSERT_TRUE(history.Save());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray old = file.readAll();
+    file.close();
+    ASSERT_TRUE(disk.Fill());
+
+    for (int i = 0; i < TReplHistory::kMax; ++i)
+        history.Add(kFindSection, QString(20000, QChar('a' + i)));
+    EXPECT_FALSE(history.Save());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), old);
+}
+
 TEST_F(DravexLogicTest, ReplaceHistoryFileIsInTheConfigurationFolder)
 {
     const QString path = ReplHistoryFile();
@@ -268,7 +291,10 @@ TEST_F(DravexLogicTest, LibraryVariantMarksDoubtfulListsPartial)
             3},
         {"no date", ListXml("author=\"тест\"", "NameCity=\"Тверь\""), true, 3},
         {"unreadable date", ListXml("Date=\"вчера\" df=\"dd.MM.yyyy\"", "NameCity=\"Тверь\""), true, 3},
-        {"empty attribute", ListXml(dated, "NameCity=\"Тверь\" tHolSut098=\"\""), true, 1},
+        {"empty number", ListXml(dated, "NameCity=\"Тверь\" tHolSut098=\"\""), true, 1},
+        {"empty year value", ListXml(dated, "NameCity=\"Тверь\" klГодklРасчТемпер=\"\""), true, 1},
+        // A text has an empty form: the program saves an unnamed settlement that way.
+        {"empty text", ListXml(dated, "NameCity=\"\""), false, 3},
     };
     for (const Case& c : cases) {
         TKlimatDataList list;
@@ -278,14 +304,16 @@ TEST_F(DravexLogicTest, LibraryVariantMarksDoubtfulListsPartial)
         EXPECT_EQ(list.LastError().isEmpty(), !c.partial) << c.what;
         EXPECT_EQ(list.Count(), c.count) << c.what;
     }
-    // The program itself takes an empty name and a list without a date as they are.
+    // The program itself takes a list without a date as it is.
     TKlimatDataList program;
-    EXPECT_TRUE(program.LoadFromXMLBytes(ListXml("author=\"тест\"", "NameCity=\"\"")));
+    EXPECT_TRUE(program.LoadFromXMLBytes(ListXml("author=\"тест\"", "NameCity=\"Тверь\"")));
     EXPECT_EQ(program.Count(), 3);
+    // Whatever the library saves it reads back completely, empty texts included.
+    program.Add();
     TKlimatDataList library;
     library.LibraryVariant = true;
-    EXPECT_FALSE(library.LoadFromXMLBytes(ListXml(dated, "NameCity=\"\"")));
-    EXPECT_EQ(library.Count(), 1);
+    EXPECT_TRUE(library.LoadFromXMLBytes(program.SaveToXMLBytes())) << library.LastError().toStdString();
+    EXPECT_EQ(library.Count(), 4);
 }
 
 TEST_F(DravexLogicTest, PartialLibraryListIsNotSavedOverItsFile)

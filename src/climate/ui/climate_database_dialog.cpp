@@ -225,9 +225,14 @@ void TfrmDBKlimatData::btnOkClick()
         accept();
 }
 
-bool ExecuteKlimatLib(TKlimatLib& aKlimatLib, TFullKlimData& aSelFullKlimData, QWidget* aParent)
+bool ExecuteKlimatLib(
+    TKlimatLib& aKlimatLib, TFullKlimData& aSelFullKlimData, QWidget* aParent, TKlimatEditorVariant aVariant)
 {
-    if (TKlimatLibStorage::IsAddress(aKlimatLib.FileBaseName)) {
+    const bool address = TKlimatLibStorage::IsAddress(aKlimatLib.FileBaseName);
+    if (address && aVariant == TKlimatEditorVariant::Library)
+        throw zorvan::Exception(QStringLiteral("Файл данных не доступен - ") + aKlimatLib.FileBaseName
+            + QStringLiteral("\nБаза климатологии читается только из файла; укажите файл базы."));
+    if (address) {
         const QString refused = TKlimatLibStorage::CheckAddress(aKlimatLib.FileBaseName);
         if (!refused.isEmpty())
             throw zorvan::Exception(refused);

@@ -6,6 +6,8 @@
 #include <QDialog>
 #include <QList>
 
+#include "climate/settlement_list_editor.h"
+
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -43,8 +45,10 @@ private:
     QList<QLabel*> FPressureLabels;
 };
 
-// Reads the database from its FileBaseName (a file, or an https address fetched with a
-// progress window that can be cancelled), tells the user about values out of range, and
-// shows the dialog. True when it ended with "Выбрать"; the caller's record then holds
-// the settlement picked. Errors of reading raise zorvan::Exception.
-bool ExecuteKlimatLib(TKlimatLib& aKlimatLib, TFullKlimData& aSelFullKlimData, QWidget* aParent);
+// Reads the database from its FileBaseName (a file, or in the program's variant an https
+// address fetched with a progress window that can be cancelled), tells the user about
+// values out of range, and shows the dialog. True when it ended with "Выбрать"; the
+// caller's record then holds the settlement picked. Errors of reading raise
+// zorvan::Exception.
+bool ExecuteKlimatLib(TKlimatLib& aKlimatLib, TFullKlimData& aSelFullKlimData, QWidget* aParent,
+    TKlimatEditorVariant aVariant = TKlimatEditorVariant::Program);

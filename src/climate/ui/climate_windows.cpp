@@ -9,17 +9,22 @@
 
 namespace {
 
-bool RunEditor(TKlimatDataList& aList, QWidget* aParent)
+bool RunEditor(TKlimatDataList& aList, QWidget* aParent, TKlimatEditorVariant aVariant = TKlimatEditorVariant::Program)
 {
-    TfrmKlimatData editor(aList, aParent ? aParent : QApplication::activeWindow());
-    return editor.exec() == QDialog::Accepted;
+    TfrmKlimatData editor(aList, aParent ? aParent : QApplication::activeWindow(), aVariant);
+    const bool closedWithOk = editor.exec() == QDialog::Accepted;
+    // The library's caller only learns whether its list file changed.
+    if (aVariant == TKlimatEditorVariant::Library)
+        return editor.Logic().Saved();
+    return closedWithOk;
 }
 
 } // namespace
 
-void InstallClimateWindows()
+void InstallClimateWindows(TKlimatEditorVariant aVariant)
 {
-    TKlimatDataList::SetEditingWindow([](TKlimatDataList& aList) { return RunEditor(aList, nullptr); });
+    TKlimatDataList::SetEditingWindow(
+        [aVariant](TKlimatDataList& aList) { return RunEditor(aList, nullptr, aVariant); });
 }
 
 bool EditSettlementList(QWidget* aParent)

@@ -3,12 +3,16 @@
 
 #include <functional>
 
+#include "climate/settlement_list_editor.h"
+
 class QWidget;
 class TFullKlimData;
 
 // Installs the settlement-list editor behind TKlimatDataList::Editing (the program does
-// this at start-up).
-void InstallClimateWindows();
+// this at start-up, the shared library with its own variant). Editing then answers, in the
+// program, whether the editor was closed with "Готово"; in the library, whether the list
+// was saved in it.
+void InstallClimateWindows(TKlimatEditorVariant aVariant = TKlimatEditorVariant::Program);
 
 // The settlement-list editor over the user's list; true when it was closed with "Готово".
 bool EditSettlementList(QWidget* aParent = nullptr);

@@ -53,7 +53,7 @@ bool Within(const QWidget* aWidget, const QWidget* aAncestor)
 
 } // namespace
 
-TfrmKlimatData::TfrmKlimatData(TKlimatDataList& aKlimatDataList, QWidget* aParent)
+TfrmKlimatData::TfrmKlimatData(TKlimatDataList& aKlimatDataList, QWidget* aParent, TKlimatEditorVariant aVariant)
     : QDialog(aParent)
     , FDialogs(std::make_unique<WidgetFileDialogs>(this))
 {
@@ -62,11 +62,13 @@ TfrmKlimatData::TfrmKlimatData(TKlimatDataList& aKlimatDataList, QWidget* aParen
     resize(900, 600);
 
     FLogic = std::make_unique<TKlimatDataEditorLogic>(
-        aKlimatDataList, *FDialogs, [this](const QString& aSource, TFullKlimData& aPick) {
+        aKlimatDataList, *FDialogs,
+        [this, aVariant](const QString& aSource, TFullKlimData& aPick) {
             TKlimatLib lib;
             lib.FileBaseName = aSource;
-            return ExecuteKlimatLib(lib, aPick, this);
-        });
+            return ExecuteKlimatLib(lib, aPick, this, aVariant);
+        },
+        aVariant);
 
     auto* toolbar = new QToolBar(this);
     toolbar->setToolButtonStyle(Qt::ToolButtonTextOnly);
@@ -85,8 +87,9 @@ TfrmKlimatData::TfrmKlimatData(TKlimatDataList& aKlimatDataList, QWidget* aParen
         }
     });
     actAddCloud = action("actAddCloud", "Добавить с сервера", "", [this] { FLogic->actAddCloudExecute(); });
-    QAction* acAddEx = action("acAddEx", "Из локальной базы", "Добавить данные о населенном пункте из базы",
-        [this] { FLogic->acAddExExecute(); });
+    QAction* acAddEx
+        = action("acAddEx", "", "Добавить данные о населенном пункте из базы", [this] { FLogic->acAddExExecute(); });
+    acAddEx->setText(TKlimatDataEditorLogic::acAddExCaption(aVariant));
     QAction* acAdd = action("acAdd", "Создать", "Создать новую запись", [this] { FLogic->acAddExecute(); });
     QAction* acDel = action("acDel", "Удалить", "Удалить выбранную запись", [this] { FLogic->acDelExecute(); });
     QAction* acSave = action("acSave", "Сохранить", "Сохранить изменения", [this] { FLogic->acSaveExecute(); });
@@ -94,13 +97,15 @@ TfrmKlimatData::TfrmKlimatData(TKlimatDataList& aKlimatDataList, QWidget* aParen
     QAction* acClose = action("acClose", "Закрыть", "", [this] { reject(); });
 
     toolbar->addAction(acOk);
-    auto* addMenu = new QMenu(this);
-    addMenu->addAction(acAddEx);
-    addMenu->addAction(actAddCloud);
     toolbar->addAction(acAddEx);
-    if (auto* button = qobject_cast<QToolButton*>(toolbar->widgetForAction(acAddEx))) {
-        button->setMenu(addMenu);
-        button->setPopupMode(QToolButton::MenuButtonPopup);
+    if (aVariant == TKlimatEditorVariant::Program) {
+        auto* addMenu = new QMenu(this);
+        addMenu->addAction(acAddEx);
+        addMenu->addAction(actAddCloud);
+        if (auto* button = qobject_cast<QToolButton*>(toolbar->widgetForAction(acAddEx))) {
+            button->setMenu(addMenu);
+            button->setPopupMode(QToolButton::MenuButtonPopup);
+        }
     }
     for (QAction* a : {acAdd, acDel, acSave, acOpen, acClose})
         toolbar->addAction(a);

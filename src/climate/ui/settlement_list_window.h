@@ -1,6 +1,8 @@
 #pragma once
 // "Климатические данные места застройки": the editor of the user's settlement list. The
-// state and the commands are TKlimatDataEditorLogic's; this window shows them.
+// state and the commands are TKlimatDataEditorLogic's; this window shows them. In the
+// shared library's variant the database button is a plain "Из полной базы" with no
+// server entry.
 
 #include <QDialog>
 
@@ -19,7 +21,8 @@ class WidgetFileDialogs;
 class TfrmKlimatData : public QDialog {
     Q_OBJECT
 public:
-    TfrmKlimatData(TKlimatDataList& aKlimatDataList, QWidget* aParent = nullptr);
+    TfrmKlimatData(TKlimatDataList& aKlimatDataList, QWidget* aParent = nullptr,
+        TKlimatEditorVariant aVariant = TKlimatEditorVariant::Program);
     ~TfrmKlimatData() override;
 
     TKlimatDataEditorLogic& Logic() { return *FLogic; }
