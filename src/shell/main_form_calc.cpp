@@ -31,6 +31,15 @@ void messageBox(const QString& aText)
 void TZorvanMainFormLogic::actRashTeplopotExecute()
 {
     m_view.CommitPendingEdit();
+    bool anyRoom = false;
+    for (const TEtaj* floor : m_project->Этажи())
+        anyRoom = anyRoom || !floor->Помещения().empty();
+    if (!anyRoom) {
+        ShowSmartMessage(QStringLiteral("Нечего рассчитывать: в проекте нет помещений. Добавьте этаж и помещения на "
+                                        "странице \"Описание помещений\"."),
+            QStringLiteral("Zorvan"), true);
+        return;
+    }
     const TFullKlimData* climate = m_project->FullKlimData();
     if (!climate || !climate->Plausible()) {
         messageBox(QStringLiteral(

@@ -232,7 +232,8 @@ private:
     void refreshPages();
     void clearPages();
     bool saveAs(const QString& aProposedName);
-    void saveUnderProjectName();
+    // Returns the path written.
+    QString saveUnderProjectName();
     void bindToFile(const QString& aFileName, bool aFirst);
 
     IMainFormView& m_view;

@@ -8,8 +8,13 @@
 #include <QFileDialog>
 #include <QLabel>
 #include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
 #include <QStatusBar>
 #include <QTabWidget>
+#include <QTest>
+#include <QToolBar>
+#include <QToolButton>
 #include <QTreeView>
 #include <gtest/gtest.h>
 
@@ -23,6 +28,7 @@
 #include "model/project.h"
 #include "shell/app_settings.h"
 #include "shell/main_form_commands.h"
+#include "shell/recent_files.h"
 #include "shell/ui/main_window.h"
 #include "shell/ui/protocol_window.h"
 #include "shell/ui/results_window.h"
@@ -182,6 +188,107 @@ TEST_F(MainWindowTest, OpenCalculateAndSeeTheResults)
         if (qobject_cast<TfrmRez*>(widget) || qobject_cast<TfrmProtocol*>(widget))
             widget->close();
     SetResultsWindow(nullptr);
+}
+
+// The tree's commands are on its context menu and under the usual keys; Del asks,
+// and a declined deletion leaves nothing to undo.
+TEST_F(MainWindowTest, TheTreeHasItsContextMenuAndKeys)
+{
+    TZorvan_Obj& project = *window->Project();
+    TEtaj* etaj = project.ДобавитьЭтаж();
+    etaj->СоздатьПомещение()->Setname("Кухня");
+    window->RefreshFromProject();
+    window->show();
+    QTreeView* tree = window->AllTreeView;
+    const QModelIndex room = tree->model()->index(0, 0, tree->model()->index(0, 0));
+    ASSERT_TRUE(room.isValid());
+    tree->setCurrentIndex(room);
+    tree->setFocus();
+    EXPECT_EQ(tree->selectionMode(), QAbstractItemView::SingleSelection);
+
+    QMenu* menu = window->findChild<QMenu*>("TreeContextMenu");
+    ASSERT_NE(menu, nullptr);
+    QStringList names;
+    for (QAction* action : menu->actions())
+        names << action->objectName();
+    for (const char* name : {"AddEtAct", "AddKomnAct", "AddOgrAct", "acCopyToClipboard", "acPasteFromClipBoard",
+             "acCopyToFile", "acPasteFromFile", "DelPomOgrTreeAct", "actExpand", "actCollapse"})
+        EXPECT_TRUE(names.contains(name)) << name;
+    EXPECT_EQ(tree->contextMenuPolicy(), Qt::CustomContextMenu);
+
+    ui->taskAnswers.push_back({101, -1}); // "Не удалять"
+    QTest::keyClick(tree, Qt::Key_Delete);
+    ASSERT_EQ(ui->taskRequests.size(), 1u);
+    EXPECT_TRUE(ui->taskRequests[0].content.contains("Кухня"));
+    EXPECT_EQ(etaj->Помещения().size(), 1u);
+    EXPECT_FALSE(window->Action("acUndo")->isEnabled()) << "nothing to undo";
+
+    EXPECT_FALSE(window->Action("acPasteFromClipBoard")->isEnabled());
+    QTest::keyClick(tree, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_TRUE(window->Action("acPasteFromClipBoard")->isEnabled()) << "Ctrl+C copied the room";
+    QTest::keyClick(tree, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(etaj->Помещения().size(), 2u) << "Ctrl+V pasted it";
+    EXPECT_TRUE(window->Action("acUndo")->isEnabled());
+}
+
+// The File menu holds New and Open, and "Ранее открытые" is the stored list from the
+// start, the same one the open button drops down.
+TEST_F(MainWindowTest, TheFileMenuAndTheRecentListAtStart)
+{
+    QFile file(folder + "Старый.zorvan");
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    MakeHistoryFilesList()->Add(folder + "Старый.zorvan", kHistoryFilesMaxIndex);
+    window.reset();
+    window = std::make_unique<TZorvanMainForm>(std::make_shared<TAPPZorvanSettingsImpl>());
+
+    QMenu* fileMenu = window->menuBar()->actions().value(0)->menu();
+    ASSERT_NE(fileMenu, nullptr);
+    QStringList entries;
+    for (QAction* action : fileMenu->actions())
+        entries << action->text();
+    EXPECT_EQ(entries, QStringList({"Новый", "Открыть", "Ранее открытые", "Сохранить", "Сохранить как...", "Выход"}));
+
+    QMenu* recent = window->findChild<QMenu*>("RecentFilesMenu");
+    ASSERT_NE(recent, nullptr);
+    EXPECT_EQ(fileMenu->actions().value(2), recent->menuAction());
+    ASSERT_EQ(recent->actions().size(), 1);
+    EXPECT_EQ(recent->actions()[0]->text(), folder + "Старый.zorvan");
+    EXPECT_TRUE(recent->menuAction()->isEnabled());
+}
+
+TEST_F(MainWindowTest, ProtocolAboutAndRoomBaseCommandsAnswer)
+{
+    // No calculation yet: the protocol command says so on the message line.
+    window->Action("actProtokol")->trigger();
+    ASSERT_FALSE(window->lstProtocol->isHidden());
+    EXPECT_TRUE(window->lstProtocol->item(0)->text().contains("Протокол пуст"));
+
+    // Without the shared library the program's own about box shows the version.
+    ui->messages.clear();
+    window->Action("AboutAct")->trigger();
+    ASSERT_EQ(ui->messages.size(), 1u);
+    EXPECT_EQ(ui->messages[0].caption, "О программе");
+    EXPECT_TRUE(ui->messages[0].text.contains("v.24.0"));
+
+    QAction* roomBase = window->Action("EdKomnAct");
+    EXPECT_TRUE(roomBase->isEnabled());
+}
+
+// The undo button keeps its width whatever its label, so the buttons after it stay.
+TEST_F(MainWindowTest, TheUndoButtonKeepsItsWidth)
+{
+    window->show();
+    auto* top = window->findChild<QToolBar*>("TopPanel");
+    ASSERT_NE(top, nullptr);
+    QWidget* undo = top->widgetForAction(window->Action("acUndo"));
+    ASSERT_NE(undo, nullptr);
+    const int width = undo->width();
+    window->Logic().ProjectChanging("Удаление - помещение с очень длинным наименованием, которое не помещается");
+    window->UpdateCommands();
+    QApplication::processEvents();
+    EXPECT_EQ(undo->width(), width);
+    EXPECT_TRUE(window->Action("acUndo")->toolTip().contains("очень длинным"));
 }
 
 // With ZORVAN_SCREENSHOT_DIR set, leaves a picture of the window with a small

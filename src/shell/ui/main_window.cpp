@@ -55,6 +55,7 @@
 #include "shell/ui/pages/page_widgets.h"
 #include "shell/ui/pages/room_grid_page_widget.h"
 #include "shell/ui/protocol_window.h"
+#include "shell/ui/room_base_editor.h"
 #include "shell/ui/room_choice_dialog.h"
 #include "shell/ui/window_base_dialog.h"
 #include "storage/clipboard.h"
@@ -158,6 +159,8 @@ TZorvanMainForm::TZorvanMainForm(std::shared_ptr<IAPPZorvanSettings> aAppSetting
     CreateActions();
     CreateLayout();
     ConnectCommands();
+    // The recent files stored by earlier sessions are offered from the start.
+    m_logic->ЗаполнитьМенюИсторииОткрытыхФайлов();
     UpdateCommands();
 
     resize(1100, 720);
@@ -195,6 +198,8 @@ void TZorvanMainForm::CreateLayout()
     m_recentMenu->setObjectName(QStringLiteral("RecentFilesMenu"));
     for (const TMainMenuCategory& category : MainMenuCategories()) {
         QMenu* menu = menuBar()->addMenu(category.caption);
+        // A disabled command says why in its tooltip.
+        menu->setToolTipsVisible(true);
         for (const QString& entry : category.actions) {
             const QString name = entry.section(QLatin1Char('='), 0, 0);
             QAction* action = m_actions.value(name);
@@ -208,6 +213,10 @@ void TZorvanMainForm::CreateLayout()
                     item->setToolTip(action->toolTip());
                 });
                 connect(item, &QAction::triggered, action, &QAction::trigger);
+            } else if (name == QLatin1String("ReOpenAct")) {
+                // "Ранее открытые" is the list itself, the one the open button drops down.
+                m_recentMenu->setTitle(action->text());
+                menu->addMenu(m_recentMenu);
             } else {
                 menu->addAction(action);
             }
@@ -265,6 +274,12 @@ void TZorvanMainForm::CreateLayout()
     for (const char* name : {"RaschVozAct", "InstrAct", "acMasEp"})
         calcMenu->addAction(m_actions.value(QString::fromLatin1(name)));
     m_calcButton = addButton("actRashTeplopot", calcMenu);
+    // The undo caption grows with its label: the button keeps its width (the label is in
+    // its tooltip and menu), so the buttons after it never move into the overflow.
+    if (auto* undo = qobject_cast<QToolButton*>(top->widgetForAction(m_actions.value(QStringLiteral("acUndo"))))) {
+        undo->setToolButtonStyle(Qt::ToolButtonIconOnly);
+        undo->setFixedWidth(undo->sizeHint().width() + 16);
+    }
 
     // The pages.
     pgcMainList = new QTabWidget;
@@ -459,7 +474,16 @@ void TZorvanMainForm::CloseWindow()
 
 void TZorvanMainForm::ShowProtocol()
 {
-    TfrmProtocol::ShowZorvanProtocol(m_logic->Protocol());
+    if (!TfrmProtocol::ShowZorvanProtocol(m_logic->Protocol()))
+        m_logic->ShowSmartMessage(
+            QStringLiteral("Протокол пуст: выполните расчет теплопотерь (F9) или выберите помещение в дереве."),
+            QStringLiteral("Zorvan"), false);
+}
+
+void TZorvanMainForm::ShowRoomBaseEditor()
+{
+    TBazaPomFrm editor(this);
+    editor.exec();
 }
 
 void TZorvanMainForm::ChooseStyle(const QString& aStyle)
@@ -698,6 +722,10 @@ void TZorvanMainForm::ClearModifiedMarks()
 void TZorvanMainForm::FillRecentFilesMenu(const QStringList& aFiles)
 {
     m_recentMenu->clear();
+    m_recentMenu->menuAction()->setEnabled(!aFiles.isEmpty());
+    m_recentMenu->menuAction()->setToolTip(aFiles.isEmpty()
+            ? QStringLiteral("Недоступно: список ранее открытых файлов пуст, откройте или сохраните проект")
+            : QString());
     for (const QString& file : aFiles) {
         QAction* item = m_recentMenu->addAction(file);
         item->setIcon(QApplication::style()->standardIcon(QStyle::SP_FileIcon));

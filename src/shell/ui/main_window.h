@@ -65,6 +65,7 @@ public:
     void CloseWindow() override;
     void ShowFindDialog() override;
     void ShowProtocol() override;
+    void ShowRoomBaseEditor() override;
     int SelectedNodeCount() const override;
     QString SelectedCaption() const override;
 
