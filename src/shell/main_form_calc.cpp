@@ -61,7 +61,7 @@ void TZorvanMainFormLogic::actRashTeplopotExecute()
 
     m_view.ClearMessageLine();
     for (const TZorvanMessageLine& line : m_messages->ListMessages())
-        m_view.AppendMessageLine(line.text);
+        m_view.AppendMessageLineFor(line.text, line.object ? line.object->Element : nullptr);
 }
 
 QStringList TZorvanMainFormLogic::RoomResultLines(const std::shared_ptr<IОбшиеРезультатыПом>& aResult)

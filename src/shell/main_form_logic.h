@@ -56,6 +56,13 @@ public:
     virtual void SetStatusText(int aPanel, const QString& aText) = 0;
     // Appends a line to the message line, showing it (and its splitter) when hidden.
     virtual void AppendMessageLine(const QString& aLine) = 0;
+    // A line about an element of the building: choosing the line selects the element in
+    // the tree. The element is only compared, never read, so a line may outlive it.
+    virtual void AppendMessageLineFor(const QString& aLine, const TElement* aElement)
+    {
+        (void)aElement;
+        AppendMessageLine(aLine);
+    }
     // Hides the message line and its splitter and empties it.
     virtual void ClearMessageLine() = 0;
     virtual void ShowBalloon(const QString& aTitle, const QString& aText) = 0;

@@ -27,6 +27,7 @@
 #include "model/elements.h"
 #include "model/project.h"
 #include "shell/app_settings.h"
+#include "shell/building_tree_model.h"
 #include "shell/main_form_commands.h"
 #include "shell/recent_files.h"
 #include "shell/ui/main_window.h"
@@ -229,6 +230,38 @@ TEST_F(MainWindowTest, TheTreeHasItsContextMenuAndKeys)
     QTest::keyClick(tree, Qt::Key_V, Qt::ControlModifier);
     EXPECT_EQ(etaj->Помещения().size(), 2u) << "Ctrl+V pasted it";
     EXPECT_TRUE(window->Action("acUndo")->isEnabled());
+}
+
+// A message about a room selects that room when it is clicked; a message whose room
+// has been deleted since selects nothing.
+TEST_F(MainWindowTest, ClickingAMessageSelectsItsRoom)
+{
+    TZorvan_Obj& project = *window->Project();
+    TEtaj* etaj = project.ДобавитьЭтаж();
+    TPomeshenie* kitchen = etaj->СоздатьПомещение();
+    kitchen->Setname("Кухня");
+    TPomeshenie* store = etaj->СоздатьПомещение();
+    store->Setname("Кладовая");
+    window->RefreshFromProject();
+    window->show();
+    window->AppendMessageLineFor("В помещении Кухня есть ошибки", kitchen->Element);
+    window->AppendMessageLineFor("В помещении Кладовая есть ошибки", store->Element);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+
+    const auto click = [&](int aRow) {
+        QListWidget* list = window->lstProtocol;
+        const QRect rect = list->visualItemRect(list->item(aRow));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, rect.center());
+    };
+    const auto* model = static_cast<const TBuildingTreeModel*>(window->AllTreeView->model());
+    click(0);
+    EXPECT_EQ(model->ElementOf(window->AllTreeView->currentIndex()), kitchen->Element);
+
+    TEditingZorvan::УдалитьОграждение(store->Element);
+    window->RefreshFromProject();
+    window->AllTreeView->setCurrentIndex(model->IndexOf(kitchen->Element));
+    click(1);
+    EXPECT_EQ(model->ElementOf(window->AllTreeView->currentIndex()), kitchen->Element);
 }
 
 // The File menu holds New and Open, and "Ранее открытые" is the stored list from the

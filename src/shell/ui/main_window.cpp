@@ -458,6 +458,7 @@ void TZorvanMainForm::ConnectCommands()
     connect(lstProtocol, &QListWidget::itemClicked, this, [this] {
         if (!lstProtocol->currentItem() && lstProtocol->count() > 0)
             lstProtocol->setCurrentRow(0);
+        SelectMessageElement(lstProtocol->currentItem());
     });
 }
 
@@ -694,6 +695,34 @@ void TZorvanMainForm::AppendMessageLine(const QString& aLine)
         lstProtocol->show();
     lstProtocol->addItem(aLine);
     lstProtocol->setCurrentRow(lstProtocol->count() - 1);
+}
+
+void TZorvanMainForm::AppendMessageLineFor(const QString& aLine, const TElement* aElement)
+{
+    AppendMessageLine(aLine);
+    if (aElement)
+        lstProtocol->item(lstProtocol->count() - 1)
+            ->setData(kMessageElementRole, QVariant::fromValue(reinterpret_cast<quintptr>(aElement)));
+}
+
+void TZorvanMainForm::SelectMessageElement(const QListWidgetItem* aItem)
+{
+    const quintptr wanted = aItem ? aItem->data(kMessageElementRole).value<quintptr>() : 0;
+    if (wanted == 0)
+        return;
+    // The element may be gone since the message was written: it is looked for among the
+    // tree's elements by address, never read through the stored pointer.
+    for (int i = 0; i < m_treeModel->NodeCount(); ++i) {
+        TElement* element = m_treeModel->ElementAtAbsoluteIndex(i);
+        if (reinterpret_cast<quintptr>(element) != wanted)
+            continue;
+        const QModelIndex index = m_treeModel->IndexOf(element);
+        pgcMainList->setCurrentIndex(1);
+        AllTreeView->setCurrentIndex(index);
+        AllTreeView->expand(index);
+        AllTreeView->scrollTo(index);
+        return;
+    }
 }
 
 void TZorvanMainForm::ClearMessageLine()
