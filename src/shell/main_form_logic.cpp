@@ -283,7 +283,7 @@ void TZorvanMainFormLogic::OpenActExecute()
     m_paths->SetPath_Object(zorvan::WithTrailingSeparator(QFileInfo(file).absolutePath()));
 }
 
-void TZorvanMainFormLogic::OpenFileZorvan(const QString& aFileName, TZorvan_Obj* aProject, bool aAsk)
+void TZorvanMainFormLogic::OpenFileZorvan(const QString& aFileName, TZorvan_Obj* aProject, bool aAsk, bool aShowResult)
 {
     if (aAsk && !QuerySaveModified())
         return;
@@ -291,7 +291,7 @@ void TZorvanMainFormLogic::OpenFileZorvan(const QString& aFileName, TZorvan_Obj*
     const auto report = [&] {
         const QString text = sink->GetList().join(QLatin1Char('\n'));
         if (!text.isEmpty())
-            aProject->ShowMessage(text, nullptr, false);
+            aProject->ShowMessage(text, nullptr, aShowResult);
     };
     try {
         TProjectStorage::ЗагрузитьФайл(aFileName, aProject, sink);

@@ -159,7 +159,9 @@ public:
     // Loads a file into the project and refreshes the window. A file that cannot be read
     // raises EZorvanException and leaves the project, its name and the undo stack as they
     // were. aAsk: ask the unsaved-changes question first (false when the caller has).
-    void OpenFileZorvan(const QString& aFileName, TZorvan_Obj* aProject, bool aAsk = true);
+    // aShowResult: the storage's report also as a balloon (a file named on the command
+    // line, whose opening the user did not watch).
+    void OpenFileZorvan(const QString& aFileName, TZorvan_Obj* aProject, bool aAsk = true, bool aShowResult = false);
     // A recent file: raises "Файл не доступен: " + path when it no longer exists.
     void OpenFileMenuClick(const QString& aPath);
     void AfterProjectLoaded(TZorvan_Obj* aProject);

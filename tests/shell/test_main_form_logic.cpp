@@ -288,6 +288,12 @@ TEST_F(MainFormLogicTest, OpenLoadsTheFileAndResetsUndoAndTheModifiedFlag)
     EXPECT_EQ(recent(), QStringList {file});
     EXPECT_EQ(view.recentMenu, QStringList {file});
     EXPECT_TRUE(view.status[TZorvanMainFormLogic::pnAuthor].startsWith("Автор: "));
+    EXPECT_TRUE(ui->balloons.empty()) << "an opening the user watched reports to the message list only";
+
+    // A file named on the command line tells its load result in a balloon.
+    logic->OpenFileZorvan(file, logic->Project(), false, true);
+    ASSERT_EQ(ui->balloons.size(), 1u);
+    EXPECT_FALSE(ui->balloons[0].text.isEmpty());
 }
 
 TEST_F(MainFormLogicTest, OpenReadsTheOlderFormats)
