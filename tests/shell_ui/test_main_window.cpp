@@ -264,6 +264,31 @@ TEST_F(MainWindowTest, ClickingAMessageSelectsItsRoom)
     EXPECT_EQ(model->ElementOf(window->AllTreeView->currentIndex()), kitchen->Element);
 }
 
+// Undo gives the focus back to the control that had it when the change was made.
+TEST_F(MainWindowTest, UndoGivesTheFocusBack)
+{
+    TZorvan_Obj& project = *window->Project();
+    project.ДобавитьЭтаж()->СоздатьПомещение()->Setname("Кухня");
+    window->RefreshFromProject();
+    window->show();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    window->pgcMainList->setCurrentIndex(1); // the tree's page
+    window->AllTreeView->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), window->AllTreeView);
+
+    window->Logic().ProjectChanging("Добавление этажа");
+    window->Project()->ДобавитьЭтаж();
+    window->lstProtocol->show();
+    window->lstProtocol->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), window->lstProtocol);
+
+    window->UpdateCommands();
+    window->Action("acUndo")->trigger();
+    EXPECT_EQ(window->Project()->Этажи().size(), 1u);
+    EXPECT_EQ(QApplication::focusWidget(), window->AllTreeView);
+}
+
 // The File menu holds New and Open, and "Ранее открытые" is the stored list from the
 // start, the same one the open button drops down.
 TEST_F(MainWindowTest, TheFileMenuAndTheRecentListAtStart)

@@ -559,6 +559,24 @@ void TZorvanMainForm::RefreshFromProject()
         AllTreeView->expand(index);
     }
     TreeClick();
+    RestoreFocus(project ? project->FActiveControlName : QString());
+}
+
+void TZorvanMainForm::RestoreFocus(const QString& aControlName)
+{
+    // The control that had the focus when the snapshot was taken (or the file was saved)
+    // gets it back; a tool bar's button hands it to the tree instead.
+    if (aControlName.isEmpty() || !isVisible())
+        return;
+    QWidget* control = findChild<QWidget*>(aControlName);
+    for (QWidget* up = control; up && up != this; up = up->parentWidget()) {
+        if (qobject_cast<QToolBar*>(up)) {
+            control = AllTreeView;
+            break;
+        }
+    }
+    if (control && control->parentWidget() && control->parentWidget()->isVisible() && control->isEnabled())
+        control->setFocus(Qt::OtherFocusReason);
 }
 
 void TZorvanMainForm::ResetForNewProject()

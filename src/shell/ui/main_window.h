@@ -97,6 +97,7 @@ private:
     // The role of a message line's element (its address) in the message line.
     static constexpr int kMessageElementRole = Qt::UserRole + 1;
     void SelectMessageElement(const QListWidgetItem* aItem);
+    void RestoreFocus(const QString& aControlName);
     void CreateActions();
     void CreateLayout();
     QWidget* CreateRoomPage();
