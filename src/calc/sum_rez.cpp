@@ -36,7 +36,10 @@ void addCommon(IОбшиеРезультатыПотерьТепла& aTo, IОб
 
 QString TZorvanSumRez::roundingText() const
 {
-    return ZorvanOd ? ZorvanOd->GetОкрулятьСтрока() : QString();
+    // The option's text as chosen; an empty option rounds up to tens, and the remark
+    // says so instead of leaving its parentheses empty.
+    const QString text = ZorvanOd ? zorvan::TrimText(ZorvanOd->GetОкрулятьСтрока()) : QString();
+    return text.isEmpty() ? QStringLiteral("10 Вт.") : text;
 }
 
 void TZorvanSumRez::GetSumFencingRez(IОбшиеРезультатыПом& aRoom, IРезТрансмПотерьОгражд& aFencing)

@@ -60,6 +60,32 @@ bool IsCp1251Name(const QByteArray& encoding)
     return encoding == "windows-1251" || encoding == "cp1251" || encoding == "x-cp1251";
 }
 
+// What the parser found, in Russian (its own descriptions are English).
+QString ParseErrorText(pugi::xml_parse_status status)
+{
+    switch (status) {
+    case pugi::status_ok: return QStringLiteral("ошибки нет");
+    case pugi::status_file_not_found: return QStringLiteral("файл не найден");
+    case pugi::status_io_error: return QStringLiteral("ошибка чтения");
+    case pugi::status_out_of_memory: return QStringLiteral("не хватает памяти");
+    case pugi::status_internal_error: return QStringLiteral("внутренняя ошибка разбора");
+    case pugi::status_unrecognized_tag: return QStringLiteral("не распознан тег");
+    case pugi::status_bad_pi: return QStringLiteral("ошибка в инструкции обработки");
+    case pugi::status_bad_comment: return QStringLiteral("ошибка в комментарии");
+    case pugi::status_bad_cdata: return QStringLiteral("ошибка в разделе CDATA");
+    case pugi::status_bad_doctype: return QStringLiteral("ошибка в объявлении типа документа");
+    case pugi::status_bad_pcdata: return QStringLiteral("ошибка в тексте элемента");
+    case pugi::status_bad_start_element: return QStringLiteral("ошибка в начальном теге элемента");
+    case pugi::status_bad_attribute: return QStringLiteral("ошибка в атрибуте элемента");
+    case pugi::status_bad_end_element: return QStringLiteral("ошибка в конечном теге элемента");
+    case pugi::status_end_element_mismatch:
+        return QStringLiteral("конечный тег не соответствует начальному (данные оборваны или испорчены)");
+    case pugi::status_append_invalid_root: return QStringLiteral("недопустимый корневой элемент");
+    case pugi::status_no_document_element: return QStringLiteral("в документе нет ни одного элемента");
+    }
+    return QStringLiteral("ошибка разбора с кодом %1").arg(static_cast<int>(status));
+}
+
 // Gives the encoding the bytes were read in.
 pugi::xml_encoding Parse(pugi::xml_document& document, const char* data, size_t size, pugi::xml_encoding encoding)
 {
@@ -67,7 +93,7 @@ pugi::xml_encoding Parse(pugi::xml_document& document, const char* data, size_t 
     if (!result) {
         throw XmlError(QStringLiteral("Ошибка XML в позиции %1: %2")
                            .arg(static_cast<qint64>(result.offset))
-                           .arg(QString::fromUtf8(result.description())));
+                           .arg(ParseErrorText(result.status)));
     }
     return result.encoding;
 }

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <utility>
 
 namespace zorvan {
 
@@ -26,11 +27,29 @@ int ZlibLevel(CompressionLevel level)
     return Z_DEFAULT_COMPRESSION;
 }
 
+// What zlib found, said in Russian: its own texts are English. A text it adds later
+// is told by its code.
 QString Reason(const z_stream& stream, int code)
 {
-    if (stream.msg)
-        return QString::fromLatin1(stream.msg);
-    return QString::fromLatin1(zError(code));
+    static const std::pair<const char*, const char*> kTexts[] = {
+        {"incorrect header check", "неверный заголовок сжатых данных"},
+        {"unknown compression method", "неизвестный способ сжатия"},
+        {"invalid window size", "неверный размер окна сжатия"},
+        {"incorrect data check", "контрольная сумма данных не сходится"},
+        {"incorrect length check", "длина данных не сходится"},
+        {"invalid block type", "неверный тип блока"},
+        {"invalid stored block lengths", "неверная длина несжатого блока"},
+        {"invalid distance too far back", "ссылка за пределы уже распакованных данных"},
+        {"invalid distance code", "неверный код расстояния"},
+        {"invalid literal/length code", "неверный код символа или длины"},
+        {"need dictionary", "нужен словарь, которого нет"},
+        {"header crc mismatch", "контрольная сумма заголовка не сходится"},
+    };
+    const QByteArray text = stream.msg ? QByteArray(stream.msg) : QByteArray();
+    for (const auto& [english, russian] : kTexts)
+        if (text == english)
+            return QString::fromUtf8(russian);
+    return QStringLiteral("ошибка с кодом %1").arg(code);
 }
 
 // Ends the zlib stream however the function is left.

@@ -117,6 +117,13 @@ void TLibraryDravex::ОПрограмме(const QString& aInfo, const QString& a
     QString years = kFirstYear + QLatin1Char('-') + aYear;
     if (!aAppVerID.trimmed().isEmpty())
         years += QStringLiteral(" (") + aAppVerID + QLatin1Char(')');
+    // Without the library file the program tells its version in a box of its own, so
+    // that the command always shows something.
+    if (!QFileInfo::exists(LibraryPath())) {
+        zorvan::UserInteraction().MessageBox(QStringLiteral("О программе"), aInfo + QLatin1Char('\n') + years,
+            zorvan::MessageKind::Information, {zorvan::MessageAnswer::Ok});
+        return;
+    }
     const std::vector<char> info = MakeBuffer(kAboutBufferSize, zorvan::ToCp1251(aInfo));
     const std::vector<char> yearsText = MakeBuffer(kAboutBufferSize, zorvan::ToCp1251(years));
 

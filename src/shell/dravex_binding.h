@@ -51,7 +51,8 @@ public:
     // export is missing or the user cancelled.
     static QString ИмяНовогоОбъекта(const QString& aСтарыйПуть);
     // Shows the about box with the information line `aInfo` and the years text made
-    // of `aYear` and the version identifier `aAppVerID`.
+    // of `aYear` and the version identifier `aAppVerID`; without the library file, a
+    // plain message box of the program's own with the same two texts.
     static void ОПрограмме(const QString& aInfo, const QString& aYear, const QString& aAppVerID);
 
     // The native window id of the program's main window, which owns the library's

@@ -80,7 +80,7 @@ public:
     void ОткрытьФайлИФорму(const QString& aFileName) override
     {
         TZorvanMainForm& window = CreateMainForm();
-        window.Logic().OpenFileZorvan(aFileName, window.Project(), false);
+        window.Logic().OpenFileZorvan(aFileName, window.Project(), false, true);
         window.show();
     }
 
@@ -170,7 +170,7 @@ int main(int argc, char** argv)
         TZorvanMainForm& window = actions.CreateMainForm();
         // A file that cannot be read is told to the user; the window stays with an
         // empty project.
-        window.RunCommand([&] { window.Logic().OpenFileZorvan(parameter, window.Project(), false); });
+        window.RunCommand([&] { window.Logic().OpenFileZorvan(parameter, window.Project(), false, true); });
         splash.reset();
         window.show();
         break;

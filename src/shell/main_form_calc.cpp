@@ -32,6 +32,15 @@ void messageBox(const QString& aText)
 void TZorvanMainFormLogic::actRashTeplopotExecute()
 {
     m_view.CommitPendingEdit();
+    bool anyRoom = false;
+    for (const TEtaj* floor : m_project->Этажи())
+        anyRoom = anyRoom || !floor->Помещения().empty();
+    if (!anyRoom) {
+        ShowSmartMessage(QStringLiteral("Нечего рассчитывать: в проекте нет помещений. Добавьте этаж и помещения на "
+                                        "странице \"Описание помещений\"."),
+            QStringLiteral("Zorvan"), true);
+        return;
+    }
     const TFullKlimData* climate = m_project->FullKlimData();
     if (!climate || !climate->Plausible()) {
         messageBox(QStringLiteral(
@@ -53,7 +62,7 @@ void TZorvanMainFormLogic::actRashTeplopotExecute()
 
     m_view.ClearMessageLine();
     for (const TZorvanMessageLine& line : m_messages->ListMessages())
-        m_view.AppendMessageLine(line.text);
+        m_view.AppendMessageLineFor(line.text, line.object ? line.object->Element : nullptr);
 }
 
 QStringList TZorvanMainFormLogic::RoomResultLines(const std::shared_ptr<IОбшиеРезультатыПом>& aResult)

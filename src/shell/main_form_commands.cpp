@@ -105,8 +105,8 @@ void FillMainFormCommands(TCommandRegistry& aRegistry, TZorvanMainFormLogic* aLo
     add({u"RaschVozAct"_s, u"Расчеты"_s, u"Расчёт воздухообмена"_s, u""_s, u""_s, false, true}, {}, {},
         u"нет окна расчёта воздухообмена"_s);
     add({u"UkrAct"_s, u"Расчеты"_s, u"Теплопотери по укрупн. Параметры Воздуха"_s, u""_s, u""_s, false, false});
-    add({u"EdKomnAct"_s, u"Инструменты"_s, u"Редактор \"Наименование помещения\""_s, u""_s, u""_s, false, true}, {}, {},
-        u"редактор базы помещений не подключён к главному окну"_s);
+    add({u"EdKomnAct"_s, u"Инструменты"_s, u"Редактор \"Наименование помещения\""_s, u""_s, u""_s, false, true},
+        [H] { H->ShowRoomBaseEditor(); });
     add({u"EdMatAct"_s, u"Инструменты"_s, u"Редактор \"Строительные материалы\""_s, u""_s, u""_s, false, true}, {}, {},
         u"нет редактора строительных материалов"_s);
     add({u"EdKlimAct"_s, u"Инструменты"_s, u"Редактор базы климатологии"_s, u""_s, u""_s, false, true},
@@ -231,7 +231,7 @@ const TMainFormCommand* FindMainFormCommand(const QString& aName)
 const std::vector<TMainMenuCategory>& MainMenuCategories()
 {
     static const std::vector<TMainMenuCategory> kMenu = {
-        {u"Файл"_s, {u"ReOpenAct"_s, u"SavAct"_s, u"SavAsAct"_s, u"ExtAct"_s}},
+        {u"Файл"_s, {u"NewAct1"_s, u"OpenAct1"_s, u"ReOpenAct"_s, u"SavAct"_s, u"SavAsAct"_s, u"ExtAct"_s}},
         {u"Расчеты"_s, {u"actRashTeplopot"_s, u"InstrAct"_s, u"RaschVozAct"_s, u"UkrAct"_s, u"actProtokol"_s}},
         {u"Данные"_s, {}},
         {u"Инструменты"_s,

@@ -21,7 +21,11 @@ public:
     virtual void CloseWindow() = 0;
     virtual void ExpandTree(bool aExpand) = 0;
     virtual void ShowFindDialog() = 0;
+    // The protocol window of the last calculation; without one, the message line says
+    // so.
     virtual void ShowProtocol() = 0;
+    // The editor of the room characteristics base.
+    virtual void ShowRoomBaseEditor() = 0;
     // How many nodes are selected in the tree, and the caption of the current one.
     virtual int SelectedNodeCount() const = 0;
     virtual QString SelectedCaption() const = 0;

@@ -265,6 +265,11 @@ void TZorvanMainFormLogic::ПодготовитьФормуПослеСозда�
     m_view.ResetForNewProject();
     m_view.SetCaption(Caption());
     m_view.ClearMessageLine();
+    // Nothing of the previous project stays in the window: its author and date, its
+    // room's results and the protocol of its calculation.
+    m_view.SetStatusText(pnAuthor, QString());
+    m_view.ShowRoomCalculation({}, {});
+    m_protocol->Clear();
     if (TEurekaModule* reports = CrashReportModule())
         reports->ProjectPrepared(aProject->FilePoject);
 }
@@ -285,7 +290,7 @@ void TZorvanMainFormLogic::OpenActExecute()
     m_paths->SetPath_Object(zorvan::WithTrailingSeparator(QFileInfo(file).absolutePath()));
 }
 
-void TZorvanMainFormLogic::OpenFileZorvan(const QString& aFileName, TZorvan_Obj* aProject, bool aAsk)
+void TZorvanMainFormLogic::OpenFileZorvan(const QString& aFileName, TZorvan_Obj* aProject, bool aAsk, bool aShowResult)
 {
     if (aAsk && !QuerySaveModified())
         return;
@@ -293,7 +298,7 @@ void TZorvanMainFormLogic::OpenFileZorvan(const QString& aFileName, TZorvan_Obj*
     const auto report = [&] {
         const QString text = sink->GetList().join(QLatin1Char('\n'));
         if (!text.isEmpty())
-            aProject->ShowMessage(text, nullptr, false);
+            aProject->ShowMessage(text, nullptr, aShowResult);
     };
     try {
         TProjectStorage::ЗагрузитьФайл(aFileName, aProject, sink);
@@ -336,6 +341,7 @@ void TZorvanMainFormLogic::ОбновитьДанныеНаФорме(TZorvan_Ob
             zorvan::Format("Автор: %s дата изменения: %s",
                 {aProject->Author, aProject->EditingTime.date().toString(QStringLiteral("dd.MM.yyyy"))}));
     } else {
+        m_view.SetStatusText(pnAuthor, QString());
         m_view.SetStatusText(pnClipboard, QStringLiteral("В буфере пусто"));
     }
     m_view.SetCaption(Caption());
@@ -361,7 +367,7 @@ bool TZorvanMainFormLogic::SavActExecute()
     return true;
 }
 
-void TZorvanMainFormLogic::saveUnderProjectName()
+QString TZorvanMainFormLogic::saveUnderProjectName()
 {
     QString name = m_project->FilePoject;
     if (!hasProjectExtension(name))
@@ -374,6 +380,7 @@ void TZorvanMainFormLogic::saveUnderProjectName()
     ShowSmartMessage(QStringLiteral("Успешно сохранено - ") + folder + name, QStringLiteral("Zorvan"), true);
     m_view.SetCaption(Caption());
     ChangAll = false;
+    return target;
 }
 
 void TZorvanMainFormLogic::bindToFile(const QString& aFileName, bool aFirst)
@@ -411,8 +418,9 @@ bool TZorvanMainFormLogic::saveAs(const QString& aProposedName)
     m_project->FolderPoject = folder;
     m_project->FilePoject = info.completeBaseName();
     m_view.SetCaption(Caption());
+    QString written;
     try {
-        saveUnderProjectName();
+        written = saveUnderProjectName();
     } catch (...) {
         // Nothing was written: the project keeps the name and folder it is saved under.
         m_project->FilePoject = oldName;
@@ -422,6 +430,8 @@ bool TZorvanMainFormLogic::saveAs(const QString& aProposedName)
         throw;
     }
     ChangAll = false;
+    // The new name is offered among the recent files like an opened one.
+    AddToRecentFiles(written);
     return true;
 }
 
@@ -527,7 +537,8 @@ void TZorvanMainFormLogic::ShowSmartMessage(const QString& aDescription, const Q
 {
     if (aDescription.isEmpty())
         return;
-    const QString time = QLocale().toString(QTime::currentTime(), QLocale::LongFormat);
+    // Local time of day without a time-zone name.
+    const QString time = QTime::currentTime().toString(QStringLiteral("HH:mm:ss"));
     m_view.AppendMessageLine(QStringLiteral("[%1]  %2").arg(time, aDescription));
     if (aShow)
         m_view.ShowBalloon(aTitle, aDescription);

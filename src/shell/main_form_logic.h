@@ -57,6 +57,13 @@ public:
     virtual void SetStatusText(int aPanel, const QString& aText) = 0;
     // Appends a line to the message line, showing it (and its splitter) when hidden.
     virtual void AppendMessageLine(const QString& aLine) = 0;
+    // A line about an element of the building: choosing the line selects the element in
+    // the tree. The element is only compared, never read, so a line may outlive it.
+    virtual void AppendMessageLineFor(const QString& aLine, const TElement* aElement)
+    {
+        (void)aElement;
+        AppendMessageLine(aLine);
+    }
     // Hides the message line and its splitter and empties it.
     virtual void ClearMessageLine() = 0;
     virtual void ShowBalloon(const QString& aTitle, const QString& aText) = 0;
@@ -157,7 +164,9 @@ public:
     // Loads a file into the project and refreshes the window. A file that cannot be read
     // raises EZorvanException and leaves the project, its name and the undo stack as they
     // were. aAsk: ask the unsaved-changes question first (false when the caller has).
-    void OpenFileZorvan(const QString& aFileName, TZorvan_Obj* aProject, bool aAsk = true);
+    // aShowResult: the storage's report also as a balloon (a file named on the command
+    // line, whose opening the user did not watch).
+    void OpenFileZorvan(const QString& aFileName, TZorvan_Obj* aProject, bool aAsk = true, bool aShowResult = false);
     // A recent file: raises "Файл не доступен: " + path when it no longer exists.
     void OpenFileMenuClick(const QString& aPath);
     void AfterProjectLoaded(TZorvan_Obj* aProject);
@@ -237,7 +246,8 @@ private:
     void refreshPages();
     void clearPages();
     bool saveAs(const QString& aProposedName);
-    void saveUnderProjectName();
+    // Returns the path written.
+    QString saveUnderProjectName();
     void bindToFile(const QString& aFileName, bool aFirst);
 
     IMainFormView& m_view;

@@ -62,6 +62,28 @@ QVariant WholeNumber(double aValue)
     return whole;
 }
 
+// The losses, gains and load of a floor or of the whole building, each rounded once
+// the way the results window shows it, so that paper and screen give one figure.
+// Names without the prefix aPrefix are not totals.
+std::optional<QVariant> Totals(IОбшиеРезультатыПотерьТепла& aRez, const QString& aField, const QString& aPrefix)
+{
+    if (!aField.startsWith(aPrefix))
+        return std::nullopt;
+    const QString name = aField.mid(aPrefix.size());
+    if (name == QLatin1String("TeploPotZad"))
+        return RoundDisplay(aRez.GetТеплопотериЗаданные(), 0);
+    if (name == QLatin1String("ParB"))
+        return RoundDisplay(aRez.GetРасчПотери(), 0);
+    if (name == QLatin1String("Telopost"))
+        return aRez.GetТеплопоступления();
+    if (name == QLatin1String("RasRas"))
+        return aRez.GetНагрузкаСО();
+    return std::nullopt;
+}
+
+const QStringList kTotals
+    = {QStringLiteral("TeploPotZad"), QStringLiteral("ParB"), QStringLiteral("Telopost"), QStringLiteral("RasRas")};
+
 } // namespace
 
 // ---- UDSFloor ----------------------------------------------------------------------
@@ -73,8 +95,10 @@ TRezFloorDataSet::TRezFloorDataSet(std::shared_ptr<IОбшиеРезультат
 
 QStringList TRezFloorDataSet::Fields() const
 {
-    return {QStringLiteral("Num"), QStringLiteral("Otmetka"), QStringLiteral("SumF"), QStringLiteral("SumPotInf"),
-        QStringLiteral("SumPotTrans"), QStringLiteral("Rem"), QStringLiteral("Itog")};
+    return QStringList {QStringLiteral("Num"), QStringLiteral("Otmetka"), QStringLiteral("SumF"),
+               QStringLiteral("SumPotInf"), QStringLiteral("SumPotTrans"), QStringLiteral("Rem"),
+               QStringLiteral("Itog")}
+    + kTotals;
 }
 
 void TRezFloorDataSet::Next()
@@ -111,6 +135,8 @@ std::optional<QVariant> TRezFloorDataSet::Value(const QString& aField) const
         return F2(floor->GetПотериБезИнфильтрации());
     if (field == QLatin1String("Rem"))
         return УбратьHTMLТеги(floor->GetКоментарииРасчёта());
+    if (kTotals.contains(field))
+        return Totals(*floor, field, QString());
     return std::nullopt; // "Itog" is declared for the templates but has no value
 }
 
@@ -265,7 +291,9 @@ QStringList TRezAppInfoDataSet::Fields() const
         QStringLiteral("ZorvanShifr"), QStringLiteral("ZorvanPath"), QStringLiteral("klmGorValue"),
         QStringLiteral("klmSkorvetra"), QStringLiteral("klmOtopper"), QStringLiteral("klmTempOtpPer"),
         QStringLiteral("klmTempB"), QStringLiteral("klmTempLet"), QStringLiteral("klmOtnvlazim"),
-        QStringLiteral("klmOtnvlalet"), QStringLiteral("klmRem"), QStringLiteral("OtnoshPolaPoter")};
+        QStringLiteral("klmOtnvlalet"), QStringLiteral("klmRem"), QStringLiteral("OtnoshPolaPoter"),
+        QStringLiteral("ItogTeploPotZad"), QStringLiteral("ItogParB"), QStringLiteral("ItogTelopost"),
+        QStringLiteral("ItogRasRas")};
 }
 
 void TRezAppInfoDataSet::Next()
@@ -279,8 +307,12 @@ std::optional<QVariant> TRezAppInfoDataSet::Value(const QString& aField) const
         return std::nullopt;
     if (aField == QLatin1String("Logo"))
         return ПрочитатьСтрокуИзРеестра(kKelmarKey, QStringLiteral("FileLogo"));
-    if (aField == QLatin1String("CompanyName"))
-        return ПрочитатьСтрокуИзРеестра(kKelmarKey, QStringLiteral("Company"));
+    if (aField == QLatin1String("CompanyName")) {
+        // No company set: the line stays empty rather than printing the reader's
+        // placeholder under the user's reports.
+        const QString company = ПрочитатьСтрокуИзРеестра(kKelmarKey, QStringLiteral("Company"));
+        return company == QStringLiteral("нет данных") ? QString() : company;
+    }
     if (aField == QLatin1String("EXEDate")) {
         const QFileInfo info(FProgram.path);
         QDateTime created = info.birthTime();
@@ -294,11 +326,16 @@ std::optional<QVariant> TRezAppInfoDataSet::Value(const QString& aField) const
         return QFileInfo(FProgram.path).fileName() + QStringLiteral(" ") + FProgram.version;
     if (!FResult)
         return std::nullopt;
-    if (aField == QLatin1String("ZorvanShifr"))
-        return zorvan::Format(
-            QStringLiteral("%s (%s)"), {FileNamePart(FResult->GetФайлПроекта()), FResult->GetАдресЗастройки()});
+    if (aField == QLatin1String("ZorvanShifr")) {
+        // Without an address the name stands alone, not followed by empty parentheses.
+        const QString address = zorvan::TrimText(FResult->GetАдресЗастройки());
+        const QString name = FileNamePart(FResult->GetФайлПроекта());
+        return address.isEmpty() ? name : zorvan::Format(QStringLiteral("%s (%s)"), {name, address});
+    }
     if (aField == QLatin1String("ZorvanPath"))
         return FolderPart(FResult->GetFolderPoject());
+    if (const std::optional<QVariant> total = Totals(*FResult, aField, QStringLiteral("Itog")))
+        return total;
     if (aField == QLatin1String("OtnoshPolaPoter")) {
         const double area = FResult->GetПлощадьПола();
         if (!(area > 0))

@@ -145,8 +145,15 @@ void TProjectStorage::Load(const QString& aFileName)
         ? zorvan::storage::RecognizeFormat(zorvan::storage::ReadHeaderBytes(aFileName))
         : TProjectFileFormat::Current;
     loadTransaction(format, aFileName, [&]() -> bool {
-        if (!exists)
+        if (!exists) {
+            // Only a regular file is read: a folder or a pipe is named for what it is.
+            if (info.isDir())
+                throw EZorvanException(QStringLiteral("это папка, а не файл проекта. Выберите файл проекта."));
+            if (info.exists() || info.isSymLink())
+                throw EZorvanException(QStringLiteral(
+                    "это не обычный файл (канал, устройство, сокет или битая ссылка). Выберите файл проекта."));
             throw EZorvanException(QStringLiteral("файл не найден."));
+        }
         return readFormat(format, readProjectFile(aFileName));
     });
 }

@@ -284,6 +284,16 @@ TEST_F(SumRezTest, RoomRemarkCollectsItsLines)
           "<BR><B>Итого потери :</B> 100,00 + 70,00 + 30  =<B> 200</B> Вт (округление до 10 Вт.)"));
     // 1 + 4 + 1 = 6 → 4
     EXPECT_EQ(other->GetКоличествоСтрокКоментарииРасчёта(), 4);
+
+    // No rounding option stored: the remark names the rounding up to tens that applies.
+    world.project->roundingText.clear();
+    sum.GetRemCalcRoom(*other);
+    EXPECT_TRUE(other->GetКоментарииРасчёта().endsWith(U("Вт (округление до 10 Вт.)")));
+    auto floor = std::make_shared<TFloorRez>();
+    floor->SetНомер(U("1"));
+    floor->SetНагрузкаСО(200);
+    sum.GetRemCalcFloor(*floor);
+    EXPECT_TRUE(floor->GetКоментарииРасчёта().endsWith(U("Вт (округление до 10 Вт.)")));
 }
 
 TEST_F(SumRezTest, RoomsAddIntoTheirFloorAndFloorsIntoTheBuilding)

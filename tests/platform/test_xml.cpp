@@ -8,6 +8,7 @@
 #include <limits>
 #include <ostream>
 #include <type_traits>
+#include <utility>
 
 #include "platform/codepage.h"
 #include "platform/xml.h"
@@ -389,6 +390,20 @@ TEST(XmlDocument, ParseErrorsNameThePosition)
         LoadDocument(document, QByteArray("<a></b>"));
     } catch (const XmlError& error) {
         EXPECT_TRUE(error.message().startsWith(Str("Ошибка XML в позиции 5: "))) << error.what();
+    }
+    // The parser's reasons are told in Russian, never in its own English.
+    const std::pair<const char*, const char*> reasons[] = {
+        {"<a b=1/>", "ошибка в атрибуте элемента"},
+        {"<a></b>", "конечный тег не соответствует начальному"},
+        {"", "в документе нет ни одного элемента"},
+    };
+    for (const auto& [text, reason] : reasons) {
+        try {
+            LoadDocument(document, QByteArray(text));
+        } catch (const XmlError& error) {
+            EXPECT_TRUE(error.message().contains(Str(reason))) << error.what();
+            EXPECT_FALSE(error.message().contains(QStringLiteral("rror"))) << error.what();
+        }
     }
 }
 

@@ -68,12 +68,26 @@ TEST(Zlib, BadTruncatedAndEmptyDataRaise)
 
 TEST(Zlib, ErrorsSpeakRussian)
 {
-    try {
-        ZlibInflate("not zlib at all");
-        FAIL() << "no error";
-    } catch (const ZlibError& error) {
-        EXPECT_TRUE(error.message().contains(QString::fromUtf8("zlib"))) << error.what();
-        EXPECT_TRUE(error.message().contains(QString::fromUtf8("Данные"))) << error.what();
+    const QByteArray packed = ZlibCompress(QByteArray(5000, 'x'));
+    QByteArray damaged = packed;
+    damaged[damaged.size() - 1] = char(damaged[damaged.size() - 1] ^ 0x55);
+    struct Case {
+        QByteArray data;
+        const char* reason;
+    } const cases[] = {
+        {"not zlib at all", "неверный заголовок сжатых данных"},
+        {damaged, "контрольная сумма данных не сходится"},
+    };
+    for (const Case& c : cases) {
+        try {
+            ZlibInflate(c.data);
+            ADD_FAILURE() << "no error for " << c.reason;
+        } catch (const ZlibError& error) {
+            EXPECT_TRUE(error.message().contains(QString::fromUtf8("Данные"))) << error.what();
+            EXPECT_TRUE(error.message().contains(QString::fromUtf8(c.reason))) << error.what();
+            // Nothing of zlib's own English texts reaches the user.
+            EXPECT_FALSE(error.message().contains(QStringLiteral("check"))) << error.what();
+        }
     }
 }
 

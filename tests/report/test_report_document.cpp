@@ -242,6 +242,10 @@ TEST_F(ReportPreview, ExportAsksForANameFromTheTitleAndTellsAFailure)
     EXPECT_EQ(pdf.filter, "Документ PDF|*.pdf");
     EXPECT_EQ(pdf.folder, documents);
     EXPECT_EQ(logic.ExportRequest(ReportExportFormat::Odt).proposedName, "Дом_ 1_2 - Результаты.odt");
+    // A project's report is offered in the project's folder.
+    logic.SetExportFolder(tempRoot.filePath("Проекты"));
+    EXPECT_EQ(logic.ExportRequest(ReportExportFormat::Odt).folder, tempRoot.filePath("Проекты"));
+    logic.SetExportFolder(QString());
 
     // Cancelled: nothing written, nothing said.
     EXPECT_FALSE(logic.Export(ReportExportFormat::Pdf));

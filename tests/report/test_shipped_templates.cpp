@@ -20,8 +20,10 @@ FakeBuilding SmallBuilding(const QString& logo)
     FakeBuilding b;
     b.floors = {
         {{"Num", "1"}, {"Otmetka", "0"}, {"SumF", "61,4"}, {"SumPotInf", "210,5"}, {"SumPotTrans", "2456,75"},
-            {"Rem", "Над неотапливаемым подвалом"}},
-        {{"Num", "2"}, {"Otmetka", "3,3"}, {"SumF", "12"}, {"SumPotInf", "0"}, {"SumPotTrans", "400"}},
+            {"Rem", "Над неотапливаемым подвалом"}, {"TeploPotZad", 150}, {"ParB", 2001}, {"Telopost", 120},
+            {"RasRas", 2030}},
+        {{"Num", "2"}, {"Otmetka", "3,3"}, {"SumF", "12"}, {"SumPotInf", "0"}, {"SumPotTrans", "400"},
+            {"TeploPotZad", 0}, {"ParB", 400}, {"Telopost", 0}, {"RasRas", 400}},
     };
     const auto room = [](const char* nomer, const char* name, double temp, int additional, int parB, int gains,
                           int load, double area, const char* rem) {
@@ -51,7 +53,8 @@ FakeBuilding SmallBuilding(const QString& logo)
         {"EXEVer", "zorvan 24.0.0.1"}, {"ZorvanShifr", "Дом на Садовой (г. Примерный, ул. Садовая, 5)"},
         {"ZorvanPath", "/home/user/Проекты"}, {"klmGorValue", "Примерный"}, {"klmSkorvetra", "4,9"},
         {"klmOtopper", 214}, {"klmTempOtpPer", "-3,1°С"}, {"klmTempB", "-26°С"}, {"klmTempLet", "22,5°С"},
-        {"klmOtnvlazim", 84}, {"klmOtnvlalet", 55}, {"klmRem", "Данные для проверки отчёта"}, {"OtnoshPolaPoter", 37}};
+        {"klmOtnvlazim", 84}, {"klmOtnvlalet", 55}, {"klmRem", "Данные для проверки отчёта"}, {"OtnoshPolaPoter", 37},
+        {"ItogTeploPotZad", 150}, {"ItogParB", 2401}, {"ItogTelopost", 120}, {"ItogRasRas", 2430}};
     return b;
 }
 
@@ -116,7 +119,9 @@ INSTANTIATE_TEST_SUITE_P(Base, ShippedTemplates,
     ::testing::Values(ShippedCase {"Results", "Результаты",
                           {"Результаты расчёта теплопотерь", "ООО «Теплопроект»", "Дом на Садовой", "zorvan 24.0.0.1",
                               "Примерный", "-26°С", "214", "Этаж № 1", "Гостиная", "1510", "Этаж № 2",
-                              "Итого по этажу:", "2000 Вт", "Итого по зданию:", "2400 Вт", "2400 Вт", "120 Вт",
+                              // The totals are the floor's and the building's own, rounded once (the
+                              // rooms' rounded losses add up to 2000 and 2400).
+                              "Итого по этажу:", "2001 Вт", "Итого по зданию:", "2401 Вт", "2430 Вт", "120 Вт",
                               "Отношение расчётной тепловой нагрузки к площади пола: 37 Вт/м2"}},
         ShippedCase {"Details", "Подробности_2022",
             {"Подробности расчёта теплопотерь", "ООО «Теплопроект»", "Дом на Садовой", "Гостиная", "НС Наружная стена",
@@ -128,7 +133,7 @@ INSTANTIATE_TEST_SUITE_P(Base, ShippedTemplates,
                 "НС Наружная стена", "ДО Окно", "512,4", "Итого по помещению", "1228,4", "Спальня", "2430 Вт"}},
         ShippedCase {"TableG2", "Результаты Г2",
             {"Сводная таблица теплопотерь", "Дом на Садовой", "Гостиная", "Спальня", "Итого по этажу",
-                "Итого по зданию", "2430", "37 Вт/м2"}}),
+                "Итого по зданию", "2001", "2401", "2430", "37 Вт/м2"}}),
     [](const ::testing::TestParamInfo<ShippedCase>& info) { return std::string(info.param.id); });
 
 } // namespace

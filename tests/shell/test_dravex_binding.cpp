@@ -157,10 +157,18 @@ TEST_F(DravexBindingTest, NoNameWithoutMessage)
         EXPECT_TRUE(ui->messages.empty());
         EXPECT_FALSE(resident());
 
-        // The about box goes the same quiet way.
+        // The about box goes the same quiet way while the library file is there; without
+        // it the program shows its own box with the version and the years.
         QFile::remove(logPath);
-        TLibraryDravex::ОПрограмме(QStringLiteral("Версия 24.0"), QStringLiteral("2024"), QString());
-        EXPECT_TRUE(ui->messages.empty());
+        TLibraryDravex::ОПрограмме(QStringLiteral("Версия 24.0"), QStringLiteral("2024"), QStringLiteral("24.0"));
+        if (c.library != nullptr) {
+            EXPECT_TRUE(ui->messages.empty());
+        } else {
+            ASSERT_EQ(ui->messages.size(), 1u);
+            EXPECT_EQ(ui->messages[0].caption, "О программе");
+            EXPECT_EQ(ui->messages[0].text, "Версия 24.0\n1979-2024 (24.0)");
+            EXPECT_TRUE(kinds().empty());
+        }
         EXPECT_FALSE(resident());
     }
 }

@@ -4,12 +4,14 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 
 #include "model/constructions.h"
 #include "model/exception.h"
 #include "model/paths.h"
 #include "model/project.h"
+#include "model/protocol.h"
 #include "platform/file_dialogs.h"
 #include "platform/registry.h"
 #include "platform/settings_keys.h"
@@ -135,6 +137,8 @@ TEST_F(MainFormLogicTest, SaveAsProposesACopyAndMovesLaterSaves)
     EXPECT_EQ(view.caption, "Zorvan - расчет потерь тепла зданием: Дом2");
     EXPECT_EQ(project().FolderPoject, other);
     EXPECT_FALSE(logic->ChangAll);
+    ASSERT_FALSE(view.recentMenu.isEmpty()) << "the new name is among the recent files";
+    EXPECT_EQ(view.recentMenu.first(), other + "Дом2.zorvan");
 
     QFile::remove(other + "Дом2.zorvan");
     logic->SavActExecute();
@@ -284,6 +288,12 @@ TEST_F(MainFormLogicTest, OpenLoadsTheFileAndResetsUndoAndTheModifiedFlag)
     EXPECT_EQ(recent(), QStringList {file});
     EXPECT_EQ(view.recentMenu, QStringList {file});
     EXPECT_TRUE(view.status[TZorvanMainFormLogic::pnAuthor].startsWith("Автор: "));
+    EXPECT_TRUE(ui->balloons.empty()) << "an opening the user watched reports to the message list only";
+
+    // A file named on the command line tells its load result in a balloon.
+    logic->OpenFileZorvan(file, logic->Project(), false, true);
+    ASSERT_EQ(ui->balloons.size(), 1u);
+    EXPECT_FALSE(ui->balloons[0].text.isEmpty());
 }
 
 TEST_F(MainFormLogicTest, OpenReadsTheOlderFormats)
@@ -355,9 +365,20 @@ TEST_F(MainFormLogicTest, NewProjectNamesAndTheUndoStack)
     EXPECT_EQ(floors(), 1);
     EXPECT_EQ(offeredFolders, QStringList {folder});
 
+    project().Author = "Иванов";
+    logic->ОбновитьДанныеНаФорме(logic->Project());
+    ASSERT_TRUE(view.status[TZorvanMainFormLogic::pnAuthor].startsWith("Автор: Иванов"));
+    view.roomResults = QStringList {"101 Кухня"};
+    view.roomProtocol = QStringList {"строка протокола"};
+    logic->Protocol()->AddToProtocol("строка протокола");
+
     newName = tempRoot.path() + "/new/Школа";
     logic->NewActExecute();
     EXPECT_EQ(floors(), 0);
+    EXPECT_EQ(view.status[TZorvanMainFormLogic::pnAuthor], "") << "no author or date of the previous project";
+    EXPECT_TRUE(view.roomResults.isEmpty());
+    EXPECT_TRUE(view.roomProtocol.isEmpty());
+    EXPECT_TRUE(logic->Protocol()->GetList().isEmpty()) << "the protocol window has nothing of the previous project";
     EXPECT_EQ(project().FilePoject, "Школа");
     EXPECT_EQ(project().FolderPoject, tempRoot.path() + "/new/");
     EXPECT_EQ(logic->ZorvanStateStack().Count(), 0) << "undo must not bring back the previous building";
@@ -464,6 +485,28 @@ TEST_F(MainFormLogicTest, WindowPreferencesFromTheSettingsStore)
     ASSERT_TRUE(key.OpenKey(kZorvanKey, true));
     key.WriteString("TreePanelWidth", "широкая");
     EXPECT_EQ(TZorvanMainFormLogic::TreePanelWidth(), 230);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(MainFormLogicTest, MessageLinesAreStampedWithTheLocalTimeOnly)
+{
+    logic->ShowSmartMessage("Успешно сохранено", "Zorvan", false);
+    ASSERT_EQ(view.messageLines.size(), 1);
+    static const QRegularExpression kLine(QStringLiteral("^\\[\\d\\d:\\d\\d:\\d\\d\\]  Успешно сохранено$"));
+    EXPECT_TRUE(kLine.match(view.messageLines[0]).hasMatch()) << view.messageLines[0].toStdString();
+}
+
+TEST_F(MainFormLogicTest, CalculatingAProjectWithoutRoomsSaysSo)
+{
+    const size_t before = ui->messages.size();
+    logic->actRashTeplopotExecute();
+    ASSERT_EQ(view.messageLines.size(), 1);
+    EXPECT_TRUE(view.messageLines[0].contains("Нечего рассчитывать: в проекте нет помещений."));
+    EXPECT_EQ(view.balloons.size(), 1u);
+    EXPECT_EQ(ui->messages.size(), before) << "no climate question for an empty project";
 }
 
 } // namespace

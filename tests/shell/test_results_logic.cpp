@@ -371,6 +371,11 @@ TEST_F(ResultsOfTheHouse, AppInfoGivesProgramProjectAndClimate)
         EXPECT_EQ(Value(*info, c.field), U(c.expected)) << c.field;
     // The program file does not exist here: no date to give.
     EXPECT_EQ(Value(*info, "EXEDate"), U("<none>"));
+    // No company and no address: an empty company line, the project's name alone.
+    key.DeleteValue(QStringLiteral("Company"));
+    building->SetАдресЗастройки(QString());
+    EXPECT_EQ(Value(*info, "CompanyName"), U(""));
+    EXPECT_EQ(Value(*info, "ZorvanShifr"), U("Дом.zrv"));
     info->Next();
     EXPECT_TRUE(info->Eof());
 }
@@ -592,6 +597,55 @@ TEST(ProtocolWindowLogic, LinesAreCopiedAndShownAsTheyWereWritten)
     EXPECT_EQ(ProtocolHtml({U("<B>Итого</B> 1 < 2, x<=y"), U("<---"), QString()}),
         U("<p style=\"margin:0\"><B>Итого</B> 1 &lt; 2, x&lt;=y</p><p style=\"margin:0\">&lt;---</p>"
           "<p style=\"margin:0\"></p>"));
+}
+
+} // namespace
+
+namespace {
+
+// The screen's totals and the reports' totals are one rounding of the same sums: two
+// rooms of 100,4 and 200,4 W give 301 W on both, never the 300 W of the rounded rooms.
+TEST_F(HandMadeResults, ScreenAndReportTotalsAgree)
+{
+    auto floor = addFloor("1", 320, 1);
+    floor->SetРасчПотери(300.8);
+    floor->SetТеплопотериЗаданные(20.6);
+    for (const auto& [number, loss] : {std::pair {"101", 100.4}, std::pair {"102", 200.4}}) {
+        auto room = addRoom(*floor, number, 160, 1);
+        room->SetРасчПотери(loss);
+        addEnclosure(*room, "Стена", loss);
+    }
+    building->SetРасчПотери(300.8);
+    building->SetТеплопотериЗаданные(20.6);
+    building->SetНагрузкаСО(320);
+
+    const TSpanGrid itog = TfrmRezLogic::BuildItog(*building);
+    const QList<int> floorTotals = itog.RowsOfKind(TRezRowKind::FloorTotal);
+    const QList<int> buildingTotals = itog.RowsOfKind(TRezRowKind::Building);
+    ASSERT_EQ(floorTotals.size(), 1);
+    ASSERT_EQ(buildingTotals.size(), 1);
+
+    auto data = TRezReportData::Make(building, {});
+    auto floors = data->Floors();
+    floors->First();
+    auto info = data->AppInfo();
+    info->First();
+    struct Column {
+        int column;
+        const char* floorField;
+        const char* buildingField;
+    } const columns[] = {
+        {5, "TeploPotZad", "ItogTeploPotZad"},
+        {6, "ParB", "ItogParB"},
+        {7, "Telopost", "ItogTelopost"},
+        {8, "RasRas", "ItogRasRas"},
+    };
+    for (const Column& c : columns) {
+        EXPECT_EQ(itog.Text(floorTotals[0], c.column), Value(*floors, c.floorField) + U(" Вт")) << c.floorField;
+        EXPECT_EQ(itog.Text(buildingTotals[0], c.column), Value(*info, c.buildingField) + U(" Вт")) << c.buildingField;
+    }
+    EXPECT_EQ(Value(*floors, "ParB"), U("301"));
+    EXPECT_EQ(Value(*info, "ItogParB"), U("301"));
 }
 
 } // namespace

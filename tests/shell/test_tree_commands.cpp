@@ -225,7 +225,7 @@ TEST_F(TreeCommandsTest, DeletingAsksAndTellsWhatGoesWithIt)
     EXPECT_EQ(ui->taskRequests[0].expandedText, "Вместе с этажом будут удалены помещения:\r");
     EXPECT_EQ(ui->taskRequests[0].buttons, QStringList({"Удалять", "Не удалять"}));
     EXPECT_EQ(project().Этажи().size(), 4u);
-    EXPECT_TRUE(lastLabel().startsWith("Удаление - этаж №")) << "the snapshot stays";
+    EXPECT_EQ(lastLabel(), "Добавление этажа") << "a declined deletion leaves no step to undo";
 
     ui->taskAnswers.push_back({100, -1});
     const QString kitchen = room(1, 0)->Nomer();
@@ -255,13 +255,14 @@ TEST_F(TreeCommandsTest, MovingStopsAtTheEnds)
     select(room(0, 0));
     logic->TreePage().btnUpButClick(1);
     EXPECT_EQ(room(0, 0)->name(), "Кухня");
-    EXPECT_EQ(lastLabel(), "Изменение: переместили элемент в дереве выше") << "the snapshot stays";
+    EXPECT_EQ(snapshots(), 0) << "a refused move leaves no step to undo";
     const auto& messages = project().ZorvanShowMessage->ListMessages();
     ASSERT_FALSE(messages.isEmpty());
     EXPECT_TRUE(messages.last().text.endsWith("Достигнут предел. Переместить выше не получится."));
 
     logic->TreePage().btnDownElButClick(1);
     EXPECT_EQ(room(0, 1)->name(), "Кухня");
+    EXPECT_EQ(lastLabel(), "Изменение: переместили элемент в дереве ниже");
     logic->TreePage().btnDownElButClick(2);
     ASSERT_FALSE(ui->messages.empty());
     EXPECT_EQ(ui->messages.back().text, "Не допускается перемещение нескольких элементов.");

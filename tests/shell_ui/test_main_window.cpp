@@ -8,8 +8,13 @@
 #include <QFileDialog>
 #include <QLabel>
 #include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
 #include <QStatusBar>
 #include <QTabWidget>
+#include <QTest>
+#include <QToolBar>
+#include <QToolButton>
 #include <QTreeView>
 #include <gtest/gtest.h>
 
@@ -22,7 +27,9 @@
 #include "model/elements.h"
 #include "model/project.h"
 #include "shell/app_settings.h"
+#include "shell/building_tree_model.h"
 #include "shell/main_form_commands.h"
+#include "shell/recent_files.h"
 #include "shell/ui/main_window.h"
 #include "shell/ui/protocol_window.h"
 #include "shell/ui/results_window.h"
@@ -182,6 +189,164 @@ TEST_F(MainWindowTest, OpenCalculateAndSeeTheResults)
         if (qobject_cast<TfrmRez*>(widget) || qobject_cast<TfrmProtocol*>(widget))
             widget->close();
     SetResultsWindow(nullptr);
+}
+
+// The tree's commands are on its context menu and under the usual keys; Del asks,
+// and a declined deletion leaves nothing to undo.
+TEST_F(MainWindowTest, TheTreeHasItsContextMenuAndKeys)
+{
+    TZorvan_Obj& project = *window->Project();
+    TEtaj* etaj = project.ДобавитьЭтаж();
+    etaj->СоздатьПомещение()->Setname("Кухня");
+    window->RefreshFromProject();
+    window->show();
+    QTreeView* tree = window->AllTreeView;
+    const QModelIndex room = tree->model()->index(0, 0, tree->model()->index(0, 0));
+    ASSERT_TRUE(room.isValid());
+    tree->setCurrentIndex(room);
+    tree->setFocus();
+    EXPECT_EQ(tree->selectionMode(), QAbstractItemView::SingleSelection);
+
+    QMenu* menu = window->findChild<QMenu*>("TreeContextMenu");
+    ASSERT_NE(menu, nullptr);
+    QStringList names;
+    for (QAction* action : menu->actions())
+        names << action->objectName();
+    for (const char* name : {"AddEtAct", "AddKomnAct", "AddOgrAct", "acCopyToClipboard", "acPasteFromClipBoard",
+             "acCopyToFile", "acPasteFromFile", "DelPomOgrTreeAct", "actExpand", "actCollapse"})
+        EXPECT_TRUE(names.contains(name)) << name;
+    EXPECT_EQ(tree->contextMenuPolicy(), Qt::CustomContextMenu);
+
+    ui->taskAnswers.push_back({101, -1}); // "Не удалять"
+    QTest::keyClick(tree, Qt::Key_Delete);
+    ASSERT_EQ(ui->taskRequests.size(), 1u);
+    EXPECT_TRUE(ui->taskRequests[0].content.contains("Кухня"));
+    EXPECT_EQ(etaj->Помещения().size(), 1u);
+    EXPECT_FALSE(window->Action("acUndo")->isEnabled()) << "nothing to undo";
+
+    EXPECT_FALSE(window->Action("acPasteFromClipBoard")->isEnabled());
+    QTest::keyClick(tree, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_TRUE(window->Action("acPasteFromClipBoard")->isEnabled()) << "Ctrl+C copied the room";
+    QTest::keyClick(tree, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(etaj->Помещения().size(), 2u) << "Ctrl+V pasted it";
+    EXPECT_TRUE(window->Action("acUndo")->isEnabled());
+}
+
+// A message about a room selects that room when it is clicked; a message whose room
+// has been deleted since selects nothing.
+TEST_F(MainWindowTest, ClickingAMessageSelectsItsRoom)
+{
+    TZorvan_Obj& project = *window->Project();
+    TEtaj* etaj = project.ДобавитьЭтаж();
+    TPomeshenie* kitchen = etaj->СоздатьПомещение();
+    kitchen->Setname("Кухня");
+    TPomeshenie* store = etaj->СоздатьПомещение();
+    store->Setname("Кладовая");
+    window->RefreshFromProject();
+    window->show();
+    window->AppendMessageLineFor("В помещении Кухня есть ошибки", kitchen->Element);
+    window->AppendMessageLineFor("В помещении Кладовая есть ошибки", store->Element);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+
+    const auto click = [&](int aRow) {
+        QListWidget* list = window->lstProtocol;
+        const QRect rect = list->visualItemRect(list->item(aRow));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, rect.center());
+    };
+    const auto* model = static_cast<const TBuildingTreeModel*>(window->AllTreeView->model());
+    click(0);
+    EXPECT_EQ(model->ElementOf(window->AllTreeView->currentIndex()), kitchen->Element);
+
+    TEditingZorvan::УдалитьОграждение(store->Element);
+    window->RefreshFromProject();
+    window->AllTreeView->setCurrentIndex(model->IndexOf(kitchen->Element));
+    click(1);
+    EXPECT_EQ(model->ElementOf(window->AllTreeView->currentIndex()), kitchen->Element);
+}
+
+// Undo gives the focus back to the control that had it when the change was made.
+TEST_F(MainWindowTest, UndoGivesTheFocusBack)
+{
+    TZorvan_Obj& project = *window->Project();
+    project.ДобавитьЭтаж()->СоздатьПомещение()->Setname("Кухня");
+    window->RefreshFromProject();
+    window->show();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    window->pgcMainList->setCurrentIndex(1); // the tree's page
+    window->AllTreeView->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), window->AllTreeView);
+
+    window->Logic().ProjectChanging("Добавление этажа");
+    window->Project()->ДобавитьЭтаж();
+    window->lstProtocol->show();
+    window->lstProtocol->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), window->lstProtocol);
+
+    window->UpdateCommands();
+    window->Action("acUndo")->trigger();
+    EXPECT_EQ(window->Project()->Этажи().size(), 1u);
+    EXPECT_EQ(QApplication::focusWidget(), window->AllTreeView);
+}
+
+// The File menu holds New and Open, and "Ранее открытые" is the stored list from the
+// start, the same one the open button drops down.
+TEST_F(MainWindowTest, TheFileMenuAndTheRecentListAtStart)
+{
+    QFile file(folder + "Старый.zorvan");
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    MakeHistoryFilesList()->Add(folder + "Старый.zorvan", kHistoryFilesMaxIndex);
+    window.reset();
+    window = std::make_unique<TZorvanMainForm>(std::make_shared<TAPPZorvanSettingsImpl>());
+
+    QMenu* fileMenu = window->menuBar()->actions().value(0)->menu();
+    ASSERT_NE(fileMenu, nullptr);
+    QStringList entries;
+    for (QAction* action : fileMenu->actions())
+        entries << action->text();
+    EXPECT_EQ(entries, QStringList({"Новый", "Открыть", "Ранее открытые", "Сохранить", "Сохранить как...", "Выход"}));
+
+    QMenu* recent = window->findChild<QMenu*>("RecentFilesMenu");
+    ASSERT_NE(recent, nullptr);
+    EXPECT_EQ(fileMenu->actions().value(2), recent->menuAction());
+    ASSERT_EQ(recent->actions().size(), 1);
+    EXPECT_EQ(recent->actions()[0]->text(), folder + "Старый.zorvan");
+    EXPECT_TRUE(recent->menuAction()->isEnabled());
+}
+
+TEST_F(MainWindowTest, ProtocolAboutAndRoomBaseCommandsAnswer)
+{
+    // No calculation yet: the protocol command says so on the message line.
+    window->Action("actProtokol")->trigger();
+    ASSERT_FALSE(window->lstProtocol->isHidden());
+    EXPECT_TRUE(window->lstProtocol->item(0)->text().contains("Протокол пуст"));
+
+    // Without the shared library the program's own about box shows the version.
+    ui->messages.clear();
+    window->Action("AboutAct")->trigger();
+    ASSERT_EQ(ui->messages.size(), 1u);
+    EXPECT_EQ(ui->messages[0].caption, "О программе");
+    EXPECT_TRUE(ui->messages[0].text.contains("v.24.0"));
+
+    QAction* roomBase = window->Action("EdKomnAct");
+    EXPECT_TRUE(roomBase->isEnabled());
+}
+
+// The undo button keeps its width whatever its label, so the buttons after it stay.
+TEST_F(MainWindowTest, TheUndoButtonKeepsItsWidth)
+{
+    window->show();
+    auto* top = window->findChild<QToolBar*>("TopPanel");
+    ASSERT_NE(top, nullptr);
+    QWidget* undo = top->widgetForAction(window->Action("acUndo"));
+    ASSERT_NE(undo, nullptr);
+    const int width = undo->width();
+    window->Logic().ProjectChanging("Удаление - помещение с очень длинным наименованием, которое не помещается");
+    window->UpdateCommands();
+    QApplication::processEvents();
+    EXPECT_EQ(undo->width(), width);
+    EXPECT_TRUE(window->Action("acUndo")->toolTip().contains("очень длинным"));
 }
 
 // With ZORVAN_SCREENSHOT_DIR set, leaves a picture of the window with a small

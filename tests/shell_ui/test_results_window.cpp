@@ -8,6 +8,8 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QPointer>
+#include <QPrintPreviewWidget>
+#include <QScreen>
 #include <QSplitter>
 #include <QTabWidget>
 #include <QTableView>
@@ -20,9 +22,11 @@
 #include "calc/results.h"
 #include "model/paths.h"
 #include "model/strategies.h"
+#include "platform/file_dialogs.h"
 #include "platform/folders.h"
 #include "platform/registry.h"
 #include "platform/ui/html_delegate.h"
+#include "platform/ui/report_preview.h"
 #include "platform/ui/window_geometry.h"
 #include "shell/results_reports.h"
 #include "shell/ui/protocol_window.h"
@@ -284,7 +288,7 @@ TEST_F(ResultsWindowTest, ReportTemplateFromTheUsersFolderOverTheResult)
     const QString text = report.document->toPlainText();
     EXPECT_FALSE(text.contains(U("установленный")));
     const auto result = window->Logic().Result();
-    QString expected = U("|Дом.zrv ()|")
+    QString expected = U("|Дом.zrv|")
         + QString::number(static_cast<int>(result->GetНагрузкаСО() / result->GetПлощадьПола())) + U("\n");
     for (int f = 0; f < result->Count(); ++f) {
         expected += U("Этаж ") + result->Items(f)->GetНомер() + U("\n");
@@ -296,6 +300,29 @@ TEST_F(ResultsWindowTest, ReportTemplateFromTheUsersFolderOverTheResult)
 
     // The details template is not there: no report and no complaint.
     EXPECT_EQ(PrepareResultsReport(window->Logic(), 0).outcome, zorvan::ReportOutcome::TemplateNotFound);
+}
+
+// The preview opens over most of the screen with the pages fitted to its width, never
+// as a strip at a few per cent.
+TEST_F(ResultsWindowTest, ThePreviewOpensAtAUsefulSize)
+{
+    TfrmRez* window = Calculate();
+    ASSERT_NE(window, nullptr);
+    const QString installed = tempRoot.path() + U("/installed");
+    QDir().mkpath(installed);
+    ASSERT_TRUE(
+        QFile::copy(QStringLiteral(ZORVAN_SOURCE_BASE_DIR "/Результаты.html"), installed + U("/Результаты.html")));
+    zorvan::PreparedReport report = PrepareResultsReport(window->Logic(), 1);
+    ASSERT_EQ(report.outcome, zorvan::ReportOutcome::Ready);
+    zorvan::ScriptedFileDialogs dialogs;
+    zorvan::ReportPreviewDialog preview(std::move(report.document), dialogs, window);
+    preview.PlaceOver(window);
+    const QRect screen = window->screen()->availableGeometry();
+    EXPECT_GE(preview.width(), screen.width() * 8 / 10);
+    EXPECT_GE(preview.height(), screen.height() * 8 / 10);
+    auto* view = preview.findChild<QPrintPreviewWidget*>();
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->zoomMode(), QPrintPreviewWidget::FitToWidth);
 }
 
 TEST_F(ResultsWindowTest, ShippedTemplatesRenderEveryReport)

@@ -6,6 +6,7 @@
 #include <QDialog>
 #include <QDir>
 #include <QFileInfo>
+#include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -206,6 +207,15 @@ TEST_F(RoomDialogsTest, EditorShowsSectionsGridAndInspector)
     EXPECT_TRUE(editor.InspectorEdits[0]->isReadOnly()) << "the record number is not edited";
     EXPECT_EQ(editor.InspectorEdits[1]->text(), Str("Бытовая комната"));
     EXPECT_EQ(editor.InspectorEdits[4]->text(), Str("1"));
+    // The inspector labels its fields with the base's captions, not the field names.
+    QStringList labels;
+    for (QLineEdit* edit : editor.InspectorEdits)
+        if (auto* form = editor.findChild<QFormLayout*>())
+            if (auto* label = qobject_cast<QLabel*>(form->labelForField(edit)))
+                labels << label->text();
+    EXPECT_EQ(labels,
+        QStringList({Str("№"), Str("Наименование"), Str("Температура, °C"), Str("Приток"), Str("Вытяжка"),
+            Str("Ед. изм."), Str("Доп. код"), Str("Доп. текст"), Str("Примечание")}));
 
     // A text that is no number is refused with a message and the field keeps its value.
     QLineEdit* temperature = editor.InspectorEdits[2];

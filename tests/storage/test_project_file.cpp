@@ -708,9 +708,24 @@ TEST_F(BrokenFileTest, MissingFileLeavesTheOpenProjectAndSaysSo)
     }
     EXPECT_EQ(protocol->lines, QStringList {kFailure});
     expectUntouched();
-    // A folder is no project file either.
-    EXPECT_THROW(load(folder), EZorvanException);
-    expectUntouched();
+    // A folder or a pipe is no project file either, and the message names which: the
+    // path exists, so "not found" would mislead. A pipe is never opened (it could block).
+    const QString pipe = file(QStringLiteral("pipe.zorvan"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    const std::pair<QString, QString> cases[] = {
+        {folder, QStringLiteral("это папка, а не файл проекта")},
+        {pipe, QStringLiteral("это не обычный файл")},
+    };
+    for (const auto& [path, reason] : cases) {
+        try {
+            load(path);
+            ADD_FAILURE() << "loaded " << path.toStdString();
+        } catch (const EZorvanException& error) {
+            EXPECT_TRUE(error.message().contains(reason)) << error.message().toStdString();
+            EXPECT_FALSE(error.message().contains(QStringLiteral("не найден"))) << error.message().toStdString();
+        }
+        expectUntouched();
+    }
 }
 
 TEST_F(ProjectFileTest, NothingOfThePreviousProjectLeaksIntoTheOpenedOne)

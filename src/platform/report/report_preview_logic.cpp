@@ -29,7 +29,7 @@ FileDialogRequest ReportPreviewLogic::ExportRequest(ReportExportFormat format) c
     request.title = pdf ? QStringLiteral("Экспорт отчёта в PDF") : QStringLiteral("Экспорт отчёта в ODT");
     request.filter = pdf ? QStringLiteral("Документ PDF|*.pdf") : QStringLiteral("Текст OpenDocument|*.odt");
     request.defaultSuffix = pdf ? QStringLiteral("pdf") : QStringLiteral("odt");
-    request.folder = Folder(FolderKind::Documents);
+    request.folder = m_exportFolder.isEmpty() ? Folder(FolderKind::Documents) : m_exportFolder;
 
     QString name = m_document->Title().trimmed();
     for (QChar& c : name) {

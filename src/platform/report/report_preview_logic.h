@@ -26,6 +26,8 @@ public:
     // The save dialog offered for an export: filter, suffix, the documents folder and a
     // file name made from the title (characters a file name cannot hold become "_").
     FileDialogRequest ExportRequest(ReportExportFormat format) const;
+    // The folder exports are offered in (the project's); empty: the documents folder.
+    void SetExportFolder(const QString& folder) { m_exportFolder = folder; }
 
     // Asks for a file name and writes the report there. False when the user cancelled or
     // the file could not be written (then the user is told why through UserInteraction()).
@@ -34,6 +36,7 @@ public:
 private:
     std::unique_ptr<ReportDocument> m_document;
     IFileDialogs& m_dialogs;
+    QString m_exportFolder;
 };
 
 } // namespace zorvan

@@ -2,10 +2,14 @@
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QMarginsF>
 #include <QPageLayout>
 #include <QPageSize>
+#include <QPrintPreviewWidget>
 #include <QProgressDialog>
+#include <QScreen>
+#include <QStyle>
 #include <QToolBar>
 
 namespace zorvan {
@@ -43,10 +47,22 @@ void ReportPreviewDialog::PaintPages(QPrinter* printer)
     PrintReport(m_logic.Document(), printer);
 }
 
-void ShowReportPreview(std::unique_ptr<ReportDocument> document, IFileDialogs& dialogs, QWidget* parent)
+void ReportPreviewDialog::PlaceOver(QWidget* parent)
+{
+    const QScreen* screen = parent ? parent->screen() : QGuiApplication::primaryScreen();
+    const QRect area = screen ? screen->availableGeometry() : QRect(0, 0, 1280, 900);
+    const QSize size(area.width() * 9 / 10, area.height() * 9 / 10);
+    setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size, area));
+    if (auto* view = findChild<QPrintPreviewWidget*>())
+        view->setZoomMode(QPrintPreviewWidget::FitToWidth);
+}
+
+void ShowReportPreview(
+    std::unique_ptr<ReportDocument> document, IFileDialogs& dialogs, QWidget* parent, const QString& exportFolder)
 {
     ReportPreviewDialog dialog(std::move(document), dialogs, parent);
-    dialog.setWindowState(dialog.windowState() | Qt::WindowMaximized);
+    dialog.Logic().SetExportFolder(exportFolder);
+    dialog.PlaceOver(parent);
     dialog.exec();
 }
 

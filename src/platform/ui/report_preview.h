@@ -22,6 +22,10 @@ public:
 
     ReportPreviewLogic& Logic() { return m_logic; }
 
+    // Gives the preview most of the screen its parent is on (a window manager may not
+    // honour "maximised") and shows the pages fitted to its width.
+    void PlaceOver(QWidget* parent);
+
 private:
     void PaintPages(QPrinter* printer);
 
@@ -30,7 +34,9 @@ private:
 
 // Shows the report modally in the preview (the caller's window stays blocked until the
 // preview is closed).
-void ShowReportPreview(std::unique_ptr<ReportDocument> document, IFileDialogs& dialogs, QWidget* parent = nullptr);
+// `exportFolder`: where PDF and ODT exports are offered (the documents folder when empty).
+void ShowReportPreview(std::unique_ptr<ReportDocument> document, IFileDialogs& dialogs, QWidget* parent = nullptr,
+    const QString& exportFolder = QString());
 
 // A progress window for a long report: the returned callback shows the rows rendered so
 // far (after half a second) and says stop when the user presses "Отмена". The window

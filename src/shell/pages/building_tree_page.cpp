@@ -303,7 +303,6 @@ bool TBuildingTreePageLogic::ConfirmedDelete(TElement* aElement)
         = zorvan::PlainFromHtml(object->Node ? object->Node->GetText() : TEditingZorvan::ИмяКонструкции(object));
     if (description.isEmpty())
         description = QStringLiteral("Без наименования");
-    projectChanging(QStringLiteral("Удаление - ") + description);
 
     zorvan::TaskDialogRequest request;
     request.title = QStringLiteral("Zorvan");
@@ -338,8 +337,10 @@ bool TBuildingTreePageLogic::ConfirmedDelete(TElement* aElement)
     }
     if (!details.isEmpty())
         request.expandedText = details.join(QLatin1Char('\r')) + QLatin1Char('\r');
+    // A declined deletion changes nothing, so it leaves no step to undo.
     if (zorvan::UserInteraction().TaskDialog(request).result != 100)
         return false;
+    projectChanging(QStringLiteral("Удаление - ") + description);
 
     TElement* parent = aElement->Parent;
     if (!TEditingZorvan::УдалитьОграждение(aElement)) {
@@ -368,10 +369,19 @@ void TBuildingTreePageLogic::move(int aSelectedCount, bool aUp)
     TZorvanTreeElement* node = nodeOf(fSelElementTree);
     if (!node)
         return;
-    projectChanging(aUp ? QStringLiteral("Изменение: переместили элемент в дереве выше")
-                        : QStringLiteral("Изменение: переместили элемент в дереве ниже"));
-    if (aUp ? node->Поднять() : node->Опустить()) {
-        BuildTree(node);
+    // A move past the end changes nothing, so it leaves no step to undo.
+    const auto* parent = dynamic_cast<const TZorvanTreeElement*>(node->Parent);
+    int index = -1;
+    const int count = parent ? static_cast<int>(parent->Children().size()) : 0;
+    for (int i = 0; i < count; ++i)
+        if (parent->Children()[static_cast<size_t>(i)].get() == node)
+            index = i;
+    const bool possible = index >= 0 && (aUp ? index > 0 : index + 1 < count);
+    if (possible) {
+        projectChanging(aUp ? QStringLiteral("Изменение: переместили элемент в дереве выше")
+                            : QStringLiteral("Изменение: переместили элемент в дереве ниже"));
+        if (aUp ? node->Поднять() : node->Опустить())
+            BuildTree(node);
         return;
     }
     m_ctx.project->ShowMessage(aUp ? QStringLiteral("Достигнут предел. Переместить выше не получится.")

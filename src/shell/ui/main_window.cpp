@@ -56,6 +56,7 @@
 #include "shell/ui/pages/page_widgets.h"
 #include "shell/ui/pages/room_grid_page_widget.h"
 #include "shell/ui/protocol_window.h"
+#include "shell/ui/room_base_editor.h"
 #include "shell/ui/room_choice_dialog.h"
 #include "shell/ui/room_numbering_dialog.h"
 #include "shell/ui/window_base_dialog.h"
@@ -161,6 +162,8 @@ TZorvanMainForm::TZorvanMainForm(std::shared_ptr<IAPPZorvanSettings> aAppSetting
     CreateActions();
     CreateLayout();
     ConnectCommands();
+    // The recent files stored by earlier sessions are offered from the start.
+    m_logic->ЗаполнитьМенюИсторииОткрытыхФайлов();
     UpdateCommands();
 
     resize(1100, 720);
@@ -198,6 +201,8 @@ void TZorvanMainForm::CreateLayout()
     m_recentMenu->setObjectName(QStringLiteral("RecentFilesMenu"));
     for (const TMainMenuCategory& category : MainMenuCategories()) {
         QMenu* menu = menuBar()->addMenu(category.caption);
+        // A disabled command says why in its tooltip.
+        menu->setToolTipsVisible(true);
         for (const QString& entry : category.actions) {
             const QString name = entry.section(QLatin1Char('='), 0, 0);
             QAction* action = m_actions.value(name);
@@ -211,6 +216,10 @@ void TZorvanMainForm::CreateLayout()
                     item->setToolTip(action->toolTip());
                 });
                 connect(item, &QAction::triggered, action, &QAction::trigger);
+            } else if (name == QLatin1String("ReOpenAct")) {
+                // "Ранее открытые" is the list itself, the one the open button drops down.
+                m_recentMenu->setTitle(action->text());
+                menu->addMenu(m_recentMenu);
             } else {
                 menu->addAction(action);
             }
@@ -292,6 +301,12 @@ void TZorvanMainForm::CreateLayout()
     for (const char* name : {"RaschVozAct", "InstrAct", "acMasEp"})
         calcMenu->addAction(m_actions.value(QString::fromLatin1(name)));
     m_calcButton = addButton("actRashTeplopot", calcMenu);
+    // The undo caption grows with its label: the button keeps its width (the label is in
+    // its tooltip and menu), so the buttons after it never move into the overflow.
+    if (auto* undo = qobject_cast<QToolButton*>(top->widgetForAction(m_actions.value(QStringLiteral("acUndo"))))) {
+        undo->setToolButtonStyle(Qt::ToolButtonIconOnly);
+        undo->setFixedWidth(undo->sizeHint().width() + 16);
+    }
 
     // The pages.
     pgcMainList = new QTabWidget;
@@ -471,6 +486,7 @@ void TZorvanMainForm::ConnectCommands()
     connect(lstProtocol, &QListWidget::itemClicked, this, [this] {
         if (!lstProtocol->currentItem() && lstProtocol->count() > 0)
             lstProtocol->setCurrentRow(0);
+        SelectMessageElement(lstProtocol->currentItem());
     });
 }
 
@@ -487,7 +503,16 @@ void TZorvanMainForm::CloseWindow()
 
 void TZorvanMainForm::ShowProtocol()
 {
-    TfrmProtocol::ShowZorvanProtocol(m_logic->Protocol());
+    if (!TfrmProtocol::ShowZorvanProtocol(m_logic->Protocol()))
+        m_logic->ShowSmartMessage(
+            QStringLiteral("Протокол пуст: выполните расчет теплопотерь (F9) или выберите помещение в дереве."),
+            QStringLiteral("Zorvan"), false);
+}
+
+void TZorvanMainForm::ShowRoomBaseEditor()
+{
+    TBazaPomFrm editor(this);
+    editor.exec();
 }
 
 void TZorvanMainForm::ChooseStyle(const QString& aStyle)
@@ -562,6 +587,24 @@ void TZorvanMainForm::RefreshFromProject()
         AllTreeView->expand(index);
     }
     TreeClick();
+    RestoreFocus(project ? project->FActiveControlName : QString());
+}
+
+void TZorvanMainForm::RestoreFocus(const QString& aControlName)
+{
+    // The control that had the focus when the snapshot was taken (or the file was saved)
+    // gets it back; a tool bar's button hands it to the tree instead.
+    if (aControlName.isEmpty() || !isVisible())
+        return;
+    QWidget* control = findChild<QWidget*>(aControlName);
+    for (QWidget* up = control; up && up != this; up = up->parentWidget()) {
+        if (qobject_cast<QToolBar*>(up)) {
+            control = AllTreeView;
+            break;
+        }
+    }
+    if (control && control->parentWidget() && control->parentWidget()->isVisible() && control->isEnabled())
+        control->setFocus(Qt::OtherFocusReason);
 }
 
 void TZorvanMainForm::ResetForNewProject()
@@ -700,6 +743,34 @@ void TZorvanMainForm::AppendMessageLine(const QString& aLine)
     lstProtocol->setCurrentRow(lstProtocol->count() - 1);
 }
 
+void TZorvanMainForm::AppendMessageLineFor(const QString& aLine, const TElement* aElement)
+{
+    AppendMessageLine(aLine);
+    if (aElement)
+        lstProtocol->item(lstProtocol->count() - 1)
+            ->setData(kMessageElementRole, QVariant::fromValue(reinterpret_cast<quintptr>(aElement)));
+}
+
+void TZorvanMainForm::SelectMessageElement(const QListWidgetItem* aItem)
+{
+    const quintptr wanted = aItem ? aItem->data(kMessageElementRole).value<quintptr>() : 0;
+    if (wanted == 0)
+        return;
+    // The element may be gone since the message was written: it is looked for among the
+    // tree's elements by address, never read through the stored pointer.
+    for (int i = 0; i < m_treeModel->NodeCount(); ++i) {
+        TElement* element = m_treeModel->ElementAtAbsoluteIndex(i);
+        if (reinterpret_cast<quintptr>(element) != wanted)
+            continue;
+        const QModelIndex index = m_treeModel->IndexOf(element);
+        pgcMainList->setCurrentIndex(1);
+        AllTreeView->setCurrentIndex(index);
+        AllTreeView->expand(index);
+        AllTreeView->scrollTo(index);
+        return;
+    }
+}
+
 void TZorvanMainForm::ClearMessageLine()
 {
     lstProtocol->clear();
@@ -726,6 +797,10 @@ void TZorvanMainForm::ClearModifiedMarks()
 void TZorvanMainForm::FillRecentFilesMenu(const QStringList& aFiles)
 {
     m_recentMenu->clear();
+    m_recentMenu->menuAction()->setEnabled(!aFiles.isEmpty());
+    m_recentMenu->menuAction()->setToolTip(aFiles.isEmpty()
+            ? QStringLiteral("Недоступно: список ранее открытых файлов пуст, откройте или сохраните проект")
+            : QString());
     for (const QString& file : aFiles) {
         QAction* item = m_recentMenu->addAction(file);
         item->setIcon(QApplication::style()->standardIcon(QStyle::SP_FileIcon));

@@ -19,6 +19,7 @@ class QComboBox;
 class QDialog;
 class QLabel;
 class QListWidget;
+class QListWidgetItem;
 class QMenu;
 class QSplitter;
 class QTabWidget;
@@ -50,6 +51,7 @@ public:
     void SetCaption(const QString& aCaption) override;
     void SetStatusText(int aPanel, const QString& aText) override;
     void AppendMessageLine(const QString& aLine) override;
+    void AppendMessageLineFor(const QString& aLine, const TElement* aElement) override;
     void ClearMessageLine() override;
     void ShowBalloon(const QString& aTitle, const QString& aText) override;
     void CommitPendingEdit() override;
@@ -65,6 +67,7 @@ public:
     void CloseWindow() override;
     void ShowFindDialog() override;
     void ShowProtocol() override;
+    void ShowRoomBaseEditor() override;
     int SelectedNodeCount() const override;
     QString SelectedCaption() const override;
 
@@ -91,6 +94,10 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // The role of a message line's element (its address) in the message line.
+    static constexpr int kMessageElementRole = Qt::UserRole + 1;
+    void SelectMessageElement(const QListWidgetItem* aItem);
+    void RestoreFocus(const QString& aControlName);
     void CreateActions();
     void CreateLayout();
     QWidget* CreateRoomPage();

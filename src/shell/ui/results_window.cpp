@@ -171,7 +171,9 @@ void TfrmRez::PrintReport(int aNumber)
     if (prepared.outcome != zorvan::ReportOutcome::Ready || !prepared.document)
         return;
     WidgetFileDialogs dialogs(this);
-    zorvan::ShowReportPreview(std::move(prepared.document), dialogs, this);
+    // Exports are offered next to the project, under its name (the report's title).
+    const QString folder = m_logic->Result() ? m_logic->Result()->GetFolderPoject() : QString();
+    zorvan::ShowReportPreview(std::move(prepared.document), dialogs, this, folder);
 }
 
 void TfrmRez::ShowProtocol()

@@ -16,6 +16,7 @@
 #include <QVBoxLayout>
 
 #include <limits>
+#include <utility>
 
 #include "platform/errors.h"
 #include "platform/ui/window_geometry.h"
@@ -118,6 +119,27 @@ QList<TDataPacketModel::Column> GridColumns()
     };
 }
 
+// The record inspector's label of a field: the base's Russian caption, the field's
+// own name only for a field this program does not know.
+QString FieldCaption(const QString& aField)
+{
+    static const std::pair<const QString*, const char*> kCaptions[] = {
+        {&room_fields::N, "№"},
+        {&room_fields::Name, "Наименование"},
+        {&room_fields::Temperature, "Температура, °C"},
+        {&room_fields::Pritok, "Приток"},
+        {&room_fields::Vyt, "Вытяжка"},
+        {&room_fields::Ed, "Ед. изм."},
+        {&room_fields::Podrras, "Доп. код"},
+        {&room_fields::Koled, "Доп. текст"},
+        {&room_fields::Prim, "Примечание"},
+    };
+    for (const auto& [field, caption] : kCaptions)
+        if (aField.compare(*field, Qt::CaseInsensitive) == 0)
+            return QString::fromUtf8(caption);
+    return aField;
+}
+
 QPushButton* Button(const QString& aCaption)
 {
     auto* button = new QPushButton(aCaption);
@@ -185,7 +207,7 @@ TBazaPomFrm::TBazaPomFrm(QWidget* parent)
         auto* edit = new QLineEdit;
         edit->setObjectName(QStringLiteral("ed") + first.Field(field).name);
         InspectorEdits.append(edit);
-        m_inspector->addRow(first.Field(field).name, edit);
+        m_inspector->addRow(FieldCaption(first.Field(field).name), edit);
         connect(edit, &QLineEdit::editingFinished, this, [this, field] { InspectorEdited(field); });
     }
     rightLayout->addWidget(inspector, 2);

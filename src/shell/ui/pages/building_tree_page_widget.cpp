@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QItemSelectionModel>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QToolBar>
 #include <QToolButton>
@@ -56,7 +57,8 @@ TBuildingTreePageWidget::TBuildingTreePageWidget(
     m_tree->setObjectName(QStringLiteral("AllTreeView"));
     m_tree->setHeaderHidden(true);
     m_tree->setIndentation(20);
-    m_tree->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    // One node at a time: every command of the tree works on one node.
+    m_tree->setSelectionMode(QAbstractItemView::SingleSelection);
     m_tree->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_model = new TBuildingTreeModel(m_tree);
     m_tree->setModel(m_model);
@@ -64,9 +66,53 @@ TBuildingTreePageWidget::TBuildingTreePageWidget(
     connect(
         m_tree->selectionModel(), &QItemSelectionModel::currentChanged, this, &TBuildingTreePageWidget::CurrentChanged);
     treeLayout->addWidget(m_tree);
+
+    // The tree's commands on its context menu, and the usual keys while the tree has
+    // the focus (they must not reach the grids' editors).
+    const auto action = [&aActions](const char* aName) { return aActions.value(QString::fromLatin1(aName)); };
+    m_contextMenu = new QMenu(this);
+    m_contextMenu->setObjectName(QStringLiteral("TreeContextMenu"));
+    m_contextMenu->setToolTipsVisible(true);
+    for (const char* name : {"AddEtAct", "AddKomnAct", "AddOgrAct"})
+        m_contextMenu->addAction(action(name));
+    m_contextMenu->addSeparator();
+    for (const char* name : {"acCopyToClipboard", "acPasteFromClipBoard", "acCopyToFile", "acPasteFromFile"})
+        m_contextMenu->addAction(action(name));
+    m_contextMenu->addSeparator();
+    m_contextMenu->addAction(action("DelPomOgrTreeAct"));
+    m_contextMenu->addAction(up);
+    m_contextMenu->addAction(down);
+    m_contextMenu->addSeparator();
+    m_contextMenu->addAction(action("actExpand"));
+    m_contextMenu->addAction(action("actCollapse"));
+    m_contextMenu->addAction(action("acFind"));
+    m_tree->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_tree, &QWidget::customContextMenuRequested, this,
+        [this](const QPoint& aAt) { m_contextMenu->popup(m_tree->viewport()->mapToGlobal(aAt)); });
+    m_keys = {{QKeySequence::Delete, action("DelPomOgrTreeAct")}, {QKeySequence::Copy, action("acCopyToClipboard")},
+        {QKeySequence::Paste, action("acPasteFromClipBoard")}};
+    // Taken before the view sees them: the view would copy the caption's text itself.
+    m_tree->installEventFilter(this);
 }
 
 int TBuildingTreePageWidget::SelectedNodeCount() const
 {
     return static_cast<int>(m_tree->selectionModel()->selectedRows().size());
+}
+
+bool TBuildingTreePageWidget::eventFilter(QObject* aWatched, QEvent* aEvent)
+{
+    if (aWatched == m_tree && (aEvent->type() == QEvent::KeyPress || aEvent->type() == QEvent::ShortcutOverride)) {
+        auto* key = static_cast<QKeyEvent*>(aEvent);
+        for (const auto& [sequence, command] : m_keys) {
+            if (!command || !key->matches(sequence))
+                continue;
+            // The override claims the key for the tree, so no window shortcut takes it.
+            if (aEvent->type() == QEvent::KeyPress && command->isEnabled())
+                command->trigger();
+            aEvent->accept();
+            return aEvent->type() == QEvent::KeyPress;
+        }
+    }
+    return QWidget::eventFilter(aWatched, aEvent);
 }

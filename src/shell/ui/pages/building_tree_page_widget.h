@@ -1,14 +1,19 @@
 #pragma once
 // The building tree page's widget: its toolbar (add floor, room with its menu,
 // enclosure, delete, move up and down, expand and collapse) over the tree of the
-// building drawn from TBuildingTreeModel. The commands are the window's (from its
+// building drawn from TBuildingTreeModel, with the tree's context menu and keys (Del,
+// Ctrl+C, Ctrl+V). The commands are the window's (from its
 // command registry) or the page's own (TBuildingTreePageLogic); the window runs each
 // through its failure handling.
 
 #include <QMap>
 #include <QWidget>
 
+#include <QKeySequence>
+
 #include <functional>
+#include <utility>
+#include <vector>
 
 #include "shell/pages/building_tree_page.h"
 
@@ -31,7 +36,12 @@ public:
     TBuildingTreeModel* Model() const { return m_model; }
     // The menu of the add-room button.
     QMenu* AddRoomMenu() const { return m_addRoomMenu; }
+    // The tree's context menu: the tree's commands.
+    QMenu* ContextMenu() const { return m_contextMenu; }
     int SelectedNodeCount() const;
+
+protected:
+    bool eventFilter(QObject* aWatched, QEvent* aEvent) override;
 
 signals:
     // The current node of the tree changed.
@@ -43,4 +53,7 @@ private:
     QTreeView* m_tree = nullptr;
     TBuildingTreeModel* m_model = nullptr;
     QMenu* m_addRoomMenu = nullptr;
+    QMenu* m_contextMenu = nullptr;
+    // The keys the tree takes for the window's commands.
+    std::vector<std::pair<QKeySequence::StandardKey, QAction*>> m_keys;
 };
