@@ -16,9 +16,9 @@
 
 #include <array>
 
+#include "model/reference_table.h"
 #include "platform/data_packet.h"
 #include "platform/user_interaction.h"
-#include "shell/reference_table.h"
 
 // One section of the base: its file, its group caption in the room choice and its
 // label in the editor's list of unsaved changes.

@@ -10,10 +10,10 @@
 #include <array>
 #include <optional>
 
+#include "model/reference_table.h"
 #include "platform/data_packet.h"
 #include "platform/data_packet_model.h"
 #include "platform/user_interaction.h"
-#include "shell/reference_table.h"
 
 // One table of the base: its file and its caption.
 struct TWindowBaseTable {

@@ -7,7 +7,7 @@
 
 #include "model/exception.h"
 #include "model/paths.h"
-#include "shell/reference_table.h"
+#include "model/reference_table.h"
 #include "support/temp_env.h"
 
 using namespace zorvan;

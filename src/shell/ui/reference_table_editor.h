@@ -6,8 +6,8 @@
 #include <QList>
 #include <QWidget>
 
+#include "model/reference_table.h"
 #include "platform/data_packet_model.h"
-#include "shell/reference_table.h"
 
 class QTableView;
 

@@ -15,8 +15,8 @@
 #include <QVBoxLayout>
 
 #include "model/constructions.h"
+#include "platform/ui/decimal_spin_box.h"
 #include "platform/user_interaction.h"
-#include "shell/ui/pages/decimal_spin_box.h"
 
 using T = TConstructionTablePageLogic;
 

@@ -15,7 +15,7 @@
 #include <QVBoxLayout>
 
 #include "model/exception.h"
-#include "shell/ui/pages/decimal_spin_box.h"
+#include "platform/ui/decimal_spin_box.h"
 
 namespace {
 

@@ -22,8 +22,8 @@
 #include <algorithm>
 
 #include "model/project.h"
+#include "platform/ui/decimal_spin_box.h"
 #include "platform/user_interaction.h"
-#include "shell/ui/pages/decimal_spin_box.h"
 
 using F = TGeneralDataPageLogic::TField;
 

@@ -15,8 +15,8 @@
 #include <QVBoxLayout>
 
 #include "platform/text_format.h"
+#include "platform/ui/decimal_spin_box.h"
 #include "shell/pages/arithmetic_expression.h"
-#include "shell/ui/pages/decimal_spin_box.h"
 #include "shell/ui/pages/floor_on_ground_panel_widget.h"
 
 // The grid's model as the shared HTML delegate reads it: the plain-text and bar roles

@@ -1,4 +1,4 @@
-#include "shell/ui/pages/decimal_spin_box.h"
+#include "platform/ui/decimal_spin_box.h"
 
 #include <QRegularExpression>
 

@@ -1,4 +1,4 @@
-#include "shell/reference_table.h"
+#include "model/reference_table.h"
 
 #include "model/exception.h"
 #include "model/paths.h"
