@@ -14,6 +14,7 @@
 #include "climate/ui/climate_windows.h"
 #include "model/paths.h"
 #include "model/project.h"
+#include "passport_sp50/ui/passport_windows.h"
 #include "platform/folders.h"
 #include "platform/secret_store.h"
 #include "platform/ui/widget_file_dialogs.h"
@@ -110,6 +111,7 @@ int main(int argc, char** argv)
     zorvan::SetSecretStore(zorvan::MakeKeyringSecretStore());
     InstallCalcProgressWindow();
     InstallResultsWindow();
+    InstallEnPaspWindows();
     InstallClimateWindows();
     zorvan::storage::InstallProjectTextCodec();
 

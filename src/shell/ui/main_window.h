@@ -67,6 +67,7 @@ public:
     void ShowProtocol() override;
     int SelectedNodeCount() const override;
     QString SelectedCaption() const override;
+    void ShowPage(const QString& aCaption) override;
 
     TBuildingTreeModel* TreeModel() const { return m_treeModel; }
     TRoomGridPageWidget* RoomGrid() const { return m_roomGrid; }
