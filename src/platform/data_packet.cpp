@@ -505,6 +505,12 @@ bool TDataPacket::SameContent(const TDataPacket& other) const
 
 void TDataPacket::LoadFromBytes(const QByteArray& bytes)
 {
+    // The binary form of a data packet starts with these four bytes; only the XML form
+    // is read, and the user should hear which form it is rather than of broken XML.
+    if (bytes.startsWith(QByteArrayLiteral("\x96\x19\xE0\xBD"))) {
+        throw DataPacketError(QStringLiteral("таблица записана в двоичном виде, а программа читает только таблицы "
+                                             "в виде XML; замените файл таблицей в виде XML"));
+    }
     pugi::xml_document document;
     try {
         xml::LoadDocument(document, bytes);

@@ -43,7 +43,8 @@
 //   field is the empty text, of any other type it is null. An attribute repeated in
 //   one element counts once, the first one.
 //
-// Reading checks everything against what was declared; any fault raises
+// Only the XML form is read: a packet in the binary form is refused with a message
+// that says so. Reading checks everything against what was declared; any fault raises
 // DataPacketError with a Russian message that names the place. Writing goes through a
 // temporary file that replaces the old one only when complete; a file that cannot be
 // written raises DataPacketError and leaves the old file as it was.

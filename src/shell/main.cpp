@@ -15,6 +15,7 @@
 #include "climate/ui/climate_windows.h"
 #include "model/paths.h"
 #include "model/project.h"
+#include "passport_sp50/ui/passport_windows.h"
 #include "platform/folders.h"
 #include "platform/secret_store.h"
 #include "platform/settings_values.h"
@@ -121,6 +122,7 @@ int main(int argc, char** argv)
     zorvan::SetSecretStore(zorvan::MakeKeyringSecretStore());
     InstallCalcProgressWindow();
     InstallResultsWindow();
+    InstallEnPaspWindows();
     InstallClimateWindows();
     zorvan::storage::InstallProjectTextCodec();
     SetHelpOpener([](const QUrl& aUrl) { return QDesktopServices::openUrl(aUrl); });

@@ -10,6 +10,7 @@
 #include "shell/pages/general_data_page.h"
 #include "shell/room_tools.h"
 #include "shell/start_menu.h"
+#include "shell/passport_command.h"
 
 using namespace Qt::StringLiterals;
 
@@ -165,8 +166,8 @@ void FillMainFormCommands(TCommandRegistry& aRegistry, TZorvanMainFormLogic* aLo
     add({u"acReplForShabl"_s, u"Инструменты"_s, u"Изменить"_s, u"Изменить характеристики помещения по шаблону"_s,
             u"F6"_s, false, true},
         {}, {}, u"нет окна шаблонов помещений"_s);
-    add({u"acMasEp"_s, u"Расчеты"_s, u"Мастер Энергопаспорта"_s, u""_s, u""_s, false, true}, {}, {},
-        u"нет мастера энергопаспорта"_s);
+    add({u"acMasEp"_s, u"Расчеты"_s, u"Мастер Энергопаспорта"_s, u""_s, u""_s, false, true},
+        [L, H] { RunEnergyPassportWizard(*L, H); });
     add({u"actExpand"_s, u"Описание помещений"_s, u"Развернуть"_s, u"Развернуть все узлы"_s, u""_s, false, true},
         [H] { H->ExpandTree(true); });
     add({u"actCollapse"_s, u"Описание помещений"_s, u"Свернуть"_s, u""_s, u""_s, false, true},

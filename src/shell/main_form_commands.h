@@ -29,6 +29,8 @@ public:
     // How many nodes are selected in the tree, and the caption of the current one.
     virtual int SelectedNodeCount() const = 0;
     virtual QString SelectedCaption() const = 0;
+    // Brings the page with that caption to the front ("Общие данные").
+    virtual void ShowPage(const QString& aCaption) { (void)aCaption; }
 };
 
 struct TMainMenuCategory {

@@ -203,6 +203,7 @@ TEST(DataPacket, RefusesMalformedInputWithMessageAndKeepsTable)
     const char* whole = R"(<FIELD attrname="T" fieldtype="i2"/>)";
     const Malformed cases[] = {
         {"not XML", "just text", "не является таблицей данных"},
+        {"binary packet", QByteArray("\x96\x19\xE0\xBD\x01\x00\x00\x00", 8), "в двоичном виде"},
         {"truncated", Packet(name).left(60), "не является таблицей данных"},
         {"other root", "<DATA/>", "DATAPACKET"},
         {"no field list", "<DATAPACKET><ROWDATA/></DATAPACKET>", "METADATA"},

@@ -642,6 +642,13 @@ QString TZorvanMainForm::SelectedCaption() const
     return index.isValid() ? index.data().toString() : QString();
 }
 
+void TZorvanMainForm::ShowPage(const QString& aCaption)
+{
+    for (int i = 0; i < pgcMainList->count(); ++i)
+        if (pgcMainList->tabText(i) == aCaption)
+            pgcMainList->setCurrentIndex(i);
+}
+
 void TZorvanMainForm::FillRecentRoomTypesMenu(const QStringList& aTypes)
 {
     for (QAction* action : m_recentRoomActions) {

@@ -70,6 +70,7 @@ public:
     void ShowRoomBaseEditor() override;
     int SelectedNodeCount() const override;
     QString SelectedCaption() const override;
+    void ShowPage(const QString& aCaption) override;
 
     TBuildingTreeModel* TreeModel() const { return m_treeModel; }
     TRoomGridPageWidget* RoomGrid() const { return m_roomGrid; }

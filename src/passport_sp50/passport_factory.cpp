@@ -1,0 +1,213 @@
+#include "passport_sp50/passport_factory.h"
+
+#include <any>
+#include <cmath>
+
+#include "model/adapters.h"
+#include "model/elements.h"
+#include "model/exception.h"
+#include "model/protocol.h"
+#include "passport_sp50/energo_calc.h"
+#include "platform/text_format.h"
+#include "platform/user_interaction.h"
+
+using namespace zorvan;
+using V = TValueIndex;
+
+namespace {
+
+std::shared_ptr<IEnPaspWindows>& Windows()
+{
+    static std::shared_ptr<IEnPaspWindows> windows;
+    return windows;
+}
+
+// Equal texts where only the case of the Latin letters A-Z may differ.
+bool SameLatinText(const QString& aA, const QString& aB)
+{
+    if (aA.size() != aB.size())
+        return false;
+    for (qsizetype i = 0; i < aA.size(); ++i) {
+        QChar a = aA[i];
+        QChar b = aB[i];
+        if (a.unicode() >= 'A' && a.unicode() <= 'Z')
+            a = QChar(a.unicode() + 32);
+        if (b.unicode() >= 'A' && b.unicode() <= 'Z')
+            b = QChar(b.unicode() + 32);
+        if (a != b)
+            return false;
+    }
+    return true;
+}
+
+struct TCheckRow {
+    V field;
+    double threshold;
+    const char* text;
+};
+
+const TCheckRow kCheckRows[] = {
+    {V::enОтаплОбъемЗдания, 0.1, "Отапливаемый Объем Здания было %2.1f, станет %2.1f"},
+    {V::enОтаплОбъемЖилойЧасти, 0.1, "Отапливаемый Объем жилой части было %2.1f, станет %2.1f"},
+    {V::enОтаплОбъемОбщестЧасти, 0.1, "Отапливаемый Объем общественной части было %2.1f, станет %2.1f"},
+    {V::enОтаплОбъемТехнЧастиЛЛУ, 0.1, "Отапливаемый Объем технической части и ЛЛУ было %2.1f, станет %2.1f"},
+    {V::enСуммаПлощЭтажЗдания, 0.1, "Сумма площадей этажей здания части было %2.1f, станет %2.1f"},
+    {V::enПлощПолаЖилПомещ, 0.1, "Площадь пола жилых помещений было %2.1f, станет %2.1f"},
+    {V::enВысотаДоВытяжнойШахты, 0.1, "Высота до вытяжной шахты было %2.1f, станет %2.1f"},
+    {V::enОбщаяПлощНарОгр, 0.1, "Общая площадь наружных ограждений было %2.1f, станет %2.1f"},
+    {V::enОбщаяПлощФасадов, 0.1, "Общая площадь фасадов было %2.1f, станет %2.1f"},
+    {V::enОбщаяПлощНарСтенЖилПом, 0.1, "Общая площадь наружных стен жилых помещений было %2.1f, станет %2.1f"},
+    {V::enОбщаяПлощНарСтенОбщПом, 0.1, "Общая площадь наружных стен общественных помещений было %2.1f, станет %2.1f"},
+    {V::enОбщаяПлощНарСтенТехПомЛЛУ, 0.1, "Общая площадь наружных стен тех. помещений и ЛЛУ было %2.1f, станет %2.1f"},
+    {V::enПлощадьСтенЗдания, 0.1, "Общая площадь наружных стен здания части было %2.1f, станет %2.1f"},
+    {V::enПлощОстеклС, 0.1, "Площадь остекления (Север) было %2.1f, станет %2.1f"},
+    {V::enПлощОстеклСВ, 0.1, "Площадь остекления (Север-Восток) было %2.1f, станет %2.1f"},
+    {V::enПлощОстеклВ, 1, "Площадь остекления (Восток) было %2.1f, станет %2.1f"},
+    {V::enПлощОстеклЮВ, 1, "Площадь остекления (Юго-Восток) было %2.1f, станет %2.1f"},
+    {V::enПлощОстеклЮ, 1, "Площадь остекления (Юг) было %2.1f, станет %2.1f"},
+    {V::enПлощОстеклЮЗ, 1, "Площадь остекления (Юго-Запад]) было %2.1f, станет %2.1f"},
+    {V::enПлощОстеклЗ, 1, "Площадь остекления (Запад]]) было %2.1f, станет %2.1f"},
+    {V::enПлощОстеклСЗ, 1, "Площадь остекления (Северо-Запад]]) было %2.1f, станет %2.1f"},
+    {V::enПлощПокрытий, 1, "Площадь покрыйтий было %2.1f, станет %2.1f"},
+    {V::enПлощВсегоОстекл, 1, "Площадь всего остекления части было %2.1f, станет %2.1f"},
+    {V::enПлощЗенитнФонар, 1, "Площадь зенитных фонарей было %2.1f, станет %2.1f"},
+    {V::enПлощВходДверей, 1, "Площадь входных дверей было %2.1f, станет %2.1f"},
+    {V::enПлощВитражей, 1, "Площадь ветражей было %2.1f, станет %2.1f"},
+    {V::enКоэфКомпактн, 1, "Коэффициент компактности было %2.1f, станет %2.1f"},
+    {V::enКоэфОстекления, 0.1, "Коэффициент остеклкения было %2.1f, станет %2.1f"},
+    {V::enПлощЭксплКровли, 0.1, "Площадь эксплуатируемой кровли было %2.1f, станет %2.1f"},
+    {V::enПлощСовмещКровлПокр, 0.1, "Площадь совмещенного кровельного покрытия было %2.1f, станет %2.1f"},
+    {V::enПлощПерекрытНадПодвал, 0.1, "Площадь перекрыт над подвалом было %2.1f, станет %2.1f"},
+    {V::enПлощПерекрытНадПроезд, 0.1, "Площадь перекрытия над проездами было %2.1f, станет %2.1f"},
+};
+
+} // namespace
+
+void SetEnPaspWindows(std::shared_ptr<IEnPaspWindows> aWindows)
+{
+    Windows() = std::move(aWindows);
+}
+
+IEnPaspWindows& EnPaspWindows()
+{
+    if (!Windows())
+        throw EZorvanException(QStringLiteral("Окна энергетического паспорта не подключены к программе"));
+    return *Windows();
+}
+
+// ---- the factory ----
+
+std::shared_ptr<IПаспорт> TFactoryEnPasport::CreateПаспорт(int aFrmEnPasp)
+{
+    if (aFrmEnPasp == 0)
+        return std::make_shared<TЭнергоПаспортаСП50>();
+    if (aFrmEnPasp == 1)
+        return std::make_shared<TЭнергоПаспортаСНиП>();
+    return nullptr;
+}
+
+std::shared_ptr<IПаспорт> TFactoryEnPasport::CreateПаспорт(const QString& aFrmEnPasp)
+{
+    if (SameLatinText(aFrmEnPasp, QStringLiteral("СП 50.13330.2012")))
+        return std::make_shared<TЭнергоПаспортаСП50>();
+    if (SameLatinText(aFrmEnPasp, QStringLiteral("СНиП 23-02-2003")))
+        return std::make_shared<TЭнергоПаспортаСНиП>();
+    return nullptr;
+}
+
+// ---- SP 50.13330.2012 ----
+
+std::shared_ptr<IПроверкаИмеющихсяДанныхВПаспорте> TЭнергоПаспортаСП50::ПроверитьИмеющиесяДанные(
+    std::shared_ptr<IДанЭнергоПаспорта> aДанные, std::shared_ptr<IПроект> aПроект)
+{
+    auto checker = std::make_shared<TПроверкаИмеющихсяДанныхВПаспорте>();
+    if (!aДанные)
+        return checker;
+    // The fresh geometry goes into a record of its own; the caller's record is only read
+    // (its total glazing included: the fresh one sums the same areas the calculation does).
+    auto fresh = std::make_shared<TZorvanEnData>();
+    TZorvanEnergoCalc::CalcДанныеЭнергоПаспорта(fresh, aПроект, nullptr, nullptr);
+    for (const TCheckRow& row : kCheckRows) {
+        const double stored = aДанные->GetFieldValue(row.field)->AsDouble();
+        if (!(stored > row.threshold))
+            continue;
+        const double recalculated = fresh->GetFieldValue(row.field)->AsDouble();
+        if (std::fabs(stored - recalculated) > 1)
+            checker->Добавить(Format(QString::fromUtf8(row.text), {stored, recalculated}));
+    }
+    return checker;
+}
+
+void TЭнергоПаспортаСП50::ЗапуститьМастер(std::shared_ptr<IДанЭнергоПаспорта> aДанные, std::shared_ptr<IПроект> aПроект,
+    std::shared_ptr<IКлиматология> aКлиматология, TZorvan_Obj*, const QString& aPath, bool aОставитьПрежние)
+{
+    if (!aДанные)
+        return;
+    auto protocol = std::make_shared<TZorvanMultiProtocolStrategy>();
+    if (!aОставитьПрежние)
+        TZorvanEnergoCalc::CalcДанныеЭнергоПаспорта(aДанные, aПроект, aКлиматология, protocol);
+    const double h0 = aДанные->GetFieldValue(V::enВысотаТиповогоЭтажа)->AsDouble();
+    if (!EnPaspWindows().ShowMaster(aДанные, protocol, aPath))
+        return;
+
+    const double height = aДанные->GetFieldValue(V::enВысотаТиповогоЭтажа)->AsDouble();
+    if (height != h0 && aПроект) {
+        for (int i = 0; i < aПроект->GetКоличествоЭтажей(); ++i) {
+            const std::shared_ptr<IЭтаж> floor = aПроект->GetЭтаж(i);
+            const std::any object = floor ? floor->GetОбъект() : std::any();
+            if (TEtaj* const* etaj = std::any_cast<TEtaj*>(&object); etaj && *etaj)
+                (*etaj)->Height = height;
+        }
+        const auto misc = protocol->GetZorvanAddToProtocol(TТипПротоколаНаимование::TТип::тпрРазное);
+        misc->AddToProtocol(QStringLiteral("\r\n!!! Изменилась высота типового этажа, пересчет объёмов помещений."));
+        aДанные->GetFieldValue(V::enОтаплОбъемЗдания)->SetDouble(TZorvanEnergoCalc::CalcОтаплОбъемаЗдан(aПроект, misc));
+        aДанные->GetFieldValue(V::enОтаплОбъемЖилойЧасти)
+            ->SetDouble(TZorvanEnergoCalc::CalcОбъёмЖилыхПомещ(aПроект, misc));
+        aДанные->GetFieldValue(V::enОтаплОбъемОбщестЧасти)
+            ->SetDouble(TZorvanEnergoCalc::CalcОбъёмОбществПомещ(aПроект, misc));
+        aДанные->GetFieldValue(V::enОтаплОбъемТехнЧастиЛЛУ)
+            ->SetDouble(TZorvanEnergoCalc::CalcОбъёмЛЛУПомещ(aПроект, misc));
+        misc->AddToProtocol(QStringLiteral("-------\r\n"));
+    }
+    TZorvanEnergoCalc::CalcЭнергоПаспорт(aДанные, aПроект, aДанные->GetСолнечРад(), protocol);
+    TZorvanEnergoCalc::GetПротокол(aДанные, protocol);
+    EnPaspWindows().ShowEnPasp(aДанные, protocol, aPath);
+}
+
+void TЭнергоПаспортаСП50::ПоказатьПаспорт(
+    std::shared_ptr<IПроект> aПроект, std::shared_ptr<IДанЭнергоПаспорта> aДанные, TZorvan_Obj*, const QString& aPath)
+{
+    if (!aДанные)
+        return;
+    if (aПроект)
+        aДанные->SetВсеКонструкции(aПроект->GetКонструкции());
+    EnPaspWindows().ShowEnPasp(aДанные, nullptr, aPath);
+}
+
+// ---- SNiP 23-02-2003 ----
+
+QString TЭнергоПаспортаСНиП::NotAvailableText()
+{
+    return QStringLiteral("Энергетический паспорт по СНиП 23-02-2003 пока недоступен. Выберите в параметрах "
+                          "программы методику СП 50.13330.2012.");
+}
+
+std::shared_ptr<IПроверкаИмеющихсяДанныхВПаспорте> TЭнергоПаспортаСНиП::ПроверитьИмеющиесяДанные(
+    std::shared_ptr<IДанЭнергоПаспорта>, std::shared_ptr<IПроект>)
+{
+    return std::make_shared<TПроверкаИмеющихсяДанныхВПаспорте>();
+}
+
+void TЭнергоПаспортаСНиП::ЗапуститьМастер(std::shared_ptr<IДанЭнергоПаспорта>, std::shared_ptr<IПроект>,
+    std::shared_ptr<IКлиматология>, TZorvan_Obj*, const QString&, bool)
+{
+    UserInteraction().MessageBox(
+        QStringLiteral("Zorvan"), NotAvailableText(), MessageKind::Information, {MessageAnswer::Ok});
+}
+
+void TЭнергоПаспортаСНиП::ПоказатьПаспорт(
+    std::shared_ptr<IПроект>, std::shared_ptr<IДанЭнергоПаспорта>, TZorvan_Obj*, const QString&)
+{
+    UserInteraction().MessageBox(
+        QStringLiteral("Zorvan"), NotAvailableText(), MessageKind::Information, {MessageAnswer::Ok});
+}

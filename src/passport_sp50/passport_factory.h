@@ -1,0 +1,94 @@
+#pragma once
+// The energy passport by one of two norms, as the main window sees it: the factory
+// makes the variant of the norm named in the settings, and the window talks to it only
+// through IПаспорт: check the values already in the passport record, run the wizard
+// with the calculation and the passport window, or show the window over the stored
+// values.
+//
+// The windows live above this library: the variant reaches them through
+// IEnPaspWindows, which the program installs (InstallEnPaspWindows in the passport's
+// ui library). Until something is installed, a call that needs a window raises
+// EZorvanException.
+
+#include <QString>
+
+#include <memory>
+
+#include "model/model_interfaces.h"
+#include "model/passport_data.h"
+
+class TZorvan_Obj;
+
+// What the passport variants need of the windows.
+class IEnPaspWindows {
+public:
+    virtual ~IEnPaspWindows() = default;
+    // The SP 50 wizard over aRecord: true when it ended with OK and the values were
+    // written back.
+    virtual bool ShowMaster(const std::shared_ptr<IДанЭнергоПаспорта>& aRecord,
+        const std::shared_ptr<IZorvanAddToProtocol>& aProtocol, const QString& aBaseFolder)
+        = 0;
+    // Opens the SP 50 passport window over aRecord (modeless); aProtocol may be null.
+    virtual void ShowEnPasp(const std::shared_ptr<IДанЭнергоПаспорта>& aRecord,
+        const std::shared_ptr<IZorvanGetProtocol>& aProtocol, const QString& aBaseFolder)
+        = 0;
+};
+
+void SetEnPaspWindows(std::shared_ptr<IEnPaspWindows> aWindows);
+IEnPaspWindows& EnPaspWindows();
+
+class IПаспорт {
+public:
+    virtual ~IПаспорт() = default;
+    // The lines of the stored values that a recalculation of the passport geometry
+    // would change; never changes the record.
+    virtual std::shared_ptr<IПроверкаИмеющихсяДанныхВПаспорте> ПроверитьИмеющиесяДанные(
+        std::shared_ptr<IДанЭнергоПаспорта> aДанные, std::shared_ptr<IПроект> aПроект)
+        = 0;
+    virtual void ЗапуститьМастер(std::shared_ptr<IДанЭнергоПаспорта> aДанные, std::shared_ptr<IПроект> aПроект,
+        std::shared_ptr<IКлиматология> aКлиматология, TZorvan_Obj* aProjectObj, const QString& aPath,
+        bool aОставитьПрежние)
+        = 0;
+    virtual void ПоказатьПаспорт(std::shared_ptr<IПроект> aПроект, std::shared_ptr<IДанЭнергоПаспорта> aДанные,
+        TZorvan_Obj* aProjectObj, const QString& aPath)
+        = 0;
+};
+
+class TFactoryEnPasport {
+public:
+    TFactoryEnPasport() = delete;
+    // 0: SP 50.13330.2012, 1: SNiP 23-02-2003, else nullptr.
+    static std::shared_ptr<IПаспорт> CreateПаспорт(int aFrmEnPasp);
+    // "СП 50.13330.2012" or "СНиП 23-02-2003", Latin letters in any case, every other
+    // character exactly; else nullptr.
+    static std::shared_ptr<IПаспорт> CreateПаспорт(const QString& aFrmEnPasp);
+};
+
+class TЭнергоПаспортаСП50 : public IПаспорт {
+public:
+    std::shared_ptr<IПроверкаИмеющихсяДанныхВПаспорте> ПроверитьИмеющиесяДанные(
+        std::shared_ptr<IДанЭнергоПаспорта> aДанные, std::shared_ptr<IПроект> aПроект) override;
+    // Recomputes the geometry (unless kept), runs the wizard; on OK gives a changed
+    // storey height to every floor and recomputes the heated volumes, calculates the
+    // passport and its summary and opens the passport window. Cancel ends it there.
+    void ЗапуститьМастер(std::shared_ptr<IДанЭнергоПаспорта> aДанные, std::shared_ptr<IПроект> aПроект,
+        std::shared_ptr<IКлиматология> aКлиматология, TZorvan_Obj* aProjectObj, const QString& aPath,
+        bool aОставитьПрежние) override;
+    void ПоказатьПаспорт(std::shared_ptr<IПроект> aПроект, std::shared_ptr<IДанЭнергоПаспорта> aДанные,
+        TZorvan_Obj* aProjectObj, const QString& aPath) override;
+};
+
+// The passport by SNiP 23-02-2003: its window is not there yet, so the wizard and the
+// window say so and do nothing; the check finds nothing.
+class TЭнергоПаспортаСНиП : public IПаспорт {
+public:
+    static QString NotAvailableText();
+
+    std::shared_ptr<IПроверкаИмеющихсяДанныхВПаспорте> ПроверитьИмеющиесяДанные(
+        std::shared_ptr<IДанЭнергоПаспорта> aДанные, std::shared_ptr<IПроект> aПроект) override;
+    void ЗапуститьМастер(std::shared_ptr<IДанЭнергоПаспорта> aДанные, std::shared_ptr<IПроект> aПроект,
+        std::shared_ptr<IКлиматология> aКлиматология, TZorvan_Obj* aProjectObj, const QString& aPath,
+        bool aОставитьПрежние) override;
+    void ПоказатьПаспорт(std::shared_ptr<IПроект> aПроект, std::shared_ptr<IДанЭнергоПаспорта> aДанные,
+        TZorvan_Obj* aProjectObj, const QString& aPath) override;
+};

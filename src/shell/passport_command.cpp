@@ -1,0 +1,102 @@
+#include "shell/passport_command.h"
+
+#include "model/paths.h"
+#include "model/project.h"
+#include "passport_sp50/passport_factory.h"
+#include "platform/settings_values.h"
+#include "platform/user_interaction.h"
+#include "shell/main_form_commands.h"
+#include "shell/main_form_logic.h"
+
+using namespace zorvan;
+
+namespace {
+
+std::shared_ptr<IПаспорт>& Variant()
+{
+    static std::shared_ptr<IПаспорт> variant;
+    if (!variant)
+        variant = TFactoryEnPasport::CreateПаспорт(settings::program::МетодикаПодготовкиЭнергопаспорта.Read());
+    return variant;
+}
+
+QString InstalledBaseFolder()
+{
+    TPathForZorvan paths;
+    QString folder = paths.Path_BaseInstal();
+    if (!folder.isEmpty() && !folder.endsWith(QLatin1Char('/')))
+        folder += QLatin1Char('/');
+    return folder;
+}
+
+void Tell(const QString& aText)
+{
+    UserInteraction().MessageBox(QStringLiteral("Zorvan"), aText, MessageKind::Warning, {MessageAnswer::Ok});
+}
+
+void NoVariant()
+{
+    Tell(QStringLiteral("Неизвестная методика подготовки энергопаспорта. Выберите в параметрах программы "
+                        "«СП 50.13330.2012» или «СНиП 23-02-2003»."));
+}
+
+} // namespace
+
+void RunEnergyPassportWizard(TZorvanMainFormLogic& aLogic, IMainFormCommandHost* aHost)
+{
+    TZorvan_Obj* project = aLogic.Project();
+    if (!project)
+        return;
+    // The wizard recalculates the passport record (even when cancelled): one undo step.
+    aLogic.ProjectChanging(QStringLiteral("Мастер энергопаспорта"));
+    if (project->Этажи().empty()) {
+        if (aHost)
+            aHost->ShowPage(QStringLiteral("Описание помещений"));
+        Tell(QStringLiteral("Не описаны помещения здания! Расчет не возможен!"));
+        return;
+    }
+    if (project->FullKlimData()->ПродолжительностьПериодаСоСреднейСуточнойТемпературойВоздухаМеньше8 == 0) {
+        if (aHost)
+            aHost->ShowPage(QStringLiteral("Общие данные"));
+        Tell(QStringLiteral("Не указана продолжительность отопительного периода"));
+        return;
+    }
+    project->ПосчитатьВысотуЭтажа();
+    const std::shared_ptr<IПаспорт> passport = Variant();
+    if (!passport) {
+        NoVariant();
+        return;
+    }
+    const std::shared_ptr<IПроект> adapter = project->GetInterface();
+    const auto checker = passport->ПроверитьИмеющиесяДанные(project->ДанныеЭнергоПаспорта, adapter);
+    bool keep = false;
+    if (!checker->GetСписок().isEmpty()) {
+        TaskDialogRequest request;
+        request.title = QStringLiteral("Zorvan");
+        request.content = QStringLiteral("Пересчитать значения и очистить ранее введенные данные?");
+        QString details;
+        for (const QString& line : checker->GetСписок())
+            details += line + QStringLiteral(" ;\n");
+        request.expandedText = details;
+        request.buttons
+            = {QStringLiteral("Да, пересчитать все значения"), QStringLiteral("Нет, оставить прежние значения")};
+        request.commandLinks = true;
+        request.icon = MessageKind::Question;
+        keep = UserInteraction().TaskDialog(request).result != 100;
+    }
+    passport->ЗапуститьМастер(
+        project->ДанныеЭнергоПаспорта, adapter, project->GetСlimatology(), project, InstalledBaseFolder(), keep);
+}
+
+void ShowEnergyPassport(TZorvanMainFormLogic& aLogic)
+{
+    TZorvan_Obj* project = aLogic.Project();
+    if (!project)
+        return;
+    const std::shared_ptr<IПаспорт> passport = Variant();
+    if (!passport) {
+        NoVariant();
+        return;
+    }
+    passport->ПоказатьПаспорт(project->GetInterface(), project->ДанныеЭнергоПаспорта, project, InstalledBaseFolder());
+}

@@ -1,0 +1,191 @@
+// The wizard's parameter grid without its window: what it shows, which cells it writes
+// back, the storey-height recompute, the warning rows and the finish gate.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "model/passport_data.h"
+#include "passport_sp50/master_grid.h"
+
+namespace {
+
+using G = TMasterEnPaspGrid;
+
+QString U(const char* aText)
+{
+    return QString::fromUtf8(aText);
+}
+
+class MasterGridTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        record = std::make_shared<TZorvanEnData>();
+        set(TValueIndex::enВысотаТиповогоЭтажа, 2.74);
+        set(TValueIndex::enСуммаПлощЭтажЗдания, 1000);
+        set(TValueIndex::enПлощПолаЖилПомещ, 600);
+        set(TValueIndex::enПлощПолаОбщПомещ, 300);
+        set(TValueIndex::enОтаплОбъемЗдания, 2740.04);
+        set(TValueIndex::enКоэфКомпактн, 0.456);
+        set(TValueIndex::enКоэфЭффектРекуператора, 0.8537);
+        set(TValueIndex::enКоэфЭффектАвторегОтопл, 0.9);
+        record->GetFieldValue(TValueIndex::enВнутрТемпература)->SetInteger(20);
+        record->GetFieldValue(TValueIndex::enРасчКолЖителей)->SetInteger(12);
+        record->GetFieldValue(TValueIndex::enТипЗдания)->SetString(U("Жилые многоквартирные"));
+        grid.LoadDataToGrid(record);
+    }
+
+    void set(TValueIndex aIndex, double aValue) { record->GetFieldValue(aIndex)->SetDouble(aValue); }
+    double value(TValueIndex aIndex) { return record->GetFieldValue(aIndex)->AsDouble(); }
+
+    std::shared_ptr<TZorvanEnData> record;
+    G grid;
+};
+
+TEST_F(MasterGridTest, RowsHeadingsAndDisplayFormats)
+{
+    EXPECT_EQ(G::kRowCount, 61);
+    QList<int> headings;
+    for (const G::TGroup& g : G::Groups())
+        headings << g.heading << g.last;
+    EXPECT_EQ(headings, (QList<int> {14, 23, 24, 29, 30, 39, 40, 49, 50, 58}));
+    EXPECT_EQ(G::Row(14).caption, U("<B>Коэффициент</B>"));
+    EXPECT_EQ(G::Row(60).value, TValueIndex::enПлощВходДверей);
+    int bound = 0;
+    for (int r = 0; r < G::kRowCount; ++r)
+        bound += G::Row(r).value ? 1 : 0;
+    EXPECT_EQ(bound, 55);
+
+    EXPECT_EQ(grid.Text(6), U("2,7"));
+    EXPECT_EQ(grid.Text(15), U("0,854"));
+    EXPECT_EQ(grid.Text(38), U("0,46"));
+    EXPECT_EQ(grid.Text(3), U("12"));
+    EXPECT_EQ(grid.Text(1), U("Жилые многоквартирные"));
+}
+
+TEST_F(MasterGridTest, OkWithoutEditsLeavesEveryValueAsItWas)
+{
+    TZorvanEnData before;
+    for (int i = 0; i < kValueIndexCount; ++i) {
+        const auto index = static_cast<TValueIndex>(i);
+        before.GetFieldValue(index)->SetValue(record->GetFieldValue(index)->GetValue());
+    }
+    ASSERT_EQ(grid.LoadGridToData(*record), QString());
+    for (int i = 0; i < kValueIndexCount; ++i) {
+        const auto index = static_cast<TValueIndex>(i);
+        EXPECT_EQ(record->GetFieldValue(index)->GetValue(), before.GetFieldValue(index)->GetValue()) << "cell " << i;
+    }
+}
+
+TEST_F(MasterGridTest, StoreyHeightRecomputesTheFourVolumes)
+{
+    record->GetFieldValue(TValueIndex::enПлощадьПолаЛЛУ)->SetDouble(0);
+    grid.LoadDataToGrid(record);
+    ASSERT_EQ(grid.SetText(G::kRowВысотаЭтажа, U("3")), QString());
+    EXPECT_EQ(grid.Text(31), U("3000"));
+    EXPECT_EQ(grid.Text(32), U("1800"));
+    EXPECT_EQ(grid.Text(33), U("900"));
+    EXPECT_EQ(grid.Text(34), U("0"));
+    ASSERT_EQ(grid.LoadGridToData(*record), QString());
+    EXPECT_EQ(value(TValueIndex::enВысотаТиповогоЭтажа), 3);
+    EXPECT_EQ(value(TValueIndex::enОтаплОбъемЗдания), 3000);
+    EXPECT_EQ(value(TValueIndex::enОтаплОбъемЖилойЧасти), 1800);
+
+    // A cleared area leaves the volumes as they are.
+    G other;
+    other.LoadDataToGrid(record);
+    ASSERT_EQ(other.SetText(36, QString()), QString());
+    ASSERT_EQ(other.SetText(G::kRowВысотаЭтажа, U("2,5")), QString());
+    EXPECT_EQ(other.Text(31), U("3000"));
+}
+
+TEST_F(MasterGridTest, InnerTemperatureRoundsHalfToEven)
+{
+    const struct {
+        const char* typed;
+        int stored;
+    } cases[] = {{"20,6", 21}, {"20,5", 20}, {"21.5", 22}, {"-0,5", 0}};
+    for (const auto& c : cases) {
+        G g;
+        g.LoadDataToGrid(record);
+        ASSERT_EQ(g.SetText(G::kRowВнутрТемпература, U(c.typed)), QString()) << c.typed;
+        ASSERT_EQ(g.LoadGridToData(*record), QString());
+        EXPECT_EQ(record->GetFieldValue(TValueIndex::enВнутрТемпература)->AsInteger(), c.stored) << c.typed;
+    }
+}
+
+TEST_F(MasterGridTest, AClearedCellKeepsTheRecordValue)
+{
+    ASSERT_EQ(grid.SetText(15, QString()), QString());
+    EXPECT_EQ(grid.Text(15), QString());
+    ASSERT_EQ(grid.SetText(1, U("Общественные, кроме перечисленных")), QString());
+    ASSERT_EQ(grid.LoadGridToData(*record), QString());
+    EXPECT_EQ(value(TValueIndex::enКоэфЭффектРекуператора), 0.8537);
+    EXPECT_EQ(record->GetFieldValue(TValueIndex::enТипЗдания)->AsString(), U("Общественные, кроме перечисленных"));
+}
+
+TEST_F(MasterGridTest, WarningRowsAndTheFinishGate)
+{
+    EXPECT_TRUE(grid.CanFinish());
+    ASSERT_EQ(grid.SetText(31, U("0.05")), QString());
+    EXPECT_TRUE(grid.IsWarning(31));
+    EXPECT_FALSE(grid.IsWarning(32));
+    EXPECT_FALSE(grid.CanFinish());
+    ASSERT_EQ(grid.SetText(31, U("0,1")), QString());
+    EXPECT_TRUE(grid.CanFinish()) << "0.1 itself is enough";
+    ASSERT_EQ(grid.SetText(38, QString()), QString());
+    EXPECT_TRUE(grid.IsWarning(38)) << "an empty compactness reads as 0";
+    EXPECT_FALSE(grid.CanFinish());
+
+    TMasterEnPaspGridModel model(grid);
+    EXPECT_TRUE(model.data(model.index(38, 2), TMasterEnPaspGridModel::WarningRole).toBool());
+    EXPECT_FALSE(model.data(model.index(39, 2), TMasterEnPaspGridModel::WarningRole).toBool());
+}
+
+TEST_F(MasterGridTest, BoundsAndTextsThatAreNoNumbers)
+{
+    const struct {
+        int row;
+        const char* typed;
+        bool taken;
+    } cases[] = {
+        {G::kRowЧасыВентиляции, "168", true},
+        {G::kRowЧасыВентиляции, "168,5", false},
+        {G::kRowЧасыВентиляции, "0", true},
+        {G::kRowЖители, "0", false},
+        {G::kRowЖители, "2,5", false},
+        {10, "0", true},
+        {4, "0,05", false},
+        {38, "100", true},
+        {38, "100,01", false},
+        {25, "-99", true},
+        {25, "201", false},
+        {6, "abc", false},
+    };
+    for (const auto& c : cases) {
+        G g;
+        g.LoadDataToGrid(record);
+        const QString why = g.SetText(c.row, U(c.typed));
+        EXPECT_EQ(why.isEmpty(), c.taken) << c.row << " " << c.typed << " " << why.toStdString();
+        if (!c.taken) {
+            EXPECT_FALSE(g.IsChanged(c.row));
+        }
+    }
+}
+
+TEST_F(MasterGridTest, PickersAndLists)
+{
+    EXPECT_EQ(G::PickerChoices(G::TEditor::PickerC).size(), 6);
+    EXPECT_EQ(G::PickerChoices(G::TEditor::PickerD).size(), 4);
+    EXPECT_EQ(G::PickerChoices(G::TEditor::PickerD)[2].caption, U("1,07"));
+    EXPECT_EQ(G::Row(21).editor, G::TEditor::PickerC);
+    EXPECT_EQ(G::Row(22).editor, G::TEditor::PickerD);
+    EXPECT_EQ(G::ListItems(G::TEditor::ListA).size(), 7);
+    EXPECT_EQ(G::ListItems(G::TEditor::ListB).size(), 4);
+
+    ASSERT_EQ(grid.SetText(21, G::PickerChoices(G::TEditor::PickerC)[2].caption), QString());
+    ASSERT_EQ(grid.LoadGridToData(*record), QString());
+    EXPECT_EQ(value(TValueIndex::enКоэфЭффектАвторегОтопл), 0.85);
+}
+
+} // namespace

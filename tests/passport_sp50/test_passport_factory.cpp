@@ -1,0 +1,171 @@
+// The passport variants behind the main window's commands: the factory's names, the
+// read-only check of the stored values and the SP 50 flow around a scripted wizard.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "model/adapters.h"
+#include "passport_sp50/passport_factory.h"
+#include "support/building_fixture.h"
+#include "support/temp_env.h"
+
+using zorvan::test::BuildingFixture;
+using V = TValueIndex;
+
+namespace {
+
+QString U(const char* aText)
+{
+    return QString::fromUtf8(aText);
+}
+
+TEST(PassportFactory, MakesTheVariantOfTheNormNamedExactly)
+{
+    const struct {
+        const char* name;
+        int kind; // 0 SP 50, 1 SNiP, -1 none
+    } cases[] = {
+        {"СП 50.13330.2012", 0},
+        {"СНиП 23-02-2003", 1},
+        {"сп 50.13330.2012", -1}, // Cyrillic letters must match exactly
+        {"СНИП 23-02-2003", -1},
+        {"CП 50.13330.2012", -1}, // a Latin C in place of the Cyrillic С
+        {"СП 50.13330.2012 ", -1},
+        {"", -1},
+    };
+    for (const auto& c : cases) {
+        const auto passport = TFactoryEnPasport::CreateПаспорт(U(c.name));
+        const int kind = dynamic_cast<TЭнергоПаспортаСП50*>(passport.get()) ? 0
+            : dynamic_cast<TЭнергоПаспортаСНиП*>(passport.get())            ? 1
+                                                                            : -1;
+        EXPECT_EQ(kind, c.kind) << c.name;
+    }
+    EXPECT_NE(dynamic_cast<TЭнергоПаспортаСП50*>(TFactoryEnPasport::CreateПаспорт(0).get()), nullptr);
+    EXPECT_NE(dynamic_cast<TЭнергоПаспортаСНиП*>(TFactoryEnPasport::CreateПаспорт(1).get()), nullptr);
+    EXPECT_EQ(TFactoryEnPasport::CreateПаспорт(2), nullptr);
+}
+
+// A scripted wizard and window: what the flow handed them.
+class ScriptedWindows : public IEnPaspWindows {
+public:
+    std::function<bool(IДанЭнергоПаспорта&)> wizard;
+    int windowsShown = 0;
+    QStringList protocol;
+
+    bool ShowMaster(const std::shared_ptr<IДанЭнергоПаспорта>& aRecord, const std::shared_ptr<IZorvanAddToProtocol>&,
+        const QString&) override
+    {
+        return wizard(*aRecord);
+    }
+    void ShowEnPasp(const std::shared_ptr<IДанЭнергоПаспорта>&, const std::shared_ptr<IZorvanGetProtocol>& aProtocol,
+        const QString&) override
+    {
+        ++windowsShown;
+        if (aProtocol)
+            protocol = aProtocol->GetList();
+    }
+};
+
+class PassportVariantTest : public zorvan::test::IsolatedEnvironment {
+protected:
+    void SetUp() override
+    {
+        IsolatedEnvironment::SetUp();
+        fx.PrepareForCalculation();
+        windows = std::make_shared<ScriptedWindows>();
+        SetEnPaspWindows(windows);
+    }
+    void TearDown() override
+    {
+        SetEnPaspWindows(nullptr);
+        IsolatedEnvironment::TearDown();
+    }
+    void set(V aIndex, double aValue) { record->GetFieldValue(aIndex)->SetDouble(aValue); }
+    double get(V aIndex) { return record->GetFieldValue(aIndex)->AsDouble(); }
+    QStringList check()
+    {
+        return TЭнергоПаспортаСП50().ПроверитьИмеющиесяДанные(record, fx.project->GetInterface())->GetСписок();
+    }
+
+    BuildingFixture fx;
+    std::shared_ptr<IДанЭнергоПаспорта> record = std::make_shared<TZorvanEnData>();
+    std::shared_ptr<ScriptedWindows> windows;
+};
+
+TEST_F(PassportVariantTest, CheckListsOnlyStoredValuesThatARecalculationChanges)
+{
+    EXPECT_TRUE(check().isEmpty()) << "a new project's record asks nothing";
+
+    // North glazing of the fixture: 1.5·1.5 + 1.2·1.5 + 1.5·1.5 = 6.3 m².
+    set(V::enПлощОстеклС, 9);
+    set(V::enПлощОстеклЗ, 1); // at its threshold of 1: never compared
+    set(V::enПлощОстеклЮ, 2.6); // south: 1.0·2.1 door only, no glazing → differs by 2.6
+    set(V::enКоэфКомпактн, 0.9); // a compactness of 1 or less is never listed
+    set(V::enПлощВсегоОстекл, 50);
+    const QStringList lines = check();
+    EXPECT_TRUE(lines.contains(U("Площадь остекления (Север) было 9,0, станет 6,3"))) << lines.join('\n').toStdString();
+    EXPECT_TRUE(lines.contains(U("Площадь остекления (Юг) было 2,6, станет 0,0"))) << lines.join('\n').toStdString();
+    for (const QString& line : lines) {
+        EXPECT_FALSE(line.startsWith(U("Площадь остекления (Запад"))) << line.toStdString();
+        EXPECT_FALSE(line.startsWith(U("Коэффициент компактности"))) << line.toStdString();
+    }
+    EXPECT_TRUE(lines.last().startsWith(U("Площадь всего остекления части было 50,0, станет ")));
+    EXPECT_EQ(get(V::enПлощВсегоОстекл), 50) << "the check never writes the record";
+
+    // A difference of 1 or less is no finding.
+    record = std::make_shared<TZorvanEnData>();
+    set(V::enПлощОстеклС, 7.25);
+    EXPECT_TRUE(check().isEmpty());
+}
+
+TEST_F(PassportVariantTest, ChangedStoreyHeightReachesEveryFloorAndTheVolumes)
+{
+    double seenNorthGlazing = -1;
+    windows->wizard = [&](IДанЭнергоПаспорта& aRecord) {
+        seenNorthGlazing = aRecord.GetFieldValue(V::enПлощОстеклС)->AsDouble();
+        aRecord.GetFieldValue(V::enВысотаТиповогоЭтажа)->SetDouble(3.5);
+        return true;
+    };
+    set(V::enПлощОстеклС, 9);
+    TЭнергоПаспортаСП50().ЗапуститьМастер(
+        record, fx.project->GetInterface(), nullptr, fx.project.get(), U("/base/"), false);
+    EXPECT_NEAR(seenNorthGlazing, 6.3, 1e-9) << "the geometry is recalculated before the wizard";
+    EXPECT_EQ(fx.floor1->Height, 3.5);
+    EXPECT_EQ(fx.floor2->Height, 3.5);
+    EXPECT_EQ(windows->windowsShown, 1);
+    const qsizetype note
+        = windows->protocol.indexOf(U("\r\n!!! Изменилась высота типового этажа, пересчет объёмов помещений."));
+    ASSERT_GE(note, 0);
+    EXPECT_TRUE(windows->protocol.mid(note).contains(U("-------\r\n")));
+}
+
+TEST_F(PassportVariantTest, KeptValuesAnUnchangedHeightAndACancelledWizard)
+{
+    double seenNorthGlazing = -1;
+    windows->wizard = [&](IДанЭнергоПаспорта& aRecord) {
+        seenNorthGlazing = aRecord.GetFieldValue(V::enПлощОстеклС)->AsDouble();
+        return true;
+    };
+    set(V::enПлощОстеклС, 9);
+    set(V::enВысотаТиповогоЭтажа, 3);
+    TЭнергоПаспортаСП50().ЗапуститьМастер(record, fx.project->GetInterface(), nullptr, fx.project.get(), {}, true);
+    EXPECT_EQ(seenNorthGlazing, 9) << "kept values are not recalculated before the wizard";
+    EXPECT_EQ(windows->windowsShown, 1);
+    EXPECT_FALSE(windows->protocol.join(QString()).contains(U("Изменилась высота")));
+
+    windows->wizard = [](IДанЭнергоПаспорта&) { return false; };
+    TЭнергоПаспортаСП50().ЗапуститьМастер(record, fx.project->GetInterface(), nullptr, fx.project.get(), {}, true);
+    EXPECT_EQ(windows->windowsShown, 1) << "a cancelled wizard opens no window";
+}
+
+TEST_F(PassportVariantTest, TheSnipVariantSaysItIsNotAvailable)
+{
+    TЭнергоПаспортаСНиП snip;
+    EXPECT_TRUE(snip.ПроверитьИмеющиесяДанные(record, fx.project->GetInterface())->GetСписок().isEmpty());
+    snip.ЗапуститьМастер(record, fx.project->GetInterface(), nullptr, fx.project.get(), {}, false);
+    ASSERT_EQ(ui->messages.size(), 1u);
+    EXPECT_EQ(ui->messages[0].text, TЭнергоПаспортаСНиП::NotAvailableText());
+    EXPECT_EQ(windows->windowsShown, 0);
+}
+
+} // namespace

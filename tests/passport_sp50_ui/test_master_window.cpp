@@ -1,0 +1,160 @@
+// The passport wizard driven as a user drives it: typing into the parameter grid,
+// ticking a settlement on the solar page, the step bar, OK and cancel.
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QTableView>
+#include <QTest>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+#include "model/paths.h"
+#include "passport_sp50/ui/master_window.h"
+#include "shell_ui/modal.h"
+#include "support/temp_env.h"
+
+using namespace zorvan;
+
+namespace {
+
+QString U(const char* aText)
+{
+    return QString::fromUtf8(aText);
+}
+
+class MasterWindowTest : public test::IsolatedEnvironment {
+protected:
+    void SetUp() override
+    {
+        IsolatedEnvironment::SetUp();
+        installed = tempRoot.path() + "/installed";
+        ASSERT_TRUE(QDir().mkpath(installed));
+        TDataPacket table = TSolarBase::EmptyTable();
+        const struct {
+            const char* name;
+            double values[6];
+        } rows[] = {{"Тверь", {900, 250, 270, 420, 600, 700}}, {"Омск", {1000, 300, 320, 500, 700, 800}}};
+        for (const auto& r : rows) {
+            const int row = table.AppendRow();
+            table.SetValue(row, 0, U(r.name));
+            for (int f = 0; f < 6; ++f)
+                table.SetValue(row, f + 1, r.values[f]);
+        }
+        table.SaveToFile(installed + "/" + TSolarBase::FileName());
+
+        record = std::make_shared<TZorvanEnData>();
+        record->GetFieldValue(TValueIndex::enВысотаТиповогоЭтажа)->SetDouble(2.74);
+        record->GetFieldValue(TValueIndex::enОтаплОбъемЗдания)->SetDouble(2740.04);
+        record->GetFieldValue(TValueIndex::enКоэфКомпактн)->SetDouble(0.456);
+        record->GetFieldValue(TValueIndex::enКолРабЧасовНеделю)->SetDouble(40);
+        record->GetСолнечРад()->SetНаселенныйПункт(U("Тверь"));
+    }
+
+    // Opens the value cell of aRow as F2 does, types aText over it and presses Enter.
+    static void TypeInto(QTableView* aGrid, int aRow, const QString& aText)
+    {
+        const QModelIndex index = aGrid->model()->index(aRow, 2);
+        aGrid->scrollTo(index);
+        aGrid->setFocus();
+        aGrid->setCurrentIndex(index);
+        QTest::keyClick(aGrid, Qt::Key_F2);
+        QWidget* editor = aGrid->viewport()->findChild<QAbstractSpinBox*>();
+        if (!editor)
+            editor = aGrid->viewport()->findChild<QLineEdit*>();
+        ASSERT_NE(editor, nullptr);
+        if (auto* spin = qobject_cast<QAbstractSpinBox*>(editor))
+            spin->selectAll();
+        else
+            static_cast<QLineEdit*>(editor)->selectAll();
+        QTest::keyClicks(editor, aText);
+        QTest::keyClick(editor, Qt::Key_Return);
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    static void ClickTick(QTableView* aGrid, int aRow)
+    {
+        const QRect cell = aGrid->visualRect(aGrid->model()->index(aRow, 0));
+        QTest::mouseClick(aGrid->viewport(), Qt::LeftButton, {}, cell.center());
+    }
+
+    QString installed;
+    std::shared_ptr<TZorvanEnData> record;
+};
+
+TEST_F(MasterWindowTest, TypingTickingAndOkReachTheRecord)
+{
+    bool ran = false;
+    test::OnModal<TfrmMasterEnPasp>([&](TfrmMasterEnPasp* wizard) {
+        ran = true;
+        EXPECT_EQ(wizard->windowTitle(), U("Матсер подготовки энергопаспорта"));
+        EXPECT_EQ(wizard->CurrentStep(), 1);
+        EXPECT_EQ(wizard->CurrentPage(), 0);
+        TypeInto(wizard->ParameterGrid(), 7, U("40.5"));
+        EXPECT_EQ(wizard->GridData().Text(7), U("40,5"));
+
+        QTest::mouseClick(wizard->StepButton(3), Qt::LeftButton);
+        EXPECT_EQ(wizard->CurrentPage(), 1);
+        QTableView* sun = wizard->SolarGrid();
+        EXPECT_EQ(sun->model()->data(sun->model()->index(0, 0), Qt::CheckStateRole).toInt(), Qt::Checked);
+        ClickTick(sun, 1);
+        EXPECT_EQ(wizard->SolarBase().TickedRow(), 1);
+
+        QTest::mouseClick(wizard->StepButton(4), Qt::LeftButton);
+        EXPECT_FALSE(wizard->isVisible());
+    });
+    EXPECT_TRUE(TfrmMasterEnPasp::ShowMaster(record, nullptr, installed + "/"));
+    EXPECT_TRUE(ran);
+    EXPECT_EQ(record->GetFieldValue(TValueIndex::enКолРабЧасовНеделю)->AsDouble(), 40.5);
+    EXPECT_EQ(record->GetFieldValue(TValueIndex::enВысотаТиповогоЭтажа)->AsDouble(), 2.74)
+        << "a value nobody touched keeps its decimals";
+    EXPECT_EQ(record->GetСолнечРад()->GetНаселенныйПункт(), U("Омск"));
+    EXPECT_EQ(record->GetСолнечРад()->GetВеличСолнечРадЮ(), 800);
+    EXPECT_FALSE(QFile::exists(TPathForZorvan::ПутькБазеПользоват() + TSolarBase::FileName()))
+        << "an unchanged base is not written";
+}
+
+TEST_F(MasterWindowTest, CancelLeavesTheRecordAndTheBaseAsTheyWere)
+{
+    test::OnModal<TfrmMasterEnPasp>([&](TfrmMasterEnPasp* wizard) {
+        TypeInto(wizard->ParameterGrid(), TMasterEnPaspGrid::kRowВысотаЭтажа, U("3"));
+        EXPECT_EQ(wizard->GridData().Text(TMasterEnPaspGrid::kRowОбъемЗдания), U("0"));
+        QTest::mouseClick(wizard->StepButton(3), Qt::LeftButton);
+        wizard->SolarBase().SetValue(1, TSolarBase::fU, U("1"));
+        wizard->reject();
+    });
+    EXPECT_FALSE(TfrmMasterEnPasp::ShowMaster(record, nullptr, installed + "/"));
+    EXPECT_EQ(record->GetFieldValue(TValueIndex::enВысотаТиповогоЭтажа)->AsDouble(), 2.74);
+    EXPECT_EQ(record->GetСолнечРад()->GetВеличСолнечРадЮ(), 0) << "the settlement's values reach the record only on OK";
+    EXPECT_FALSE(QFile::exists(TPathForZorvan::ПутькБазеПользоват() + TSolarBase::FileName()));
+}
+
+TEST_F(MasterWindowTest, StepFourStaysOpenWhileTheVolumeIsBelowATenth)
+{
+    record->GetFieldValue(TValueIndex::enОтаплОбъемЗдания)->SetDouble(0.05);
+    test::OnModal<TfrmMasterEnPasp>([&](TfrmMasterEnPasp* wizard) {
+        QTest::mouseClick(wizard->StepButton(3), Qt::LeftButton);
+        QTest::mouseClick(wizard->StepButton(4), Qt::LeftButton);
+        EXPECT_TRUE(wizard->isVisible());
+        EXPECT_EQ(wizard->CurrentStep(), 2);
+        EXPECT_EQ(wizard->CurrentPage(), 0);
+        EXPECT_EQ(wizard->ParameterGrid()->currentIndex().row(), TMasterEnPaspGrid::kRowОбъемЖилой);
+        EXPECT_TRUE(wizard->StepButton(2)->isChecked());
+        TypeInto(wizard->ParameterGrid(), TMasterEnPaspGrid::kRowОбъемЗдания, U("1500"));
+        QTest::mouseClick(wizard->StepButton(4), Qt::LeftButton);
+        EXPECT_FALSE(wizard->isVisible());
+    });
+    EXPECT_TRUE(TfrmMasterEnPasp::ShowMaster(record, nullptr, installed + "/"));
+    EXPECT_EQ(record->GetFieldValue(TValueIndex::enОтаплОбъемЗдания)->AsDouble(), 1500);
+}
+
+TEST_F(MasterWindowTest, AMissingBaseRaisesBeforeTheWindowShows)
+{
+    QFile::remove(installed + "/" + TSolarBase::FileName());
+    EXPECT_THROW(TfrmMasterEnPasp::ShowMaster(record, nullptr, installed + "/"), zorvan::Exception);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}
+
+} // namespace
