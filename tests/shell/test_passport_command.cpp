@@ -27,6 +27,7 @@ public:
     void ExpandTree(bool) override { }
     void ShowFindDialog() override { }
     void ShowProtocol() override { }
+    void ShowRoomBaseEditor() override { }
     int SelectedNodeCount() const override { return 0; }
     QString SelectedCaption() const override { return {}; }
     void ShowPage(const QString& aCaption) override { pages << aCaption; }
