@@ -25,6 +25,7 @@
 #include "shell/main_form_logic.h"
 #include "shell/start_menu.h"
 #include "shell/start_up.h"
+#include "shell/ui/air_exchange_window.h"
 #include "shell/ui/crash_handler.h"
 #include "shell/ui/main_window.h"
 #include "shell/ui/results_window.h"
@@ -121,6 +122,7 @@ int main(int argc, char** argv)
     zorvan::SetSecretStore(zorvan::MakeKeyringSecretStore());
     InstallCalcProgressWindow();
     InstallResultsWindow();
+    InstallAirExchangeWindow();
     InstallClimateWindows();
     zorvan::storage::InstallProjectTextCodec();
     SetHelpOpener([](const QUrl& aUrl) { return QDesktopServices::openUrl(aUrl); });
