@@ -26,6 +26,7 @@
 #include "shell/main_form_logic.h"
 #include "shell/start_menu.h"
 #include "shell/start_up.h"
+#include "shell/ui/air_exchange_window.h"
 #include "shell/ui/crash_handler.h"
 #include "shell/ui/main_window.h"
 #include "shell/ui/results_window.h"
@@ -123,6 +124,7 @@ int main(int argc, char** argv)
     InstallCalcProgressWindow();
     InstallResultsWindow();
     InstallEnPaspWindows();
+    InstallAirExchangeWindow();
     InstallClimateWindows();
     zorvan::storage::InstallProjectTextCodec();
     SetHelpOpener([](const QUrl& aUrl) { return QDesktopServices::openUrl(aUrl); });

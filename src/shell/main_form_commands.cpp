@@ -4,6 +4,7 @@
 
 #include "climate/settlement_list.h"
 #include "model/paths.h"
+#include "shell/air_exchange.h"
 #include "shell/dravex_binding.h"
 #include "shell/main_form_logic.h"
 #include "shell/pages/construction_table_page.h"
@@ -103,7 +104,12 @@ void FillMainFormCommands(TCommandRegistry& aRegistry, TZorvanMainFormLogic* aLo
     });
     add({u"InstrAct"_s, u"Расчеты"_s, u"Теплотех. расчёт конструкции"_s, u""_s, u""_s, false, true}, {}, {},
         u"нет окна теплотехнического расчёта конструкции"_s);
-    add({u"RaschVozAct"_s, u"Расчеты"_s, u"Расчёт воздухообмена"_s, u""_s, u""_s, false, true}, {}, {},
+    add(
+        {u"RaschVozAct"_s, u"Расчеты"_s, u"Расчёт воздухообмена"_s, u""_s, u""_s, false, true},
+        [L] { RaschVozActExecute(*L); },
+        [] {
+            return TCommandState {HasAirExchangeWindow(), QString(), QString()};
+        },
         u"нет окна расчёта воздухообмена"_s);
     add({u"UkrAct"_s, u"Расчеты"_s, u"Теплопотери по укрупн. Параметры Воздуха"_s, u""_s, u""_s, false, false});
     add({u"EdKomnAct"_s, u"Инструменты"_s, u"Редактор \"Наименование помещения\""_s, u""_s, u""_s, false, true},

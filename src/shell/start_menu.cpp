@@ -94,17 +94,13 @@ std::vector<TKratnRow> AirExchangeRows(TZorvan_Obj& aProject, const std::functio
         aChanging();
     aProject.ПосчитатьВысотуЭтажа();
     std::vector<TKratnRow> rows;
-    bool first = true;
     for (TEtaj* floor : aProject.Этажи()) {
-        if (!first) {
-            TKratnRow header;
-            header.header = true;
-            header.cells << u"этаж №<FONT color=\"#FF0000\">"_s + QString::number(floor->Number())
-                    + u"</FONT> Отметка <FONT color=\"#FF0000\">"_s + zorvan::FormatFloat(u"0.00"_s, floor->Otmetka())
-                    + u"</FONT>"_s;
-            rows.push_back(std::move(header));
-        }
-        first = false;
+        TKratnRow header;
+        header.header = true;
+        header.cells << u"этаж №<FONT color=\"#FF0000\">"_s + QString::number(floor->Number())
+                + u"</FONT> Отметка <FONT color=\"#FF0000\">"_s + zorvan::FormatFloat(u"0.00"_s, floor->Otmetka())
+                + u"</FONT>"_s;
+        rows.push_back(std::move(header));
         for (TPomeshenie* room : floor->Помещения()) {
             if (room->KPrit < kUnset)
                 room->KPrit = 1;

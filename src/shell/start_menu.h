@@ -57,9 +57,10 @@ struct TKratnRow {
 };
 // The caption of the window.
 QString AirExchangeCaption(const TZorvan_Obj& aProject);
-// The rows, floor by floor (a header before every floor but the first). A room whose
-// supply or exhaust rate is below 0.001 gets 1 in the project first; aChanging is
-// called once before the first such change (the undo step and the modified flag).
+// The rows, floor by floor: the floor's header, then its rooms (every floor has its
+// header, so each is a group the window folds). A room whose supply or exhaust rate is
+// below 0.001 gets 1 in the project first; aChanging is called once before the first
+// such change (the undo step and the modified flag).
 std::vector<TKratnRow> AirExchangeRows(TZorvan_Obj& aProject, const std::function<void()>& aChanging);
 
 // ---- Rooms ---------------------------------------------------------------------------

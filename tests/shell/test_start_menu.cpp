@@ -100,19 +100,24 @@ TEST_F(StartMenu, AirExchangeRowsWithFloorHeaders)
     int changes = 0;
     const std::vector<TKratnRow> rows = AirExchangeRows(project, [&] { ++changes; });
     EXPECT_EQ(changes, 1);
-    ASSERT_EQ(rows.size(), 3u);
-    EXPECT_FALSE(rows[0].header);
-    EXPECT_EQ(rows[0].room, kitchen);
-    ASSERT_EQ(rows[0].cells.size(), 6);
-    EXPECT_EQ(rows[0].cells[1], QStringLiteral("Кухня t=20"));
-    EXPECT_EQ(rows[0].cells[3], QStringLiteral("12,3"));
-    EXPECT_EQ(rows[0].cells[4], QStringLiteral("1,0"));
-    EXPECT_EQ(rows[0].cells[5], QStringLiteral("2,5"));
-    EXPECT_TRUE(rows[1].header);
-    EXPECT_EQ(rows[1].cells.value(0),
+    ASSERT_EQ(rows.size(), 4u);
+    // Every floor, the first included, opens with its header.
+    EXPECT_TRUE(rows[0].header);
+    EXPECT_EQ(rows[0].cells.value(0),
+        QStringLiteral("этаж №<FONT color=\"#FF0000\">%1</FONT> Отметка <FONT color=\"#FF0000\">0,00</FONT>")
+            .arg(first->Number()));
+    EXPECT_FALSE(rows[1].header);
+    EXPECT_EQ(rows[1].room, kitchen);
+    ASSERT_EQ(rows[1].cells.size(), 6);
+    EXPECT_EQ(rows[1].cells[1], QStringLiteral("Кухня t=20"));
+    EXPECT_EQ(rows[1].cells[3], QStringLiteral("12,3"));
+    EXPECT_EQ(rows[1].cells[4], QStringLiteral("1,0"));
+    EXPECT_EQ(rows[1].cells[5], QStringLiteral("2,5"));
+    EXPECT_TRUE(rows[2].header);
+    EXPECT_EQ(rows[2].cells.value(0),
         QStringLiteral("этаж №<FONT color=\"#FF0000\">%1</FONT> Отметка <FONT color=\"#FF0000\">3,30</FONT>")
             .arg(second->Number()));
-    EXPECT_EQ(rows[2].room, bedroom);
+    EXPECT_EQ(rows[3].room, bedroom);
     EXPECT_EQ(kitchen->KPrit, 1.0);
     EXPECT_EQ(bedroom->KVit, 1.0);
     EXPECT_EQ(bedroom->KPrit, 1.5);

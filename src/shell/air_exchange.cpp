@@ -1,0 +1,315 @@
+#include "shell/air_exchange.h"
+
+#include <algorithm>
+
+#include "model/exception.h"
+#include "model/project.h"
+#include "platform/text_format.h"
+#include "platform/text_rules.h"
+#include "shell/main_form_logic.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+TAirExchangeWindowOpener& Opener()
+{
+    static TAirExchangeWindowOpener opener;
+    return opener;
+}
+
+// A height or area the volume needs: the calculation cannot go on without it.
+double RequiredNumber(const QString& aText)
+{
+    if (const std::optional<double> value = zorvan::ParseFloat(aText))
+        return *value;
+    throw EZorvanException(u"«%1» не является допустимым числом"_s.arg(aText));
+}
+
+} // namespace
+
+// ---- The table ------------------------------------------------------------------------
+
+const QStringList& TKratnTable::Titles()
+{
+    static const QStringList kTitles = {
+        u""_s,
+        u"№"_s,
+        u"Наименование помещения"_s,
+        u"Высота"_s,
+        u"Площадь"_s,
+        u"Кратность Приток"_s,
+        u"Кратность Вытяжк"_s,
+        u"Объём, м<SUP>3</SUP>"_s,
+        u"Приток м<SUP>3</SUP>/час"_s,
+        u"Вытяжка м<SUP>3</SUP>/час"_s,
+    };
+    return kTitles;
+}
+
+QString TKratnTable::TitleText(int aColumn)
+{
+    QString title = Titles().value(aColumn);
+    title.replace(u"<SUP>3</SUP>"_s, u"³"_s, Qt::CaseInsensitive);
+    return zorvan::PlainFromHtml(title);
+}
+
+TKratnTable::TKratnTable(const std::vector<TKratnRow>& aRows)
+{
+    for (const TKratnRow& source : aRows) {
+        TRow row;
+        row.header = source.header;
+        row.cells.resize(kColumnCount);
+        for (int i = 0; i < source.cells.size() && i + 1 < kColumnCount; ++i)
+            row.cells[i + 1] = source.cells[i];
+        m_rows.push_back(std::move(row));
+    }
+}
+
+QString TKratnTable::Cell(int aRow, int aColumn) const
+{
+    return Row(aRow).cells.value(aColumn);
+}
+
+bool TKratnTable::SetNumber(int aRow, int aColumn, const QString& aText)
+{
+    if (aRow < 0 || aRow >= RowCount() || Row(aRow).header || !IsNumberColumn(aColumn))
+        return false;
+    const std::optional<double> value = zorvan::ParseFloat(zorvan::TrimText(aText));
+    if (!value || *value < kMinimum || *value > kMaximum)
+        return false;
+    m_rows[static_cast<size_t>(aRow)].cells[aColumn] = zorvan::FormatFloat(u"0.0"_s, *value);
+    return true;
+}
+
+void TKratnTable::SetCell(int aRow, int aColumn, const QString& aText)
+{
+    TRow& row = m_rows.at(static_cast<size_t>(aRow));
+    if (!row.header && aColumn >= 0 && aColumn < kColumnCount)
+        row.cells[aColumn] = aText;
+}
+
+void TKratnTable::Calculate()
+{
+    for (TRow& row : m_rows) {
+        if (row.header)
+            continue;
+        const double volume = RequiredNumber(row.cells[colHeight]) * RequiredNumber(row.cells[colArea]);
+        row.cells[colVolume] = zorvan::FormatFloat(u"0"_s, volume);
+        // The flows take the volume as shown, in whole cubic metres.
+        const double shown = zorvan::ParseFloat(row.cells[colVolume]).value_or(0);
+        if (shown > 1) {
+            const double supply = zorvan::ParseFloat(row.cells[colSupplyRate]).value_or(1);
+            const double exhaust = zorvan::ParseFloat(row.cells[colExhaustRate]).value_or(1);
+            row.cells[colSupply] = zorvan::FormatFloat(u"0"_s, shown * supply);
+            row.cells[colExhaust] = zorvan::FormatFloat(u"0"_s, shown * exhaust);
+        } else {
+            // Flows of an earlier, larger volume must not stand next to this one.
+            row.cells[colSupply].clear();
+            row.cells[colExhaust].clear();
+        }
+    }
+}
+
+std::vector<QStringList> TKratnTable::CrossRows() const
+{
+    std::vector<QStringList> rows;
+    QStringList titles;
+    for (int column = colNomer; column < kColumnCount; ++column)
+        titles << TitleText(column);
+    rows.push_back(titles);
+    for (const TRow& row : m_rows)
+        if (!row.header)
+            rows.push_back(row.cells.mid(colNomer));
+    return rows;
+}
+
+// ---- The model ------------------------------------------------------------------------
+
+TKratnModel::TKratnModel(TKratnTable aTable, QObject* aParent)
+    : QAbstractItemModel(aParent)
+    , m_table(std::move(aTable))
+{
+    Build();
+}
+
+void TKratnModel::Build()
+{
+    m_parentOf.assign(static_cast<size_t>(m_table.RowCount()), -1);
+    int group = -1;
+    for (int row = 0; row < m_table.RowCount(); ++row) {
+        const bool header = m_table.Row(row).header;
+        if (header || group < 0) {
+            // A header opens a group; a room before any header stands at the top alone.
+            m_tops.push_back(row);
+            m_children.emplace_back();
+            if (header)
+                group = static_cast<int>(m_tops.size()) - 1;
+            continue;
+        }
+        m_children[static_cast<size_t>(group)].push_back(row);
+        m_parentOf[static_cast<size_t>(row)] = group;
+    }
+}
+
+int TKratnModel::TableRow(const QModelIndex& aIndex) const
+{
+    if (!aIndex.isValid())
+        return -1;
+    if (aIndex.internalId() == 0)
+        return m_tops.at(static_cast<size_t>(aIndex.row()));
+    return m_children.at(aIndex.internalId() - 1).at(static_cast<size_t>(aIndex.row()));
+}
+
+QModelIndex TKratnModel::IndexOf(int aTableRow, int aColumn) const
+{
+    if (aTableRow < 0 || aTableRow >= m_table.RowCount())
+        return {};
+    const int group = m_parentOf[static_cast<size_t>(aTableRow)];
+    if (group < 0) {
+        const auto at = std::find(m_tops.begin(), m_tops.end(), aTableRow) - m_tops.begin();
+        return createIndex(static_cast<int>(at), aColumn, quintptr(0));
+    }
+    const std::vector<int>& rooms = m_children[static_cast<size_t>(group)];
+    const auto at = std::find(rooms.begin(), rooms.end(), aTableRow) - rooms.begin();
+    return createIndex(static_cast<int>(at), aColumn, quintptr(group + 1));
+}
+
+void TKratnModel::Calculate()
+{
+    // Whatever part was done before a faulty cell shows as well.
+    struct Refresh {
+        TKratnModel* model;
+        ~Refresh()
+        {
+            for (int top = 0; top < model->rowCount(); ++top) {
+                const QModelIndex parent = model->index(top, 0);
+                if (const int rooms = model->rowCount(parent))
+                    emit model->dataChanged(
+                        model->index(0, 0, parent), model->index(rooms - 1, TKratnTable::kColumnCount - 1, parent));
+            }
+            if (model->rowCount())
+                emit model->dataChanged(
+                    model->index(0, 0), model->index(model->rowCount() - 1, TKratnTable::kColumnCount - 1));
+        }
+    } refresh {this};
+    m_table.Calculate();
+}
+
+QModelIndex TKratnModel::index(int aRow, int aColumn, const QModelIndex& aParent) const
+{
+    if (aColumn < 0 || aColumn >= TKratnTable::kColumnCount || aRow < 0)
+        return {};
+    if (!aParent.isValid())
+        return aRow < static_cast<int>(m_tops.size()) ? createIndex(aRow, aColumn, quintptr(0)) : QModelIndex();
+    if (aParent.internalId() != 0 || aParent.row() >= static_cast<int>(m_children.size()))
+        return {};
+    if (aRow >= static_cast<int>(m_children[static_cast<size_t>(aParent.row())].size()))
+        return {};
+    return createIndex(aRow, aColumn, quintptr(aParent.row() + 1));
+}
+
+QModelIndex TKratnModel::parent(const QModelIndex& aChild) const
+{
+    if (!aChild.isValid() || aChild.internalId() == 0)
+        return {};
+    return createIndex(static_cast<int>(aChild.internalId() - 1), 0, quintptr(0));
+}
+
+int TKratnModel::rowCount(const QModelIndex& aParent) const
+{
+    if (!aParent.isValid())
+        return static_cast<int>(m_tops.size());
+    if (aParent.internalId() != 0 || aParent.column() != 0)
+        return 0;
+    return static_cast<int>(m_children.at(static_cast<size_t>(aParent.row())).size());
+}
+
+int TKratnModel::columnCount(const QModelIndex&) const
+{
+    return TKratnTable::kColumnCount;
+}
+
+QVariant TKratnModel::data(const QModelIndex& aIndex, int aRole) const
+{
+    const int row = TableRow(aIndex);
+    if (row < 0)
+        return {};
+    const bool header = m_table.Row(row).header;
+    switch (aRole) {
+    case Qt::DisplayRole:
+        // A header's text stands in the spanned first column.
+        if (header)
+            return aIndex.column() == TKratnTable::colNode ? m_table.Cell(row, TKratnTable::colNomer) : QString();
+        return m_table.Cell(row, aIndex.column());
+    case Qt::EditRole: return m_table.Cell(row, aIndex.column());
+    case PlainTextRole: return !header;
+    case HeaderRowRole: return header;
+    case Qt::TextAlignmentRole:
+        if (!header && TKratnTable::IsNumberColumn(aIndex.column()))
+            return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
+        return {};
+    default: return {};
+    }
+}
+
+bool TKratnModel::setData(const QModelIndex& aIndex, const QVariant& aValue, int aRole)
+{
+    if (aRole != Qt::EditRole)
+        return false;
+    const int row = TableRow(aIndex);
+    if (row < 0)
+        return false;
+    const QString text
+        = aValue.typeId() == QMetaType::Double ? zorvan::FormatFloat(u"0.0"_s, aValue.toDouble()) : aValue.toString();
+    if (!m_table.SetNumber(row, aIndex.column(), text))
+        return false;
+    emit dataChanged(aIndex, aIndex);
+    return true;
+}
+
+Qt::ItemFlags TKratnModel::flags(const QModelIndex& aIndex) const
+{
+    const int row = TableRow(aIndex);
+    if (row < 0)
+        return Qt::NoItemFlags;
+    Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    if (!m_table.Row(row).header && TKratnTable::IsNumberColumn(aIndex.column()))
+        flags |= Qt::ItemIsEditable;
+    return flags;
+}
+
+QVariant TKratnModel::headerData(int aSection, Qt::Orientation aOrientation, int aRole) const
+{
+    if (aOrientation == Qt::Horizontal && aRole == Qt::DisplayRole)
+        return TKratnTable::TitleText(aSection);
+    return QAbstractItemModel::headerData(aSection, aOrientation, aRole);
+}
+
+// ---- The command ----------------------------------------------------------------------
+
+void SetAirExchangeWindow(TAirExchangeWindowOpener aOpener)
+{
+    Opener() = std::move(aOpener);
+}
+
+bool HasAirExchangeWindow()
+{
+    return static_cast<bool>(Opener());
+}
+
+void RaschVozActExecute(TZorvanMainFormLogic& aLogic)
+{
+    TZorvan_Obj* project = aLogic.Project();
+    if (!project || project->Этажи().empty() || !Opener())
+        return;
+    bool changed = false;
+    const std::vector<TKratnRow> rows = AirExchangeRows(*project, [&] {
+        aLogic.ProjectChanging(kAirExchangeUndoLabel);
+        changed = true;
+    });
+    // The rooms show the rates they were given.
+    if (changed)
+        aLogic.ОбновитьДанныеНаФорме(project);
+    Opener()(rows, AirExchangeCaption(*project), project->FilePoject);
+}

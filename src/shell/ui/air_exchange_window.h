@@ -1,0 +1,48 @@
+#pragma once
+// The air-exchange window: the rooms of the project floor by floor, each floor a group
+// that folds, with their heights, areas and rates to edit and the volumes and air
+// flows worked out on "Расчёт". It works on its own table only: nothing it does
+// reaches the project. Modeless; frees itself when closed.
+
+#include <QMainWindow>
+
+#include <vector>
+
+#include "model/paths.h"
+#include "shell/air_exchange.h"
+
+class QTreeView;
+
+class TFormKr : public QMainWindow {
+    Q_OBJECT
+public:
+    TFormKr(const std::vector<TKratnRow>& aRows, const QString& aProjectFile, QWidget* aParent = nullptr);
+    ~TFormKr() override;
+
+    // Opens a window over the rows with the caption and shows it without waiting.
+    static TFormKr* Show(const std::vector<TKratnRow>& aRows, const QString& aCaption, const QString& aProjectFile);
+
+    TKratnModel& Model() { return *m_model; }
+    QTreeView* Kratn = nullptr;
+
+    // The commands: the calculation, the report, folding the floors.
+    void Calculate();
+    void Print();
+    void ExpandAll(bool aExpand);
+
+protected:
+    void closeEvent(QCloseEvent* aEvent) override;
+
+private:
+    void CreateActions();
+    // Header rows span the whole width.
+    void SpanHeaders();
+
+    TKratnModel* m_model = nullptr;
+    TPathForZorvan FPaths;
+    QString path; // the projects' folder
+    QString m_projectFile;
+};
+
+// Installs the window as the one the main window's command opens.
+void InstallAirExchangeWindow();

@@ -1,0 +1,268 @@
+// The air-exchange table: volumes and flows worked out from the table's own texts,
+// the floor headers left alone, the cells a user types into, the tree the window
+// shows, the report's cross table and the command that fills the rates of the rooms.
+#include <gtest/gtest.h>
+
+#include "model/elements.h"
+#include "model/exception.h"
+#include "model/project.h"
+#include "platform/report/report_source.h"
+#include "shell/air_exchange.h"
+#include "shell/air_exchange_report.h"
+#include "shell/app_settings.h"
+#include "shell/main_form_fixture.h"
+#include "storage/project_text.h"
+#include "storage/undo_stack.h"
+#include "support/temp_env.h"
+
+using namespace zorvan;
+
+namespace {
+
+const QString kHeader
+    = QStringLiteral("этаж №<FONT color=\"#FF0000\">1</FONT> Отметка <FONT color=\"#FF0000\">0,00</FONT>");
+
+// A room row: number, name, height, area, supply and exhaust rates.
+TKratnRow Room(const QString& aName, const QString& aHeight, const QString& aArea, const QString& aSupply = "1,0",
+    const QString& aExhaust = "1,0")
+{
+    TKratnRow row;
+    row.cells = {QStringLiteral("101"), aName, aHeight, aArea, aSupply, aExhaust};
+    return row;
+}
+
+TKratnRow Header(const QString& aText = kHeader)
+{
+    TKratnRow row;
+    row.header = true;
+    row.cells = {aText};
+    return row;
+}
+
+TEST(AirExchangeTable, VolumesAndFlows)
+{
+    struct Case {
+        const char* what;
+        QString height, area, supply, exhaust;
+        QString volume, supplyFlow, exhaustFlow;
+    };
+    const std::vector<Case> cases = {
+        {"the rates multiply the volume in whole cubic metres", "3,0", "20,5", "2,0", "1,5", "62", "124", "93"},
+        {"0.9 shows as 1, which is not above 1: no flows", "0,3", "3,0", "2,0", "2,0", "1", "", ""},
+        {"an empty or unreadable rate counts as 1", "3,0", "10,0", "", "abc", "30", "30", "30"},
+        {"a point is a decimal separator too", "2.5", "4.2", "0,5", "3", "11", "6", "33"},
+        {"a zero rate gives no air", "3,0", "10,0", "0,0", "2,0", "30", "0", "60"},
+        {"an empty room has no volume", "3,0", "0,0", "2,0", "2,0", "0", "", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TKratnTable table({Header(), Room("Кухня t=20", c.height, c.area, c.supply, c.exhaust)});
+        table.Calculate();
+        EXPECT_EQ(table.Cell(1, TKratnTable::colVolume), c.volume);
+        EXPECT_EQ(table.Cell(1, TKratnTable::colSupply), c.supplyFlow);
+        EXPECT_EQ(table.Cell(1, TKratnTable::colExhaust), c.exhaustFlow);
+        // The inputs are read, never rewritten.
+        EXPECT_EQ(table.Cell(1, TKratnTable::colHeight), c.height);
+        EXPECT_EQ(table.Cell(1, TKratnTable::colSupplyRate), c.supply);
+    }
+}
+
+TEST(AirExchangeTable, ShrinkingARoomClearsItsOldFlows)
+{
+    TKratnTable table({Room("Кладовая t=16", "3,0", "20,5", "2,0", "2,0")});
+    table.Calculate();
+    EXPECT_EQ(table.Cell(0, TKratnTable::colSupply), "124");
+    ASSERT_TRUE(table.SetNumber(0, TKratnTable::colArea, "0,3"));
+    table.Calculate();
+    EXPECT_EQ(table.Cell(0, TKratnTable::colVolume), "1");
+    // Flows of the former size next to the new volume would be plainly wrong.
+    EXPECT_EQ(table.Cell(0, TKratnTable::colSupply), "");
+    EXPECT_EQ(table.Cell(0, TKratnTable::colExhaust), "");
+}
+
+TEST(AirExchangeTable, HeadersAreNeverTouchedAndNeverReachTheCrossTable)
+{
+    TKratnTable table({Header(), Room("Холл этажа t=16", "3,0", "10,0"), Header(kHeader + "2"),
+        Room("Спальня t=20", "2,7", "14,0", "1,0", "2,0")});
+    const TKratnTable::TRow before = table.Row(0);
+    table.Calculate();
+    EXPECT_EQ(table.Row(0).cells, before.cells);
+    EXPECT_FALSE(table.SetNumber(0, TKratnTable::colHeight, "3"));
+    table.SetCell(2, TKratnTable::colVolume, "5");
+    EXPECT_EQ(table.Cell(2, TKratnTable::colVolume), "");
+
+    const std::vector<QStringList> cross = table.CrossRows();
+    ASSERT_EQ(cross.size(), 3u);
+    EXPECT_EQ(cross[0],
+        QStringList({"№", "Наименование помещения", "Высота", "Площадь", "Кратность Приток", "Кратность Вытяжк",
+            "Объём, м³", "Приток м³/час", "Вытяжка м³/час"}));
+    // A room whose name mentions a floor is a room all the same.
+    EXPECT_EQ(cross[1], QStringList({"101", "Холл этажа t=16", "3,0", "10,0", "1,0", "1,0", "30", "30", "30"}));
+    EXPECT_EQ(cross[2], QStringList({"101", "Спальня t=20", "2,7", "14,0", "1,0", "2,0", "38", "38", "76"}));
+}
+
+TEST(AirExchangeTable, AHeightThatIsNoNumberStopsTheCalculation)
+{
+    TKratnTable table(
+        {Room("Кухня t=20", "3,0", "10,0"), Room("Зал t=20", "", "10,0"), Room("Холл t=16", "3,0", "5,0")});
+    try {
+        table.Calculate();
+        FAIL() << "no error";
+    } catch (const EZorvanException& error) {
+        EXPECT_EQ(error.message(), "«» не является допустимым числом");
+    }
+    EXPECT_EQ(table.Cell(0, TKratnTable::colVolume), "30");
+    EXPECT_EQ(table.Cell(2, TKratnTable::colVolume), "") << "the rows after the faulty one are not reached";
+}
+
+TEST(AirExchangeTable, TypedNumbers)
+{
+    TKratnTable table({Header(), Room("Кухня t=20", "3,0", "10,0")});
+    struct Case {
+        int column;
+        QString typed;
+        bool taken;
+        QString shown;
+    };
+    const std::vector<Case> cases = {
+        {TKratnTable::colHeight, "2.75", true, "2,8"},
+        {TKratnTable::colArea, " 12,5 ", true, "12,5"},
+        {TKratnTable::colExhaust, "9999999", true, "9999999,0"},
+        {TKratnTable::colSupplyRate, "-1", false, "1,0"},
+        {TKratnTable::colSupplyRate, "10000000", false, "1,0"},
+        {TKratnTable::colExhaustRate, "два", false, "1,0"},
+        {TKratnTable::colName, "5", false, "Кухня t=20"},
+        {TKratnTable::colNomer, "5", false, "101"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed.toStdString());
+        EXPECT_EQ(table.SetNumber(1, c.column, c.typed), c.taken);
+        EXPECT_EQ(table.Cell(1, c.column), c.shown);
+    }
+}
+
+TEST(AirExchangeModel, FloorsAreGroupsOfTheirRooms)
+{
+    TKratnModel model(TKratnTable({Room("Тамбур t=5", "3,0", "2,0"), Header(), Room("Кухня t=20", "3,0", "10,0"),
+        Room("Зал t=20", "3,0", "20,0"), Header(kHeader + "2"), Room("Спальня t=20", "3,0", "12,0")}));
+    ASSERT_EQ(model.rowCount(), 3); // the room before any header, two floors
+    EXPECT_EQ(model.rowCount(model.index(0, 0)), 0);
+    const QModelIndex first = model.index(1, 0);
+    EXPECT_EQ(model.data(first).toString(), kHeader);
+    EXPECT_TRUE(model.data(first, TKratnModel::HeaderRowRole).toBool());
+    EXPECT_FALSE(model.data(first, TKratnModel::PlainTextRole).toBool());
+    EXPECT_EQ(model.data(model.index(1, TKratnTable::colNomer)).toString(), "");
+    EXPECT_EQ(model.rowCount(first), 2);
+    EXPECT_EQ(model.rowCount(model.index(2, 0)), 1);
+    const QModelIndex hall = model.index(1, TKratnTable::colName, first);
+    EXPECT_EQ(model.data(hall).toString(), "Зал t=20");
+    EXPECT_TRUE(model.data(hall, TKratnModel::PlainTextRole).toBool()) << "a user's name is never mark-up";
+    EXPECT_EQ(model.parent(hall), first);
+    EXPECT_EQ(model.TableRow(hall), 3);
+    for (int row = 0; row < model.Table().RowCount(); ++row)
+        EXPECT_EQ(model.TableRow(model.IndexOf(row, 2)), row);
+    EXPECT_EQ(model.headerData(TKratnTable::colVolume, Qt::Horizontal).toString(), "Объём, м³");
+
+    // Only the numbers of rooms are edited.
+    EXPECT_FALSE(model.flags(first) & Qt::ItemIsEditable);
+    EXPECT_FALSE(model.flags(hall) & Qt::ItemIsEditable);
+    const QModelIndex area = model.index(1, TKratnTable::colArea, first);
+    EXPECT_TRUE(model.flags(area) & Qt::ItemIsEditable);
+    EXPECT_TRUE(model.setData(area, 25.04));
+    EXPECT_FALSE(model.setData(area, "-3"));
+    EXPECT_EQ(model.data(area).toString(), "25,0");
+    model.Calculate();
+    EXPECT_EQ(model.data(model.index(1, TKratnTable::colVolume, first)).toString(), "75");
+}
+
+TEST(AirExchangeReport, CrossTableAndApplicationData)
+{
+    TKratnTable table({Header(), Room("Кухня t=20", "3,0", "20,5", "2,0", "1,5")});
+    table.Calculate();
+    TAirExchangeReportInfo info {
+        "ООО «Проект»", "/home/u/Дом.zorvan", QDate(2024, 3, 1), "/home/u/", "/home/u/logo.png"};
+    ReportSource source;
+    FillAirExchangeReport(table, info, source);
+    IReportDataSet* cross = source.DataSet("cross1");
+    ASSERT_NE(cross, nullptr);
+    QStringList flows;
+    for (cross->First(); !cross->Eof(); cross->Next())
+        flows << cross->Value("Col8").value_or(QVariant()).toString();
+    EXPECT_EQ(flows, QStringList({"Приток м³/час", "124"}));
+    IReportDataSet* app = source.DataSet("frxAppData");
+    ASSERT_NE(app, nullptr);
+    app->First();
+    EXPECT_EQ(app->Value("Company")->toString(), info.company);
+    EXPECT_EQ(app->Value("Object")->toString(), info.object);
+    EXPECT_EQ(app->Value("VerData")->toDate(), info.programDate);
+    EXPECT_EQ(app->Value("Path")->toString(), info.path);
+    EXPECT_EQ(app->Value("Logo")->toString(), info.logo);
+}
+
+// ---- The command ----------------------------------------------------------------------
+
+class AirExchangeCommand : public test::IsolatedEnvironment {
+protected:
+    void SetUp() override
+    {
+        IsolatedEnvironment::SetUp();
+        storage::InstallProjectTextCodec();
+        TZorvanMainFormLogic::TServices services;
+        services.appSettings = std::make_shared<TAPPZorvanSettingsImpl>();
+        logic = std::make_unique<TZorvanMainFormLogic>(view, services);
+        logic->ПодготовитьФормуПослеСоздания(tempRoot.path() + "/Дом", logic->Project());
+        SetAirExchangeWindow([this](const std::vector<TKratnRow>& aRows, const QString& aCaption, const QString&) {
+            shown.push_back(aRows);
+            caption = aCaption;
+        });
+        logic->ChangAll = false;
+    }
+    void TearDown() override
+    {
+        SetAirExchangeWindow({});
+        logic.reset();
+        IsolatedEnvironment::TearDown();
+    }
+
+    test::FakeView view;
+    std::unique_ptr<TZorvanMainFormLogic> logic;
+    std::vector<std::vector<TKratnRow>> shown;
+    QString caption;
+};
+
+TEST_F(AirExchangeCommand, FillsMissingRatesAsOneUndoableChange)
+{
+    RaschVozActExecute(*logic);
+    EXPECT_TRUE(shown.empty()) << "a project without floors shows no window";
+
+    TZorvan_Obj& project = *logic->Project();
+    TPomeshenie* kitchen = project.ДобавитьЭтаж()->СоздатьПомещение();
+    kitchen->KPrit = 0;
+    kitchen->KVit = 3;
+    TPomeshenie* hall = project.ДобавитьЭтаж()->СоздатьПомещение();
+    hall->KPrit = 2;
+    hall->KVit = 2;
+    logic->ChangAll = false;
+    RaschVozActExecute(*logic);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(caption, AirExchangeCaption(project));
+    const TKratnTable table(shown[0]);
+    ASSERT_EQ(table.RowCount(), 4); // every floor has its header
+    EXPECT_TRUE(table.Row(0).header);
+    EXPECT_EQ(table.Cell(1, TKratnTable::colSupplyRate), "1,0");
+    EXPECT_TRUE(logic->ChangAll);
+    EXPECT_EQ(logic->ZorvanStateStack().LastState()->Name, kAirExchangeUndoLabel);
+    logic->Undo();
+    EXPECT_EQ(logic->Project()->Этажи().front()->Помещения().front()->KPrit, 0.0);
+
+    // With every rate given, showing the window changes nothing.
+    logic->Project()->Этажи().front()->Помещения().front()->KPrit = 1;
+    logic->ChangAll = false;
+    const int snapshots = logic->ZorvanStateStack().Count();
+    RaschVozActExecute(*logic);
+    EXPECT_EQ(shown.size(), 2u);
+    EXPECT_FALSE(logic->ChangAll);
+    EXPECT_EQ(logic->ZorvanStateStack().Count(), snapshots);
+}
+
+} // namespace
