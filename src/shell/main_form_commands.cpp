@@ -9,9 +9,9 @@
 #include "shell/main_form_logic.h"
 #include "shell/pages/construction_table_page.h"
 #include "shell/pages/general_data_page.h"
+#include "shell/passport_command.h"
 #include "shell/room_tools.h"
 #include "shell/start_menu.h"
-#include "shell/passport_command.h"
 
 using namespace Qt::StringLiterals;
 

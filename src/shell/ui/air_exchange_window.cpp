@@ -7,13 +7,13 @@
 #include <QTreeView>
 
 #include "platform/text_format.h"
+#include "platform/ui/decimal_spin_box.h"
 #include "platform/ui/html_delegate.h"
 #include "platform/ui/report_preview.h"
 #include "platform/ui/widget_file_dialogs.h"
 #include "platform/ui/window_geometry.h"
 #include "platform/user_interaction.h"
 #include "shell/air_exchange_report.h"
-#include "shell/ui/pages/decimal_spin_box.h"
 
 using namespace Qt::StringLiterals;
 
