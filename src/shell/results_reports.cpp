@@ -355,9 +355,11 @@ std::optional<QVariant> TRezAppInfoDataSet::Value(const QString& aField) const
         return climate->GetПродолжительностьПериода(period);
     if (aField == QLatin1String("klmTempOtpPer"))
         return Degrees(FormatFloat(QStringLiteral("0.##"), climate->GetТемператураОтопитПериода(period)));
+    // The header names the outside temperature the lines were calculated with: the
+    // transmission losses always take the five-day period of probability 0.92, whatever
+    // the project chose for the infiltration.
     if (aField == QLatin1String("klmTempB"))
-        return Degrees(QString::number(
-            climate->GetТемператураВоздухаНаиболееХолоднойПятидневки(FResult->GetОбеспеченностьIndx())));
+        return Degrees(QString::number(climate->GetТемператураВоздухаНаиболееХолоднойПятидневкиОбеспеченностью092()));
     if (aField == QLatin1String("klmTempLet"))
         return Degrees(FormatFloat(
             QStringLiteral("0.##"), zorvan::ShortestAsDouble(climate->GetЛетоТемператураВоздухаОбеспеченностью099())));

@@ -369,6 +369,10 @@ TEST_F(ResultsOfTheHouse, AppInfoGivesProgramProjectAndClimate)
     };
     for (const Case& c : cases)
         EXPECT_EQ(Value(*info, c.field), U(c.expected)) << c.field;
+    // The header's outside temperature is the one the lines use (0.92), also when the
+    // project chose 0.98 for the infiltration.
+    building->SetОбеспеченностьIndx(TKlObespechIndex::klОбесп098);
+    EXPECT_EQ(Value(*info, "klmTempB"), U("-26°С"));
     // The program file does not exist here: no date to give.
     EXPECT_EQ(Value(*info, "EXEDate"), U("<none>"));
     // No company and no address: an empty company line, the project's name alone.
