@@ -195,6 +195,12 @@ TEST_F(ToolDialogsTest, ParametersOkWritesIntoTheOneOptionsObjectCancelKeepsIt)
         EXPECT_EQ(aDialog->CurrentPage(), TParamFrmPage::Calc);
         EXPECT_EQ(aDialog->lblTitle->text(), "Параметры  -  Расчет");
         aDialog->Checks["UprRaschInf"]->click();
+        // The kitchen's rule: adding the given volume excludes comparing it.
+        aDialog->Checks["KitchenVExInf"]->setChecked(true);
+        aDialog->Checks["KitchenAddV"]->setChecked(false);
+        aDialog->Checks["KitchenAddV"]->click();
+        EXPECT_FALSE(aDialog->Checks["KitchenVExInf"]->isChecked());
+        EXPECT_FALSE(aDialog->Checks["KitchenVExInf"]->isEnabled());
         clickMenu(aDialog, "Не сохранять, закрыть ");
     });
     trigger("ParAct");
