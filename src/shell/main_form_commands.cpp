@@ -3,12 +3,14 @@
 #include <memory>
 
 #include "climate/settlement_list.h"
+#include "model/building_tree.h"
 #include "model/paths.h"
 #include "shell/air_exchange.h"
 #include "shell/dravex_binding.h"
 #include "shell/main_form_logic.h"
 #include "shell/pages/construction_table_page.h"
 #include "shell/pages/general_data_page.h"
+#include "shell/parameters_logic.h"
 #include "shell/passport_command.h"
 #include "shell/room_tools.h"
 #include "shell/start_menu.h"
@@ -112,6 +114,13 @@ void FillMainFormCommands(TCommandRegistry& aRegistry, TZorvanMainFormLogic* aLo
         },
         u"нет окна расчёта воздухообмена"_s);
     add({u"UkrAct"_s, u"Расчеты"_s, u"Теплопотери по укрупн. Параметры Воздуха"_s, u""_s, u""_s, false, false});
+    // A command the window serves: enabled while the window gave its service.
+    using TServices = TZorvanMainFormLogic::TServices;
+    const auto served = [L](auto TServices::*aService) {
+        return [L, aService] {
+            return TCommandState {static_cast<bool>(L->Services().*aService), QString(), QString()};
+        };
+    };
     add({u"EdKomnAct"_s, u"Инструменты"_s, u"Редактор \"Наименование помещения\""_s, u""_s, u""_s, false, true},
         [H] { H->ShowRoomBaseEditor(); });
     add({u"EdMatAct"_s, u"Инструменты"_s, u"Редактор \"Строительные материалы\""_s, u""_s, u""_s, false, true}, {}, {},
@@ -120,8 +129,9 @@ void FillMainFormCommands(TCommandRegistry& aRegistry, TZorvanMainFormLogic* aLo
         [] { TKlimatDataList::GetInstance().Editing(); });
     add({u"Kalc1Act"_s, u"Инструменты"_s, u"Калькулятор 1"_s, u""_s, u""_s, false, false});
     add({u"Kalc2Act"_s, u"Инструменты"_s, u"Калькулятор 2"_s, u""_s, u""_s, false, false});
-    add({u"ParAct"_s, u"Инструменты"_s, u"Параметры"_s, u""_s, u"F12"_s, false, true}, {}, {},
-        u"нет окна параметров"_s);
+    add(
+        {u"ParAct"_s, u"Инструменты"_s, u"Параметры"_s, u""_s, u"F12"_s, false, true},
+        [L] { EditParameters(*L, TParamFrmPage::Calc); }, served(&TServices::parameters), u"нет окна параметров"_s);
     add({u"actProtokol"_s, u"Расчеты"_s, u"Протокол"_s, u"Протокол расчета"_s, u""_s, false, true},
         [H] { H->ShowProtocol(); });
     add({u"ReplsOgrTablAct"_s, u"Управление ограждениями"_s, u"Заменить"_s, u""_s, u""_s, false, false});
@@ -168,10 +178,17 @@ void FillMainFormCommands(TCommandRegistry& aRegistry, TZorvanMainFormLogic* aLo
     add({u"acPasteFromFile"_s, u"Описание помещений"_s, u"Добавить из файла"_s, u"Добавить блок из файла"_s, u""_s,
             false, true},
         [L, H] { L->TreePage().acPasteFromFileExecute(H->SelectedCaption()); });
-    // Waits for the template dialog; its rule is TemplatesEnabled(the tree's selection).
-    add({u"acReplForShabl"_s, u"Инструменты"_s, u"Изменить"_s, u"Изменить характеристики помещения по шаблону"_s,
+    // The templates work on a floor: enabled while one is selected.
+    add(
+        {u"acReplForShabl"_s, u"Инструменты"_s, u"Изменить"_s, u"Изменить характеристики помещения по шаблону"_s,
             u"F6"_s, false, true},
-        {}, {}, u"нет окна шаблонов помещений"_s);
+        [L] { ApplyRoomTemplate(*L); },
+        [L] {
+            const bool enabled
+                = L->Services().roomTemplate && TemplatesEnabled(ElementOf(L->TreePage().fSelElementTree));
+            return TCommandState {enabled, QString(), QString()};
+        },
+        u"нет окна шаблонов помещений"_s);
     add({u"acMasEp"_s, u"Расчеты"_s, u"Мастер Энергопаспорта"_s, u""_s, u""_s, false, true},
         [L, H] { RunEnergyPassportWizard(*L, H); });
     add({u"actExpand"_s, u"Описание помещений"_s, u"Развернуть"_s, u"Развернуть все узлы"_s, u""_s, false, true},
@@ -186,12 +203,14 @@ void FillMainFormCommands(TCommandRegistry& aRegistry, TZorvanMainFormLogic* aLo
         },
         u"нет окна нумерации помещений"_s);
     // The start menu's own items.
-    add({u"actPrintIshData"_s, u"Инструменты"_s, u"Печать исходных данных"_s, u""_s, u""_s, false, true}, {}, {},
-        u"нет отчёта исходных данных"_s);
+    add(
+        {u"actPrintIshData"_s, u"Инструменты"_s, u"Печать исходных данных"_s, u""_s, u""_s, false, true},
+        [L] { L->Services().printSourceData(); }, served(&TServices::printSourceData), u"нет отчёта исходных данных"_s);
     add({u"actShowPasport"_s, u"Расчеты"_s, u"Энергетический паспорт здания"_s, u""_s, u""_s, false, true}, {}, {},
         u"нет окна энергетического паспорта"_s);
-    add({u"actUpdatePage"_s, u"Инструменты"_s, u"Проверить наличие обновления программы"_s, u""_s, u""_s, false, true},
-        {}, {}, u"нет окна параметров"_s);
+    add(
+        {u"actUpdatePage"_s, u"Инструменты"_s, u"Проверить наличие обновления программы"_s, u""_s, u""_s, false, true},
+        [L] { EditParameters(*L, TParamFrmPage::Update); }, served(&TServices::parameters), u"нет окна параметров"_s);
     add({u"actCalculator"_s, u"Инструменты"_s, u"Калькулятор"_s, u""_s, u""_s, false, true}, [] { StartCalculator(); });
     add({u"actAddSetk"_s, u"Инструменты"_s, u"Добавить Секцию"_s, u""_s, u""_s, false, true},
         onGeneral(&TGeneralDataPageLogic::actAddSetkExecute), hasGeneral);

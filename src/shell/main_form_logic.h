@@ -22,6 +22,9 @@
 
 class IAPPZorvanSettings;
 class TAutoNumPomData;
+struct TParamFrmState;
+enum class TParamFrmPage;
+struct TShablPomData;
 class IHistoryFilesList;
 class IUndoPopupMenu;
 class TClipBoardForZorvan;
@@ -104,6 +107,15 @@ public:
         // The room renumbering dialog over its choices; true on "Готово". Empty: the
         // command "Нумерация" is disabled.
         std::function<bool(TAutoNumPomData&)> roomNumbering;
+        // The room template dialog; true on "Готово" with the fields filled. Empty: the
+        // command "Изменить" is disabled.
+        std::function<bool(TShablPomData&)> roomTemplate;
+        // The parameters dialog over its state, opened on a page; true on "Сохранить и
+        // закрыть". Its tools call the given projectChanging before they change the
+        // building. Empty: "Параметры" is disabled.
+        std::function<bool(TParamFrmState&, TParamFrmPage, const std::function<void(const QString&)>&)> parameters;
+        // The source-data report in the print preview. Empty: the command is disabled.
+        std::function<void()> printSourceData;
     };
 
     static constexpr int kUndoCapacity = 30;

@@ -71,6 +71,10 @@ struct TCheckState {
     bool enabled = true;
 };
 
+// The pages of the parameters dialog, in the order of its side menu.
+enum class TParamFrmPage { EnPasport, Input, Tools, Calc, Update, Connection };
+inline constexpr int kParamFrmPageCount = 6;
+
 struct TParamFrmState {
     // "Энергопаспорт"
     int методика = 0; // item of МетодикиЭнергопаспорта()

@@ -39,6 +39,7 @@
 #include "model/project.h"
 #include "model/protocol.h"
 #include "platform/ui/html_delegate.h"
+#include "platform/ui/report_preview.h"
 #include "platform/ui/widget_file_dialogs.h"
 #include "platform/ui/window_geometry.h"
 #include "platform/user_interaction.h"
@@ -46,6 +47,8 @@
 #include "shell/building_tree_model.h"
 #include "shell/dravex_binding.h"
 #include "shell/main_form_commands.h"
+#include "shell/room_tools.h"
+#include "shell/source_data_report.h"
 #include "shell/start_menu.h"
 #include "shell/ui/construction_choice_dialog.h"
 #include "shell/ui/name_choice_dialog.h"
@@ -55,10 +58,12 @@
 #include "shell/ui/pages/general_data_widget.h"
 #include "shell/ui/pages/page_widgets.h"
 #include "shell/ui/pages/room_grid_page_widget.h"
+#include "shell/ui/parameters_dialog.h"
 #include "shell/ui/protocol_window.h"
 #include "shell/ui/room_base_editor.h"
 #include "shell/ui/room_choice_dialog.h"
 #include "shell/ui/room_numbering_dialog.h"
+#include "shell/ui/room_template_dialog.h"
 #include "shell/ui/window_base_dialog.h"
 #include "storage/clipboard.h"
 #include "storage/ui/qt_clipboard.h"
@@ -152,6 +157,23 @@ TZorvanMainForm::TZorvanMainForm(std::shared_ptr<IAPPZorvanSettings> aAppSetting
     };
     services.chooseRooms = [this](QStringList& aLines) { return ChooseRooms(aLines, this); };
     services.roomNumbering = [this](TAutoNumPomData& aData) { return TfrmNumPom::Выполнить(aData, this); };
+    services.roomTemplate = [this](TShablPomData& aData) { return TfrmShablPom::Выполнить(aData, this); };
+    services.parameters = [this](TParamFrmState& aState, TParamFrmPage aPage,
+                              const std::function<void(const QString&)>& aProjectChanging) {
+        TParamFrmContext context;
+        context.project = Project();
+        context.projectChanging = aProjectChanging;
+        context.fileDialogs = m_fileDialogs.get();
+        context.userBaseFolder = TPathForZorvan::ПутькБазеПользоват();
+        return TParamFrm::Выполнить(aState, aPage, std::move(context), this);
+    };
+    services.printSourceData = [this] {
+        zorvan::PreparedReport prepared = PrepareSourceDataReport(*Project());
+        if (prepared.outcome != zorvan::ReportOutcome::Ready || !prepared.document)
+            throw EZorvanException(QStringLiteral("Файл не доступен: ") + kSourceDataReportName
+                + QStringLiteral(".html. Установите программу заново или положите шаблон в папку базы."));
+        zorvan::ShowReportPreview(std::move(prepared.document), *m_fileDialogs, this);
+    };
     services.chooseConstructions
         = [this](std::vector<TOgragKonstr*>& aList, TAllOgragKonstr* aCatalogue, TOgragKonstr::TТипКонстр aKind) {
               return ПолучитьСписокКонструкции(aList, aCatalogue, aKind, this);
