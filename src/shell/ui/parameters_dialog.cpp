@@ -28,8 +28,8 @@
 #include "model/paths.h"
 #include "platform/file_dialogs.h"
 #include "platform/folders.h"
+#include "platform/ui/decimal_spin_box.h"
 #include "platform/user_interaction.h"
-#include "shell/ui/pages/decimal_spin_box.h"
 #include "shell/web_update.h"
 
 namespace {
