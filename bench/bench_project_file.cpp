@@ -1,11 +1,15 @@
-// Opening and saving a project of 2,400 rooms, each beside its floor: the cost of the
-// same bytes through zlib and pugixml alone (inflate plus parse; serialise plus deflate
-// at level 1). The goal is a load and a save within 1.5 times their floors; the ratio
-// is what to read from the report.
+// Opening and saving a generated project of 240, 2,400 and 24,000 rooms (20 floors),
+// each beside its floor: the cost of the same bytes through zlib and pugixml alone
+// (inflate plus parse; serialise plus deflate at level 1). The program and its floor
+// are timed in turn in every iteration, in thread CPU time, so that a busy machine
+// slows both alike; the counters load_ratio and save_ratio are program time / floor
+// time, the figures to read from the report.
 #include <benchmark/benchmark.h>
 
 #include <QByteArray>
 
+#include <ctime>
+#include <map>
 #include <memory>
 
 #include <pugixml.hpp>
@@ -27,14 +31,13 @@ const bool kMemorySettings = [] {
 }();
 
 constexpr int kFloors = 20;
-constexpr int kRoomsPerFloor = 120;
 
 // The generated building with a filled passport record and layered constructions, as
 // the bytes of its project file and as the document inside them.
 struct TProjectFile {
-    TProjectFile()
+    explicit TProjectFile(int aRoomsPerFloor)
     {
-        zorvan::test::SyntheticProject building(kFloors, kRoomsPerFloor);
+        zorvan::test::SyntheticProject building(kFloors, aRoomsPerFloor);
         rooms = building.rooms;
         TLayersB& layers = *building.wall->FLayers();
         layers.Add(QStringLiteral("Кирпич керамический"), 0.56f, 510);
@@ -54,36 +57,68 @@ struct TProjectFile {
     int rooms = 0;
 };
 
-const TProjectFile& ProjectFile()
+// One file per size, made on first use.
+const TProjectFile& ProjectFile(const benchmark::State& state)
 {
-    static const TProjectFile file;
-    return file;
+    static std::map<int, std::unique_ptr<TProjectFile>> files;
+    const int roomsPerFloor = static_cast<int>(state.range(0));
+    std::unique_ptr<TProjectFile>& file = files[roomsPerFloor];
+    if (!file)
+        file = std::make_unique<TProjectFile>(roomsPerFloor);
+    return *file;
+}
+
+// Thread CPU time in seconds.
+double CpuSeconds()
+{
+    timespec now {};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
 }
 
 void Report(benchmark::State& state)
 {
-    const TProjectFile& file = ProjectFile();
+    const TProjectFile& file = ProjectFile(state);
     state.SetBytesProcessed(state.iterations() * file.xml.size());
     state.counters["rooms"] = file.rooms;
     state.counters["file_kb"] = static_cast<double>(file.bytes.size()) / 1024;
     state.counters["xml_kb"] = static_cast<double>(file.xml.size()) / 1024;
 }
 
+// The floor of a load: inflating the file and parsing the document, nothing more.
+void LoadFloor(const TProjectFile& file)
+{
+    const QByteArray xml = zorvan::ZlibInflate(file.bytes);
+    pugi::xml_document document;
+    document.load_buffer(xml.constData(), static_cast<size_t>(xml.size()));
+    benchmark::DoNotOptimize(document.first_child());
+}
+
+// The load, timed manually; load_ratio is its time over the floor's, timed in turn.
 void BM_LoadProject(benchmark::State& state)
 {
-    const TProjectFile& file = ProjectFile();
+    const TProjectFile& file = ProjectFile(state);
+    double program = 0;
+    double floor = 0;
     for (auto _ : state) {
         auto project = std::make_unique<TZorvan_Obj>(nullptr, nullptr);
+        const double start = CpuSeconds();
         TProjectStorage(project.get(), false, nullptr).LoadFromBytes(file.bytes, QStringLiteral("bench.zorvan"));
         benchmark::DoNotOptimize(project->Этажи().size());
+        const double loaded = CpuSeconds();
         // Taking the building down again is not part of opening it.
-        state.PauseTiming();
         project.reset();
-        state.ResumeTiming();
+        const double floorStart = CpuSeconds();
+        LoadFloor(file);
+        const double floorEnd = CpuSeconds();
+        program += loaded - start;
+        floor += floorEnd - floorStart;
+        state.SetIterationTime(loaded - start);
     }
     Report(state);
+    state.counters["load_ratio"] = floor > 0 ? program / floor : 0;
 }
-BENCHMARK(BM_LoadProject)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadProject)->Arg(12)->Arg(120)->Arg(1200)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // What the model alone costs for the same building: the floors, rooms, enclosures and
 // openings created and filled as the reader does it, without any file.
@@ -93,7 +128,7 @@ void BM_BuildModel(benchmark::State& state)
         auto project = std::make_unique<TZorvan_Obj>(nullptr, nullptr);
         for (int f = 0; f < kFloors; ++f) {
             TEtaj* floor = project->ДобавитьЭтаж();
-            for (int i = 0; i < kRoomsPerFloor; ++i) {
+            for (int i = 0; i < state.range(0); ++i) {
                 TPomeshenie* room = floor->СоздатьПомещение();
                 room->SetNomer(QString::number(100 * (f + 1) + i));
                 room->SetTypeName(QStringLiteral("Жилое,Лечебно-проф. и детск, школа, интернат"));
@@ -108,55 +143,51 @@ void BM_BuildModel(benchmark::State& state)
     }
     Report(state);
 }
-BENCHMARK(BM_BuildModel)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BuildModel)->Arg(12)->Arg(120)->Arg(1200)->Unit(benchmark::kMillisecond);
 
-// The floor of a load: inflating the file and parsing the document, nothing more.
 void BM_LoadFloor(benchmark::State& state)
 {
-    const TProjectFile& file = ProjectFile();
-    for (auto _ : state) {
-        const QByteArray xml = zorvan::ZlibInflate(file.bytes);
-        pugi::xml_document document;
-        document.load_buffer(xml.constData(), static_cast<size_t>(xml.size()));
-        benchmark::DoNotOptimize(document.first_child());
-    }
+    const TProjectFile& file = ProjectFile(state);
+    for (auto _ : state)
+        LoadFloor(file);
     Report(state);
 }
-BENCHMARK(BM_LoadFloor)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadFloor)->Arg(12)->Arg(120)->Arg(1200)->Unit(benchmark::kMillisecond);
 
+// The save, timed manually; save_ratio is its time over the floor's (serialising the
+// parsed document of the same file and deflating it at level 1), timed in turn.
 void BM_SaveProject(benchmark::State& state)
 {
-    const TProjectFile& file = ProjectFile();
+    const TProjectFile& file = ProjectFile(state);
     TZorvan_Obj project(nullptr, nullptr);
     TProjectStorage storage(&project, false, nullptr);
     storage.LoadFromBytes(file.bytes, QStringLiteral("bench.zorvan"));
-    for (auto _ : state) {
-        QByteArray saved = storage.SaveToBytes();
-        benchmark::DoNotOptimize(saved.data());
-    }
-    Report(state);
-}
-BENCHMARK(BM_SaveProject)->Unit(benchmark::kMillisecond);
-
-// The floor of a save: serialising the finished document and deflating it at level 1.
-void BM_SaveFloor(benchmark::State& state)
-{
-    const TProjectFile& file = ProjectFile();
     pugi::xml_document document;
     document.load_buffer(file.xml.constData(), static_cast<size_t>(file.xml.size()));
+    double program = 0;
+    double floor = 0;
     for (auto _ : state) {
-        QByteArray saved = zorvan::ZlibCompress(zorvan::xml::SaveDocument(document));
+        const double start = CpuSeconds();
+        QByteArray saved = storage.SaveToBytes();
         benchmark::DoNotOptimize(saved.data());
+        const double floorStart = CpuSeconds();
+        QByteArray floorSaved = zorvan::ZlibCompress(zorvan::xml::SaveDocument(document));
+        benchmark::DoNotOptimize(floorSaved.data());
+        const double floorEnd = CpuSeconds();
+        program += floorStart - start;
+        floor += floorEnd - floorStart;
+        state.SetIterationTime(floorStart - start);
     }
     Report(state);
+    state.counters["save_ratio"] = floor > 0 ? program / floor : 0;
 }
-BENCHMARK(BM_SaveFloor)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveProject)->Arg(12)->Arg(120)->Arg(1200)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // The same floor over the document as the writer builds it (built once, outside the
 // loop): pugixml serialises a built document several times slower than a parsed one.
 void BM_SaveFloorBuiltDocument(benchmark::State& state)
 {
-    const TProjectFile& file = ProjectFile();
+    const TProjectFile& file = ProjectFile(state);
     TZorvan_Obj project(nullptr, nullptr);
     TProjectStorage storage(&project, false, nullptr);
     storage.LoadFromBytes(file.bytes, QStringLiteral("bench.zorvan"));
@@ -168,6 +199,6 @@ void BM_SaveFloorBuiltDocument(benchmark::State& state)
     }
     Report(state);
 }
-BENCHMARK(BM_SaveFloorBuiltDocument)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveFloorBuiltDocument)->Arg(120)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "model/elements.h"
 
+#include <QHash>
+
 #include <array>
 
 #include "model/adapters.h"
@@ -206,15 +208,21 @@ TPomeshenie* TEtaj::AddNumbered(std::unique_ptr<TPomeshenie> aPomeshenie, const 
 
 // ---- TPolRec ---------------------------------------------------------------------
 
-TPolRec::TPolRec()
-    : m_polOgragKonstr(std::make_unique<TAllOgragKonstr>())
+TPolRec::TPolRec() = default;
+
+TAllOgragKonstr* TPolRec::PolOgragKonstr() const
 {
-    for (int zone = 1; zone <= 4; ++zone) {
-        auto konstr = std::make_unique<TOgragKonstr>();
-        konstr->Name = QStringLiteral("Пол зона %1").arg(zone);
-        konstr->nOgr = 9000 + zone;
-        m_polOgragKonstr->AddOgr(std::move(konstr));
+    if (!m_polOgragKonstr) {
+        auto catalogue = std::make_unique<TAllOgragKonstr>();
+        for (int zone = 1; zone <= 4; ++zone) {
+            auto konstr = std::make_unique<TOgragKonstr>();
+            konstr->Name = QStringLiteral("Пол зона %1").arg(zone);
+            konstr->nOgr = 9000 + zone;
+            catalogue->AddOgr(std::move(konstr));
+        }
+        m_polOgragKonstr = std::move(catalogue);
     }
+    return m_polOgragKonstr.get();
 }
 
 TPolRec::~TPolRec() = default;
@@ -319,16 +327,36 @@ void TPomeshenie::SetTipN(quint16 aValue)
         m_typeName = kПомещенияТипы[aValue];
 }
 
-void TPomeshenie::SetTypeName(const QString& aValue)
+namespace {
+
+// The type number of a type name: the first type the name begins (without regard to
+// case), 2 when none. A file names the same few types for thousands of rooms, so each
+// distinct text is matched once and remembered (a bounded set, per thread).
+quint16 типПоИмени(const QString& aValue)
 {
-    m_typeName = aValue;
-    m_tipN = 2;
+    thread_local QHash<QString, quint16> known;
+    if (const auto found = known.constFind(aValue); found != known.constEnd())
+        return found.value();
+    quint16 result = 2;
     for (quint16 i = 0; i < kПомещенияТипы.size(); ++i) {
         if (StartsWithText(kПомещенияТипы[i], aValue)) {
-            m_tipN = i;
+            result = i;
             break;
         }
     }
+    constexpr qsizetype kMaxKnown = 256;
+    if (known.size() >= kMaxKnown)
+        known.clear();
+    known.insert(aValue, result);
+    return result;
+}
+
+} // namespace
+
+void TPomeshenie::SetTypeName(const QString& aValue)
+{
+    m_typeName = aValue;
+    m_tipN = типПоИмени(aValue);
 }
 
 void TPomeshenie::SetCheck(bool aValue)

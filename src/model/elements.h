@@ -148,7 +148,10 @@ public:
     TOgragdenie* Zone2 = nullptr;
     TOgragdenie* Zone3 = nullptr;
     TOgragdenie* Zone4 = nullptr;
-    TAllOgragKonstr* PolOgragKonstr() const { return m_polOgragKonstr.get(); }
+    // The room's own floor-zone constructions (numbers 9001..9004), made when first
+    // asked for: most rooms have no floor on ground, and a large project would
+    // otherwise make four constructions for every room it reads.
+    TAllOgragKonstr* PolOgragKonstr() const;
 
     // Kept for the floor dialog and the project file.
     float a = 0;
@@ -167,7 +170,7 @@ public:
 
 private:
     TOgragdenie** zoneField(int aNZone);
-    std::unique_ptr<TAllOgragKonstr> m_polOgragKonstr;
+    mutable std::unique_ptr<TAllOgragKonstr> m_polOgragKonstr;
 };
 
 class TPomeshenie : public TZorvanBuildingElement {

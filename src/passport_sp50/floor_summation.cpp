@@ -1,5 +1,7 @@
 #include "passport_sp50/floor_summation.h"
 
+#include <QHash>
+
 #include "platform/text_format.h"
 #include "platform/text_rules.h"
 
@@ -12,13 +14,29 @@ bool участвует(IПомещение& aПомещение, TТипНаз�
     return aПомещение.GetТипНазначениеПомещения() == aНазначение && aПомещение.GetНомерСекции() == aНомерСекции;
 }
 
-bool содержитЛюбое(const QString& aText, std::initializer_list<const char*> aFragments)
+// The kinds of opening a construction's text names: windows by "ОКН", "ОКОН" or
+// "ОСТЕК", doors by "ДВЕР" or "ВОРОТ", without regard to case.
+struct TВидыТекста {
+    bool окно = false;
+    bool дверь = false;
+};
+
+TВидыТекста видыТекста(const QString& aText)
 {
-    for (const char* fragment : aFragments) {
-        if (zorvan::ContainsText(aText, QString::fromUtf8(fragment)))
-            return true;
-    }
-    return false;
+    // The loops over floors, purposes and kinds ask for the same few construction texts
+    // again and again: each distinct text is upper-cased and matched once (a bounded
+    // set, per thread).
+    thread_local QHash<QString, TВидыТекста> known;
+    if (const auto found = known.constFind(aText); found != known.constEnd())
+        return found.value();
+    TВидыТекста result;
+    result.окно = zorvan::ContainsAnyText(aText, {"ОКН", "ОКОН", "ОСТЕК"});
+    result.дверь = zorvan::ContainsAnyText(aText, {"ДВЕР", "ВОРОТ"});
+    constexpr qsizetype kMaxKnown = 1024;
+    if (known.size() >= kMaxKnown)
+        known.clear();
+    known.insert(aText, result);
+    return result;
 }
 
 // An opening counts for the kind by the name or the comment of its construction.
@@ -27,13 +45,9 @@ bool проемВида(IОграждение& aПроем, TТипОгражд�
     const std::shared_ptr<IКонструкция> konstr = aПроем.GetКонструкция();
     if (!konstr)
         return false;
-    const QString name = konstr->GetName();
-    const QString comment = konstr->GetComment();
     switch (aВид) {
-    case TТипОграждения::тоОкно:
-        return содержитЛюбое(name, {"ОКН", "ОКОН", "ОСТЕК"}) || содержитЛюбое(comment, {"ОКН", "ОКОН", "ОСТЕК"});
-    case TТипОграждения::тоДверь:
-        return содержитЛюбое(name, {"ДВЕР", "ВОРОТ"}) || содержитЛюбое(comment, {"ДВЕР", "ВОРОТ"});
+    case TТипОграждения::тоОкно: return видыТекста(konstr->GetName()).окно || видыТекста(konstr->GetComment()).окно;
+    case TТипОграждения::тоДверь: return видыТекста(konstr->GetName()).дверь || видыТекста(konstr->GetComment()).дверь;
     default: return false;
     }
 }

@@ -1,4 +1,5 @@
 #include "platform/text_format.h"
+#include "platform/text_parse.h"
 #include "platform/text_rules.h"
 
 #include <algorithm>
@@ -808,43 +809,83 @@ long long DecimalOrder(std::string_view text)
     return intCount - firstNonZero - 1 + exponent;
 }
 
-template <class F> std::optional<F> ParseImpl(const QString& text, DecimalSeparators accepted)
+// The characters of a text as UTF-16 code units: a QString, or the UTF-8 bytes of an XML
+// attribute. A byte of a multi-byte UTF-8 sequence is 0x80 or above, so it is no digit,
+// sign, separator, exponent or blank, exactly as the character it belongs to: both
+// forms of one text read alike.
+struct Utf16Chars {
+    const QString& text;
+    qsizetype size() const { return text.size(); }
+    char16_t operator[](qsizetype i) const { return text[i].unicode(); }
+};
+struct ByteChars {
+    std::string_view text;
+    qsizetype size() const { return static_cast<qsizetype>(text.size()); }
+    char16_t operator[](qsizetype i) const { return static_cast<unsigned char>(text[static_cast<size_t>(i)]); }
+};
+
+// The ASCII form handed to from_chars: on the stack for the short texts of numbers.
+class AsciiBuffer {
+public:
+    explicit AsciiBuffer(qsizetype capacity)
+    {
+        if (capacity > static_cast<qsizetype>(sizeof m_small))
+            m_large.reserve(static_cast<size_t>(capacity));
+    }
+    void push(char c)
+    {
+        if (m_large.capacity() > 0)
+            m_large += c;
+        else
+            m_small[m_size++] = c;
+    }
+    std::string_view view() const
+    {
+        return m_large.capacity() > 0 ? std::string_view(m_large) : std::string_view(m_small, m_size);
+    }
+
+private:
+    char m_small[64];
+    size_t m_size = 0;
+    std::string m_large;
+};
+
+template <class F, class Chars> std::optional<F> ParseImpl(const Chars& text, DecimalSeparators accepted)
 {
     qsizetype begin = 0;
     qsizetype end = text.size();
-    while (begin < end && IsBlank(text[begin]))
+    while (begin < end && IsBlank(QChar(text[begin])))
         ++begin;
-    while (end > begin && IsBlank(text[end - 1]))
+    while (end > begin && IsBlank(QChar(text[end - 1])))
         --end;
     if (begin == end)
         return std::nullopt;
 
     const bool commaOk = accepted != DecimalSeparators::Point;
     const bool pointOk = accepted != DecimalSeparators::Comma;
-    std::string ascii;
-    ascii.reserve(static_cast<size_t>(end - begin));
+    AsciiBuffer ascii(end - begin);
     qsizetype i = begin;
     bool negative = false;
-    if (text[i] == QLatin1Char('+') || text[i] == QLatin1Char('-')) {
-        negative = text[i] == QLatin1Char('-');
+    if (text[i] == u'+' || text[i] == u'-') {
+        negative = text[i] == u'-';
         if (negative)
-            ascii += '-';
+            ascii.push('-');
         ++i;
     }
     int mantissaDigits = 0;
     bool nonZero = false;
     bool seenSeparator = false;
     for (; i < end; ++i) {
-        const char16_t c = text[i].unicode();
+        const char16_t c = text[i];
         if (c >= u'0' && c <= u'9') {
-            ascii += static_cast<char>(c);
+            ascii.push(static_cast<char>(c));
             ++mantissaDigits;
             nonZero = nonZero || c != u'0';
         } else if ((c == u',' && commaOk) || (c == u'.' && pointOk)) {
             if (seenSeparator)
                 return std::nullopt;
             seenSeparator = true;
-            ascii += '.';
+            ascii.push('.');
         } else {
             break;
         }
@@ -852,32 +893,33 @@ template <class F> std::optional<F> ParseImpl(const QString& text, DecimalSepara
     if (mantissaDigits == 0)
         return std::nullopt;
     if (i < end) {
-        if (text[i] != QLatin1Char('e') && text[i] != QLatin1Char('E'))
+        if (text[i] != u'e' && text[i] != u'E')
             return std::nullopt;
-        ascii += 'e';
+        ascii.push('e');
         ++i;
-        if (i < end && (text[i] == QLatin1Char('+') || text[i] == QLatin1Char('-'))) {
-            if (text[i] == QLatin1Char('-'))
-                ascii += '-';
+        if (i < end && (text[i] == u'+' || text[i] == u'-')) {
+            if (text[i] == u'-')
+                ascii.push('-');
             ++i;
         }
         int exponentDigits = 0;
-        for (; i < end && text[i] >= QLatin1Char('0') && text[i] <= QLatin1Char('9'); ++i) {
-            ascii += static_cast<char>(text[i].unicode());
+        for (; i < end && text[i] >= u'0' && text[i] <= u'9'; ++i) {
+            ascii.push(static_cast<char>(text[i]));
             ++exponentDigits;
         }
         if (exponentDigits == 0 || i != end)
             return std::nullopt;
     }
 
+    const std::string_view digits = ascii.view();
     F value {};
-    const auto result = std::from_chars(ascii.data(), ascii.data() + ascii.size(), value);
+    const auto result = std::from_chars(digits.data(), digits.data() + digits.size(), value);
     if (result.ec == std::errc::result_out_of_range && nonZero) {
-        if (DecimalOrder(ascii) > 0)
+        if (DecimalOrder(digits) > 0)
             return std::nullopt; // overflow: no such number
         return negative ? -F(0) : F(0); // underflow: the nearest value is zero
     }
-    if (result.ec != std::errc() || result.ptr != ascii.data() + ascii.size())
+    if (result.ec != std::errc() || result.ptr != digits.data() + digits.size())
         return std::nullopt;
     return value;
 }
@@ -1059,12 +1101,17 @@ int RoundHalfEven32(long double value)
 
 std::optional<double> ParseFloat(const QString& text, DecimalSeparators accepted)
 {
-    return ParseImpl<double>(text, accepted);
+    return ParseImpl<double>(Utf16Chars {text}, accepted);
+}
+
+std::optional<double> ParseFloatUtf8(std::string_view text, DecimalSeparators accepted)
+{
+    return ParseImpl<double>(ByteChars {text}, accepted);
 }
 
 std::optional<long double> ParseLongDouble(const QString& text, DecimalSeparators accepted)
 {
-    return ParseImpl<long double>(text, accepted);
+    return ParseImpl<long double>(Utf16Chars {text}, accepted);
 }
 
 std::optional<int> ParseInt(const QString& text)

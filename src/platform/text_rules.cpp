@@ -1,5 +1,7 @@
 #include "platform/text_rules.h"
 
+#include <QHash>
+
 #include <utility>
 
 // Case-insensitive comparisons go through UpperCase on both sides (full Unicode case
@@ -10,7 +12,22 @@ namespace zorvan {
 
 QString UpperCase(const QString& text)
 {
-    return text.toUpper();
+    // The matching rules upper-case the same few texts (construction, room and type
+    // names) again and again in the loops of a calculation, and the full Unicode mapping
+    // costs several times what finding the text in a table does. The table is bounded
+    // and per thread, and long texts are not kept.
+    constexpr qsizetype kMaxKnownLength = 256;
+    if (text.size() > kMaxKnownLength)
+        return text.toUpper();
+    thread_local QHash<QString, QString> known;
+    if (const auto found = known.constFind(text); found != known.constEnd())
+        return found.value();
+    QString upper = text.toUpper();
+    constexpr qsizetype kMaxKnown = 4096;
+    if (known.size() >= kMaxKnown)
+        known.clear();
+    known.insert(text, upper);
+    return upper;
 }
 
 bool ContainsText(const QString& text, const QString& sub)

@@ -1,14 +1,17 @@
 #include "platform/xml.h"
 
 #include <algorithm>
-
+#include <bit>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <optional>
+#include <string_view>
 
 #include "platform/codepage.h"
 #include "platform/text_format.h"
+#include "platform/text_parse.h"
 #include "platform/text_rules.h"
 
 namespace zorvan::xml {
@@ -224,6 +227,65 @@ template <class V> ReadResult<V> Convert(const QString& text)
         return ToInteger<V>(text);
 }
 
+// The quick reading of a value from the attribute's own UTF-8 text, for the texts
+// whose value is certain without the full rules: plain numbers and the words true and
+// false. No value means "take the text way" (words, errors and their messages); it
+// never means the text is wrong.
+std::string_view TrimmedBytes(const char* text)
+{
+    std::string_view view(text);
+    while (!view.empty() && IsBlank(view.front()))
+        view.remove_prefix(1);
+    while (!view.empty() && IsBlank(view.back()))
+        view.remove_suffix(1);
+    return view;
+}
+
+bool SameAsciiWord(std::string_view text, std::string_view word)
+{
+    if (text.size() != word.size())
+        return false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        char c = text[i];
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+        if (c != word[i])
+            return false;
+    }
+    return true;
+}
+
+template <class V> std::optional<ReadResult<V>> FastValue(const char* text)
+{
+    if constexpr (std::is_same_v<V, bool>) {
+        const std::string_view word = TrimmedBytes(text);
+        if (SameAsciiWord(word, "true"))
+            return true;
+        if (SameAsciiWord(word, "false"))
+            return false;
+        if (const std::optional<double> number = ParseFloatUtf8(text))
+            return *number != 0;
+        return std::nullopt;
+    } else if constexpr (std::is_floating_point_v<V>) {
+        return ParseFloatUtf8(text, DecimalSeparators::Both);
+    } else {
+        std::string_view digits = TrimmedBytes(text);
+        if (!digits.empty() && digits.front() == '+') {
+            digits.remove_prefix(1); // from_chars takes "-" but not "+", and no sign after it
+            if (!digits.empty() && (digits.front() == '+' || digits.front() == '-'))
+                return std::nullopt;
+        }
+        qint64 value = 0;
+        const auto result = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+        if (result.ec != std::errc() || result.ptr != digits.data() + digits.size())
+            return std::nullopt;
+        if (value < static_cast<qint64>(std::numeric_limits<V>::min())
+            || value > static_cast<qint64>(std::numeric_limits<V>::max()))
+            return std::nullopt;
+        return static_cast<V>(value);
+    }
+}
+
 pugi::xml_attribute AttributeForWriting(pugi::xml_node& node, const char* name)
 {
     pugi::xml_attribute attribute = node.attribute(name);
@@ -343,9 +405,17 @@ void SetAttribute(pugi::xml_node& node, const char* name, qint64 value)
 template <ReadableAttribute V>
 ReadResult<V> ReadAttribute(const pugi::xml_node& element, const char* name, ReadMode mode)
 {
-    const pugi::xml_attribute attribute = element.attribute(name);
+    return ReadAttribute<V>(element.attribute(name), mode);
+}
+
+template <ReadableAttribute V> ReadResult<V> ReadAttribute(const pugi::xml_attribute& attribute, ReadMode mode)
+{
     if (!attribute)
         return ReadResult<V> {};
+    if constexpr (!std::is_same_v<V, QString>) {
+        if (const std::optional<ReadResult<V>> value = FastValue<V>(attribute.value()))
+            return *value;
+    }
     const QString text = Text(attribute);
     if (mode == ReadMode::Strict)
         return Convert<V>(text);
@@ -367,6 +437,75 @@ template ReadResult<qint64> ReadAttribute<qint64>(const pugi::xml_node&, const c
 template ReadResult<float> ReadAttribute<float>(const pugi::xml_node&, const char*, ReadMode);
 template ReadResult<double> ReadAttribute<double>(const pugi::xml_node&, const char*, ReadMode);
 template ReadResult<QString> ReadAttribute<QString>(const pugi::xml_node&, const char*, ReadMode);
+template ReadResult<bool> ReadAttribute<bool>(const pugi::xml_attribute&, ReadMode);
+template ReadResult<qint8> ReadAttribute<qint8>(const pugi::xml_attribute&, ReadMode);
+template ReadResult<quint8> ReadAttribute<quint8>(const pugi::xml_attribute&, ReadMode);
+template ReadResult<qint16> ReadAttribute<qint16>(const pugi::xml_attribute&, ReadMode);
+template ReadResult<quint16> ReadAttribute<quint16>(const pugi::xml_attribute&, ReadMode);
+template ReadResult<qint32> ReadAttribute<qint32>(const pugi::xml_attribute&, ReadMode);
+template ReadResult<quint32> ReadAttribute<quint32>(const pugi::xml_attribute&, ReadMode);
+template ReadResult<qint64> ReadAttribute<qint64>(const pugi::xml_attribute&, ReadMode);
+template ReadResult<float> ReadAttribute<float>(const pugi::xml_attribute&, ReadMode);
+template ReadResult<double> ReadAttribute<double>(const pugi::xml_attribute&, ReadMode);
+template ReadResult<QString> ReadAttribute<QString>(const pugi::xml_attribute&, ReadMode);
+
+namespace {
+
+std::uint32_t NameHash(const char* name)
+{
+    std::uint32_t hash = 2166136261u;
+    for (; *name; ++name)
+        hash = (hash ^ static_cast<unsigned char>(*name)) * 16777619u;
+    return hash | 1u; // 0 marks an empty slot
+}
+
+} // namespace
+
+Attributes::Attributes(const pugi::xml_node& element)
+{
+    std::size_t count = 0;
+    for (pugi::xml_attribute attribute = element.first_attribute(); attribute; attribute = attribute.next_attribute())
+        ++count;
+    // At most half the slots in use, so that a probe ends soon.
+    const std::size_t slotCount = std::bit_ceil(std::max<std::size_t>(2 * count, 16));
+    if (slotCount <= kInlineSlots) {
+        m_slots = m_inline.data();
+        m_mask = std::min(slotCount, kInlineSlots) - 1;
+    } else {
+        m_large = std::make_unique<Slot[]>(slotCount);
+        m_slots = m_large.get();
+        m_mask = slotCount - 1;
+    }
+    for (pugi::xml_attribute attribute = element.first_attribute(); attribute; attribute = attribute.next_attribute()) {
+        const std::uint32_t hash = NameHash(attribute.name());
+        for (std::size_t i = hash & m_mask;; i = (i + 1) & m_mask) {
+            Slot& slot = m_slots[i];
+            if (slot.hash == 0) {
+                slot = {hash, attribute};
+                break;
+            }
+            if (slot.hash == hash && std::strcmp(slot.attribute.name(), attribute.name()) == 0)
+                break; // a later duplicate: the first counts
+        }
+    }
+}
+
+pugi::xml_attribute Attributes::Find(const char* name) const
+{
+    const std::uint32_t hash = NameHash(name);
+    for (std::size_t i = hash & m_mask;; i = (i + 1) & m_mask) {
+        const Slot& slot = m_slots[i];
+        if (slot.hash == 0)
+            return {};
+        if (slot.hash == hash && std::strcmp(slot.attribute.name(), name) == 0)
+            return slot.attribute;
+    }
+}
+
+QString Attributes::Text(const char* name) const
+{
+    return xml::Text(Find(name));
+}
 
 bool VarIsDouble(const QString& text, double& value)
 {

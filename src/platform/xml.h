@@ -17,7 +17,9 @@
 
 #include <pugixml.hpp>
 
+#include <array>
 #include <cstdint>
+#include <memory>
 #include <type_traits>
 
 #include "platform/errors.h"
@@ -84,6 +86,41 @@ template <class V> using ReadResult = std::conditional_t<std::is_same_v<V, float
 // to until the caller narrows it, so read reals as double where precision matters.
 template <ReadableAttribute V>
 ReadResult<V> ReadAttribute(const pugi::xml_node& element, const char* name, ReadMode mode = ReadMode::Strict);
+// The same on an attribute found already; a null attribute reads as absent.
+template <ReadableAttribute V>
+ReadResult<V> ReadAttribute(const pugi::xml_attribute& attribute, ReadMode mode = ReadMode::Strict);
+
+// The attributes of one element, indexed in one pass over them. A reader that asks an
+// element for many names, most of them often absent, finds each in a small hash table
+// instead of walking the element's attribute list once per name. Of two attributes
+// with one name the first counts, as with pugi::xml_node::attribute. The element must
+// not change while the index is in use.
+class Attributes {
+public:
+    explicit Attributes(const pugi::xml_node& element);
+    Attributes(const Attributes&) = delete;
+    Attributes& operator=(const Attributes&) = delete;
+
+    // The attribute of that name; a null attribute when absent.
+    pugi::xml_attribute Find(const char* name) const;
+    bool Has(const char* name) const { return static_cast<bool>(Find(name)); }
+    QString Text(const char* name) const;
+    template <ReadableAttribute V> ReadResult<V> Read(const char* name, ReadMode mode = ReadMode::Strict) const
+    {
+        return ReadAttribute<V>(Find(name), mode);
+    }
+
+private:
+    struct Slot {
+        std::uint32_t hash = 0;
+        pugi::xml_attribute attribute;
+    };
+    static constexpr std::size_t kInlineSlots = 64;
+    std::array<Slot, kInlineSlots> m_inline;
+    std::unique_ptr<Slot[]> m_large;
+    Slot* m_slots = nullptr;
+    std::size_t m_mask = 0;
+};
 
 // Real number from text as the storage reads it: "," or "." (one of them), optional
 // exponent, blanks around, or one of the words INF, +INF, -INF, NAN in any case;

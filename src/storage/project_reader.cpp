@@ -4,8 +4,11 @@
 #include <QLocale>
 #include <QStringList>
 
+#include <algorithm>
 #include <array>
+#include <cstdlib>
 #include <optional>
+#include <string_view>
 
 #include "climate/climate_texts.h"
 #include "climate/settlement_list.h"
@@ -16,6 +19,7 @@
 #include "platform/text_format.h"
 #include "storage/project_storage.h"
 
+using zorvan::xml::Attributes;
 using zorvan::xml::AttributeText;
 
 namespace {
@@ -263,34 +267,41 @@ bool TProjectStorage::LoadFromXML(TZorvan_Obj& aProject, const pugi::xml_documen
 
 namespace {
 
-// The sixteen values of a construction from the storage's current element, each when
-// present, under prefix + name + suffix (see the writer).
-template <class Storage>
-void readKonstrAttributes(const Storage& aStorage, const pugi::xml_node& aNode, TOgragKonstr& aKonstr,
-    const QByteArray& aPrefix, const QByteArray& aSuffix)
+// The sixteen values of a construction from an element, each when present, under
+// prefix + name + suffix (see the writer).
+void readKonstrAttributes(
+    const Attributes& aAttrs, TOgragKonstr& aKonstr, std::string_view aPrefix = {}, std::string_view aSuffix = {})
 {
-    const auto read = [&](const char* aName, auto&& aStore) {
-        const QByteArray name = aPrefix + aName + aSuffix;
-        if (has(aNode, name.constData()))
-            aStore(name.constData());
+    // The longest name with the longest prefix and suffix the writer uses fits easily.
+    char name[96];
+    const auto read = [&](std::string_view aName, auto&& aStore) {
+        if (aPrefix.size() + aName.size() + aSuffix.size() >= sizeof name)
+            return;
+        char* end = std::copy(aPrefix.begin(), aPrefix.end(), name);
+        end = std::copy(aName.begin(), aName.end(), end);
+        end = std::copy(aSuffix.begin(), aSuffix.end(), end);
+        *end = '\0';
+        if (const pugi::xml_attribute attribute = aAttrs.Find(name))
+            aStore(attribute);
     };
-    read("nOgr", [&](const char* n) { aKonstr.nOgr = aStorage.template ReadAttr<qint32>(n); });
-    read("Name", [&](const char* n) { aKonstr.Name = aStorage.template ReadAttr<QString>(n); });
-    read("Ro", [&](const char* n) { aKonstr.SetRo(aStorage.template ReadAttr<float>(n)); });
-    read("Ru", [&](const char* n) { aKonstr.Ru = aStorage.template ReadAttr<float>(n); });
-    read("Dlina", [&](const char* n) { aKonstr.Dlina = aStorage.template ReadAttr<float>(n); });
-    read("Visota", [&](const char* n) { aKonstr.Visota = aStorage.template ReadAttr<float>(n); });
-    read("Koment", [&](const char* n) { aKonstr.Comment = aStorage.template ReadAttr<QString>(n); });
-    read("Tau", [&](const char* n) { aKonstr.Tau = aStorage.template ReadAttr<float>(n); });
-    read("K", [&](const char* n) { aKonstr.K = aStorage.template ReadAttr<float>(n); });
-    read("Vpr", [&](const char* n) { aKonstr.Vpr = aStorage.template ReadAttr<float>(n); });
-    read("PotB", [&](const char* n) { aKonstr.PotB = aStorage.template ReadAttr<float>(n); });
-    read("Используется", [&](const char* n) { aKonstr.Используется = aStorage.template ReadAttr<bool>(n); });
-    read("ПлощадьРабочая", [&](const char* n) { aKonstr.ПлощадьРабочая = aStorage.template ReadAttr<float>(n); });
-    read("ПлощадьФактическая",
-        [&](const char* n) { aKonstr.ПлощадьФактическая = aStorage.template ReadAttr<float>(n); });
-    read("RoНомир", [&](const char* n) { aKonstr.SetRoНормир(aStorage.template ReadAttr<float>(n)); });
-    read("RoФакт", [&](const char* n) { aKonstr.RoФакт = aStorage.template ReadAttr<float>(n); });
+    using zorvan::xml::ReadAttribute;
+    using A = const pugi::xml_attribute&;
+    read("nOgr", [&](A a) { aKonstr.nOgr = ReadAttribute<qint32>(a); });
+    read("Name", [&](A a) { aKonstr.Name = ReadAttribute<QString>(a); });
+    read("Ro", [&](A a) { aKonstr.SetRo(ReadAttribute<float>(a)); });
+    read("Ru", [&](A a) { aKonstr.Ru = ReadAttribute<float>(a); });
+    read("Dlina", [&](A a) { aKonstr.Dlina = ReadAttribute<float>(a); });
+    read("Visota", [&](A a) { aKonstr.Visota = ReadAttribute<float>(a); });
+    read("Koment", [&](A a) { aKonstr.Comment = ReadAttribute<QString>(a); });
+    read("Tau", [&](A a) { aKonstr.Tau = ReadAttribute<float>(a); });
+    read("K", [&](A a) { aKonstr.K = ReadAttribute<float>(a); });
+    read("Vpr", [&](A a) { aKonstr.Vpr = ReadAttribute<float>(a); });
+    read("PotB", [&](A a) { aKonstr.PotB = ReadAttribute<float>(a); });
+    read("Используется", [&](A a) { aKonstr.Используется = ReadAttribute<bool>(a); });
+    read("ПлощадьРабочая", [&](A a) { aKonstr.ПлощадьРабочая = ReadAttribute<float>(a); });
+    read("ПлощадьФактическая", [&](A a) { aKonstr.ПлощадьФактическая = ReadAttribute<float>(a); });
+    read("RoНомир", [&](A a) { aKonstr.SetRoНормир(ReadAttribute<float>(a)); });
+    read("RoФакт", [&](A a) { aKonstr.RoФакт = ReadAttribute<float>(a); });
 }
 
 } // namespace
@@ -301,7 +312,7 @@ void TProjectStorage::LoadDataOgrToXML(const pugi::xml_node& aNode, TAllOgragKon
     forEachElement(aNode, [&](const pugi::xml_node& element) {
         auto konstr = std::make_unique<TOgragKonstr>();
         FAttrNode = element;
-        readKonstrAttributes(*this, element, *konstr, {}, {});
+        readKonstrAttributes(Attributes(element), *konstr);
         forEachElement(element, [&](const pugi::xml_node& layers) { LoadLayersFromXML(layers, *konstr->FLayers()); });
         aAllOgragKonstr.AddOgr(std::move(konstr));
     });
@@ -310,17 +321,19 @@ void TProjectStorage::LoadDataOgrToXML(const pugi::xml_node& aNode, TAllOgragKon
 void TProjectStorage::LoadLayersFromXML(const pugi::xml_node& aNode, TLayersB& aLayers)
 {
     FAttrNode = aNode;
-    const auto real = [this, &aNode](const char* aName, double aAbsent) {
-        return has(aNode, aName) ? ReadAttr<float>(aName) : aAbsent;
+    const Attributes attrs(aNode);
+    const auto real = [&attrs](const char* aName, double aAbsent) {
+        const pugi::xml_attribute attribute = attrs.Find(aName);
+        return attribute ? zorvan::xml::ReadAttribute<float>(attribute) : aAbsent;
     };
-    if (has(aNode, "pomVlaj"))
-        aLayers.ТипПомещДляВлажн = AttributeText(aNode, "pomVlaj");
-    if (has(aNode, "tipzdan"))
-        aLayers.ТипЗданияСтр = AttributeText(aNode, "tipzdan");
-    if (has(aNode, "OgrNValue"))
-        aLayers.ОгрДляКоэфNСтр = AttributeText(aNode, "OgrNValue");
+    if (attrs.Has("pomVlaj"))
+        aLayers.ТипПомещДляВлажн = attrs.Text("pomVlaj");
+    if (attrs.Has("tipzdan"))
+        aLayers.ТипЗданияСтр = attrs.Text("tipzdan");
+    if (attrs.Has("OgrNValue"))
+        aLayers.ОгрДляКоэфNСтр = attrs.Text("OgrNValue");
     aLayers.SetИмяОграждения(
-        has(aNode, "ИмяОграждения") ? AttributeText(aNode, "ИмяОграждения") : QStringLiteral("Неизвестное ограждение"));
+        attrs.Has("ИмяОграждения") ? attrs.Text("ИмяОграждения") : QStringLiteral("Неизвестное ограждение"));
     aLayers.ОтноситВлажнПомещ = real("otnvlapom", 55);
     aLayers.ТемперВнутр = real("tempRoom", 18);
     aLayers.ТемперНар = real("tempOut", -22);
@@ -333,12 +346,15 @@ void TProjectStorage::LoadLayersFromXML(const pugi::xml_node& aNode, TLayersB& a
 
     forEachElement(aNode, [&](const pugi::xml_node& sl) {
         // A layer needs all three values; a child without one of them is no layer.
-        if (!has(sl, "slName") || !has(sl, "slLamda") || !has(sl, "slTols"))
+        const pugi::xml_attribute nameAttr = sl.attribute("slName");
+        const pugi::xml_attribute conductivityAttr = sl.attribute("slLamda");
+        const pugi::xml_attribute thicknessAttr = sl.attribute("slTols");
+        if (!nameAttr || !conductivityAttr || !thicknessAttr)
             return;
         FAttrNode = sl;
-        const QString name = ReadAttr<QString>("slName");
-        const double thickness = ReadAttr<float>("slTols");
-        const double conductivity = ReadAttr<float>("slLamda");
+        const QString name = zorvan::xml::ReadAttribute<QString>(nameAttr);
+        const double thickness = zorvan::xml::ReadAttribute<float>(thicknessAttr);
+        const double conductivity = zorvan::xml::ReadAttribute<float>(conductivityAttr);
         aLayers.Add(name, single(conductivity), single(thickness));
     });
 }
@@ -356,15 +372,18 @@ void TProjectStorage::ЗагрузитьЭтажиИзXML(const pugi::xml_node& 
 void TProjectStorage::ЗагрузитьЭтажИзXML(const pugi::xml_node& aNode, TEtaj& aEtaj, TAllOgragKonstr* aAllOgragKonstr)
 {
     FAttrNode = aNode;
-    if (has(aNode, "n"))
-        aEtaj.SetNumber(ReadAttr<qint32>("n"));
-    if (has(aNode, "Otm"))
-        aEtaj.SetOtmetka(ReadAttr<float>("Otm"));
-    if (has(aNode, "Kom"))
-        aEtaj.Comment = ReadAttr<QString>("Kom");
-    // The attribute has always been spelt "Hight".
-    if (has(aNode, "Hight"))
-        aEtaj.Height = ReadAttr<float>("Hight");
+    {
+        const Attributes attrs(aNode);
+        if (attrs.Has("n"))
+            aEtaj.SetNumber(attrs.Read<qint32>("n"));
+        if (attrs.Has("Otm"))
+            aEtaj.SetOtmetka(attrs.Read<float>("Otm"));
+        if (attrs.Has("Kom"))
+            aEtaj.Comment = attrs.Read<QString>("Kom");
+        // The attribute has always been spelt "Hight".
+        if (attrs.Has("Hight"))
+            aEtaj.Height = attrs.Read<float>("Hight");
+    }
     // The numbering settings are read once for the floor, not once for each room: they
     // cannot change while a file is read, and reading them is most of the cost of
     // numbering a room.
@@ -381,44 +400,45 @@ void TProjectStorage::LoadPomeshenieFromXML(
     const pugi::xml_node& aNode, TPomeshenie& aPomeshenie, TAllOgragKonstr* aAllOgragKonstr)
 {
     FAttrNode = aNode;
-    if (has(aNode, "Name"))
-        aPomeshenie.Setname(ReadAttr<QString>("Name"));
-    if (has(aNode, "n"))
-        aPomeshenie.SetNomer(ReadAttr<QString>("n"));
-    if (has(aNode, "Temper"))
-        aPomeshenie.Temper = ReadAttr<float>("Temper");
-    if (has(aNode, "Plosh"))
-        aPomeshenie.PloshPola = ReadAttr<float>("Plosh");
-    if (has(aNode, "Davl"))
-        aPomeshenie.Davl = ReadAttr<float>("Davl");
-    if (has(aNode, "TipN"))
-        aPomeshenie.SetTipN(ReadAttr<quint16>("TipN"));
-    if (has(aNode, "TipName"))
-        aPomeshenie.SetTypeName(ReadAttr<QString>("TipName"));
-    if (has(aNode, "KVit"))
-        aPomeshenie.KVit = ReadAttr<float>("KVit");
-    if (has(aNode, "ObNeKomVozd"))
-        aPomeshenie.ObNeKomVozd = ReadAttr<float>("ObNeKomVozd");
-    if (has(aNode, "Visota"))
-        aPomeshenie.Visota = ReadAttr<float>("Visota");
-    if (has(aNode, "KPrit"))
-        aPomeshenie.KPrit = ReadAttr<float>("KPrit");
-    if (has(aNode, "Check"))
-        aPomeshenie.SetCheck(ReadAttr<bool>("Check"));
-    aPomeshenie.UchetTeplopostPola = has(aNode, "UchetTeplopost") ? ReadAttr<bool>("UchetTeplopost") : true;
-    aPomeshenie.TeplopostAdditional = has(aNode, "TeplopostAdditional") ? ReadAttr<float>("TeplopostAdditional") : 0;
-    aPomeshenie.PoteriAdditional = has(aNode, "PoteriAdditional") ? ReadAttr<float>("PoteriAdditional") : 0;
-    aPomeshenie.ЧислоРабЧасовНеделю = has(aNode, "NumberWorkHoursWeek") ? ReadAttr<qint32>("NumberWorkHoursWeek") : 0;
-    aPomeshenie.ТипДляЭенргопаспорта = has(aNode, "ТипДляЭенргопаспорта") ? ReadAttr<QString>("ТипДляЭенргопаспорта")
-                                                                          : QStringLiteral("Основная часть здания");
-    aPomeshenie.НомерСекции = has(aNode, "НомерСекции") ? ReadAttr<qint32>("НомерСекции") : 1;
+    const Attributes attrs(aNode);
+    if (attrs.Has("Name"))
+        aPomeshenie.Setname(attrs.Read<QString>("Name"));
+    if (attrs.Has("n"))
+        aPomeshenie.SetNomer(attrs.Read<QString>("n"));
+    if (attrs.Has("Temper"))
+        aPomeshenie.Temper = attrs.Read<float>("Temper");
+    if (attrs.Has("Plosh"))
+        aPomeshenie.PloshPola = attrs.Read<float>("Plosh");
+    if (attrs.Has("Davl"))
+        aPomeshenie.Davl = attrs.Read<float>("Davl");
+    if (attrs.Has("TipN"))
+        aPomeshenie.SetTipN(attrs.Read<quint16>("TipN"));
+    if (attrs.Has("TipName"))
+        aPomeshenie.SetTypeName(attrs.Read<QString>("TipName"));
+    if (attrs.Has("KVit"))
+        aPomeshenie.KVit = attrs.Read<float>("KVit");
+    if (attrs.Has("ObNeKomVozd"))
+        aPomeshenie.ObNeKomVozd = attrs.Read<float>("ObNeKomVozd");
+    if (attrs.Has("Visota"))
+        aPomeshenie.Visota = attrs.Read<float>("Visota");
+    if (attrs.Has("KPrit"))
+        aPomeshenie.KPrit = attrs.Read<float>("KPrit");
+    if (attrs.Has("Check"))
+        aPomeshenie.SetCheck(attrs.Read<bool>("Check"));
+    aPomeshenie.UchetTeplopostPola = attrs.Has("UchetTeplopost") ? attrs.Read<bool>("UchetTeplopost") : true;
+    aPomeshenie.TeplopostAdditional = attrs.Has("TeplopostAdditional") ? attrs.Read<float>("TeplopostAdditional") : 0;
+    aPomeshenie.PoteriAdditional = attrs.Has("PoteriAdditional") ? attrs.Read<float>("PoteriAdditional") : 0;
+    aPomeshenie.ЧислоРабЧасовНеделю = attrs.Has("NumberWorkHoursWeek") ? attrs.Read<qint32>("NumberWorkHoursWeek") : 0;
+    aPomeshenie.ТипДляЭенргопаспорта = attrs.Has("ТипДляЭенргопаспорта") ? attrs.Read<QString>("ТипДляЭенргопаспорта")
+                                                                         : QStringLiteral("Основная часть здания");
+    aPomeshenie.НомерСекции = attrs.Has("НомерСекции") ? attrs.Read<qint32>("НомерСекции") : 1;
 
     forEachElement(aNode, [&](const pugi::xml_node& element) {
         TOgragdenie* enclosure = aPomeshenie.ДобавитьОграждение(0, aAllOgragKonstr);
         LoadOgragdenieFromXML(element, *enclosure);
     });
 
-    if (has(aNode, "PolA"))
+    if (attrs.Has("PolA"))
         loadPolRec(aNode, aPomeshenie);
 }
 
@@ -428,37 +448,38 @@ void TProjectStorage::loadPolRec(const pugi::xml_node& aNode, TPomeshenie& aPome
     if (!polRec)
         return;
     FAttrNode = aNode;
-    if (has(aNode, "PolA"))
-        polRec->a = single(ReadAttr<float>("PolA"));
-    if (has(aNode, "PolB"))
-        polRec->b = single(ReadAttr<float>("PolB"));
-    if (has(aNode, "PolTip"))
-        polRec->Tip = ReadAttr<quint8>("PolTip");
-    if (has(aNode, "PolUtepl"))
-        polRec->Utepl = ReadAttr<bool>("PolUtepl");
-    if (has(aNode, "PolKonstr"))
-        polRec->Konstr = ReadAttr<quint8>("PolKonstr");
-    if (has(aNode, "PolUtSloiTol"))
-        polRec->UtSloiTol = single(ReadAttr<float>("PolUtSloiTol"));
-    if (has(aNode, "PolKtepl"))
-        polRec->Ktepl = single(ReadAttr<float>("PolKtepl"));
+    const Attributes attrs(aNode);
+    if (attrs.Has("PolA"))
+        polRec->a = single(attrs.Read<float>("PolA"));
+    if (attrs.Has("PolB"))
+        polRec->b = single(attrs.Read<float>("PolB"));
+    if (attrs.Has("PolTip"))
+        polRec->Tip = attrs.Read<quint8>("PolTip");
+    if (attrs.Has("PolUtepl"))
+        polRec->Utepl = attrs.Read<bool>("PolUtepl");
+    if (attrs.Has("PolKonstr"))
+        polRec->Konstr = attrs.Read<quint8>("PolKonstr");
+    if (attrs.Has("PolUtSloiTol"))
+        polRec->UtSloiTol = single(attrs.Read<float>("PolUtSloiTol"));
+    if (attrs.Has("PolKtepl"))
+        polRec->Ktepl = single(attrs.Read<float>("PolKtepl"));
 
     if (FVer < 3) {
         // Older files keep the zones as sizes: each zone becomes an enclosure of the
         // room over the room's own floor-zone constructions.
         for (int k = 1; k <= 4; ++k) {
             const QByteArray prefix = "PolZone" + QByteArray::number(k);
-            if (!has(aNode, (prefix + "A").constData()))
+            if (!attrs.Has((prefix + "A").constData()))
                 continue;
             TOgragdenie* zone = aPomeshenie.ДобавитьОграждение(std::make_unique<TOgragdenie>(polRec->PolOgragKonstr()));
             *zoneField(*polRec, k) = zone;
             zone->SetnOgr(9000 + k);
             FAttrNode = aNode;
-            zone->RazmerA = ReadAttr<float>((prefix + "A").constData());
-            if (has(aNode, (prefix + "B").constData()))
-                zone->RazmerB = ReadAttr<float>((prefix + "B").constData());
-            if (has(aNode, (prefix + "Ro").constData())) {
-                const double ro = ReadAttr<float>((prefix + "Ro").constData());
+            zone->RazmerA = attrs.Read<float>((prefix + "A").constData());
+            if (attrs.Has((prefix + "B").constData()))
+                zone->RazmerB = attrs.Read<float>((prefix + "B").constData());
+            if (attrs.Has((prefix + "Ro").constData())) {
+                const double ro = attrs.Read<float>((prefix + "Ro").constData());
                 if (TOgragKonstr* konstr = zone->OgragKonstr())
                     konstr->SetRo(ro);
             }
@@ -468,9 +489,9 @@ void TProjectStorage::loadPolRec(const pugi::xml_node& aNode, TPomeshenie& aPome
 
     // From version 3 on the zones are enclosures of the room, and the file carries the
     // room's floor-zone constructions.
-    for (int number : {9001, 9002, 9003, 9004}) {
-        if (TOgragKonstr* konstr = polRec->PolOgragKonstr()->SeekOgrN(number))
-            readKonstrAttributes(*this, aNode, *konstr, QByteArrayLiteral("Pol_"), "_" + QByteArray::number(number));
+    for (const char* suffix : {"_9001", "_9002", "_9003", "_9004"}) {
+        if (TOgragKonstr* konstr = polRec->PolOgragKonstr()->SeekOgrN(std::atoi(suffix + 1)))
+            readKonstrAttributes(attrs, *konstr, "Pol_", suffix);
     }
     aPomeshenie.СинхронизАвтоПол();
 }
@@ -484,19 +505,20 @@ void TProjectStorage::LoadOgragdenieFromXML(const pugi::xml_node& aNode, TOgragd
 void TProjectStorage::loadOgragdenie(const pugi::xml_node& aNode, TOgragdenie& aOgragdenie, int aDepth)
 {
     FAttrNode = aNode;
-    if (has(aNode, "n"))
-        aOgragdenie.SetnOgr(ReadAttr<qint32>("n"));
-    if (has(aNode, "A"))
-        aOgragdenie.RazmerA = ReadAttr<float>("A");
-    if (has(aNode, "B"))
-        aOgragdenie.RazmerB = ReadAttr<float>("B");
+    const Attributes attrs(aNode);
+    if (attrs.Has("n"))
+        aOgragdenie.SetnOgr(attrs.Read<qint32>("n"));
+    if (attrs.Has("A"))
+        aOgragdenie.RazmerA = attrs.Read<float>("A");
+    if (attrs.Has("B"))
+        aOgragdenie.RazmerB = attrs.Read<float>("B");
     // The attribute has always been spelt "Orintir", like the property.
-    if (has(aNode, "Orintir"))
-        aOgragdenie.SetOrintir(AttributeText(aNode, "Orintir"));
-    if (has(aNode, "PopKoef"))
-        aOgragdenie.PopKoef = ReadAttr<float>("PopKoef");
-    if (has(aNode, "Check"))
-        aOgragdenie.Check = ReadAttr<bool>("Check");
+    if (attrs.Has("Orintir"))
+        aOgragdenie.SetOrintir(attrs.Text("Orintir"));
+    if (attrs.Has("PopKoef"))
+        aOgragdenie.PopKoef = attrs.Read<float>("PopKoef");
+    if (attrs.Has("Check"))
+        aOgragdenie.Check = attrs.Read<bool>("Check");
     forEachElement(aNode, [&](const pugi::xml_node& element) {
         if (aDepth >= kMaxOpeningDepth)
             throw EZorvanException(

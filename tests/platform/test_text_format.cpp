@@ -8,9 +8,11 @@
 #include <cmath>
 #include <limits>
 #include <ostream>
+#include <random>
 #include <string>
 
 #include "platform/text_format.h"
+#include "platform/text_parse.h"
 
 // Readable failure output: gtest finds these through the argument's namespace.
 [[maybe_unused]] static void PrintTo(const QString& text, std::ostream* os)
@@ -638,6 +640,49 @@ TEST(ParseInt, Texts)
     };
     for (const auto& c : cases) {
         EXPECT_EQ(ParseInt(Str(c.text)), c.expected) << "\"" << c.text << "\"";
+    }
+}
+
+// The XML reader parses numbers straight from the attribute's UTF-8 bytes: every text
+// must read exactly as through QString, whatever it holds (blanks, signs, both
+// separators, exponents, letters, Cyrillic, overflow and underflow).
+TEST(ParseFloatUtf8, ReadsEveryTextAsTheQStringParser)
+{
+    const char* const fixed[] = {"", " ", "0", "-0", "+0", "1,5", "1.5", " 1,5\t", "1,5,5", "1.2.3", ".5", ",5", "5.",
+        "-.5", "1e3", "1E+3", "1e-3", "1e", "1e+", "e3", "+-1", "--1", "1 2", "1e400", "-1e400", "1e-400", "-1e-400",
+        "0e999999", "INF", "NAN", "-NAN", "1Ж", "Ж1",
+        "\xc2\xa0"
+        "1",
+        "00000000000000000000000000000001.5",
+        "123456789012345678901234567890123456789012345678901234567890123456789012345678901234567890,25"};
+    for (const char* text : fixed) {
+        const std::optional<double> expected = ParseFloat(QString::fromUtf8(text));
+        const std::optional<double> actual = ParseFloatUtf8(text);
+        ASSERT_EQ(actual.has_value(), expected.has_value()) << text;
+        if (expected) {
+            EXPECT_EQ(*actual, *expected) << text;
+            EXPECT_EQ(std::signbit(*actual), std::signbit(*expected)) << text;
+        }
+    }
+
+    const std::string alphabet[] = {"0", "1", "5", "9", ",", ".", "e", "E", "+", "-", " ", "\t", "Ж", "x"};
+    std::mt19937 random(36);
+    std::uniform_int_distribution<int> length(0, 10);
+    std::uniform_int_distribution<int> pick(0, static_cast<int>(std::size(alphabet)) - 1);
+    for (int n = 0; n < 200000; ++n) {
+        std::string text;
+        for (int i = length(random); i > 0; --i)
+            text += alphabet[pick(random)];
+        for (const DecimalSeparators accepted :
+            {DecimalSeparators::Both, DecimalSeparators::Comma, DecimalSeparators::Point}) {
+            const std::optional<double> expected = ParseFloat(QString::fromStdString(text), accepted);
+            const std::optional<double> actual = ParseFloatUtf8(text, accepted);
+            ASSERT_EQ(actual.has_value(), expected.has_value()) << text;
+            if (expected) {
+                ASSERT_EQ(*actual, *expected) << text;
+                ASSERT_EQ(std::signbit(*actual), std::signbit(*expected)) << text;
+            }
+        }
     }
 }
 

@@ -207,6 +207,56 @@ TEST(XmlTypedReader, IntegerTextsOutOfRangeOrNoNumber)
         EXPECT_TRUE(c.fails(c.text)) << c.text;
 }
 
+TEST(XmlTypedReader, SignsAndBlanksAroundNumbers)
+{
+    EXPECT_EQ(Read<qint32>(" +12\t"), 12);
+    EXPECT_EQ(Read<qint32>("-0"), 0);
+    EXPECT_EQ(Read<qint32>("007"), 7);
+    EXPECT_EQ(Read<qint64>("-9223372036854775808"), std::numeric_limits<qint64>::min());
+    for (const char* text : {"+-5", "-+5", "++5", "--5", "+", " ", "5-",
+             "\xc2\xa0"
+             "5"})
+        EXPECT_TRUE(Throws<qint32>(text)) << text;
+    EXPECT_EQ(Read<double>(" +1,25 "), 1.25);
+    EXPECT_EQ(Read<double>("\t-2.5e1\n"), -25);
+    EXPECT_TRUE(std::signbit(Read<double>("-0,0")));
+    EXPECT_TRUE(Throws<double>("+-1"));
+    EXPECT_EQ(Read<bool>(" TRUE "), true);
+    EXPECT_EQ(Read<bool>("0,0"), false);
+    EXPECT_EQ(Read<bool>("-2"), true);
+}
+
+// The one-pass index answers every name as the element itself does.
+TEST(XmlAttributes, FindsWhatTheElementFinds)
+{
+    for (const int count : {0, 1, 7, 31, 32, 33, 100}) {
+        pugi::xml_document document;
+        pugi::xml_node element = document.append_child("e");
+        for (int i = 0; i < count; ++i)
+            element.append_attribute(QByteArray("a").append(QByteArray::number(i)).constData())
+                .set_value(QByteArray::number(i).constData());
+        // A second attribute of a name a reader asks for: the first counts.
+        element.append_attribute("a0").set_value("second");
+        const Attributes attributes(element);
+        for (int i = 0; i < count + 3; ++i) {
+            const QByteArray name = QByteArray("a").append(QByteArray::number(i));
+            EXPECT_EQ(attributes.Find(name.constData()), element.attribute(name.constData()))
+                << count << " " << name.constData();
+            EXPECT_EQ(attributes.Has(name.constData()), static_cast<bool>(element.attribute(name.constData())));
+        }
+        EXPECT_EQ(attributes.Text("a0"), count > 0 ? Str("0") : Str("second"));
+        EXPECT_FALSE(attributes.Has(""));
+        EXPECT_EQ(attributes.Read<qint32>("absent"), 0);
+    }
+    pugi::xml_document document;
+    pugi::xml_node element = document.append_child("e");
+    element.append_attribute("Плотность").set_value("1,5");
+    const Attributes attributes(element);
+    EXPECT_EQ(attributes.Read<double>("Плотность"), 1.5);
+    EXPECT_THROW(attributes.Read<qint32>("Плотность"), ConversionError);
+    EXPECT_EQ(attributes.Read<qint32>("Плотность", ReadMode::Lenient), 0);
+}
+
 TEST(XmlTypedReader, LenientIntegersReadZeroForAnythingUnreadable)
 {
     for (const char* text : {"", "abc", "256", "-1", "1.5"})
