@@ -5,6 +5,7 @@
 
 #include "passport_snip/energo_pasp.h"
 #include "platform/text_format.h"
+#include "platform/text_rules.h"
 #include "platform/xml.h"
 
 TEnergoPasGridTable::TEnergoPasGridTable(int aColCount, int aRowCount)
@@ -123,6 +124,12 @@ QString Plain(const IEnergoPasGrid& aGrid, int aCol, int aRow)
     return text.trimmed();
 }
 
+// The user's texts go into the HTML cells escaped; Plain reads them back.
+QString Esc(const QString& aText)
+{
+    return zorvan::HtmlEscape(aText);
+}
+
 double Tolerant(const QString& aText)
 {
     return zorvan::ParseFloat(aText).value_or(0.0);
@@ -144,16 +151,16 @@ void TZorvan_Enrgo_Pasp::LoadInTable()
         return;
     IEnergoPasGrid& obsh = Grids->ObshInf();
     for (const TTextRow& r : kObshInfRows)
-        obsh.SetCell(1, r.row, this->*r.field);
+        obsh.SetCell(1, r.row, Esc(this->*r.field));
     IEnergoPasGrid& ukaz = Grids->UkazPov();
     for (const TTextRow& r : kUkazPovRows)
-        ukaz.SetCell(1, r.row, this->*r.field);
+        ukaz.SetCell(1, r.row, Esc(this->*r.field));
 
     IEnergoPasGrid& ras = Grids->RasUsl();
     ras.SetCell(3, 3, zorvan::FloatToStr(FSredTZdan));
     ras.SetCell(3, 4, zorvan::FloatToStr(FTempB));
-    ras.SetCell(3, 5, FRasTempTeplCherd);
-    ras.SetCell(3, 6, FRasTempTehpodpol);
+    ras.SetCell(3, 5, Esc(FRasTempTeplCherd));
+    ras.SetCell(3, 6, Esc(FRasTempTehpodpol));
     ras.SetCell(3, 7, Fmt("0.#", FOtopper));
     ras.SetCell(3, 8, Fmt("0.#", FtempOtpPer));
     ras.SetCell(3, 9, Fmt("0", FGsop));
@@ -167,7 +174,7 @@ void TZorvan_Enrgo_Pasp::LoadInTable()
         const bool zeroFirst = compared && r.row <= 25;
         if (zeroFirst && norm.isEmpty())
             norm = QStringLiteral("0");
-        geom.SetCell(3, r.row, Right(norm));
+        geom.SetCell(3, r.row, Right(Esc(norm)));
         if (compared && !zeroFirst && norm.isEmpty())
             norm = QStringLiteral("0");
         if (r.row == 41 || r.row == 43 || r.row == 47)
@@ -193,18 +200,18 @@ void TZorvan_Enrgo_Pasp::LoadInTable()
             }
             geom.SetCell(4, r.row, Right(text));
         }
-        geom.SetCell(5, r.row, Right(this->*r.fakt));
+        geom.SetCell(5, r.row, Right(Esc(this->*r.fakt)));
     }
 
     IEnergoPasGrid& kof = Grids->KofGrid();
     for (const TKofRow& r : kKofRows) {
         if (this->*r.norm != 0)
             kof.SetCell(2, r.row, Right(Fmt("0.000", this->*r.norm)));
-        kof.SetCell(3, r.row, Right(this->*r.fakt));
+        kof.SetCell(3, r.row, Right(Esc(this->*r.fakt)));
     }
     for (const TKofTextRow& r : kKofTextRows) {
-        kof.SetCell(2, r.row, Right(this->*r.norm));
-        kof.SetCell(3, r.row, Right(this->*r.fakt));
+        kof.SetCell(2, r.row, Right(Esc(this->*r.norm)));
+        kof.SetCell(3, r.row, Right(Esc(this->*r.fakt)));
     }
 }
 
@@ -260,22 +267,22 @@ void TZorvan_Enrgo_Pasp::LoadInTableOld()
         return;
     IEnergoPasGrid& obsh = Grids->ObshInf();
     for (const TTextRow& r : kObshInfRows)
-        obsh.SetCell(1, r.row, this->*r.field);
+        obsh.SetCell(1, r.row, Esc(this->*r.field));
     IEnergoPasGrid& ukaz = Grids->UkazPov();
     for (const TTextRow& r : kUkazPovRows)
-        ukaz.SetCell(1, r.row, this->*r.field);
+        ukaz.SetCell(1, r.row, Esc(this->*r.field));
     IEnergoPasGrid& ras = Grids->RasUsl();
     ras.SetCell(3, 3, zorvan::FloatToStr(FSredTZdan));
-    ras.SetCell(3, 4, FRasTempNarVozd);
-    ras.SetCell(3, 5, FRasTempTeplCherd);
-    ras.SetCell(3, 6, FRasTempTehpodpol);
-    ras.SetCell(3, 7, FProdOtoplPer);
-    ras.SetCell(3, 8, FSredTempNarVozdOtopPer);
+    ras.SetCell(3, 4, Esc(FRasTempNarVozd));
+    ras.SetCell(3, 5, Esc(FRasTempTeplCherd));
+    ras.SetCell(3, 6, Esc(FRasTempTehpodpol));
+    ras.SetCell(3, 7, Esc(FProdOtoplPer));
+    ras.SetCell(3, 8, Esc(FSredTempNarVozdOtopPer));
     ras.SetCell(3, 9, Fmt("0", FGsop));
     IEnergoPasGrid& geom = Grids->GeomPokaz();
     for (const TGeomRow& r : kGeomRows) {
-        geom.SetCell(3, r.row, this->*r.norm);
-        geom.SetCell(5, r.row, this->*r.fakt);
+        geom.SetCell(3, r.row, Esc(this->*r.norm));
+        geom.SetCell(5, r.row, Esc(this->*r.fakt));
         const double value = this->*r.ras;
         if (value == 0)
             continue;
@@ -286,10 +293,10 @@ void TZorvan_Enrgo_Pasp::LoadInTableOld()
     for (const TKofRow& r : kKofRows) {
         if (this->*r.norm != 0)
             kof.SetCell(2, r.row, Fmt("0.000", this->*r.norm));
-        kof.SetCell(3, r.row, this->*r.fakt);
+        kof.SetCell(3, r.row, Esc(this->*r.fakt));
     }
     for (const TKofTextRow& r : kKofTextRows) {
-        kof.SetCell(2, r.row, this->*r.norm);
-        kof.SetCell(3, r.row, this->*r.fakt);
+        kof.SetCell(2, r.row, Esc(this->*r.norm));
+        kof.SetCell(3, r.row, Esc(this->*r.fakt));
     }
 }
