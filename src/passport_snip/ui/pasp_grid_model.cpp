@@ -106,6 +106,11 @@ QWidget* TPaspChoiceDelegate::createEditor(
     auto* combo = new QComboBox(aParent);
     combo->addItems(choices);
     combo->setEditable(m_freeText && m_freeText(aIndex.column(), aIndex.row()));
+    // A choice made is a value given: the cell takes it at once.
+    connect(combo, &QComboBox::activated, this, [this, combo] {
+        emit const_cast<TPaspChoiceDelegate*>(this)->commitData(combo);
+        emit const_cast<TPaspChoiceDelegate*>(this)->closeEditor(combo);
+    });
     return combo;
 }
 
