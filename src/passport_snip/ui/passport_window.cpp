@@ -13,9 +13,13 @@
 #include <QTableView>
 #include <QToolBar>
 
+#include "model/exception.h"
+#include "passport_snip/passport_reports.h"
 #include "passport_snip/ui/pasp_grid_model.h"
 #include "passport_snip/ui/wizard_window.h"
 #include "platform/ui/html_delegate.h"
+#include "platform/ui/report_preview.h"
+#include "platform/ui/widget_file_dialogs.h"
 #include "platform/user_interaction.h"
 
 using L = TEnergoPasFormLogic;
@@ -44,6 +48,10 @@ TEnergoPasForm::TEnergoPasForm(
         });
     });
     master->setToolTip(QStringLiteral("Мастер энергетического паспорта"));
+    main->addAction(QStringLiteral("Приложение Д (СНиП)"), [this] { printReport(QStringLiteral("Приложение Д")); })
+        ->setToolTip(QStringLiteral("Вывести отчет приложения Д (СНиП)"));
+    main->addAction(QStringLiteral("Пояснительная записка"), [this] { printReport(QStringLiteral("Приложение П")); })
+        ->setToolTip(QStringLiteral("Вывод отчета пояснительной записки"));
     m_save = main->addAction(QStringLiteral("Сохранить"), this, &TEnergoPasForm::saveEn);
     m_save->setToolTip(QStringLiteral("Сохранить произведенные изменения "));
     main->addAction(QStringLiteral("Сохранить как"), this, &TEnergoPasForm::saveAsEn)
@@ -206,6 +214,27 @@ void TEnergoPasForm::openOld()
         TZorvan_Enrgo_Pasp::GetUserPath(), QStringLiteral("Старые расчеты (*.en)"));
     m_logic.Open(name);
     RefreshAll();
+}
+
+void TEnergoPasForm::printReport(const QString& aReportName)
+{
+    SetGroupsCollapsed(false);
+    std::unique_ptr<zorvan::ReportDocument> document;
+    const bool ready = zorvan::RunShowingFailure([&] {
+        m_logic.Pasp().LoadFromTable();
+        zorvan::ReportSource source = aReportName == QStringLiteral("Приложение Д")
+            ? SnipAppendixDSource(m_logic.Pasp())
+            : SnipNoteSource(m_logic.Pasp());
+        zorvan::PreparedReport prepared = PrepareSnipReport(aReportName, source);
+        if (prepared.outcome == zorvan::ReportOutcome::TemplateNotFound)
+            throw EZorvanException(QStringLiteral("Шаблон отчета «") + aReportName
+                + QStringLiteral(".html» не найден в папках баз. Скопируйте шаблон в папку баз пользователя."));
+        document = std::move(prepared.document);
+    });
+    if (!ready || !document)
+        return;
+    WidgetFileDialogs dialogs(this);
+    zorvan::ShowReportPreview(std::move(document), dialogs, this);
 }
 
 void TEnergoPasForm::copyProtocol()

@@ -45,6 +45,7 @@ private:
     void newPassport();
     void openOld();
     void copyProtocol();
+    void printReport(const QString& aReportName);
 
     TEnergoPasFormLogic m_logic;
     std::function<void(const QString&)> m_projectChanging;
