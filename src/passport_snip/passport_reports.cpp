@@ -2,6 +2,7 @@
 // as the window last read them back; no calculation step runs again for a report.
 #include "passport_snip/passport_reports.h"
 
+#include "model/constructions.h"
 #include "model/paths.h"
 #include "platform/folders.h"
 #include "platform/text_format.h"
@@ -239,6 +240,55 @@ zorvan::ReportSource SnipNoteSource(const TZorvan_Enrgo_Pasp& p)
     number("Qhu", p.FEnPotrTeplEnRas);
     f3("qhdes", p.FKomplRasUdRasNorm2);
 
+    // The thermal paragraphs, each for an envelope part that the building has.
+    QString rich;
+    auto f = [](double aValue) { return Fmt("0.###", aValue); };
+    auto glazed = [&](const char* aName, double aArea, double aR) {
+        if (aArea != 0)
+            rich += QString::fromUtf8(aName) + QStringLiteral("(Af = ") + f(aArea)
+                + QStringLiteral(
+                    " м2 ). Приведенное сопротивление теплопередаче определено по прил. Л СП 23-101-2004 Rf = ")
+                + f(aR) + QStringLiteral(" м2 x°С/Вт.");
+    };
+    auto floor = [&](const char* aName, const char* aWhat, double aArea, double aR) {
+        if (aArea != 0)
+            rich += QString::fromUtf8(aName) + QStringLiteral("(Af = ") + f(aArea)
+                + QStringLiteral(" м2 ). Приведенное сопротивление теплопередаче ") + QString::fromUtf8(aWhat)
+                + QStringLiteral("Rf = ") + f(aR) + QStringLiteral(" м2 x°С/Вт.");
+    };
+    if (p.FGeomStenRas != 0)
+        rich += QStringLiteral("Наружные стены (Aw = ") + f(p.FGeomStenRas)
+            + QStringLiteral(" м2). Приведенное значение сопротивления теплопередаче стены равно Rw = ")
+            + f(p.FTeplStenRas) + QStringLiteral(" м2x°С/Вт.");
+    glazed("Окна здания ", p.FGeomOkoBalkDverRas, p.FTeplOkonBalDverRas);
+    glazed("Витражи ", p.FGeomVitageiRas, p.FTeplVitrageiRas);
+    glazed("Фонари ", p.FGeomFonarRas, p.FTeplFonarRas);
+    if (p.FGeomVhDverVorotRas != 0)
+        rich += QStringLiteral("Ворота и входные двери (Aed = ") + f(p.FGeomVhDverVorotRas)
+            + QStringLiteral(" м2 ). Сопротивление ворот и входных дверей определено по формуле: Red = "
+                             "n(tint - text)/dtn*aint     -  (СНиП 23-02-2003 п. 5.7 (3)) Rw= ")
+            + f(p.FTeplVhDverVorotRas) + QStringLiteral(" м2 x°С/Вт.");
+    if (p.FGeomPokrRas != 0)
+        rich += QStringLiteral("Покрытие (Aс = ") + f(p.FGeomPokrRas)
+            + QStringLiteral(" м2 ). Сопротивление теплопередаче покрытия составило: Rс = ") + f(p.FTeplPokrSovmRas)
+            + QStringLiteral(" м2 x°С/Вт.");
+    if (p.FGeomCherdPerHolRas != 0)
+        rich += QStringLiteral("Чердачные перекрытия (холодных чердаков) (Ac = ") + f(p.FGeomCherdPerHolRas)
+            + QStringLiteral(
+                " м2 ). Приведенное сопротивление теплопередаче чердачных перекрытий (холодных чердаков) Rс = ")
+            + f(p.FTeplCherdPerHolRas) + QStringLiteral(" м2 x°С/Вт.");
+    if (p.FGeomPerTeplCherdRas != 0)
+        rich += QStringLiteral("Перекрытия теплых чердаков (Ac = ") + f(p.FGeomPerTeplCherdRas)
+            + QStringLiteral(" м2 ). Приведенное сопротивление теплопередаче перекрытия теплых чердаков Rc = ")
+            + f(p.FTeplPerTeplCherdRas) + QStringLiteral(" м2 x°С/Вт.");
+    floor("Перекрытий над техподпольями ", "перекрытий над техподпольями ", p.FGeomPerTehPodpolRas,
+        p.FTeplPerTehpodpolRas);
+    floor("Перекрытий над неотапливаемыми подвалами и подпольями ",
+        "перекрытий над неотапливаемыми подвалами и подпольями ", p.FGeomPerNeotPodRas, p.FTeplPerNeotPodvRas);
+    floor("Перекрытий над проездами и эркерми ", "перекрытий над проездами и эркерми ", p.FGeomPerProezdRas,
+        p.FTeplPerProezdRas);
+    text("Rich20", rich);
+
     // The floor on the ground by zones and the glazed constructions, as tables.
     auto zones = std::make_shared<zorvan::ReportTableDataSet>(
         QStringLiteral("Cross1"), QStringList {QStringLiteral("Zona"), QStringLiteral("Af"), QStringLiteral("R0")});
@@ -258,6 +308,109 @@ zorvan::ReportSource SnipNoteSource(const TZorvan_Enrgo_Pasp& p)
             Fmt("0.###", okn->FC), Fmt("0.###", okn->FCVCZ), Fmt("0.###", okn->FVZ), Fmt("0.###", okn->FUVUZ),
             Fmt("0.###", okn->FU)});
     source.AddDataSet(windows, zorvan::ReportNameCase::IgnoreCase);
+    return source;
+}
+
+zorvan::ReportSource SnipAppendix24Source(const TZorvan_Enrgo_Pasp& aPasp)
+{
+    zorvan::ReportSource source(zorvan::ReportNameCase::Exact);
+    // The steps that compute run on a copy: the window's passport and protocol stay as
+    // they are, and the calculation's step counters are restored afterwards.
+    TZorvan_Enrgo_Pasp p(aPasp.Zorvan_Obj);
+    p.Assign(aPasp);
+    p.MasterEn()->Assign(aPasp.MasterEn());
+    const TEnergoPaspUnitState saved = EnergoPaspUnitState();
+    auto f1 = [&source](const char* aName, double aValue) {
+        source.SetVariable(QString::fromLatin1(aName), Fmt("0.#", aValue));
+    };
+    auto has = [&p](std::initializer_list<const char*> aKinds) {
+        if (!p.Zorvan_Obj)
+            return false;
+        const TAllOgragKonstr& catalogue = *p.Zorvan_Obj->AllOgragKonstr();
+        for (int i = 0; i < catalogue.Count(); ++i)
+            for (const char* kind : aKinds)
+                if (catalogue.Items(i)->Comment == QString::fromUtf8(kind))
+                    return true;
+        return false;
+    };
+    const QString wall = QStringLiteral("Стена наружная");
+    const QString window = QStringLiteral("Окно, балконная дв.");
+    if (has({"Стена наружная"})) {
+        source.SetVariable(QStringLiteral("Memo34"), p.FTeplStenNorm);
+        f1("Memo71", p.FTeplStenRas);
+        const double g = p.Air(wall);
+        f1("Memo142", g);
+        if (g != 0)
+            f1("Memo110", 10 / g);
+    }
+    if (has({"Окно, балконная дв."})) {
+        source.SetVariable(QStringLiteral("Memo46"), p.FTeplOkonBalDverNorm);
+        f1("Memo74", p.FTeplOkonBalDverRas);
+        const double g = p.Air(window);
+        if (g != 0) {
+            f1("Memo178", 10 / g);
+            f1("Memo113", 10 / g);
+        }
+    }
+    // Area-weighted resistances: each area over its resistance.
+    auto weighted = [](std::initializer_list<std::pair<double, double>> aPairs) -> std::optional<double> {
+        double area = 0;
+        double weight = 0;
+        for (const auto& [a, r] : aPairs) {
+            area += a;
+            if (a != 0 && r != 0)
+                weight += a / r;
+        }
+        return weight != 0 ? std::optional<double>(area / weight) : std::nullopt;
+    };
+    if (has({"Покрытие (в том числе вентилируемое наружным воздухом)",
+            "Перекр. чердачное с кровлей из штучных материалов", "Перекр. чердачное (с кровлей из рулонных материалов)",
+            "Перекр. теплого чердака"}))
+        if (const auto r = weighted({{p.FGeomCherdPerHolRas, p.FTeplCherdPerHolRas},
+                {p.FGeomPerTeplCherdRas, p.FTeplPerTeplCherdRas}, {p.FGeomPokrRas, p.FTeplPokrSovmRas}}))
+            f1("Memo86", *r);
+    if (has({"Перекр. над проездом"})) {
+        source.SetVariable(QStringLiteral("Memo70"), p.FTeplPerProezdNorm);
+        f1("Memo95", p.FTeplPerProezdRas);
+    }
+    if (has({"Перекр. над холодным (без ограждающих стенок) подпольем",
+            "Перекр. над холодным подвалом, сообщающимся с наружным воздухом",
+            "Перекр. над холодным (с ограждающими стенками) подпольем",
+            "Перекр. над неотапл. подв. со световыми проемами в стенах",
+            "Перекр. над неотапл. подв. без световых проемов в стенах, располож. выше уровня земли",
+            "Перекр. над неотапл. техническим подпольем, расположенное ниже уровня земли",
+            "Перекр. техподполья (технического подвала)"}))
+        if (const auto r = weighted(
+                {{p.FGeomPerTehPodpolRas, p.FTeplPerTehpodpolRas}, {p.FGeomPerNeotPodRas, p.FTeplPerNeotPodvRas}}))
+            f1("Memo89", *r);
+    if (has({"Перекр. над неотапл. подв. без световых проемов в стенах, располож. выше уровня земли"}))
+        source.SetVariable(QStringLiteral("Memo82"), p.FTeplPerNeotPodvNorm);
+    const QString flatDoor = QStringLiteral("Дверь в квартиру выше первого этажа здания с отапливаемыми ЛК");
+    if (has({"Дверь в квартиру выше первого этажа здания с отапливаемыми ЛК"})) {
+        const double g = p.Air(flatDoor);
+        f1("Memo6", g);
+        if (g != 0)
+            f1("Memo119", 10 / g);
+    }
+    f1("Memo94", p.GetTrPrKof12());
+    f1("Memo61", p.GetNormObobZdan());
+    source.SetVariable(QStringLiteral("Memo22"), QString::number(p.Zorvan_Obj ? p.Zorvan_Obj->KolPomZdan() : 0));
+    f1("Memo98", p.FGeomObshPlNarOgrKonRas != 0 ? p.Kmtr() : 0);
+    if (const double g = p.Air(QStringLiteral("Стыки стеновой панели")); g != 0)
+        f1("Memo122", 10 / g);
+    f1("Memo125", p.GetNormObobZdan10());
+
+    f1("StOBDO", p.FGeomStenRas + p.FGeomOkoBalkDverRas + p.FGeomVhDverVorotRas);
+    f1("OkBdO", p.FGeomOkoBalkDverRas);
+    f1("PokPerO", p.FGeomPokrRas + p.FGeomCherdPerHolRas + p.FGeomPerTeplCherdRas);
+    f1("PerNeotO", p.FGeomPerTehPodpolRas + p.FGeomPerNeotPodRas + p.FGeomPerProezdRas + p.FGeomPolGruntRas);
+    f1("AllSquireO",
+        p.FGeomStenRas + p.FGeomOkoBalkDverRas + p.FGeomVhDverVorotRas + p.FGeomPokrRas + p.FGeomPerTehPodpolRas
+            + p.FGeomPerNeotPodRas + p.FGeomPerProezdRas + p.FGeomPolGruntRas + p.FGeomCherdPerHolRas
+            + p.FGeomPerTeplCherdRas);
+    const double facade = p.FGeomStenRas + p.FGeomOkoBalkDverRas;
+    source.SetVariable(QStringLiteral("OtnOkKBl"), facade > 0 ? Fmt("0.#", p.FGeomOkoBalkDverRas / facade) : QString());
+    EnergoPaspUnitState() = saved;
     return source;
 }
 

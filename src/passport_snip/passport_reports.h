@@ -16,6 +16,9 @@ zorvan::ReportSource SnipAppendixDSource(const TZorvan_Enrgo_Pasp& aPasp);
 // The variables of the explanatory note; names compare without regard to case. The
 // calculation steps it needs run on a copy, so the window's protocol stays as it is.
 zorvan::ReportSource SnipNoteSource(const TZorvan_Enrgo_Pasp& aPasp);
+// The values of appendix 24: normative and design resistances, air permeabilities and
+// the envelope's areas, by the names of its fields (exact).
+zorvan::ReportSource SnipAppendix24Source(const TZorvan_Enrgo_Pasp& aPasp);
 
 // The report folders: the user's base folder, the installed one, the program's Base.
 QStringList SnipReportFolders();

@@ -71,11 +71,33 @@ TEST_F(SnipReportTest, NoteVariablesIgnoreCase)
         source.FieldValue(QStringLiteral("Cross2"), QStringLiteral("name"))->toString(), QStringLiteral("Окно ПВХ"));
 }
 
+TEST_F(SnipReportTest, Appendix24AreasAndWeightedResistances)
+{
+    p.FGeomStenRas = 300;
+    p.FGeomOkoBalkDverRas = 200;
+    p.FGeomCherdPerHolRas = 100;
+    p.FTeplCherdPerHolRas = 4;
+    p.FGeomPokrRas = 50;
+    p.FTeplPokrSovmRas = 5;
+    fx.roof->Comment = QStringLiteral("Покрытие (в том числе вентилируемое наружным воздухом)");
+    const QStringList protocol = p.Protokol;
+    zorvan::ReportSource source = SnipAppendix24Source(p);
+    EXPECT_EQ(Text(source, "OtnOkKBl"), QStringLiteral("0,4"));
+    EXPECT_EQ(Text(source, "Memo86"), QStringLiteral("4,3")) << "150 / (100 / 4 + 50 / 5)";
+    EXPECT_EQ(Text(source, "AllSquireO"), QStringLiteral("650"));
+    EXPECT_EQ(Text(source, "Memo89"), QStringLiteral("<нет>")) << "no floor over a basement";
+    EXPECT_EQ(p.Protokol, protocol) << "the window's protocol stays as it was";
+    p.FGeomStenRas = 0;
+    p.FGeomOkoBalkDverRas = 0;
+    source = SnipAppendix24Source(p);
+    EXPECT_EQ(Text(source, "OtnOkKBl"), QString());
+}
+
 TEST_F(SnipReportTest, ShippedTemplatesRenderToPdf)
 {
     QTemporaryDir dir;
-    const std::pair<const char*, zorvan::ReportSource> cases[]
-        = {{"Приложение Д", SnipAppendixDSource(p)}, {"Приложение П", SnipNoteSource(p)}};
+    const std::pair<const char*, zorvan::ReportSource> cases[] = {{"Приложение Д", SnipAppendixDSource(p)},
+        {"Приложение П", SnipNoteSource(p)}, {"Приложение 24", SnipAppendix24Source(p)}};
     for (const auto& [name, constSource] : cases) {
         SCOPED_TRACE(name);
         zorvan::ReportSource source = constSource;
@@ -89,9 +111,12 @@ TEST_F(SnipReportTest, ShippedTemplatesRenderToPdf)
         if (request.reportName == QStringLiteral("Приложение Д")) {
             EXPECT_TRUE(text.contains(QStringLiteral("ул. Советская, 5 <корпус 2>")));
             EXPECT_TRUE(text.contains(QStringLiteral("61,4")));
-        } else {
+        } else if (request.reportName == QStringLiteral("Приложение П")) {
             EXPECT_TRUE(text.contains(QStringLiteral("Окно ПВХ")));
             EXPECT_TRUE(text.contains(QStringLiteral("Зона IV")));
+            EXPECT_TRUE(text.contains(QStringLiteral("Наружные стены (Aw = 61,35 м2)")));
+        } else {
+            EXPECT_TRUE(text.contains(QStringLiteral("Наружные стены")));
         }
         const QString pdf = dir.filePath(request.reportName + QStringLiteral(".pdf"));
         zorvan::ExportReportPdf(*prepared.document, pdf);

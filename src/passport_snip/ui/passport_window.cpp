@@ -52,6 +52,8 @@ TEnergoPasForm::TEnergoPasForm(
         ->setToolTip(QStringLiteral("Вывести отчет приложения Д (СНиП)"));
     main->addAction(QStringLiteral("Пояснительная записка"), [this] { printReport(QStringLiteral("Приложение П")); })
         ->setToolTip(QStringLiteral("Вывод отчета пояснительной записки"));
+    main->addAction(QStringLiteral("Приложение № 24"), [this] { printReport(QStringLiteral("Приложение 24")); })
+        ->setToolTip(QStringLiteral("Вывод отчета по приложению 24"));
     m_save = main->addAction(QStringLiteral("Сохранить"), this, &TEnergoPasForm::saveEn);
     m_save->setToolTip(QStringLiteral("Сохранить произведенные изменения "));
     main->addAction(QStringLiteral("Сохранить как"), this, &TEnergoPasForm::saveAsEn)
@@ -222,9 +224,10 @@ void TEnergoPasForm::printReport(const QString& aReportName)
     std::unique_ptr<zorvan::ReportDocument> document;
     const bool ready = zorvan::RunShowingFailure([&] {
         m_logic.Pasp().LoadFromTable();
-        zorvan::ReportSource source = aReportName == QStringLiteral("Приложение Д")
-            ? SnipAppendixDSource(m_logic.Pasp())
-            : SnipNoteSource(m_logic.Pasp());
+        zorvan::ReportSource source = aReportName == QStringLiteral("Приложение П")
+            ? SnipNoteSource(m_logic.Pasp())
+            : (aReportName == QStringLiteral("Приложение 24") ? SnipAppendix24Source(m_logic.Pasp())
+                                                              : SnipAppendixDSource(m_logic.Pasp()));
         zorvan::PreparedReport prepared = PrepareSnipReport(aReportName, source);
         if (prepared.outcome == zorvan::ReportOutcome::TemplateNotFound)
             throw EZorvanException(QStringLiteral("Шаблон отчета «") + aReportName
