@@ -12,6 +12,7 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QToolBar>
+#include <QToolButton>
 
 #include "model/exception.h"
 #include "passport_snip/passport_reports.h"
@@ -54,6 +55,18 @@ TEnergoPasForm::TEnergoPasForm(
         ->setToolTip(QStringLiteral("Вывод отчета пояснительной записки"));
     main->addAction(QStringLiteral("Приложение № 24"), [this] { printReport(QStringLiteral("Приложение 24")); })
         ->setToolTip(QStringLiteral("Вывод отчета по приложению 24"));
+    // Appendices of the order's forms: the user's own templates; the program ships 24.
+    auto* appendices = new QMenu(QStringLiteral("Приложения"), this);
+    appendices->addAction(QStringLiteral("Титульный лист"), [this] { printReport(QStringLiteral("Титульный лист")); });
+    for (int n = 2; n <= 24; ++n) {
+        const QString name = QStringLiteral("Приложение %1").arg(n);
+        appendices->addAction(name, [this, name] { printReport(name); });
+    }
+    QAction* menuAction = appendices->menuAction();
+    menuAction->setToolTip(QStringLiteral("редактируемого отчета согласно выбраному приложению"));
+    main->addAction(menuAction);
+    if (auto* button = qobject_cast<QToolButton*>(main->widgetForAction(menuAction)))
+        button->setPopupMode(QToolButton::InstantPopup);
     m_save = main->addAction(QStringLiteral("Сохранить"), this, &TEnergoPasForm::saveEn);
     m_save->setToolTip(QStringLiteral("Сохранить произведенные изменения "));
     main->addAction(QStringLiteral("Сохранить как"), this, &TEnergoPasForm::saveAsEn)
