@@ -21,8 +21,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const bool complete = pasp.LoadFormOldBytes(bytes);
     if (pasp.Protokol.size() != (complete ? 0 : 1))
         std::abort();
-    // Every window record costs at least 61 bytes of the file.
-    if (pasp.MasterEn()->Zorvan_Energo_Okn_List.size() * 61 > size)
+    // Window records come from the file: each costs at least 60 bytes after the 5 of
+    // its section's tag and count.
+    const size_t records = pasp.MasterEn()->Zorvan_Energo_Okn_List.size();
+    if (records > 0 && records * 60 + 5 > size)
         std::abort();
 
     pasp.Grids = nullptr;
