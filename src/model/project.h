@@ -48,11 +48,16 @@ private:
 // Base of the building elements (floor, room, enclosure).
 class TZorvanElement : public TZorvanint { };
 
+class TZorvan;
+
 // The SNiP passport object the project keeps once that passport has been made;
 // the passport subsystem derives its object from this.
 class TZorvan_Enrgo_PaspBase {
 public:
     virtual ~TZorvan_Enrgo_PaspBase() = default;
+    // The passport moved to another project object (a file read into a fresh project
+    // and then taken over).
+    virtual void SetProject(TZorvan*) { }
 };
 
 // Rounding applied to results before they are shown as heating-system loads.

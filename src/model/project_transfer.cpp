@@ -60,6 +60,10 @@ void TZorvan::ПринятьСодержимое(TZorvan& aSource)
 
     ДанныеЭнергоПаспорта = std::move(aSource.ДанныеЭнергоПаспорта);
     std::swap(Zorvan_Enrgo_Pasp, aSource.Zorvan_Enrgo_Pasp);
+    if (Zorvan_Enrgo_Pasp)
+        Zorvan_Enrgo_Pasp->SetProject(this);
+    if (aSource.Zorvan_Enrgo_Pasp)
+        aSource.Zorvan_Enrgo_Pasp->SetProject(&aSource);
 
     m_высотаЗданияСтроительная = aSource.m_высотаЗданияСтроительная;
     ВысотаДоВытяжнойШахтыМаксимальная = aSource.ВысотаДоВытяжнойШахтыМаксимальная;

@@ -228,7 +228,7 @@ void TZorvan_Enrgo_Pasp::RashGeomPok()
     SootvProektZdan(FKomplKlasEnEfNorm);
 
     if (Grids) {
-        Grids->LoadInTable(*this);
+        LoadInTable();
         ChangeNulForNil();
     }
 }

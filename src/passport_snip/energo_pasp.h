@@ -8,6 +8,7 @@
 // Degenerate inputs (zero volume, area, degree-days, equal temperatures) give 0 with a
 // red protocol line, never an infinity or NaN.
 
+#include <QByteArray>
 #include <QDate>
 #include <QString>
 #include <QStringList>
@@ -15,6 +16,8 @@
 #include <memory>
 #include <utility>
 #include <vector>
+
+#include <pugixml.hpp>
 
 #include "model/project.h"
 
@@ -98,6 +101,12 @@ public:
     // first FCount records. Nothing for nullptr.
     void Assign(const TMasterEn* aSourse);
     void ClearWindows() { Zorvan_Energo_Okn_List.clear(); }
+
+    // The XML form: the fields as attributes of SNoda, the window records as its child
+    // elements. Reading is tolerant (missing or empty values are zero), appends the
+    // records and sets the calendar date to today.
+    void SetXml(pugi::xml_node& SNoda);
+    void GetXml(const pugi::xml_node& SNoda);
 };
 
 // A string grid of the passport window, cells addressed (column, row) from 0.
@@ -110,13 +119,49 @@ public:
     virtual void SetCell(int aCol, int aRow, const QString& aText) = 0;
 };
 
-// The window's grids as the calculation needs them: the indicator grid, and the
-// filling of all grids from the passport's fields.
+// The five grids of the passport window: general information, the indicators, the
+// coefficients, the statements and the design conditions.
 class IEnergoPasGrids {
 public:
     virtual ~IEnergoPasGrids() = default;
+    virtual IEnergoPasGrid& ObshInf() = 0;
     virtual IEnergoPasGrid& GeomPokaz() = 0;
-    virtual void LoadInTable(TZorvan_Enrgo_Pasp& aPasp) = 0;
+    virtual IEnergoPasGrid& KofGrid() = 0;
+    virtual IEnergoPasGrid& UkazPov() = 0;
+    virtual IEnergoPasGrid& RasUsl() = 0;
+};
+
+// A grid as a table of texts, widget-free: the window shows it, tests drive it.
+class TEnergoPasGridTable : public IEnergoPasGrid {
+public:
+    TEnergoPasGridTable(int aColCount, int aRowCount);
+    int ColCount() const override { return m_cols; }
+    int RowCount() const override { return m_rows; }
+    QString Cell(int aCol, int aRow) const override;
+    void SetCell(int aCol, int aRow, const QString& aText) override;
+
+private:
+    int m_cols;
+    int m_rows;
+    QStringList m_cells;
+};
+
+// The five grids in their window sizes.
+class TEnergoPasGridSet : public IEnergoPasGrids {
+public:
+    TEnergoPasGridSet();
+    IEnergoPasGrid& ObshInf() override { return m_obshInf; }
+    IEnergoPasGrid& GeomPokaz() override { return m_geomPokaz; }
+    IEnergoPasGrid& KofGrid() override { return m_kofGrid; }
+    IEnergoPasGrid& UkazPov() override { return m_ukazPov; }
+    IEnergoPasGrid& RasUsl() override { return m_rasUsl; }
+
+private:
+    TEnergoPasGridTable m_obshInf;
+    TEnergoPasGridTable m_geomPokaz;
+    TEnergoPasGridTable m_kofGrid;
+    TEnergoPasGridTable m_ukazPov;
+    TEnergoPasGridTable m_rasUsl;
 };
 
 // State shared by every passport object of the process: step counters of one
@@ -154,6 +199,7 @@ public:
     TZorvan_Enrgo_Pasp& operator=(const TZorvan_Enrgo_Pasp&) = delete;
 
     TZorvan* Zorvan_Obj = nullptr; // not owned
+    void SetProject(TZorvan* aProject) override { Zorvan_Obj = aProject; }
     TMasterEn* MasterEn() const { return FMasterEn.get(); }
 
     bool FBoolFloor = false;
@@ -225,6 +271,26 @@ public:
     }
     void Assign(const TZorvan_Enrgo_Pasp& aSourse);
     void LoadInZorvan_Energo_paspDataMaster();
+
+    // ---- Grids ----
+    // Fields to grids and grids back to fields; nothing while no grids are linked.
+    // LoadFromTable raises zorvan::xml::ConversionError on a cell that must hold a
+    // number and does not; the fields read before it keep their new values.
+    void LoadInTable();
+    void LoadFromTable();
+    // Fills the grids the way an old passport file shows them (plain, no colours).
+    void LoadInTableOld();
+    // Reads an old passport file ("*.en") into the passport and fills the grids. The
+    // file is untrusted: a damaged or truncated section ends reading, keeps what was
+    // read and adds a protocol line. Returns false when reading stopped early.
+    bool LoadFormOldFile(const QString& aFileName);
+    // The same from bytes, for tests and fuzzing.
+    bool LoadFormOldBytes(const QByteArray& aBytes);
+
+    // ---- XML form ----
+    // SetXml reads the grids back first; GetXml is strict and shows the values in the grids.
+    void SetXml(pugi::xml_node& SNoda);
+    void GetXml(const pugi::xml_node& SNoda);
 
     // ---- Norm tables and coefficients ----
     double GemKofOstZdan();

@@ -16,6 +16,8 @@
 #include "model/elements.h"
 #include "model/passport_data.h"
 #include "model/sections.h"
+#include "passport_snip/energo_pasp.h"
+#include "passport_snip/passport_xml.h"
 #include "platform/text_format.h"
 #include "storage/project_storage.h"
 
@@ -260,6 +262,9 @@ bool TProjectStorage::LoadFromXML(TZorvan_Obj& aProject, const pugi::xml_documen
         LoadДанныеЭнергоПаспортаToXML(passport, aProject.ДанныеЭнергоПаспорта.get());
     if (const pugi::xml_node sections = zorvan.child("СекцияЗдания"))
         LoadСекцииЗданияToXML(sections, *aProject.СекцияЗданияЛист());
+    // Only files saved with a SNiP passport carry it.
+    if (const pugi::xml_node pasp = zorvan.child(kEnergoPaspElement))
+        aProject.Zorvan_Enrgo_Pasp = LoadEnergoPaspElement(pasp, &aProject);
     return true;
 }
 

@@ -10,6 +10,8 @@
 #include "model/elements.h"
 #include "model/passport_data.h"
 #include "model/sections.h"
+#include "passport_snip/energo_pasp.h"
+#include "passport_snip/passport_xml.h"
 #include "storage/project_storage.h"
 
 using zorvan::xml::SetAttribute;
@@ -130,6 +132,10 @@ void TProjectStorage::SaveToXML(TZorvan_Obj& aProject, pugi::xml_document& aDocu
 
     pugi::xml_node sections = zorvan.append_child("СекцияЗдания");
     SaveСекцииЗданияToXML(sections, *aProject.СекцияЗданияЛист());
+
+    // The SNiP passport, once the project has one; older programs skip the element.
+    if (auto* pasp = dynamic_cast<TZorvan_Enrgo_Pasp*>(aProject.Zorvan_Enrgo_Pasp.get()))
+        SaveEnergoPaspElement(zorvan, *pasp);
 }
 
 void TProjectStorage::SaveDataOgrToXML(pugi::xml_node& aNode, TAllOgragKonstr& aAllOgragKonstr)

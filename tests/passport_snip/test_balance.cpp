@@ -243,29 +243,6 @@ TEST_F(BalanceTest, EmptyClassSaysWhy)
     EXPECT_FALSE(pasp->SootvProektZdan(QString()));
 }
 
-// The window's grids: records what the calculation asks of them.
-class GridsDouble : public IEnergoPasGrids, public IEnergoPasGrid {
-public:
-    std::map<std::pair<int, int>, QString> cells;
-    int loads = 0;
-    IEnergoPasGrid& GeomPokaz() override { return *this; }
-    void LoadInTable(TZorvan_Enrgo_Pasp&) override
-    {
-        ++loads;
-        cells[{4, 3}] = QStringLiteral("<P align=\"right\">0</P>");
-        cells[{4, 4}] = QStringLiteral("0,0");
-        cells[{4, 0}] = QStringLiteral("0");
-    }
-    int ColCount() const override { return 6; }
-    int RowCount() const override { return 48; }
-    QString Cell(int aCol, int aRow) const override
-    {
-        const auto it = cells.find({aCol, aRow});
-        return it == cells.end() ? QString() : it->second;
-    }
-    void SetCell(int aCol, int aRow, const QString& aText) override { cells[{aCol, aRow}] = aText; }
-};
-
 TEST(RashGeomPok, SharedHouse)
 {
     ResetEnergoPaspUnitState();
@@ -277,8 +254,11 @@ TEST(RashGeomPok, SharedHouse)
     fx.door->Comment = QStringLiteral("Входная дверь, ворота");
     fx.roof->Comment = QStringLiteral("Покрытие (в том числе вентилируемое наружным воздухом)");
     TZorvan_Enrgo_Pasp pasp(fx.project.get());
-    GridsDouble grids;
+    TEnergoPasGridSet grids;
     pasp.Grids = &grids;
+    // Cells an earlier calculation left: a zero is emptied, a header cell kept.
+    grids.GeomPokaz().SetCell(4, 13, QStringLiteral("<P align=\"right\">0</P>"));
+    grids.GeomPokaz().SetCell(4, 0, QStringLiteral("0"));
     TMasterEn& m = *pasp.MasterEn();
     m.FNaznach = kResidential;
     m.FFunkNaznach = QStringLiteral("Жилое, гостиница, общежитие");
@@ -309,16 +289,17 @@ TEST(RashGeomPok, SharedHouse)
     EXPECT_NEAR(pasp.FGeomPokKompRas, 86.0 / 180, 1e-9);
     EXPECT_EQ(pasp.FTeplStenNorm, QStringLiteral("3,130")); // 0.00035 · 4943.4 + 1.4
     EXPECT_EQ(pasp.FGeomKofOstNorm, QStringLiteral("0,18"));
-    EXPECT_EQ(pasp.FGeomPokKompNorm, QString()); // two storeys, no extended type
+    // Two storeys, no extended type: no norm, which the grid turns into "0".
+    EXPECT_EQ(pasp.FGeomPokKompNorm, QStringLiteral("0"));
     EXPECT_EQ(pasp.FTeplKratVozdhoobRas, 0.5);
     EXPECT_NEAR(pasp.FKomplNormUdRashNorm, 109.8, 1e-9); // two storeys, 120 m²
     EXPECT_TRUE(pasp.FKomplKlasEnEfNorm.isEmpty());
     EXPECT_EQ(pasp.FFunkTip, QStringLiteral("2   этажа"));
     EXPECT_EQ(pasp.EnListOgr.size(), 4u);
-    EXPECT_EQ(grids.loads, 1);
-    EXPECT_EQ(grids.Cell(4, 3), QString());
-    EXPECT_EQ(grids.Cell(4, 4), QStringLiteral("0,0"));
-    EXPECT_EQ(grids.Cell(4, 0), QStringLiteral("0"));
+    EXPECT_EQ(grids.GeomPokaz().Cell(4, 3), QStringLiteral("<P align=\"right\">61,4</P>"));
+    EXPECT_EQ(grids.GeomPokaz().Cell(4, 13), QString());
+    EXPECT_EQ(grids.GeomPokaz().Cell(4, 0), QStringLiteral("0"));
+    EXPECT_EQ(grids.RasUsl().Cell(3, 9), QStringLiteral("4943"));
 
     // The steps in their order.
     const char* const order[] = {"Гсоп - (", "Стена наружная кирпичная",

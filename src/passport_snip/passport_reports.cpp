@@ -1,0 +1,435 @@
+// The values of the SNiP passport's printed forms, taken from the passport's fields
+// as the window last read them back; no calculation step runs again for a report.
+#include "passport_snip/passport_reports.h"
+
+#include "model/constructions.h"
+#include "model/paths.h"
+#include "platform/folders.h"
+#include "platform/text_format.h"
+
+namespace {
+
+using P = TZorvan_Enrgo_Pasp;
+
+QString Fmt(const char* aPattern, double aValue)
+{
+    return zorvan::FormatFloat(QString::fromLatin1(aPattern), aValue);
+}
+
+struct TMemoTriple {
+    const char* norm;
+    const char* ras;
+    const char* fakt;
+    QString P::*normField;
+    double P::*rasField;
+    QString P::*faktField;
+    const char* pattern;
+};
+#define M(n, r, f, name, pattern)                                                                                      \
+    {                                                                                                                  \
+        n, r, f, &P::F##name##Norm, &P::F##name##Ras, &P::F##name##Fakt, pattern                                       \
+    }
+const TMemoTriple kTriples[] = {
+    M("Memo74", "mSAllP", "mSAllF", GeomObshPlNarOgrKon, "0.#"),
+    M("Memo82", "mSWallP", "mSWallF", GeomSten, "0.#"),
+    M("Memo86", "mSWindP", "mSWindF", GeomOkoBalkDver, "0.#"),
+    M("Memo90", "mSWitrdP", "mSWitrdF", GeomVitagei, "0.#"),
+    M("Memo94", "mSFonP", "mSFonF", GeomFonar, "0.#"),
+    M("Memo197", "mSDoorP", "mSDoorF", GeomVhDverVorot, "0.#"),
+    M("Memo201", "mSPoktP", "mSPoktF", GeomPokr, "0.#"),
+    M("Memo205", "mSCherdPerekP", "mSCherdPerekF", GeomCherdPerHol, "0.#"),
+    M("Memo209", "mSCherdPerekTeplP", "mSCherdPerekTeplF", GeomPerTeplCherd, "0.#"),
+    M("Memo214", "mSPerekTehPodplP", "mSPerekTehPodplF", GeomPerTehPodpol, "0.#"),
+    M("Memo221", "Memo222", "Memo233", GeomPerNeotPod, "0.#"),
+    M("Memo225", "mSProezdP", "mSProezdF", GeomPerProezd, "0.#"),
+    M("Memo229", "mSPolGruntP", "mSPolGruntF", GeomPolGrunt, "0.#"),
+    M("Memo235", "mSRoomsP", "mSRoomsF", GeomPlKv, "0.#"),
+    M("Memo241", "Memo242", "Memo243", GeomPolezPl, "0.#"),
+    M("Memo247", "mSPloshJilP", "mSPloshJilF", GeomPlGilPom, "0.#"),
+    M("Memo253", "mSPloshOZP", "mSPloshOZF", GeomRasPlObshZdan, "0.#"),
+    M("Memo259", "mOtObP", "mOtObF", GeomOtopOb, "0.#"),
+    M("Memo265", "mKoefOstP", "mKoefOstF", GeomKofOst, "0.###"),
+    M("Memo271", "mPokazKomZdanP", "mPokazKomZdanF", GeomPokKomp, "0.###"),
+    M("mPrivSoprNarWallAllN", "mPrivSoprNarWallAllP", "mPrivSoprNarWallAllF", TeplSten, "0.###"),
+    M("mPrivSoprNarWinAllN", "mPrivSoprNarWinAllP", "mPrivSoprNarWinAllF", TeplOkonBalDver, "0.###"),
+    M("mPrivSoprNarVitrAllN", "mPrivSoprNarVitrAllP", "mPrivSoprNarVitrAllF", TeplVitragei, "0.###"),
+    M("mPrivSoprNarFonAllN", "mPrivSoprNarFonAllP", "mPrivSoprNarFonAllF", TeplFonar, "0.###"),
+    M("mPrivSoprVhodDverN", "mPrivSoprVhodDverP", "mPrivSoprVhodDverF", TeplVhDverVorot, "0.###"),
+    M("mPrivSoprPokrN", "mPrivSoprPokrP", "mPrivSoprPokrF", TeplPokrSovm, "0.###"),
+    M("mPrivCherPerN", "mPrivCherPerP", "mPrivCherPerF", TeplCherdPerHol, "0.###"),
+    M("mPrivTeplCherPerN", "mPrivTeplCherPerP", "mPrivTeplCherPerF", TeplPerTeplCherd, "0.###"),
+    M("mPrivTehPodN", "mPrivTehPodP", "mPrivTehPodF", TeplPerTehpodpol, "0.###"),
+    M("Memo165", "Memo166", "Memo167", TeplPerNeotPodv, "0.###"),
+    M("mPrivProezdN", "mPrivProezdP", "mPrivProezdF", TeplPerProezd, "0.###"),
+    M("mPrivPolN", "mPrivPolP", "mPrivPolF", TeplPolGrunt, "0.###"),
+    M("Memo183", "Memo184", "Memo185", TeplPrivKofTepl, "0.###"),
+    M("mSredKratnN", "mSredKratnP", "mSredKratnF", TeplKratVozdhoob, "0.###"),
+    M("Memo282", "Memo283", "Memo284", TeplKratVozdhoob50, "0.###"),
+    M("Memo288", "Memo289", "Memo290", TeplUslovKof, "0.###"),
+    M("mObKoefTeplPerN", "mObKoefTeplPerP", "mObKoefTeplPerF", TeplObshKof, "0.###"),
+    M("Memo153", "Memo154", "Memo155", EnObshPoter, "0.###"),
+    M("mUdBitTeplVidN", "mUdBitTeplVidP", "mUdBitTeplVidF", EnUdBitTepl, "0.###"),
+    M("Memo298", "Memo299", "Memo300", EnBitTeplop, "0.###"),
+    M("Memo304", "Memo305", "Memo306", EnTeplSoln, "0.###"),
+    M("Memo310", "Memo311", "Memo312", EnPotrTeplEn, "0.###"),
+};
+#undef M
+
+struct TMemoKof {
+    const char* norm;
+    const char* fakt;
+    double P::*normField;
+    QString P::*faktField;
+};
+const TMemoKof kKofs[] = {{"Memo329", "Memo335", &P::FKofRasKofNorm, &P::FKofRasKofFakt},
+    {"mKoefAvtoRegN", "mKoefAvtoRegF", &P::FKofKofAfNorm, &P::FKofKofAfFakt},
+    {"Memo339", "Memo340", &P::FKofRasKofPokvarNorm, &P::FKofRasKofPokvarFakt},
+    {"Memo42", "Memo350", &P::FKofUchetaNorm, &P::FKofUchetaFakt},
+    {"mKoefUchDopPoterN", nullptr, &P::FKofUchetaDopNorm, nullptr},
+    {"Memo359", "Memo360", &P::FKomplRasUdRasNorm, &P::FKomplRasUdRasFakt},
+    {"Memo27", "Memo30", &P::FKomplRasUdRasNorm2, &P::FKomplRasUdRasFakt2},
+    {"Memo364", "Memo365", &P::FKomplNormUdRashNorm, &P::FKomplNormUdRashFakt},
+    {"Memo34", "Memo38", &P::FKomplNormUdRashNorm2, &P::FKomplNormUdRashFakt2}};
+
+struct TMemoText {
+    const char* name;
+    QString P::*field;
+};
+const TMemoText kTexts[]
+    = {{"mDate", &P::FDate}, {"mAdress", &P::FAdrZdan}, {"mRazr", &P::FRazRabotchik}, {"mAddrRazr", &P::FAdrRazrabot},
+        {"mShifrPr", &P::FShifrProekta}, {"mNaznach", &P::FFunkNaznach}, {"mRazmesh", &P::FFunkRameshZastr},
+        {"mKonstrResh", &P::FFunkKonstrResh}, {"mTip", &P::FFunkTip}, {"mtTehPod", &P::FRasTempTehpodpol},
+        {"mtCherd", &P::FRasTempTeplCherd}, {"Memo369", &P::FKomplKlasEnEfNorm}, {"Memo370", &P::FKomplKlasEnEfFakt},
+        {"Memo374", &P::FKomplSootNorm}, {"Memo375", &P::FKomplSootFakt}, {"Memo379", &P::FKomplDorabatNorm},
+        {"Memo380", &P::FKomplDorabatFakt}, {"Memo383", &P::FUkazRekom}, {"Memo388", &P::FUkazPaspZapoln},
+        {"Memo389", &P::FUkazOrganizac}, {"Memo390", &P::FUkazAddPhone}, {"Memo391", &P::FUkazOtvIsp}};
+
+// A memo keeps its template text for a value of "0".
+void Memo(zorvan::ReportSource& aSource, const char* aName, const QString& aValue)
+{
+    if (aValue != QStringLiteral("0"))
+        aSource.SetVariable(QString::fromLatin1(aName), aValue);
+}
+
+QStringList NormDocuments(const TZorvan_Enrgo_Pasp& p)
+{
+    const QString gost
+        = QStringLiteral("ГОСТ 30494-96 \"Здания жилые и общественные. Параметры микроклимата в помещениях\"");
+    const int purpose = NaznachNumber(p.MasterEn()->FNaznach);
+    const double height = p.Zorvan_Obj ? p.Zorvan_Obj->ВысотаЗданияСтроительная() : 0;
+    switch (purpose) {
+    case 0:
+        if (p.MasterEn()->FMans)
+            return {QStringLiteral("СНиП 31-02-2001 \"Дома жилые одноквартирные\""), gost, QString()};
+        if (height <= 75)
+            return {QStringLiteral("СНиП 31-01-2003 \"Здания жилые многоквартирные\""), gost, QString()};
+        return {QStringLiteral("ТСН 31-332-2006 \"Жилые и общественные высотные здания\""), gost, QString()};
+    case 1:
+    case 2:
+    case 3:
+    case 5: return {QStringLiteral("СНиП 31-06-2009 \"Общественные здания и сооружения\""), gost, QString()};
+    case 4: return {QStringLiteral("СП 31-112-2004 \"Физкультурно-спортивные залы\""), gost, QString()};
+    case 6:
+        return {QStringLiteral("СНиП 2.09.04-87* \"Административные и бытовые здания\""),
+            QStringLiteral("СНиП 31-05-2003 \"Общественные здания административного назначения\""), gost};
+    case 7:
+    case 9:
+    case 10: return {QStringLiteral("СНиП 31-03-2001 \"Производственные здания\""), QString(), QString()};
+    case 8: return {QStringLiteral("СП 31-113-2004 \"Бассейны для плавания\""), gost, QString()};
+    default: return {QString(), QString(), QString()};
+    }
+}
+
+} // namespace
+
+zorvan::ReportSource SnipAppendixDSource(const TZorvan_Enrgo_Pasp& p)
+{
+    zorvan::ReportSource source(zorvan::ReportNameCase::Exact);
+    for (const TMemoText& t : kTexts)
+        Memo(source, t.name, p.*t.field);
+    Memo(source, "mTn", Fmt("0", p.FTempB));
+    Memo(source, "mtns", Fmt("0", p.FtempOtpPer));
+    Memo(source, "mProdOP", Fmt("0", p.FOtopper));
+    Memo(source, "mGsop", Fmt("0", p.FGsop));
+    Memo(source, "mtv", Fmt("0.#", p.FSredTZdan));
+    for (const TMemoTriple& t : kTriples) {
+        Memo(source, t.norm, p.*t.normField);
+        Memo(source, t.ras, Fmt(t.pattern, p.*t.rasField));
+        Memo(source, t.fakt, p.*t.faktField);
+    }
+    // The envelope's reduced resistance: its calculated value only; its normative and
+    // actual texts have no field of their own in the form.
+    Memo(source, "mPrivSoprNarOgrAllP", Fmt("0.###", p.FTeplPrivSoprNarOgrRas));
+    Memo(source, "mSFloorsP", Fmt("0.#", p.FGeomSFloorsP));
+    Memo(source, "mSFloorsF", Fmt("0.#", p.FGeomSFloorsF));
+    for (const TMemoKof& k : kKofs) {
+        Memo(source, k.norm, Fmt("0.###", p.*k.normField));
+        if (k.fakt)
+            Memo(source, k.fakt, p.*k.faktField);
+    }
+    return source;
+}
+
+zorvan::ReportSource SnipNoteSource(const TZorvan_Enrgo_Pasp& p)
+{
+    zorvan::ReportSource source(zorvan::ReportNameCase::IgnoreCase);
+    const TMasterEn& m = *p.MasterEn();
+    auto text = [&source](const char* aName, const QString& aValue) {
+        source.SetVariable(QString::fromLatin1(aName), aValue);
+    };
+    auto number
+        = [&source](const char* aName, double aValue) { source.SetVariable(QString::fromLatin1(aName), aValue); };
+    auto f3 = [&source](const char* aName, double aValue) {
+        source.SetVariable(QString::fromLatin1(aName), Fmt("0.###", aValue));
+    };
+    const QStringList documents = NormDocuments(p);
+    text("Ob1", documents[0]);
+    text("Ob2", documents[1]);
+    text("Ob3", documents[2]);
+    text("Osn", p.FShifrProekta);
+    text("razr", p.FUkazOtvIsp);
+    text("date", p.FDate);
+    number("sredtzdan", p.FSredTZdan);
+    number("tint", p.FSredTZdan);
+    text("gorod", p.Zorvan_Obj ? p.Zorvan_Obj->FullKlimData()->НаселенныйПункт : QString());
+    text("rastnarvoz", p.FRasTempNarVozd);
+    text("sut", p.FProdOtoplPer);
+    text("sredtnarvoz", p.FSredTempNarVozdOtopPer);
+    text("tht", p.FSredTempNarVozdOtopPer);
+    if (p.Zorvan_Obj)
+        number(
+            "zht", p.Zorvan_Obj->FullKlimData()->ПродолжительностьПериодаСоСреднейСуточнойТемпературойВоздухаМеньше8);
+    number("Gsop", p.FGsop);
+    number("Dd", p.FGsop);
+    text("Rsten", p.FTeplStenNorm);
+    text("Rpokr", p.FTeplPokrSovmNorm);
+    text("Rteh", p.FTeplPerTehpodpolNorm);
+    text("Rokn", p.FTeplOkonBalDverNorm);
+    text("Etaj", m.FTipZdanRash.mid(3));
+    text("TipZdan", p.FFunkNaznach);
+    number("UdRas", p.FKomplNormUdRashNorm);
+    number("PolPoGrunt", p.FTeplPolGruntRas);
+    f3("Kmtr", p.FTeplPrivKofTeplRas);
+    number("v", p.FGeomOtopObRas);
+    f3("Aesum", p.FGeomObshPlNarOgrKonRas);
+    f3("ObPlosh", p.FGeomObshPlNarOgrKonRas);
+    f3("Paht", p.Paht());
+    f3("Pa", p.Paht());
+    source.SetVariable(QStringLiteral("ninf"), 0);
+    f3("Vkof", m.FKofSnigTeplpost);
+    f3("Sigma", p.FKofKofAfNorm);
+    f3("Bettah", p.FKofUchetaDopNorm);
+    f3("na", p.FTeplKratVozdhoobRas);
+    f3("k", p.FKofUchetaNorm);
+    f3("Kofuch", p.FKofUchetaNorm);
+    f3("Otopl", p.FGeomOtopObRas);
+    f3("ResKminf", p.FTeplUslovKofRas);
+    number("Km", p.FTeplObshKofRas);
+    number("Text", p.FTempB);
+    f3("Qh", p.FEnObshPoterRas);
+    f3("qi", p.FEnUdBitTeplRas);
+    const int purpose = NaznachNumber(m.FNaznach);
+    if (purpose == 0)
+        f3("al", p.FGeomPlGilPomRas);
+    else if (purpose >= 1 && purpose <= 10)
+        f3("al", p.FGeomRasPlObshZdanRas);
+    else
+        text("al", QStringLiteral("0"));
+    number("Qint", p.FEnBitTeplopRas);
+    number("Qs", p.FEnTeplSolnRas);
+    number("Qhu", p.FEnPotrTeplEnRas);
+    f3("qhdes", p.FKomplRasUdRasNorm2);
+
+    // The thermal paragraphs, each for an envelope part that the building has.
+    QString rich;
+    auto f = [](double aValue) { return Fmt("0.###", aValue); };
+    auto glazed = [&](const char* aName, double aArea, double aR) {
+        if (aArea != 0)
+            rich += QString::fromUtf8(aName) + QStringLiteral("(Af = ") + f(aArea)
+                + QStringLiteral(
+                    " м2 ). Приведенное сопротивление теплопередаче определено по прил. Л СП 23-101-2004 Rf = ")
+                + f(aR) + QStringLiteral(" м2 x°С/Вт.");
+    };
+    auto floor = [&](const char* aName, const char* aWhat, double aArea, double aR) {
+        if (aArea != 0)
+            rich += QString::fromUtf8(aName) + QStringLiteral("(Af = ") + f(aArea)
+                + QStringLiteral(" м2 ). Приведенное сопротивление теплопередаче ") + QString::fromUtf8(aWhat)
+                + QStringLiteral("Rf = ") + f(aR) + QStringLiteral(" м2 x°С/Вт.");
+    };
+    if (p.FGeomStenRas != 0)
+        rich += QStringLiteral("Наружные стены (Aw = ") + f(p.FGeomStenRas)
+            + QStringLiteral(" м2). Приведенное значение сопротивления теплопередаче стены равно Rw = ")
+            + f(p.FTeplStenRas) + QStringLiteral(" м2x°С/Вт.");
+    glazed("Окна здания ", p.FGeomOkoBalkDverRas, p.FTeplOkonBalDverRas);
+    glazed("Витражи ", p.FGeomVitageiRas, p.FTeplVitrageiRas);
+    glazed("Фонари ", p.FGeomFonarRas, p.FTeplFonarRas);
+    if (p.FGeomVhDverVorotRas != 0)
+        rich += QStringLiteral("Ворота и входные двери (Aed = ") + f(p.FGeomVhDverVorotRas)
+            + QStringLiteral(" м2 ). Сопротивление ворот и входных дверей определено по формуле: Red = "
+                             "n(tint - text)/dtn*aint     -  (СНиП 23-02-2003 п. 5.7 (3)) Rw= ")
+            + f(p.FTeplVhDverVorotRas) + QStringLiteral(" м2 x°С/Вт.");
+    if (p.FGeomPokrRas != 0)
+        rich += QStringLiteral("Покрытие (Aс = ") + f(p.FGeomPokrRas)
+            + QStringLiteral(" м2 ). Сопротивление теплопередаче покрытия составило: Rс = ") + f(p.FTeplPokrSovmRas)
+            + QStringLiteral(" м2 x°С/Вт.");
+    if (p.FGeomCherdPerHolRas != 0)
+        rich += QStringLiteral("Чердачные перекрытия (холодных чердаков) (Ac = ") + f(p.FGeomCherdPerHolRas)
+            + QStringLiteral(
+                " м2 ). Приведенное сопротивление теплопередаче чердачных перекрытий (холодных чердаков) Rс = ")
+            + f(p.FTeplCherdPerHolRas) + QStringLiteral(" м2 x°С/Вт.");
+    if (p.FGeomPerTeplCherdRas != 0)
+        rich += QStringLiteral("Перекрытия теплых чердаков (Ac = ") + f(p.FGeomPerTeplCherdRas)
+            + QStringLiteral(" м2 ). Приведенное сопротивление теплопередаче перекрытия теплых чердаков Rc = ")
+            + f(p.FTeplPerTeplCherdRas) + QStringLiteral(" м2 x°С/Вт.");
+    floor("Перекрытий над техподпольями ", "перекрытий над техподпольями ", p.FGeomPerTehPodpolRas,
+        p.FTeplPerTehpodpolRas);
+    floor("Перекрытий над неотапливаемыми подвалами и подпольями ",
+        "перекрытий над неотапливаемыми подвалами и подпольями ", p.FGeomPerNeotPodRas, p.FTeplPerNeotPodvRas);
+    floor("Перекрытий над проездами и эркерми ", "перекрытий над проездами и эркерми ", p.FGeomPerProezdRas,
+        p.FTeplPerProezdRas);
+    text("Rich20", rich);
+
+    // The floor on the ground by zones and the glazed constructions, as tables.
+    auto zones = std::make_shared<zorvan::ReportTableDataSet>(
+        QStringLiteral("Cross1"), QStringList {QStringLiteral("Zona"), QStringLiteral("Af"), QStringLiteral("R0")});
+    const double areas[] = {m.FPol1, m.FPol2, m.FPol3, m.FPol4};
+    const double resistances[] = {m.FPolR1, m.FPolR2, m.FPolR3, m.FPolR4};
+    const char* const names[] = {"Зона I", "Зона II", "Зона III", "Зона IV"};
+    for (int i = 0; i < 4; ++i)
+        zones->AddRow({QString::fromUtf8(names[i]), Fmt("0.###", areas[i]), Fmt("0.###", resistances[i])});
+    source.AddDataSet(zones, zorvan::ReportNameCase::IgnoreCase);
+    auto windows = std::make_shared<zorvan::ReportTableDataSet>(QStringLiteral("Cross2"),
+        QStringList {QStringLiteral("N"), QStringLiteral("Name"), QStringLiteral("Tf"), QStringLiteral("Kf"),
+            QStringLiteral("Vpr"), QStringLiteral("C"), QStringLiteral("CVCZ"), QStringLiteral("VZ"),
+            QStringLiteral("UVUZ"), QStringLiteral("U")});
+    int n = 0;
+    for (const auto& [name, okn] : m.Zorvan_Energo_Okn_List)
+        windows->AddRow({++n, okn->FComent, Fmt("0.###", okn->FTf), Fmt("0.###", okn->FKf), Fmt("0.###", okn->FVpr),
+            Fmt("0.###", okn->FC), Fmt("0.###", okn->FCVCZ), Fmt("0.###", okn->FVZ), Fmt("0.###", okn->FUVUZ),
+            Fmt("0.###", okn->FU)});
+    source.AddDataSet(windows, zorvan::ReportNameCase::IgnoreCase);
+    return source;
+}
+
+zorvan::ReportSource SnipAppendix24Source(const TZorvan_Enrgo_Pasp& aPasp)
+{
+    zorvan::ReportSource source(zorvan::ReportNameCase::Exact);
+    // The steps that compute run on a copy: the window's passport and protocol stay as
+    // they are, and the calculation's step counters are restored afterwards.
+    TZorvan_Enrgo_Pasp p(aPasp.Zorvan_Obj);
+    p.Assign(aPasp);
+    p.MasterEn()->Assign(aPasp.MasterEn());
+    const TEnergoPaspUnitState saved = EnergoPaspUnitState();
+    auto f1 = [&source](const char* aName, double aValue) {
+        source.SetVariable(QString::fromLatin1(aName), Fmt("0.#", aValue));
+    };
+    auto has = [&p](std::initializer_list<const char*> aKinds) {
+        if (!p.Zorvan_Obj)
+            return false;
+        const TAllOgragKonstr& catalogue = *p.Zorvan_Obj->AllOgragKonstr();
+        for (int i = 0; i < catalogue.Count(); ++i)
+            for (const char* kind : aKinds)
+                if (catalogue.Items(i)->Comment == QString::fromUtf8(kind))
+                    return true;
+        return false;
+    };
+    const QString wall = QStringLiteral("Стена наружная");
+    const QString window = QStringLiteral("Окно, балконная дв.");
+    if (has({"Стена наружная"})) {
+        source.SetVariable(QStringLiteral("Memo34"), p.FTeplStenNorm);
+        f1("Memo71", p.FTeplStenRas);
+        const double g = p.Air(wall);
+        f1("Memo142", g);
+        if (g != 0)
+            f1("Memo110", 10 / g);
+    }
+    if (has({"Окно, балконная дв."})) {
+        source.SetVariable(QStringLiteral("Memo46"), p.FTeplOkonBalDverNorm);
+        f1("Memo74", p.FTeplOkonBalDverRas);
+        const double g = p.Air(window);
+        if (g != 0) {
+            f1("Memo178", 10 / g);
+            f1("Memo113", 10 / g);
+        }
+    }
+    // Area-weighted resistances: each area over its resistance.
+    auto weighted = [](std::initializer_list<std::pair<double, double>> aPairs) -> std::optional<double> {
+        double area = 0;
+        double weight = 0;
+        for (const auto& [a, r] : aPairs) {
+            area += a;
+            if (a != 0 && r != 0)
+                weight += a / r;
+        }
+        return weight != 0 ? std::optional<double>(area / weight) : std::nullopt;
+    };
+    if (has({"Покрытие (в том числе вентилируемое наружным воздухом)",
+            "Перекр. чердачное с кровлей из штучных материалов", "Перекр. чердачное (с кровлей из рулонных материалов)",
+            "Перекр. теплого чердака"}))
+        if (const auto r = weighted({{p.FGeomCherdPerHolRas, p.FTeplCherdPerHolRas},
+                {p.FGeomPerTeplCherdRas, p.FTeplPerTeplCherdRas}, {p.FGeomPokrRas, p.FTeplPokrSovmRas}}))
+            f1("Memo86", *r);
+    if (has({"Перекр. над проездом"})) {
+        source.SetVariable(QStringLiteral("Memo70"), p.FTeplPerProezdNorm);
+        f1("Memo95", p.FTeplPerProezdRas);
+    }
+    if (has({"Перекр. над холодным (без ограждающих стенок) подпольем",
+            "Перекр. над холодным подвалом, сообщающимся с наружным воздухом",
+            "Перекр. над холодным (с ограждающими стенками) подпольем",
+            "Перекр. над неотапл. подв. со световыми проемами в стенах",
+            "Перекр. над неотапл. подв. без световых проемов в стенах, располож. выше уровня земли",
+            "Перекр. над неотапл. техническим подпольем, расположенное ниже уровня земли",
+            "Перекр. техподполья (технического подвала)"}))
+        if (const auto r = weighted(
+                {{p.FGeomPerTehPodpolRas, p.FTeplPerTehpodpolRas}, {p.FGeomPerNeotPodRas, p.FTeplPerNeotPodvRas}}))
+            f1("Memo89", *r);
+    if (has({"Перекр. над неотапл. подв. без световых проемов в стенах, располож. выше уровня земли"}))
+        source.SetVariable(QStringLiteral("Memo82"), p.FTeplPerNeotPodvNorm);
+    const QString flatDoor = QStringLiteral("Дверь в квартиру выше первого этажа здания с отапливаемыми ЛК");
+    if (has({"Дверь в квартиру выше первого этажа здания с отапливаемыми ЛК"})) {
+        const double g = p.Air(flatDoor);
+        f1("Memo6", g);
+        if (g != 0)
+            f1("Memo119", 10 / g);
+    }
+    f1("Memo94", p.GetTrPrKof12());
+    f1("Memo61", p.GetNormObobZdan());
+    source.SetVariable(QStringLiteral("Memo22"), QString::number(p.Zorvan_Obj ? p.Zorvan_Obj->KolPomZdan() : 0));
+    f1("Memo98", p.FGeomObshPlNarOgrKonRas != 0 ? p.Kmtr() : 0);
+    if (const double g = p.Air(QStringLiteral("Стыки стеновой панели")); g != 0)
+        f1("Memo122", 10 / g);
+    f1("Memo125", p.GetNormObobZdan10());
+
+    f1("StOBDO", p.FGeomStenRas + p.FGeomOkoBalkDverRas + p.FGeomVhDverVorotRas);
+    f1("OkBdO", p.FGeomOkoBalkDverRas);
+    f1("PokPerO", p.FGeomPokrRas + p.FGeomCherdPerHolRas + p.FGeomPerTeplCherdRas);
+    f1("PerNeotO", p.FGeomPerTehPodpolRas + p.FGeomPerNeotPodRas + p.FGeomPerProezdRas + p.FGeomPolGruntRas);
+    f1("AllSquireO",
+        p.FGeomStenRas + p.FGeomOkoBalkDverRas + p.FGeomVhDverVorotRas + p.FGeomPokrRas + p.FGeomPerTehPodpolRas
+            + p.FGeomPerNeotPodRas + p.FGeomPerProezdRas + p.FGeomPolGruntRas + p.FGeomCherdPerHolRas
+            + p.FGeomPerTeplCherdRas);
+    const double facade = p.FGeomStenRas + p.FGeomOkoBalkDverRas;
+    source.SetVariable(QStringLiteral("OtnOkKBl"), facade > 0 ? Fmt("0.#", p.FGeomOkoBalkDverRas / facade) : QString());
+    EnergoPaspUnitState() = saved;
+    return source;
+}
+
+QStringList SnipReportFolders()
+{
+    TPathForZorvan paths;
+    QStringList folders;
+    for (const QString& folder : {paths.Path_BaseUser(), paths.Path_BaseInstal(), zorvan::ProgramBaseFolder()})
+        if (!folder.isEmpty())
+            folders.append(folder);
+    return folders;
+}
+
+zorvan::PreparedReport PrepareSnipReport(const QString& aReportName, zorvan::ReportSource& aSource)
+{
+    zorvan::ReportRequest request;
+    request.reportName = aReportName;
+    request.folders = SnipReportFolders();
+    request.title = aReportName;
+    request.author = QStringLiteral("Zorvan");
+    return zorvan::PrepareReport(request, aSource);
+}

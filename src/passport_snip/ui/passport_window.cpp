@@ -1,0 +1,282 @@
+#include "passport_snip/ui/passport_window.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QFileDialog>
+#include <QHeaderView>
+#include <QListView>
+#include <QMenu>
+#include <QSplitter>
+#include <QStringListModel>
+#include <QTabWidget>
+#include <QTableView>
+#include <QToolBar>
+#include <QToolButton>
+
+#include "model/exception.h"
+#include "passport_snip/passport_reports.h"
+#include "passport_snip/ui/pasp_grid_model.h"
+#include "passport_snip/ui/wizard_window.h"
+#include "platform/ui/html_delegate.h"
+#include "platform/ui/report_preview.h"
+#include "platform/ui/widget_file_dialogs.h"
+#include "platform/user_interaction.h"
+
+using L = TEnergoPasFormLogic;
+
+TEnergoPasForm::TEnergoPasForm(
+    TZorvan* aProject, std::function<void(const QString&)> aProjectChanging, QWidget* aParent)
+    : QMainWindow(aParent)
+    , m_logic(aProject, aProjectChanging)
+    , m_projectChanging(std::move(aProjectChanging))
+    , m_project(aProject)
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowFlag(Qt::Window);
+    resize(1000, 700);
+
+    QToolBar* main = addToolBar(QStringLiteral("Главное"));
+    QAction* master = main->addAction(QStringLiteral("Мастер "), [this] {
+        zorvan::RunShowingFailure([this] {
+            auto* other = new TEnergoPasForm(m_project, m_projectChanging, parentWidget());
+            try {
+                other->StartMaster(&m_logic.Pasp());
+            } catch (...) {
+                other->deleteLater();
+                throw;
+            }
+        });
+    });
+    master->setToolTip(QStringLiteral("Мастер энергетического паспорта"));
+    main->addAction(QStringLiteral("Приложение Д (СНиП)"), [this] { printReport(QStringLiteral("Приложение Д")); })
+        ->setToolTip(QStringLiteral("Вывести отчет приложения Д (СНиП)"));
+    main->addAction(QStringLiteral("Пояснительная записка"), [this] { printReport(QStringLiteral("Приложение П")); })
+        ->setToolTip(QStringLiteral("Вывод отчета пояснительной записки"));
+    main->addAction(QStringLiteral("Приложение № 24"), [this] { printReport(QStringLiteral("Приложение 24")); })
+        ->setToolTip(QStringLiteral("Вывод отчета по приложению 24"));
+    // Appendices of the order's forms: the user's own templates; the program ships 24.
+    auto* appendices = new QMenu(QStringLiteral("Приложения"), this);
+    appendices->addAction(QStringLiteral("Титульный лист"), [this] { printReport(QStringLiteral("Титульный лист")); });
+    for (int n = 2; n <= 24; ++n) {
+        const QString name = QStringLiteral("Приложение %1").arg(n);
+        appendices->addAction(name, [this, name] { printReport(name); });
+    }
+    QAction* menuAction = appendices->menuAction();
+    menuAction->setToolTip(QStringLiteral("редактируемого отчета согласно выбраному приложению"));
+    main->addAction(menuAction);
+    if (auto* button = qobject_cast<QToolButton*>(main->widgetForAction(menuAction)))
+        button->setPopupMode(QToolButton::InstantPopup);
+    m_save = main->addAction(QStringLiteral("Сохранить"), this, &TEnergoPasForm::saveEn);
+    m_save->setToolTip(QStringLiteral("Сохранить произведенные изменения "));
+    main->addAction(QStringLiteral("Сохранить как"), this, &TEnergoPasForm::saveAsEn)
+        ->setToolTip(QStringLiteral("Сохранить произведенные изменения в новый файл"));
+    main->addAction(QStringLiteral("Новый"), this, &TEnergoPasForm::newPassport)
+        ->setToolTip(QStringLiteral("Создать новый документ"));
+    main->addAction(QStringLiteral("Открыть"), this, &TEnergoPasForm::openOld)
+        ->setToolTip(QStringLiteral("Открыть сохраненный файл"));
+    main->addAction(QStringLiteral("Свернуть все"), [this] { SetGroupsCollapsed(true); })
+        ->setToolTip(QStringLiteral("Свернуть все таблицы"));
+    main->addAction(QStringLiteral("Развернуть все"), [this] { SetGroupsCollapsed(false); })
+        ->setToolTip(QStringLiteral("Развернуть все таблицы"));
+    main->addAction(QStringLiteral("Выход"), this, &QWidget::close);
+
+    buildGrids();
+    RefreshAll();
+}
+
+void TEnergoPasForm::buildGrids()
+{
+    m_tabs = new QTabWidget(this);
+    for (int g = 0; g < L::gCount; ++g) {
+        const auto grid = static_cast<L::TGrid>(g);
+        m_models[g] = new TPaspGridModel(
+            m_logic.Grid(grid), [grid](int aCol, int aRow) { return L::Editable(grid, aCol, aRow); }, this);
+        auto* delegate = new TPaspChoiceDelegate(
+            [grid](int aCol, int aRow) -> QStringList {
+                if (grid == L::gObshInf && aCol == 1 && aRow == 7)
+                    return {QStringLiteral("Отдельностоящее"), QStringLiteral("Встроенное"),
+                        QStringLiteral("Пристроенное")};
+                if (grid == L::gObshInf && aCol == 1 && aRow == 8)
+                    return {QStringLiteral("Кирпичное"), QStringLiteral("Крупнопанельное"),
+                        QStringLiteral("Железобетонное"), QStringLiteral("Многослойное")};
+                if (grid == L::gKofGrid && (aRow == 14 || aRow == 15))
+                    return {QStringLiteral("Да"), QStringLiteral("Нет")};
+                return {};
+            },
+            nullptr, this);
+        auto* view = new QTableView(this);
+        view->setModel(m_models[g]);
+        view->setItemDelegate(delegate);
+        view->horizontalHeader()->hide();
+        view->verticalHeader()->hide();
+        view->setWordWrap(true);
+        view->setEditTriggers(
+            QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
+        for (const TGridSpan& span : m_logic.Spans(grid))
+            view->setSpan(span.row, span.column, span.rowCount, span.columnCount);
+        m_views[g] = view;
+    }
+    m_views[L::gObshInf]->setColumnWidth(0, 250);
+    m_views[L::gUkazPov]->setColumnWidth(0, 250);
+    m_views[L::gObshInf]->horizontalHeader()->setStretchLastSection(true);
+    m_views[L::gUkazPov]->horizontalHeader()->setStretchLastSection(true);
+    const int geomWidths[] = {25, 320, 100, 100, 100, 100};
+    for (int c = 0; c < 6; ++c)
+        m_views[L::gGeomPokaz]->setColumnWidth(c, geomWidths[c]);
+    m_views[L::gRasUsl]->setColumnWidth(0, 320);
+    m_views[L::gKofGrid]->setColumnWidth(0, 320);
+    connect(m_views[L::gGeomPokaz], &QTableView::doubleClicked, this, [this](const QModelIndex& aIndex) {
+        for (const TGridNode& node : L::GeomGroups())
+            if (node.row == aIndex.row()) {
+                const bool hidden = m_views[L::gGeomPokaz]->isRowHidden(node.row + 1);
+                for (int r = node.row + 1; r <= node.lastRow; ++r)
+                    m_views[L::gGeomPokaz]->setRowHidden(r, !hidden);
+            }
+    });
+
+    auto* general = new QSplitter(Qt::Vertical, m_tabs);
+    general->addWidget(m_views[L::gObshInf]);
+    general->addWidget(m_views[L::gRasUsl]);
+    m_tabs->addTab(general, QStringLiteral("Общие данные"));
+    m_tabs->addTab(m_views[L::gGeomPokaz], QStringLiteral("Геометр., теплоэнерг., энерг. показатели"));
+    auto* kof = new QSplitter(Qt::Vertical, m_tabs);
+    kof->addWidget(m_views[L::gKofGrid]);
+    kof->addWidget(m_views[L::gUkazPov]);
+    m_tabs->addTab(kof, QStringLiteral("Коэф., компл. показатели и указания"));
+
+    m_protocolModel = new QStringListModel(this);
+    m_protocol = new QListView(m_tabs);
+    m_protocol->setModel(m_protocolModel);
+    auto* html = new THtmlItemDelegate(m_protocol);
+    html->SetWordWrap(true);
+    m_protocol->setItemDelegate(html);
+    m_protocol->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_protocol->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    m_protocol->setContextMenuPolicy(Qt::ActionsContextMenu);
+    auto* copy = new QAction(QStringLiteral("Копировать"), m_protocol);
+    connect(copy, &QAction::triggered, this, &TEnergoPasForm::copyProtocol);
+    m_protocol->addAction(copy);
+    m_tabs->addTab(m_protocol, QStringLiteral("Протокол расчета"));
+    setCentralWidget(m_tabs);
+}
+
+void TEnergoPasForm::RefreshAll()
+{
+    for (TPaspGridModel* model : m_models)
+        model->Refresh();
+    for (QTableView* view : m_views)
+        view->resizeRowsToContents();
+    m_protocolModel->setStringList(m_logic.Pasp().Protokol);
+    setWindowTitle(L::kCaption + QLatin1Char(' ') + m_logic.DocumentName());
+}
+
+void TEnergoPasForm::SetGroupsCollapsed(bool aCollapsed)
+{
+    m_tabs->setCurrentIndex(1);
+    for (const TGridNode& node : L::GeomGroups())
+        for (int r = node.row + 1; r <= node.lastRow; ++r)
+            m_views[L::gGeomPokaz]->setRowHidden(r, aCollapsed);
+}
+
+TEnergoVibForm* TEnergoPasForm::StartMaster(const TZorvan_Enrgo_Pasp* aOffered)
+{
+    m_logic.PrepareMaster(aOffered);
+    auto* wizard = new TEnergoVibForm(&m_logic.Pasp(), m_projectChanging, this);
+    connect(wizard, &TEnergoVibForm::Calculated, this, [this] {
+        RefreshAll();
+        show();
+    });
+    // A window kept hidden for the wizard goes with a wizard closed before its end.
+    connect(wizard, &QObject::destroyed, this, [this] {
+        if (!isVisible())
+            deleteLater();
+    });
+    m_wizard = wizard;
+    try {
+        wizard->Start();
+    } catch (...) {
+        m_wizard = nullptr;
+        delete wizard;
+        throw;
+    }
+    return wizard;
+}
+
+void TEnergoPasForm::saveEn()
+{
+    SetGroupsCollapsed(false);
+    zorvan::RunShowingFailure([this] { m_logic.SaveEn(); });
+    RefreshAll();
+}
+
+void TEnergoPasForm::saveAsEn()
+{
+    SetGroupsCollapsed(false);
+    zorvan::RunShowingFailure([this] { m_logic.SaveAsEn(); });
+    RefreshAll();
+}
+
+void TEnergoPasForm::newPassport()
+{
+    m_logic.New();
+    RefreshAll();
+}
+
+void TEnergoPasForm::openOld()
+{
+    const QString name = QFileDialog::getOpenFileName(this, QStringLiteral("Открыть старый расчет Энергопаспорта"),
+        TZorvan_Enrgo_Pasp::GetUserPath(), QStringLiteral("Старые расчеты (*.en)"));
+    m_logic.Open(name);
+    RefreshAll();
+}
+
+void TEnergoPasForm::printReport(const QString& aReportName)
+{
+    SetGroupsCollapsed(false);
+    std::unique_ptr<zorvan::ReportDocument> document;
+    const bool ready = zorvan::RunShowingFailure([&] {
+        m_logic.Pasp().LoadFromTable();
+        zorvan::ReportSource source = aReportName == QStringLiteral("Приложение П")
+            ? SnipNoteSource(m_logic.Pasp())
+            : (aReportName == QStringLiteral("Приложение 24") ? SnipAppendix24Source(m_logic.Pasp())
+                                                              : SnipAppendixDSource(m_logic.Pasp()));
+        zorvan::PreparedReport prepared = PrepareSnipReport(aReportName, source);
+        if (prepared.outcome == zorvan::ReportOutcome::TemplateNotFound)
+            throw EZorvanException(QStringLiteral("Шаблон отчета «") + aReportName
+                + QStringLiteral(".html» не найден в папках баз. Скопируйте шаблон в папку баз пользователя."));
+        document = std::move(prepared.document);
+    });
+    if (!ready || !document)
+        return;
+    WidgetFileDialogs dialogs(this);
+    zorvan::ShowReportPreview(std::move(document), dialogs, this);
+}
+
+void TEnergoPasForm::copyProtocol()
+{
+    QList<int> rows;
+    for (const QModelIndex& index : m_protocol->selectionModel()->selectedIndexes())
+        rows << index.row();
+    QApplication::clipboard()->setText(m_logic.CopyProtocol(rows));
+}
+
+TEnergoPasForm* OpenSnipPassport(
+    QWidget* aParent, TZorvan* aProject, std::function<void(const QString&)> aProjectChanging, bool aRunWizard)
+{
+    auto* window = new TEnergoPasForm(aProject, aProjectChanging, aParent);
+    if (!aRunWizard) {
+        window->Logic().ShowProjectPassport();
+        window->RefreshAll();
+        window->show();
+        return window;
+    }
+    const auto* offered
+        = aProject ? dynamic_cast<const TZorvan_Enrgo_Pasp*>(aProject->Zorvan_Enrgo_Pasp.get()) : nullptr;
+    const bool started = zorvan::RunShowingFailure([&] { window->StartMaster(offered); });
+    if (!started) {
+        delete window;
+        return nullptr;
+    }
+    return window;
+}

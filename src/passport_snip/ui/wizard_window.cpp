@@ -1,0 +1,244 @@
+#include "passport_snip/ui/wizard_window.h"
+
+#include <QAbstractTableModel>
+#include <QCalendarWidget>
+#include <QCloseEvent>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QInputDialog>
+#include <QLabel>
+#include <QListWidget>
+#include <QProcess>
+#include <QStackedWidget>
+#include <QTableView>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+#include "passport_snip/ui/pasp_grid_model.h"
+#include "platform/text_format.h"
+#include "platform/user_interaction.h"
+
+// The solar base with a tick column; one record may be ticked.
+class TSolarModel : public QAbstractTableModel {
+public:
+    explicit TSolarModel(TEnergoVibFormLogic& aLogic, QObject* aParent)
+        : QAbstractTableModel(aParent)
+        , m_logic(aLogic)
+    {
+    }
+    int rowCount(const QModelIndex& aParent = QModelIndex()) const override
+    {
+        return aParent.isValid() || !m_logic.SolarBase() ? 0 : m_logic.SolarBase()->Count();
+    }
+    int columnCount(const QModelIndex& aParent = QModelIndex()) const override { return aParent.isValid() ? 0 : 8; }
+    QVariant headerData(int aSection, Qt::Orientation aOrientation, int aRole) const override
+    {
+        static const char* const titles[] = {"", "Населённый пункт", "Горизонт.", "С", "СВ, СЗ", "В, З", "ЮВ, ЮЗ", "Ю"};
+        if (aOrientation == Qt::Horizontal && aRole == Qt::DisplayRole && aSection >= 0 && aSection < 8)
+            return QString::fromUtf8(titles[aSection]);
+        return QAbstractTableModel::headerData(aSection, aOrientation, aRole);
+    }
+    QVariant data(const QModelIndex& aIndex, int aRole) const override
+    {
+        if (!aIndex.isValid())
+            return {};
+        if (aIndex.column() == 0)
+            return aRole == Qt::CheckStateRole
+                ? QVariant(aIndex.row() == m_logic.TickedRow() ? Qt::Checked : Qt::Unchecked)
+                : QVariant();
+        if (aRole != Qt::DisplayRole)
+            return {};
+        const TSnipSunRecord r = m_logic.SolarBase()->Record(aIndex.row());
+        const double values[] = {r.GorPol, r.C, r.CVCZ, r.VZ, r.UVUZ, r.U};
+        return aIndex.column() == 1 ? r.Name : zorvan::FormatFloat(QStringLiteral("0.##"), values[aIndex.column() - 2]);
+    }
+    bool setData(const QModelIndex& aIndex, const QVariant& aValue, int aRole) override
+    {
+        if (!aIndex.isValid() || aIndex.column() != 0 || aRole != Qt::CheckStateRole)
+            return false;
+        m_logic.TickSolar(aIndex.row(), aValue.toInt() == Qt::Checked);
+        emit dataChanged(index(0, 0), index(rowCount() - 1, 0));
+        return true;
+    }
+    Qt::ItemFlags flags(const QModelIndex& aIndex) const override
+    {
+        Qt::ItemFlags result = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+        if (aIndex.column() == 0)
+            result |= Qt::ItemIsUserCheckable;
+        return result;
+    }
+    void Refresh()
+    {
+        beginResetModel();
+        endResetModel();
+    }
+
+private:
+    TEnergoVibFormLogic& m_logic;
+};
+
+namespace {
+
+QTableView* MakeGrid(TPaspGridModel* aModel, TPaspChoiceDelegate* aDelegate, QWidget* aParent)
+{
+    auto* view = new QTableView(aParent);
+    view->setModel(aModel);
+    view->setItemDelegate(aDelegate);
+    view->setSpan(0, 0, 1, 2);
+    view->horizontalHeader()->hide();
+    view->verticalHeader()->hide();
+    view->setColumnWidth(0, 370);
+    view->horizontalHeader()->setStretchLastSection(true);
+    view->setWordWrap(true);
+    view->setEditTriggers(QAbstractItemView::AllEditTriggers);
+    return view;
+}
+
+} // namespace
+
+TEnergoVibForm::TEnergoVibForm(
+    TZorvan_Enrgo_Pasp* aPasp, std::function<void(const QString&)> aProjectChanging, QWidget* aParent)
+    : QDialog(aParent)
+    , m_logic(aPasp, std::move(aProjectChanging))
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+    setModal(false);
+    setWindowTitle(QStringLiteral("Мастер"));
+    resize(900, 600);
+
+    auto* toolbar = new QToolBar(this);
+    QAction* na = toolbar->addAction(QStringLiteral("Задать вручную na"), this, &TEnergoVibForm::askNa);
+    na->setToolTip(QStringLiteral("Средняя кратность воздухообмена здания за отопительный период"));
+    toolbar->addAction(QStringLiteral("Калькулятор"), this, &TEnergoVibForm::startCalculator);
+    QAction* saveAs = toolbar->addAction(
+        QStringLiteral("Сохранить как"), [this] { zorvan::RunShowingFailure([this] { m_logic.SaveAsMast(); }); });
+    saveAs->setToolTip(QStringLiteral("Сохранить базу солнечной радиации в папку пользователя"));
+    QAction* exit = toolbar->addAction(QStringLiteral("Выход"), this, &QDialog::close);
+    exit->setToolTip(QStringLiteral("Выйти из Мастера"));
+
+    m_steps = new QListWidget(this);
+    const char* const steps[][2]
+        = {{"Шаг 1", "Год выпуска проекта"}, {"Шаг 2", "Расчётные данные"}, {"Шаг 3", "Расширенные данные для расчёта"},
+            {"Шаг 4", "Климатические данные"}, {"Шаг 5", "Готово, приступить к расчёту"}};
+    for (const auto& step : steps)
+        m_steps->addItem(QString::fromUtf8(step[0]) + QStringLiteral("\n") + QString::fromUtf8(step[1]));
+    m_steps->setFixedWidth(220);
+    connect(
+        m_steps, &QListWidget::itemClicked, this, [this](QListWidgetItem* aItem) { StepClick(m_steps->row(aItem)); });
+
+    m_pages = new QStackedWidget(this);
+    auto* page1 = new QWidget(m_pages);
+    auto* layout1 = new QVBoxLayout(page1);
+    layout1->addWidget(
+        new QLabel(QStringLiteral("Год выпуска проекта влияет на выбор нормируемых показателей"), page1));
+    m_calendar = new QCalendarWidget(page1);
+    layout1->addWidget(m_calendar);
+    layout1->addStretch();
+    connect(m_calendar, &QCalendarWidget::selectionChanged, this,
+        [this] { m_logic.SetCalendar(m_calendar->selectedDate()); });
+    m_pages->addWidget(page1);
+
+    m_model1 = new TPaspGridModel(
+        m_logic.DopVvodGrid(), [](int aCol, int aRow) { return aCol == 1 && aRow >= 1; }, this);
+    m_model1->Hint = &TEnergoVibFormLogic::RowHint1;
+    m_model1->OnEdited = [this](int, int aRow, const QString& aText) {
+        m_logic.SetCell1(aRow, aText);
+        m_model1->SetRowLimit(m_logic.DopVvodRowCount());
+    };
+    auto* delegate1 = new TPaspChoiceDelegate([](int, int aRow) { return TEnergoVibFormLogic::Choices1(aRow); },
+        [](int, int aRow) { return aRow == 3 || aRow == 5; }, this);
+    m_grid1 = MakeGrid(m_model1, delegate1, m_pages);
+    m_pages->addWidget(m_grid1);
+
+    m_model2 = new TPaspGridModel(
+        m_logic.DopVvodGrid2(), [](int aCol, int aRow) { return aCol == 1 && aRow >= 1; }, this);
+    m_model2->Hint = &TEnergoVibFormLogic::RowHint2;
+    m_model2->OnEdited = [this](int, int aRow, const QString& aText) { m_logic.SetCell2(aRow, aText); };
+    auto* delegate2
+        = new TPaspChoiceDelegate([](int, int aRow) { return TEnergoVibFormLogic::Choices2(aRow); }, nullptr, this);
+    m_grid2 = MakeGrid(m_model2, delegate2, m_pages);
+    m_pages->addWidget(m_grid2);
+
+    m_solarModel = new TSolarModel(m_logic, this);
+    m_solarGrid = new QTableView(m_pages);
+    m_solarGrid->setModel(m_solarModel);
+    m_solarGrid->setToolTip(QStringLiteral("Выберите из базы ваш пункт или внесите свой"));
+    m_pages->addWidget(m_solarGrid);
+
+    auto* body = new QHBoxLayout;
+    body->addWidget(m_steps);
+    body->addWidget(m_pages, 1);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(toolbar);
+    layout->addLayout(body, 1);
+}
+
+TEnergoVibForm::~TEnergoVibForm() = default;
+
+void TEnergoVibForm::Start()
+{
+    m_logic.Execute();
+    m_logic.FormShow();
+    setWindowTitle(m_logic.Caption());
+    m_calendar->setSelectedDate(m_logic.Calendar());
+    refresh();
+    m_pages->setCurrentIndex(0);
+    show();
+}
+
+void TEnergoVibForm::refresh()
+{
+    m_model1->SetRowLimit(m_logic.DopVvodRowCount());
+    m_model1->Refresh();
+    m_model2->Refresh();
+    m_solarModel->Refresh();
+    m_grid1->resizeRowsToContents();
+    m_grid2->resizeRowsToContents();
+}
+
+void TEnergoVibForm::StepClick(int aStep)
+{
+    // An open editor hands its text over before the step reads the grids.
+    if (QWidget* focus = focusWidget())
+        focus->clearFocus();
+    int page = 0;
+    const bool ran = zorvan::RunShowingFailure([&] { page = m_logic.StepClick(aStep); });
+    if (!ran)
+        return;
+    if (page < 0) {
+        emit Calculated();
+        close();
+        return;
+    }
+    refresh();
+    m_pages->setCurrentIndex(page);
+    m_steps->setCurrentRow(page);
+}
+
+void TEnergoVibForm::closeEvent(QCloseEvent* aEvent)
+{
+    if (!m_logic.Finished() && !m_logic.FormCloseQuery()) {
+        aEvent->ignore();
+        return;
+    }
+    QDialog::closeEvent(aEvent);
+}
+
+void TEnergoVibForm::startCalculator()
+{
+    const QString program = FindCalculatorProgram();
+    if (program.isEmpty() || !QProcess::startDetached(program, {})) {
+        zorvan::UserInteraction().MessageBox(QStringLiteral("Zorvan"),
+            QStringLiteral("Калькулятор не найден. Установите gnome-calculator, kcalc, galculator или qalculate-gtk."),
+            zorvan::MessageKind::Warning, {zorvan::MessageAnswer::Ok});
+    }
+}
+
+void TEnergoVibForm::askNa()
+{
+    bool ok = false;
+    const QString text = QInputDialog::getText(this, QStringLiteral("Редактирование"),
+        QStringLiteral("Ввести свое значение na (запятая - разделить целой и дробной части числа):"), QLineEdit::Normal,
+        QStringLiteral("0"), &ok);
+    m_logic.SetNa(ok ? std::optional<QString>(text) : std::nullopt);
+}

@@ -1,0 +1,61 @@
+#pragma once
+// The passport wizard's window: five steps, the two input grids, the calendar and the
+// solar radiation of the settlement. Not modal; freed when it closes.
+
+#include <QDialog>
+
+#include <functional>
+#include <memory>
+
+#include "passport_snip/wizard.h"
+
+class QCalendarWidget;
+class QListWidget;
+class QStackedWidget;
+class QTableView;
+class TPaspGridModel;
+class TSolarModel;
+
+class TEnergoVibForm : public QDialog {
+    Q_OBJECT
+public:
+    TEnergoVibForm(
+        TZorvan_Enrgo_Pasp* aPasp, std::function<void(const QString&)> aProjectChanging, QWidget* aParent = nullptr);
+    ~TEnergoVibForm() override;
+
+    TEnergoVibFormLogic& Logic() { return m_logic; }
+    // Prepares the wizard and shows it; raises EZorvanException when it cannot open.
+    void Start();
+    // A click on a step (0..4); the last step calculates and closes the wizard.
+    void StepClick(int aStep);
+
+    QListWidget* Steps() const { return m_steps; }
+    QStackedWidget* Pages() const { return m_pages; }
+    QTableView* Grid1() const { return m_grid1; }
+    QTableView* Grid2() const { return m_grid2; }
+    QTableView* SolarGrid() const { return m_solarGrid; }
+    QCalendarWidget* Calendar() const { return m_calendar; }
+
+signals:
+    // The last step ran: the passport window shows the result.
+    void Calculated();
+
+protected:
+    void closeEvent(QCloseEvent* aEvent) override;
+
+private:
+    void refresh();
+    void startCalculator();
+    void askNa();
+
+    TEnergoVibFormLogic m_logic;
+    QListWidget* m_steps = nullptr;
+    QStackedWidget* m_pages = nullptr;
+    QCalendarWidget* m_calendar = nullptr;
+    QTableView* m_grid1 = nullptr;
+    QTableView* m_grid2 = nullptr;
+    QTableView* m_solarGrid = nullptr;
+    TPaspGridModel* m_model1 = nullptr;
+    TPaspGridModel* m_model2 = nullptr;
+    TSolarModel* m_solarModel = nullptr;
+};

@@ -1,0 +1,536 @@
+// The passport wizard's logic: what each grid row holds, the defaults and questions
+// when it opens, the steps, the solar radiation of the settlement and the last step.
+#include "passport_snip/wizard.h"
+
+#include <QDateTime>
+#include <QStandardPaths>
+
+#include <algorithm>
+#include <cmath>
+
+#include "model/elements.h"
+#include "model/exception.h"
+#include "platform/text_format.h"
+#include "platform/text_rules.h"
+#include "platform/user_interaction.h"
+#include "platform/xml.h"
+
+namespace {
+
+TSnipSolarBaseFactory& SolarFactory()
+{
+    static TSnipSolarBaseFactory factory;
+    return factory;
+}
+
+const char* const kTitles1[] = {"", "Коэффициент эффективности авторегулирования подачи теплоты в системах отопления",
+    "Тип здания - расширеный", "Удельные бытовые тепловыделения в здании", "Размещение в застройке",
+    "Конструктивное решение", "Наличие механической вентиляции",
+    "Kоличество приточного воздуха в здание при неорганизованном притоке м<sup>3</sup>/ч",
+    "Коэффициент снижения теплопоступлений за счет тепловой инерции ограждающих конструкций, прил Г.2 к Снип "
+    "23-02-2003 ",
+    "Относительная влажность, Фint %, воздуха в помещении", "Учитывать доп. теплопотери на ориентацию",
+    "Число часов работы механической вентиляции в течение недели"};
+
+const char* const kTitles2[]
+    = {"", "Отапливаемый объем здания, м<sup>3</sup>", "Отапливаемая площадь этажа (наибольшего) м<sup>2</sup>",
+        "Назначение", "Расчетная температура внутреннего воздуха <sup>o</sup>C",
+        "Расчетная температура теплого чердака <sup>o</sup>C", "Расчетная температура техподполья <sup>o</sup>C"};
+
+const char* const kHints1[] = {"", "Коэффициент эффективности авторегулирования подачи теплоты в системах отопления",
+    "Ввод этого параметра влияет на расчет нескольких параметров \"коэффициент, учитывающий дополнительное "
+    "теплопотребление системы отопления\" и др. ",
+    "Пункт Г.6 Снип 23-02-2003",
+    "Ввод этого параметра влияет на расчет параметра \"Нормируемый удельный расход тепловой энергии на отопления "
+    "здания\" и др.",
+    "Ввод этого параметра влияет на расчет параметра \"Нормируемый удельный расход тепловой энергии на отопления "
+    "здания\" и др.",
+    "Наличие механической вентиляции",
+    "Kоличество приточного воздуха в здание при неорганизованном притоке м3/ч, при отсутствии площадей в описании "
+    "здания, показатель не будет расчитан, введите вручную",
+    "коэффициент снижения теплопоступлений за счет тепловой инерции ограждающих конструкций; рекомендуемое значение "
+    "v = 0.8;",
+    "Фint- относительная влажность внутреннего воздуха, %, принимаемая для различных зданий в соответствии с "
+    "примечанием к 5.9 Снипа 23-02-2003;",
+    "Учет дополнительных теплопотерь на ориентацию, угловые помещения и поступление холодного воздуха через входы в "
+    "здание (ТСН). 1.13 для жилых зданий, 1.1 для остальных.",
+    ""};
+
+const char* const kHints2[] = {"",
+    "Сумма площадей всех помещений, помноженая на строительную высоту здания.            Вы можете ввести свое "
+    "значение",
+    "Сумма площадей всех помещений, Вы можете ввести свое значение", "Функциональное назначение",
+    "Расчетная температура внутреннего воздуха расчитывается как сумма всех температур помещений, деленная на "
+    "количество помещений в здании, можно задать вручную",
+    "Расчетная температура теплого чердака", "Расчетная температура техподполья"};
+
+QStringList List(std::initializer_list<const char*> aItems)
+{
+    QStringList result;
+    for (const char* item : aItems)
+        result << QString::fromUtf8(item);
+    return result;
+}
+
+QString F2(double aValue)
+{
+    return zorvan::FormatFloat(QStringLiteral("0.##"), aValue);
+}
+QString F1(double aValue)
+{
+    return zorvan::FormatFloat(QStringLiteral("0.#"), aValue);
+}
+
+double Tolerant(const QString& aText)
+{
+    return zorvan::ParseFloat(aText).value_or(0.0);
+}
+
+[[noreturn]] void NotANumber(const QString& aTitle, const QString& aText)
+{
+    throw zorvan::xml::ConversionError(
+        QStringLiteral("«%1» в строке «%2» не является числом. Введите число и повторите.").arg(aText, aTitle));
+}
+
+const QString kYes = QStringLiteral("Да");
+const QString kNo = QStringLiteral("Нет");
+
+} // namespace
+
+void SetSnipSolarBaseFactory(TSnipSolarBaseFactory aFactory)
+{
+    SolarFactory() = std::move(aFactory);
+}
+
+QString FindCalculatorProgram()
+{
+    for (const char* name : {"gnome-calculator", "kcalc", "galculator", "qalculate-gtk"}) {
+        const QString path = QStandardPaths::findExecutable(QString::fromLatin1(name));
+        if (!path.isEmpty())
+            return path;
+    }
+    return QString();
+}
+
+TEnergoVibFormLogic::TEnergoVibFormLogic(
+    TZorvan_Enrgo_Pasp* aPasp, std::function<void(const QString&)> aProjectChanging)
+    : m_pasp(aPasp)
+    , m_projectChanging(std::move(aProjectChanging))
+{
+}
+
+QString TEnergoVibFormLogic::RowHint1(int aRow)
+{
+    return aRow >= 0 && aRow < int(std::size(kHints1)) ? QString::fromUtf8(kHints1[aRow]) : QString();
+}
+
+QString TEnergoVibFormLogic::RowHint2(int aRow)
+{
+    return aRow >= 0 && aRow < int(std::size(kHints2)) ? QString::fromUtf8(kHints2[aRow]) : QString();
+}
+
+QStringList TEnergoVibFormLogic::Choices1(int aRow)
+{
+    switch (aRow) {
+    case 1:
+        return List({"0. однотр. сист. с термост. и с пофасадным авторег. на вводе или покварт. горизонт. разводкой",
+            "1. двухтр. сист. отопл. с термостатами и с центральным авторег. на вводе",
+            "2. однотр. сист. с термостатами и с центральным авторег. на вводе",
+            "3. однотр. сист. без термостатов и с пофасадным авторег. на вводе",
+            "4. двухтрубная система отопления с термостатами и без авторег. на вводе",
+            "5. однотрубная система отопления с термостатами и без авторег. на вводе",
+            "6. сист. без термостатов и с центральным авторег. на вводе с коррекцией по температуре внутр. воздуха",
+            "7. сист. без термостатов и без авторег. на вводе - регулирование центральное в ЦТП или котельной",
+            "8. Другое"});
+    case 2:
+        return List({"0. многосекционные и другие протяженные здания", "1. здания башенного типа",
+            "2. здания с отапливаемыми подвалами",
+            "3. здания с отапливаемыми чердаками, а также с квартирными генераторами теплоты", "4. Другое"});
+    case 3: return List({"17", "10", "90"});
+    case 4: return List({"Отдельностоящее", "Встроенное", "Пристроенное", "Блокированное"});
+    case 5: return List({"Кирпичное", "Крупнопанельное", "Железобетонное", "Многослойное"});
+    case 6:
+    case 10: return List({"Да", "Нет"});
+    case 9: return List({"40", "45", "50", "55", "60", "65", "70", "75", "80", "85", "90", "95"});
+    default: return {};
+    }
+}
+
+QStringList TEnergoVibFormLogic::Choices2(int aRow)
+{
+    if (aRow != 3)
+        return {};
+    return List({"0. Жилое, гостиница, общежитие", "1. Учреждение образования", "2. Детское дошкольное учреждение",
+        "3. Лечебно-профилактическое учреждение, дом-интернат", "4. Спортивное, зрелищное учреждение",
+        "5. Общественное, административное, бытовое", "6. Офис, объект сервисного обслуживания", "7. Производственное",
+        "8. Помещения (здание) с мокрым и влажным режимом", "9. Производственное с сухим или нормальным режимом",
+        "10. Производственное с избытками явной теплоты более 23 Вт/м"});
+}
+
+int TEnergoVibFormLogic::YearClass(int aYear)
+{
+    if (aYear <= 2010)
+        return 1;
+    if (aYear <= 2015)
+        return 2;
+    if (aYear <= 2019)
+        return 3;
+    return 4;
+}
+
+bool TEnergoVibFormLogic::Execute()
+{
+    if (!m_pasp)
+        throw EZorvanException(QStringLiteral("Ошибка: FZorvan_Enrgo_Pasp не доступен, передайте данные разработчику"));
+    LoadTitleGrid();
+    if (!SolarFactory())
+        throw EZorvanException(QStringLiteral("База солнечной радиации не подключена к мастеру энергопаспорта. "
+                                              "Передайте данные разработчику."));
+    m_solar = SolarFactory()();
+    if (!m_solar)
+        throw EZorvanException(
+            QStringLiteral("Нет переменной Path_Base, не удалось загрузить ") + QStringLiteral("Base_Soln_Rad.xml"));
+    m_ticked = -1;
+    return true;
+}
+
+QString TEnergoVibFormLogic::Caption() const
+{
+    return m_pasp && m_pasp->Zorvan_Obj ? m_pasp->Zorvan_Obj->FilePoject : QStringLiteral("Мастер");
+}
+
+void TEnergoVibFormLogic::LoadTitleGrid()
+{
+    for (int row = 1; row < int(std::size(kTitles1)); ++row)
+        m_grid1.SetCell(0, row, QString::fromUtf8(kTitles1[row]));
+    for (int row = 1; row < int(std::size(kTitles2)); ++row)
+        m_grid2.SetCell(0, row, QString::fromUtf8(kTitles2[row]));
+}
+
+void TEnergoVibFormLogic::FormShow()
+{
+    if (!m_pasp)
+        throw EZorvanException(QStringLiteral("Ошибка: FZorvan_Enrgo_Pasp не доступен, передайте данные разработчику"));
+    if (!m_pasp->Zorvan_Obj)
+        throw EZorvanException(QStringLiteral("Ошибка: Zorvan_Obj не доступен, передайте данные разработчику"));
+    m_calendar = master().FCalendarDataYear.isValid() ? master().FCalendarDataYear : QDate::currentDate();
+    LoadFromMaster();
+    LoadInAllTable();
+}
+
+void TEnergoVibFormLogic::LoadFromMaster()
+{
+    const TMasterEn& m = master();
+    m_grid1.SetCell(1, 1, m.FKofEfAvtoreg);
+    m_grid1.SetCell(1, 2, m.FTipZdanRash);
+    m_grid1.SetCell(1, 3, F2(m.FEnUdBitTeplRas));
+    m_grid1.SetCell(1, 4, m.FFunkRameshZastr);
+    m_grid1.SetCell(1, 5, m.FFunkKonstrResh);
+    m_grid1.SetCell(1, 6, m.FVent);
+    m_grid1.SetCell(1, 7, F2(m.Flv));
+    m_grid1.SetCell(1, 8, F2(m.FKofSnigTeplpost));
+    m_grid1.SetCell(1, 9, QString::number(m.FOtnvlVozVpom));
+    m_grid1.SetCell(1, 10, m.FDopPotForOrient);
+    m_rowCount1 = 11;
+    if (m.FVent == kYes) {
+        m_rowCount1 = 12;
+        m_grid1.SetCell(1, 11, F2(m.FNv));
+    }
+    m_grid2.SetCell(1, 1, F2(m.FOtopObem));
+    m_grid2.SetCell(1, 2, F2(m.FDopVvod2PloshEtaj));
+    m_grid2.SetCell(1, 3, m.FNaznach);
+    m_grid2.SetCell(1, 4, F2(m.FSredTZdan));
+    m_grid2.SetCell(1, 5, m.FRasTempTeplCherd);
+    m_grid2.SetCell(1, 6, m.FRasTempTehpodpol);
+}
+
+double TEnergoVibFormLogic::ProposedVolume() const
+{
+    TZorvan& project = *m_pasp->Zorvan_Obj;
+    double area = 0;
+    for (TEtaj* etaj : project.Этажи())
+        area += etaj->ПлощадьПомещений();
+    return area * project.ВысотаЗданияСтроительная();
+}
+
+double TEnergoVibFormLogic::ProposedFloorArea() const
+{
+    double largest = 0;
+    for (TEtaj* etaj : m_pasp->Zorvan_Obj->Этажи())
+        largest = std::max(largest, etaj->ПлощадьПомещений());
+    return largest;
+}
+
+double TEnergoVibFormLogic::GetLv() const
+{
+    const QString purpose = m_grid2.Cell(1, 3);
+    double total = 0;
+    double living = 0;
+    for (TEtaj* etaj : m_pasp->Zorvan_Obj->Этажи()) {
+        total += etaj->ПлощадьПомещений();
+        living += etaj->ПлощадьПолаЖилыхПомещ();
+    }
+    double result = 0;
+    const double factors[] = {0, 5, 6, 5, 6, 4, 4};
+    for (int i = 0; i <= 6; ++i)
+        if (zorvan::ContainsText(purpose, QStringLiteral("%1.").arg(i)))
+            result = i == 0 ? living * 1.05 : total * factors[i];
+    return result;
+}
+
+void TEnergoVibFormLogic::LoadInAllTable()
+{
+    TZorvan& project = *m_pasp->Zorvan_Obj;
+    project.ПосчитатьВысотуЭтажа();
+    // A proposal from the building replaces a value of the user's only when asked, and
+    // a proposal of 0 (no rooms to sum) never replaces one.
+    auto offer = [this](int aRow, double aProposal, const QString& aQuestion) {
+        const QString text = m_grid2.Cell(1, aRow);
+        const std::optional<double> value = zorvan::ParseFloat(text);
+        const QString proposal = F1(aProposal);
+        if (value && *value > 0) {
+            if (text != proposal && aProposal > 0
+                && zorvan::UserInteraction().MessageBox(QStringLiteral("Zorvan"), aQuestion.arg(text, proposal),
+                       zorvan::MessageKind::Question, {zorvan::MessageAnswer::Yes, zorvan::MessageAnswer::No})
+                    == zorvan::MessageAnswer::Yes)
+                m_grid2.SetCell(1, aRow, proposal);
+        } else {
+            m_grid2.SetCell(1, aRow, proposal);
+        }
+    };
+    offer(1, ProposedVolume(), QStringLiteral("Изменился объём здания (был %1м3 стал %2 м3), обновить днные?"));
+    offer(2, ProposedFloorArea(),
+        QStringLiteral("Изменилась максимальная площадь этажа(было %1м2 стало %2 м2), обновить днные?"));
+    if (Tolerant(m_grid2.Cell(1, 4)) < 1)
+        m_grid2.SetCell(1, 4, zorvan::FormatFloat(QStringLiteral("0.###"), project.SredTZdan()));
+    if (zorvan::TrimText(m_grid1.Cell(1, 6)).isEmpty())
+        m_grid1.SetCell(1, 6, kNo);
+    if (Tolerant(m_grid1.Cell(1, 8)) < 0.2)
+        m_grid1.SetCell(1, 8, QStringLiteral("0,8"));
+    if (Tolerant(m_grid1.Cell(1, 9)) < 1)
+        m_grid1.SetCell(1, 9, QStringLiteral("55"));
+    if (zorvan::TrimText(m_grid1.Cell(1, 10)).isEmpty())
+        m_grid1.SetCell(1, 10, kNo);
+}
+
+int TEnergoVibFormLogic::StepClick(int aStepIndex)
+{
+    const int step = std::max(aStepIndex, 0);
+    if (step >= kPages) {
+        Finish();
+        return -1;
+    }
+    switch (step) {
+    case 1: {
+        if (m_rowCount1 == 12)
+            m_grid1.SetCell(0, 11, QString::fromUtf8(kTitles1[11]));
+        // The proposal replaces the typed quantity only when the building gives one.
+        const double lv = GetLv();
+        if (lv != 0)
+            m_grid1.SetCell(1, 7, F2(lv));
+        break;
+    }
+    case 2:
+        master().FDataYear = YearClass(m_calendar.year());
+        m_step3Shown = true;
+        break;
+    case 3: FindNamesolnrad(); break;
+    default: break;
+    }
+    return step;
+}
+
+void TEnergoVibFormLogic::SetCalendar(const QDate& aDate)
+{
+    m_calendar = aDate;
+    if (m_pasp)
+        master().FCalendarDataYear = aDate;
+}
+
+void TEnergoVibFormLogic::SetCell1(int aRow, const QString& aText)
+{
+    m_grid1.SetCell(1, aRow, aText);
+    Modify = true;
+    if (aRow == 6)
+        HaveVent(aText == kYes);
+}
+
+void TEnergoVibFormLogic::SetCell2(int aRow, const QString& aText)
+{
+    m_grid2.SetCell(1, aRow, aText);
+    Modify = true;
+}
+
+void TEnergoVibFormLogic::HaveVent(bool aVent)
+{
+    if (!aVent) {
+        master().FNv = 0;
+        m_rowCount1 = 11;
+        return;
+    }
+    m_rowCount1 = 12;
+    m_grid1.SetCell(0, 11, QString::fromUtf8(kTitles1[11]));
+    if (!m_grid1.Cell(1, 11).isEmpty())
+        master().FNv = Tolerant(m_grid1.Cell(1, 11));
+}
+
+void TEnergoVibFormLogic::SetNa(const std::optional<QString>& aAnswer)
+{
+    const double value = Tolerant(aAnswer.value_or(QStringLiteral("0")));
+    master().FTeplKratVozdhoobRas = value;
+    if (value > 0)
+        m_pasp->Protokol << QStringLiteral(
+                                "Средняя кратность воздухообмена здания за отопительный период n<sub>a</sub> - ")
+                + F2(value) + QStringLiteral("  <b>Задана вручную</b>");
+}
+
+void TEnergoVibFormLogic::TickSolar(int aIndex, bool aTicked)
+{
+    TMasterEn& m = master();
+    if (!aTicked || !m_solar || aIndex < 0 || aIndex >= m_solar->Count()) {
+        m_ticked = -1;
+        m.FNameSunrad.clear();
+        m.FGorPol = m.FC = m.FCVCZ = m.FVZ = m.FUVUZ = m.FU = 0;
+        return;
+    }
+    m_ticked = aIndex;
+    const TSnipSunRecord record = m_solar->Record(aIndex);
+    m.FNameSunrad = record.Name;
+    m.FC = record.C;
+    m.FCVCZ = record.CVCZ;
+    m.FVZ = record.VZ;
+    m.FUVUZ = record.UVUZ;
+    m.FU = record.U;
+    m.FGorPol = record.GorPol;
+}
+
+void TEnergoVibFormLogic::FindNamesolnrad()
+{
+    TMasterEn& m = master();
+    if (m.FNameSunrad.isEmpty() || !m_solar)
+        return;
+    auto find = [&]() {
+        for (int i = 0; i < m_solar->Count(); ++i)
+            if (zorvan::StartsWithText(m_solar->Record(i).Name, m.FNameSunrad))
+                return i;
+        return -1;
+    };
+    int index = find();
+    if (index < 0) {
+        zorvan::UserInteraction().MessageBox(QStringLiteral("Zorvan"),
+            QStringLiteral("Название такого пункта - ") + m.FNameSunrad
+                + QStringLiteral(" не найдено, запись будет добавлена"),
+            zorvan::MessageKind::Information, {zorvan::MessageAnswer::Ok});
+        index = m_solar->Append({m.FNameSunrad, m.FGorPol, m.FC, m.FCVCZ, m.FVZ, m.FUVUZ, m.FU});
+        m_ticked = index;
+        return;
+    }
+    m_ticked = index;
+    const TSnipSunRecord record = m_solar->Record(index);
+    m.FGorPol = record.GorPol;
+    m.FC = record.C;
+    m.FCVCZ = record.CVCZ;
+    m.FVZ = record.VZ;
+    m.FUVUZ = record.UVUZ;
+    m.FU = record.U;
+    for (double value : {m.FGorPol, m.FC, m.FCVCZ, m.FVZ, m.FUVUZ, m.FU})
+        if (std::abs(value) <= 1e-12) {
+            zorvan::UserInteraction().MessageBox(QStringLiteral("Zorvan"),
+                QStringLiteral("У выбранного Вами населённого пункта нехватает данных о солнечной радиации, внесите "
+                               "или выбирите другой населённый пункт."),
+                zorvan::MessageKind::Warning, {zorvan::MessageAnswer::Ok});
+            break;
+        }
+}
+
+void TEnergoVibFormLogic::SaveAsMast()
+{
+    if (m_solar)
+        m_solar->SaveToUserBase();
+}
+
+void TEnergoVibFormLogic::LoadInMaster()
+{
+    TMasterEn& m = master();
+    auto cell1 = [this](int aRow) { return m_grid1.Cell(1, aRow); };
+    auto real = [this](int aRow) {
+        const QString text = m_grid1.Cell(1, aRow);
+        const std::optional<double> value = zorvan::ParseFloat(text);
+        if (!value)
+            NotANumber(TZorvan_Enrgo_Pasp::GetClearHtml(m_grid1.Cell(0, aRow)), text);
+        return *value;
+    };
+    QString* texts[] = {nullptr, &m.FKofEfAvtoreg, &m.FTipZdanRash, nullptr, &m.FFunkRameshZastr, &m.FFunkKonstrResh,
+        &m.FVent, nullptr, nullptr, nullptr, &m.FDopPotForOrient};
+    for (int row = 1; row <= 10; ++row) {
+        if (cell1(row).isEmpty())
+            continue;
+        switch (row) {
+        case 3: m.FEnUdBitTeplRas = real(row); break;
+        case 7: m.Flv = real(row); break;
+        case 8: m.FKofSnigTeplpost = real(row); break;
+        case 9: {
+            const std::optional<int> value = zorvan::ParseInt(zorvan::TrimText(cell1(row)));
+            if (!value)
+                NotANumber(TZorvan_Enrgo_Pasp::GetClearHtml(m_grid1.Cell(0, row)), cell1(row));
+            m.FOtnvlVozVpom = *value;
+            break;
+        }
+        default: *texts[row] = cell1(row); break;
+        }
+    }
+    m.FNv = m.FVent == kYes && !cell1(11).isEmpty() ? Tolerant(cell1(11)) : 0;
+    auto cell2 = [this](int aRow) { return m_grid2.Cell(1, aRow); };
+    if (!cell2(1).isEmpty())
+        m.FOtopObem = Tolerant(cell2(1));
+    if (!cell2(2).isEmpty())
+        m.FDopVvod2PloshEtaj = Tolerant(cell2(2));
+    if (!cell2(3).isEmpty())
+        m.FNaznach = cell2(3);
+    if (!cell2(4).isEmpty())
+        m.FSredTZdan = Tolerant(cell2(4));
+    if (!cell2(5).isEmpty())
+        m.FRasTempTeplCherd = cell2(5);
+    if (!cell2(6).isEmpty())
+        m.FRasTempTehpodpol = cell2(6);
+    // The purpose without its number: "10. Производственное ..." gives "Производственное ...",
+    // which is what the building kind is recognised by.
+    if (!m.FNaznach.isEmpty()) {
+        const qsizetype dot = m.FNaznach.indexOf(QLatin1Char('.'));
+        m.FFunkNaznach = NaznachNumber(m.FNaznach) >= 0 ? zorvan::TrimText(m.FNaznach.mid(dot + 1)) : m.FNaznach;
+    }
+    m.FKofUchetaNorm = m_pasp->Zorvan_Obj->Vst_Z();
+}
+
+void TEnergoVibFormLogic::Finish()
+{
+    if (!m_pasp || !m_pasp->Zorvan_Obj)
+        throw EZorvanException(QStringLiteral("Ошибка: Zorvan_Obj не доступен, передайте данные разработчику"));
+    LoadInMaster();
+    // The norm edition comes from the calendar even when step 3 was never opened.
+    master().FDataYear = YearClass(m_calendar.year());
+    Modify = false;
+    const QString line(20, QLatin1Char('-'));
+    m_pasp->Protokol << line << QDateTime::currentDateTime().toString(QStringLiteral("dd.MM.yyyy hh:mm:ss")) << line;
+    m_pasp->RashGeomPok();
+
+    TZorvan& project = *m_pasp->Zorvan_Obj;
+    if (m_projectChanging)
+        m_projectChanging(QStringLiteral("Мастер энергопаспорта"));
+    if (!dynamic_cast<TZorvan_Enrgo_Pasp*>(project.Zorvan_Enrgo_Pasp.get()))
+        project.Zorvan_Enrgo_Pasp = std::make_unique<TZorvan_Enrgo_Pasp>(&project);
+    static_cast<TZorvan_Enrgo_Pasp&>(*project.Zorvan_Enrgo_Pasp).MasterEn()->Assign(m_pasp->MasterEn());
+    m_finished = true;
+}
+
+bool TEnergoVibFormLogic::FormCloseQuery()
+{
+    if (!Modify)
+        return true;
+    zorvan::TaskDialogRequest request;
+    request.title = kTitle;
+    request.instruction = QStringLiteral("Вы действительно хотите выйти?");
+    request.buttons = {kYes, kNo};
+    request.icon = zorvan::MessageKind::Question;
+    return zorvan::UserInteraction().TaskDialog(request).result == 100;
+}

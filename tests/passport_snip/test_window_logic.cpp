@@ -1,0 +1,107 @@
+// The passport window's commands on its working copy: the merge into the project's
+// passport, a fresh passport, an old file and the protocol's copy.
+#include <QTemporaryDir>
+
+#include "pasp_fixture.h"
+#include "passport_snip/passport_window_logic.h"
+
+namespace {
+
+using namespace zorvan::test;
+
+class WindowLogicTest : public PaspTest {
+protected:
+    TEnergoPasFormLogic& window()
+    {
+        if (!logic)
+            logic = std::make_unique<TEnergoPasFormLogic>(
+                project.get(), [this](const QString& aLabel) { changes << aLabel; });
+        return *logic;
+    }
+    TZorvan_Enrgo_Pasp* projectPasp() { return dynamic_cast<TZorvan_Enrgo_Pasp*>(project->Zorvan_Enrgo_Pasp.get()); }
+    std::unique_ptr<TEnergoPasFormLogic> logic;
+    QStringList changes;
+};
+
+TEST_F(WindowLogicTest, EmptyPassportShowsCaptionsAndEscapedTexts)
+{
+    window();
+    EXPECT_EQ(logic->Grids().ObshInf().Cell(0, 2), QStringLiteral("Адрес здания"));
+    EXPECT_EQ(logic->Grids().GeomPokaz().Cell(1, 22),
+        QStringLiteral("<P align=\"center\"><b>Теплоэнергетические показатели</b></P>"));
+    EXPECT_EQ(logic->Grids().KofGrid().Cell(0, 15), QStringLiteral("Дорабатывать ли проект здания"));
+    EXPECT_EQ(logic->Grids().ObshInf().Cell(1, 2), QString());
+    logic->Pasp().FAdrZdan = QStringLiteral("<b>дом</b> & сад");
+    logic->Pasp().LoadInTable();
+    EXPECT_EQ(logic->Grids().ObshInf().Cell(1, 2), QStringLiteral("&lt;b&gt;дом&lt;/b&gt; &amp; сад"));
+    logic->Pasp().LoadFromTable();
+    EXPECT_EQ(logic->Pasp().FAdrZdan, QStringLiteral("<b>дом</b> & сад"));
+}
+
+TEST_F(WindowLogicTest, SaveMergesIntoTheProjectOnlyWhenConfirmed)
+{
+    window().Grids().ObshInf().SetCell(1, 2, QStringLiteral("Тверь"));
+    logic->Pasp().MasterEn()->FOtopObem = 900;
+    ui->taskAnswers = {{101, -1}};
+    EXPECT_FALSE(logic->SaveEn());
+    EXPECT_FALSE(project->Zorvan_Enrgo_Pasp);
+    EXPECT_TRUE(changes.isEmpty());
+
+    ui->taskAnswers = {{100, -1}};
+    EXPECT_TRUE(logic->SaveEn());
+    ASSERT_TRUE(projectPasp());
+    EXPECT_EQ(projectPasp()->FAdrZdan, QStringLiteral("Тверь"));
+    EXPECT_EQ(projectPasp()->MasterEn()->FOtopObem, 900);
+    EXPECT_EQ(changes, QStringList {QStringLiteral("Сохранить энергопаспорт")});
+
+    // "Сохранить как" copies the values but not the wizard data.
+    logic->Grids().ObshInf().SetCell(1, 2, QStringLiteral("Клин"));
+    logic->Pasp().MasterEn()->FOtopObem = 100;
+    logic->SaveAsEn();
+    EXPECT_EQ(projectPasp()->FAdrZdan, QStringLiteral("Клин"));
+    EXPECT_EQ(projectPasp()->MasterEn()->FOtopObem, 900);
+}
+
+TEST_F(WindowLogicTest, StartingTheWizardOffersStoredData)
+{
+    TZorvan_Enrgo_Pasp stored(project.get());
+    window().PrepareMaster(&stored);
+    EXPECT_TRUE(ui->messages.empty()) << "nothing stored, nothing asked";
+    stored.MasterEn()->FNaznach = kResidential;
+    stored.FAdrZdan = QStringLiteral("Тверь");
+    ui->messageAnswers = {zorvan::MessageAnswer::No};
+    logic->PrepareMaster(&stored);
+    ASSERT_EQ(ui->messages.size(), 1u);
+    EXPECT_EQ(ui->messages[0].text, QStringLiteral("Загрузить сохраненные данные мастера?"));
+    EXPECT_EQ(logic->Pasp().MasterEn()->FNaznach, QString());
+    EXPECT_EQ(logic->Pasp().MasterEn()->FCalendarDataYear, QDate::currentDate());
+    ui->messageAnswers = {zorvan::MessageAnswer::Yes};
+    logic->PrepareMaster(&stored);
+    EXPECT_EQ(logic->Pasp().MasterEn()->FNaznach, kResidential);
+    EXPECT_EQ(logic->Pasp().FAdrZdan, QStringLiteral("Тверь"));
+}
+
+TEST_F(WindowLogicTest, NewOpenAndCopy)
+{
+    window().Pasp().Protokol = {QStringLiteral("<b>Гсоп</b> = 1"), QStringLiteral("два")};
+    EXPECT_EQ(logic->CopyProtocol({}), QStringLiteral("\rГсоп = 1\rдва"));
+    EXPECT_EQ(logic->CopyProtocol({1}), QStringLiteral("\rдва"));
+
+    logic->Open(QString());
+    EXPECT_TRUE(logic->Pasp().Protokol.isEmpty()) << "a cancelled open still clears the protocol";
+
+    QTemporaryDir dir;
+    QFile file(dir.filePath(QStringLiteral("старый.en")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray("\x75\x10\x00\x00\x00", 5));
+    file.close();
+    logic->Open(file.fileName());
+    ASSERT_EQ(logic->Pasp().Protokol.size(), 1) << "the damaged file's notice stays";
+
+    logic->Grids().ObshInf().SetCell(1, 2, QStringLiteral("Тверь"));
+    logic->New();
+    EXPECT_EQ(logic->Grids().ObshInf().Cell(1, 2), QString());
+    EXPECT_EQ(logic->Grids().ObshInf().Cell(0, 2), QStringLiteral("Адрес здания"));
+}
+
+} // namespace

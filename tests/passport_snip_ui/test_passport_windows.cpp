@@ -1,0 +1,151 @@
+// The SNiP passport as a user meets it: the wizard run to its end on a small house,
+// the indicators in the window, the merge into the project, and the project saved and
+// opened again with the passport in it.
+#include <QAction>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QStackedWidget>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolBar>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+#include "passport_snip/ui/passport_window.h"
+#include "passport_snip/ui/wizard_window.h"
+#include "platform/user_interaction.h"
+#include "storage/project_storage.h"
+#include "support/building_fixture.h"
+
+namespace {
+
+class SolarDouble : public ISnipSolarBase {
+public:
+    int Count() const override { return 1; }
+    TSnipSunRecord Record(int) const override { return {QStringLiteral("Тверь"), 300, 100, 120, 200, 300, 400}; }
+    int Append(const TSnipSunRecord&) override { return 0; }
+    void SaveToUserBase() override { }
+};
+
+void ClickStep(TEnergoVibForm& aWizard, int aStep)
+{
+    QListWidget* steps = aWizard.Steps();
+    const QRect rect = steps->visualItemRect(steps->item(aStep));
+    QTest::mouseClick(steps->viewport(), Qt::LeftButton, {}, rect.center());
+}
+
+// Types into a value cell of a wizard grid as a user does: a click opens the editor.
+void TypeInto(QTableView* aGrid, int aRow, const QString& aText)
+{
+    const QRect rect = aGrid->visualRect(aGrid->model()->index(aRow, 1));
+    QTest::mouseClick(aGrid->viewport(), Qt::LeftButton, {}, rect.center());
+    QTest::mouseDClick(aGrid->viewport(), Qt::LeftButton, {}, rect.center());
+    auto* line = aGrid->viewport()->findChild<QLineEdit*>();
+    auto* combo = aGrid->viewport()->findChild<QComboBox*>();
+    if (combo) {
+        // Chosen with the arrow keys from the neighbouring item.
+        const int index = combo->findText(aText);
+        ASSERT_GE(index, 0) << "no choice " << aText.toStdString();
+        combo->setCurrentIndex(index > 0 ? index - 1 : index + 1);
+        QTest::keyClick(combo, index > 0 ? Qt::Key_Down : Qt::Key_Up);
+        return;
+    }
+    ASSERT_TRUE(line) << "no editor on row " << aRow;
+    line->selectAll();
+    QTest::keyClicks(line, aText);
+    QTest::keyClick(line, Qt::Key_Return);
+}
+
+TEST(SnipPassportWindows, WizardToTheEndThenSaveAndReopen)
+{
+    ResetEnergoPaspUnitState();
+    auto ui = std::make_shared<zorvan::ScriptedUserInteraction>();
+    zorvan::SetUserInteraction(ui);
+    SetSnipSolarBaseFactory([] { return std::make_shared<SolarDouble>(); });
+    zorvan::test::BuildingFixture fx;
+    fx.PrepareForCalculation();
+    fx.project->FilePoject = QStringLiteral("дом");
+    fx.wall->Comment = QStringLiteral("Стена наружная");
+    fx.window->Comment = QStringLiteral("Окно, балконная дв.");
+    fx.roof->Comment = QStringLiteral("Покрытие (в том числе вентилируемое наружным воздухом)");
+    QStringList changes;
+
+    QPointer<TEnergoPasForm> window = OpenSnipPassport(
+        nullptr, fx.project.get(), [&](const QString& aLabel) { changes << aLabel; }, true);
+    ASSERT_TRUE(window);
+    EXPECT_FALSE(window->isVisible()) << "the window waits for the wizard";
+    QPointer<TEnergoVibForm> wizard = window->Wizard();
+    ASSERT_TRUE(wizard && wizard->isVisible());
+
+    ClickStep(*wizard, 2);
+    EXPECT_EQ(wizard->Pages()->currentIndex(), 2);
+    TypeInto(wizard->Grid2(), 3, QStringLiteral("0. Жилое, гостиница, общежитие"));
+    ClickStep(*wizard, 1);
+    TypeInto(wizard->Grid1(), 3, QStringLiteral("17"));
+    EXPECT_TRUE(wizard->Logic().Modify);
+    ClickStep(*wizard, 4);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    EXPECT_TRUE(wizard.isNull()) << "the wizard closed after its last step";
+    ASSERT_TRUE(window && window->isVisible());
+    const QAbstractItemModel* geom = window->GridView(TEnergoPasFormLogic::gGeomPokaz)->model();
+    EXPECT_EQ(geom->index(19, 4).data().toString(), QStringLiteral("<P align=\"right\">408,0</P>"));
+    EXPECT_FALSE(geom->index(3, 4).data().toString().isEmpty()) << "the wall area is shown";
+    EXPECT_EQ(changes, QStringList {QStringLiteral("Мастер энергопаспорта")});
+
+    // "Сохранить", answered "Да", merges the values into the project's passport.
+    ui->taskAnswers = {{100, -1}};
+    QToolBar* toolbar = window->findChild<QToolBar*>();
+    QTest::mouseClick(toolbar->widgetForAction(window->SaveAction()), Qt::LeftButton);
+    ASSERT_FALSE(ui->taskRequests.empty());
+    EXPECT_EQ(ui->taskRequests.back().title, QStringLiteral("дом"));
+    auto* projectPasp = dynamic_cast<TZorvan_Enrgo_Pasp*>(fx.project->Zorvan_Enrgo_Pasp.get());
+    ASSERT_TRUE(projectPasp);
+    EXPECT_EQ(projectPasp->FGeomOtopObRas, 408);
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("дом.zorvan"));
+    TProjectStorage(fx.project.get(), false, nullptr).Save(path);
+    TZorvan_Obj reopened(nullptr, nullptr);
+    TProjectStorage::ЗагрузитьФайл(path, &reopened, nullptr);
+    auto* back = dynamic_cast<TZorvan_Enrgo_Pasp*>(reopened.Zorvan_Enrgo_Pasp.get());
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->FGeomOtopObRas, 408);
+    EXPECT_EQ(back->FGeomStenRas, projectPasp->FGeomStenRas);
+    EXPECT_EQ(back->MasterEn()->FNaznach, QStringLiteral("0. Жилое, гостиница, общежитие"));
+
+    // The window opened to show the reopened project's passport shows the same values.
+    QPointer<TEnergoPasForm> shown = OpenSnipPassport(nullptr, &reopened, nullptr, false);
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown->GridView(TEnergoPasFormLogic::gGeomPokaz)->model()->index(19, 4).data().toString(),
+        QStringLiteral("<P align=\"right\">408,0</P>"));
+    shown->close();
+    window->close();
+    SetSnipSolarBaseFactory(nullptr);
+}
+
+TEST(SnipPassportWindows, WizardClosedEarlyFreesItsWindows)
+{
+    auto ui = std::make_shared<zorvan::ScriptedUserInteraction>();
+    zorvan::SetUserInteraction(ui);
+    SetSnipSolarBaseFactory([] { return std::make_shared<SolarDouble>(); });
+    zorvan::test::BuildingFixture fx;
+    QPointer<TEnergoPasForm> window = OpenSnipPassport(nullptr, fx.project.get(), nullptr, true);
+    ASSERT_TRUE(window);
+    QPointer<TEnergoVibForm> wizard = window->Wizard();
+    wizard->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(wizard.isNull());
+    EXPECT_TRUE(window.isNull());
+    EXPECT_FALSE(fx.project->Zorvan_Enrgo_Pasp);
+
+    // Without a solar base the wizard does not open and says why.
+    SetSnipSolarBaseFactory(nullptr);
+    EXPECT_EQ(OpenSnipPassport(nullptr, fx.project.get(), nullptr, true), nullptr);
+    EXPECT_FALSE(ui->messages.empty());
+}
+
+} // namespace
