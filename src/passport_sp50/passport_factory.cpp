@@ -198,16 +198,37 @@ std::shared_ptr<IПроверкаИмеющихсяДанныхВПаспорт�
     return std::make_shared<TПроверкаИмеющихсяДанныхВПаспорте>();
 }
 
-void TЭнергоПаспортаСНиП::ЗапуститьМастер(std::shared_ptr<IДанЭнергоПаспорта>, std::shared_ptr<IПроект>,
-    std::shared_ptr<IКлиматология>, TZorvan_Obj*, const QString&, bool)
+namespace {
+TSnipPassportOpener& snipOpener()
 {
-    UserInteraction().MessageBox(
-        QStringLiteral("Zorvan"), NotAvailableText(), MessageKind::Information, {MessageAnswer::Ok});
+    static TSnipPassportOpener opener;
+    return opener;
+}
+
+void openSnipPassport(TZorvan_Obj* aProject, bool aRunWizard)
+{
+    if (snipOpener() && aProject) {
+        snipOpener()(aProject, aRunWizard);
+        return;
+    }
+    UserInteraction().MessageBox(QStringLiteral("Zorvan"), TЭнергоПаспортаСНиП::NotAvailableText(),
+        MessageKind::Information, {MessageAnswer::Ok});
+}
+} // namespace
+
+void SetSnipPassportOpener(TSnipPassportOpener aOpener)
+{
+    snipOpener() = std::move(aOpener);
+}
+
+void TЭнергоПаспортаСНиП::ЗапуститьМастер(std::shared_ptr<IДанЭнергоПаспорта>, std::shared_ptr<IПроект>,
+    std::shared_ptr<IКлиматология>, TZorvan_Obj* aProjectObj, const QString&, bool)
+{
+    openSnipPassport(aProjectObj, true);
 }
 
 void TЭнергоПаспортаСНиП::ПоказатьПаспорт(
-    std::shared_ptr<IПроект>, std::shared_ptr<IДанЭнергоПаспорта>, TZorvan_Obj*, const QString&)
+    std::shared_ptr<IПроект>, std::shared_ptr<IДанЭнергоПаспорта>, TZorvan_Obj* aProjectObj, const QString&)
 {
-    UserInteraction().MessageBox(
-        QStringLiteral("Zorvan"), NotAvailableText(), MessageKind::Information, {MessageAnswer::Ok});
+    openSnipPassport(aProjectObj, false);
 }

@@ -12,6 +12,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 #include "model/model_interfaces.h"
@@ -78,8 +79,15 @@ public:
         TZorvan_Obj* aProjectObj, const QString& aPath) override;
 };
 
-// The passport by SNiP 23-02-2003: its window is not there yet, so the wizard and the
-// window say so and do nothing; the check finds nothing.
+// Opens the passport by SNiP 23-02-2003 of the project: its wizard first and then its
+// window when aRunWizard, else the window on the project's passport. Its windows lie
+// above this library, so the program installs the opener at start-up.
+using TSnipPassportOpener = std::function<void(TZorvan_Obj* aProject, bool aRunWizard)>;
+void SetSnipPassportOpener(TSnipPassportOpener aOpener);
+
+// The passport by SNiP 23-02-2003 through the installed opener; without one the wizard
+// and the window say that this passport is not available and do nothing. The check
+// finds nothing.
 class TЭнергоПаспортаСНиП : public IПаспорт {
 public:
     static QString NotAvailableText();

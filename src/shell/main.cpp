@@ -15,6 +15,10 @@
 #include "climate/ui/climate_windows.h"
 #include "model/paths.h"
 #include "model/project.h"
+#include "passport_snip/solar_base_source.h"
+#include "passport_snip/ui/passport_window.h"
+#include "passport_snip/ui/wizard_window.h"
+#include "passport_sp50/passport_factory.h"
 #include "passport_sp50/ui/passport_windows.h"
 #include "platform/folders.h"
 #include "platform/secret_store.h"
@@ -153,6 +157,17 @@ int main(int argc, char** argv)
     const QStringList arguments = QCoreApplication::arguments();
     const QString parameter = arguments.size() > 1 ? arguments[1] : QString();
     TStartActions actions(settings, ui);
+    // The passport by SNiP 23-02-2003 opens over the main window and changes the project
+    // through its undo step; its wizard reads the solar radiation base both passports share.
+    SetSnipSolarBaseFactory(&MakeSnipSolarBase);
+    SetSnipPassportOpener([&actions](TZorvan_Obj* aProject, bool aRunWizard) {
+        TZorvanMainForm* window = actions.Window();
+        auto* project = dynamic_cast<TZorvan*>(aProject);
+        if (!window || !project)
+            return;
+        OpenSnipPassport(
+            window, project, [window](const QString& aLabel) { window->Logic().ProjectChanging(aLabel); }, aRunWizard);
+    });
 
     switch (ClassifyCommandLine(parameter)) {
     case TStartCommand::New:

@@ -2,6 +2,8 @@
 // read-only check of the stored values and the SP 50 flow around a scripted wizard.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include <functional>
 
 #include "model/adapters.h"
@@ -166,6 +168,23 @@ TEST_F(PassportVariantTest, TheSnipVariantSaysItIsNotAvailable)
     ASSERT_EQ(ui->messages.size(), 1u);
     EXPECT_EQ(ui->messages[0].text, TЭнергоПаспортаСНиП::NotAvailableText());
     EXPECT_EQ(windows->windowsShown, 0);
+}
+
+// With the program's opener installed, the SNiP variant opens its wizard or its window
+// for the project, and says nothing.
+TEST_F(PassportVariantTest, TheSnipVariantOpensThroughTheInstalledOpener)
+{
+    std::vector<std::pair<TZorvan_Obj*, bool>> opened;
+    SetSnipPassportOpener([&](TZorvan_Obj* aProject, bool aRunWizard) { opened.emplace_back(aProject, aRunWizard); });
+    TЭнергоПаспортаСНиП snip;
+    snip.ЗапуститьМастер(record, fx.project->GetInterface(), nullptr, fx.project.get(), {}, false);
+    snip.ПоказатьПаспорт(fx.project->GetInterface(), record, fx.project.get(), {});
+    SetSnipPassportOpener({});
+    ASSERT_EQ(opened.size(), 2u);
+    EXPECT_EQ(opened[0].first, fx.project.get());
+    EXPECT_TRUE(opened[0].second);
+    EXPECT_FALSE(opened[1].second);
+    EXPECT_TRUE(ui->messages.empty());
 }
 
 } // namespace

@@ -1,0 +1,57 @@
+#include "passport_snip/solar_base_source.h"
+
+#include "passport_sp50/solar_base.h"
+
+namespace {
+
+class TSnipSolarBase : public ISnipSolarBase {
+public:
+    TSnipSolarBase()
+    {
+        // No settlement named: the table is read and nothing is ticked or appended.
+        std::shared_ptr<IСолнечРад> none;
+        m_base.LoadSunDataToSunGrid(none, QString());
+    }
+
+    int Count() const override { return m_base.RowCount(); }
+
+    TSnipSunRecord Record(int aIndex) const override
+    {
+        const auto value = [&](int aField) { return m_base.Value(aIndex, aField).toDouble(); };
+        TSnipSunRecord record;
+        record.Name = m_base.Value(aIndex, TSolarBase::fName).toString();
+        record.GorPol = value(TSolarBase::fGorPol);
+        record.C = value(TSolarBase::fC);
+        record.CVCZ = value(TSolarBase::fCVCZ);
+        record.VZ = value(TSolarBase::fVZ);
+        record.UVUZ = value(TSolarBase::fUVUZ);
+        record.U = value(TSolarBase::fU);
+        return record;
+    }
+
+    int Append(const TSnipSunRecord& aRecord) override
+    {
+        const int row = m_base.AppendRow();
+        m_base.SetValue(row, TSolarBase::fName, aRecord.Name);
+        m_base.SetValue(row, TSolarBase::fGorPol, aRecord.GorPol);
+        m_base.SetValue(row, TSolarBase::fC, aRecord.C);
+        m_base.SetValue(row, TSolarBase::fCVCZ, aRecord.CVCZ);
+        m_base.SetValue(row, TSolarBase::fVZ, aRecord.VZ);
+        m_base.SetValue(row, TSolarBase::fUVUZ, aRecord.UVUZ);
+        m_base.SetValue(row, TSolarBase::fU, aRecord.U);
+        m_base.Save();
+        return row;
+    }
+
+    void SaveToUserBase() override { m_base.Save(); }
+
+private:
+    TSolarBase m_base;
+};
+
+} // namespace
+
+std::shared_ptr<ISnipSolarBase> MakeSnipSolarBase()
+{
+    return std::make_shared<TSnipSolarBase>();
+}
