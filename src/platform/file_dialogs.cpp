@@ -14,24 +14,4 @@ QString QtFileFilter(const QString& aPairs)
     return filters.join(QStringLiteral(";;"));
 }
 
-QString ScriptedFileDialogs::OpenFileName(const FileDialogRequest& request)
-{
-    openRequests.push_back(request);
-    if (openAnswers.empty())
-        return {};
-    QString answer = openAnswers.front();
-    openAnswers.pop_front();
-    return answer;
-}
-
-QString ScriptedFileDialogs::SaveFileName(const FileDialogRequest& request)
-{
-    saveRequests.push_back(request);
-    if (saveAnswers.empty())
-        return {};
-    QString answer = saveAnswers.front();
-    saveAnswers.pop_front();
-    return answer;
-}
-
 } // namespace zorvan

@@ -30,17 +30,4 @@ public:
 // The filter in the form of Qt's file dialogs: "Объекты Zorvan (*.zorvan);;Все файлы (*.*)".
 QString QtFileFilter(const QString& aPairs);
 
-// Test double: answers from queues in order (an empty queue answers "cancelled") and
-// records every request.
-class ScriptedFileDialogs : public IFileDialogs {
-public:
-    std::deque<QString> openAnswers;
-    std::deque<QString> saveAnswers;
-    std::vector<FileDialogRequest> openRequests;
-    std::vector<FileDialogRequest> saveRequests;
-
-    QString OpenFileName(const FileDialogRequest& request) override;
-    QString SaveFileName(const FileDialogRequest& request) override;
-};
-
 } // namespace zorvan

@@ -60,32 +60,6 @@ void SetUserInteraction(std::shared_ptr<IUserInteraction> ui)
     g_ui = std::move(ui);
 }
 
-TaskDialogAnswer ScriptedUserInteraction::TaskDialog(const TaskDialogRequest& request)
-{
-    taskRequests.push_back(request);
-    if (taskAnswers.empty())
-        return TaskDialogAnswer {};
-    const TaskDialogAnswer answer = taskAnswers.front();
-    taskAnswers.pop_front();
-    return answer;
-}
-
-MessageAnswer ScriptedUserInteraction::MessageBox(
-    const QString& caption, const QString& text, MessageKind kind, const std::vector<MessageAnswer>&)
-{
-    messages.push_back({caption, text, kind});
-    if (messageAnswers.empty())
-        return MessageAnswer::Cancel;
-    const MessageAnswer answer = messageAnswers.front();
-    messageAnswers.pop_front();
-    return answer;
-}
-
-void ScriptedUserInteraction::BalloonHint(const QString& title, const QString& text)
-{
-    balloons.push_back({title, text});
-}
-
 bool RunShowingFailure(const std::function<void()>& aCommand)
 {
     QString failure;

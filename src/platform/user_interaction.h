@@ -67,27 +67,4 @@ bool RunShowingFailure(const std::function<void()>& aCommand);
 IUserInteraction& UserInteraction();
 void SetUserInteraction(std::shared_ptr<IUserInteraction> ui);
 
-// Test double: answers from a queue in order, records every request.
-class ScriptedUserInteraction : public IUserInteraction {
-public:
-    std::deque<TaskDialogAnswer> taskAnswers;
-    std::deque<MessageAnswer> messageAnswers;
-
-    std::vector<TaskDialogRequest> taskRequests;
-    struct MessageRecord {
-        QString caption, text;
-        MessageKind kind;
-    };
-    std::vector<MessageRecord> messages;
-    struct Balloon {
-        QString title, text;
-    };
-    std::vector<Balloon> balloons;
-
-    TaskDialogAnswer TaskDialog(const TaskDialogRequest& request) override;
-    MessageAnswer MessageBox(const QString& caption, const QString& text, MessageKind kind,
-        const std::vector<MessageAnswer>& buttons) override;
-    void BalloonHint(const QString& title, const QString& text) override;
-};
-
 } // namespace zorvan

@@ -50,24 +50,6 @@ void TMemoryClipboard::Clear()
     m_text.clear();
 }
 
-QString TScriptedBlockFileDialogs::SaveFileName(
-    const QString& aFolder, const QString& aFilter, const QString& aProposedName)
-{
-    ++saveCalls;
-    lastFolder = aFolder;
-    lastFilter = aFilter;
-    lastProposedName = aProposedName;
-    return saveAnswer;
-}
-
-QString TScriptedBlockFileDialogs::OpenFileName(const QString& aFolder, const QString& aFilter)
-{
-    ++openCalls;
-    lastFolder = aFolder;
-    lastFilter = aFilter;
-    return openAnswer;
-}
-
 } // namespace zorvan::storage
 
 const QString TClipBoardForZorvan::kFormatEtaj = QStringLiteral("Zorvan_ET_Data");

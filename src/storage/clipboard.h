@@ -73,21 +73,6 @@ public:
     virtual QString OpenFileName(const QString& aFolder, const QString& aFilter) = 0;
 };
 
-// Test double: answers from fixed texts and records what it was asked.
-class TScriptedBlockFileDialogs : public IBlockFileDialogs {
-public:
-    QString saveAnswer;
-    QString openAnswer;
-    QString lastFolder;
-    QString lastFilter;
-    QString lastProposedName;
-    int saveCalls = 0;
-    int openCalls = 0;
-
-    QString SaveFileName(const QString& aFolder, const QString& aFilter, const QString& aProposedName) override;
-    QString OpenFileName(const QString& aFolder, const QString& aFilter) override;
-};
-
 } // namespace zorvan::storage
 
 class TClipBoardForZorvan {

@@ -16,6 +16,7 @@
 #include "model/options.h"
 #include "platform/user_interaction.h"
 #include "support/building_fixture.h"
+#include "support/scripted_dialogs.h"
 
 namespace {
 

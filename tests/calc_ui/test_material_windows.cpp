@@ -17,6 +17,7 @@
 #include "platform/ui/decimal_spin_box.h"
 #include "platform/user_interaction.h"
 #include "shell_ui/modal.h"
+#include "support/scripted_dialogs.h"
 
 using namespace zorvan;
 

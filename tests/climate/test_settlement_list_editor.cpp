@@ -10,6 +10,7 @@
 #include "platform/file_dialogs.h"
 #include "platform/registry.h"
 #include "platform/settings_keys.h"
+#include "support/scripted_dialogs.h"
 #include "support/temp_env.h"
 
 namespace {

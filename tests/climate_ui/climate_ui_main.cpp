@@ -7,6 +7,7 @@
 
 #include "platform/registry.h"
 #include "platform/user_interaction.h"
+#include "support/scripted_dialogs.h"
 
 int main(int argc, char** argv)
 {

@@ -25,6 +25,7 @@
 #include "platform/registry.h"
 #include "platform/user_interaction.h"
 #include "shell_ui/modal.h"
+#include "support/scripted_dialogs.h"
 
 namespace {
 

@@ -9,6 +9,7 @@
 #include "model/elements.h"
 #include "passport_snip/energo_pasp.h"
 #include "platform/user_interaction.h"
+#include "support/scripted_dialogs.h"
 
 namespace zorvan::test {
 

@@ -7,6 +7,7 @@
 
 #include "pasp_fixture.h"
 #include "support/building_fixture.h"
+#include "support/scripted_dialogs.h"
 
 namespace {
 

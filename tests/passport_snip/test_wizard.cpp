@@ -7,6 +7,7 @@
 #include "platform/user_interaction.h"
 #include "platform/xml.h"
 #include "support/building_fixture.h"
+#include "support/scripted_dialogs.h"
 
 namespace {
 

@@ -18,6 +18,7 @@
 #include "platform/user_interaction.h"
 #include "storage/project_storage.h"
 #include "support/building_fixture.h"
+#include "support/scripted_dialogs.h"
 
 namespace {
 

@@ -5,6 +5,7 @@
 
 #include "platform/threads.h"
 #include "platform/user_interaction.h"
+#include "support/scripted_dialogs.h"
 
 namespace zorvan {
 namespace {

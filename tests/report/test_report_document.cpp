@@ -10,6 +10,7 @@
 #include "platform/report/report_document.h"
 #include "platform/report/report_preview_logic.h"
 #include "report/report_files.h"
+#include "support/scripted_dialogs.h"
 #include "support/small_disk.h"
 #include "support/temp_env.h"
 

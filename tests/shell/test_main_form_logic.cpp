@@ -21,6 +21,7 @@
 #include "shell/recent_files.h"
 #include "storage/legacy_fixtures.h"
 #include "storage/undo_stack.h"
+#include "support/scripted_dialogs.h"
 #include "support/temp_env.h"
 
 using namespace zorvan;

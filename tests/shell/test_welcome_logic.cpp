@@ -5,6 +5,7 @@
 #include "model/paths.h"
 #include "platform/file_dialogs.h"
 #include "shell/welcome_logic.h"
+#include "support/scripted_dialogs.h"
 #include "support/temp_env.h"
 
 using namespace zorvan;

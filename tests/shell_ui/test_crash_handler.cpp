@@ -12,6 +12,7 @@
 #include "platform/user_interaction.h"
 #include "shell/crash_report.h"
 #include "shell/ui/crash_handler.h"
+#include "support/scripted_dialogs.h"
 
 namespace {
 

@@ -31,6 +31,7 @@
 #include "shell/results_reports.h"
 #include "shell/ui/protocol_window.h"
 #include "shell/ui/results_window.h"
+#include "support/scripted_dialogs.h"
 #include "support/synthetic_project.h"
 #include "support/temp_env.h"
 

@@ -12,6 +12,7 @@
 #include "platform/ui/window_geometry.h"
 #include "shell/ui/splash_window.h"
 #include "shell/ui/welcome_dialog.h"
+#include "support/scripted_dialogs.h"
 #include "support/temp_env.h"
 
 using namespace zorvan;

@@ -43,6 +43,7 @@
 #include "storage/project_storage.h"
 #include "storage/project_text.h"
 #include "support/building_fixture.h"
+#include "support/scripted_dialogs.h"
 #include "support/temp_env.h"
 
 #include "modal.h"

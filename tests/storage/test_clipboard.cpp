@@ -12,6 +12,7 @@
 #include "storage/clipboard.h"
 #include "storage/project_text.h"
 #include "support/building_fixture.h"
+#include "support/scripted_block_dialogs.h"
 #include "support/small_disk.h"
 
 namespace {

@@ -10,6 +10,7 @@
 #include "platform/zlib_stream.h"
 #include "storage/clipboard.h"
 #include "storage/layers_file.h"
+#include "support/scripted_dialogs.h"
 #include "support/temp_env.h"
 
 using zorvan::storage::TMemoryClipboard;

@@ -10,6 +10,7 @@
 #include "platform/registry.h"
 #include "platform/secret_store.h"
 #include "platform/user_interaction.h"
+#include "support/scripted_dialogs.h"
 
 namespace zorvan::test {
 
