@@ -10,6 +10,8 @@
 // each line stamped with the time.
 class TZorvanShowMessageHint : public IZorvanShowMessage {
 public:
+    // The text of a message as the balloon shows it: plain, one line per break.
+    static QString BalloonText(const QString& aMessage);
     void ZorvanShowMessage(const QString& aStr, TZorvanint* aObj, bool aVisible) override;
     void CleanList() override { FListMessages.clear(); }
     const QList<TZorvanMessageLine>& ListMessages() const override { return FListMessages; }

@@ -179,6 +179,14 @@ TEST_F(StoresTest, MessagesAreListedWithTheTimeAndShownWhenVisible)
     EXPECT_EQ(ui->balloons[0].text, QStringLiteral("видимое"));
     hint.CleanList();
     EXPECT_TRUE(hint.ListMessages().isEmpty());
+
+    // A message in the protocol's mark-up reaches the balloon as its text, a line per
+    // break, its tags and picture gone; the list keeps the message as it came.
+    hint.ZorvanShowMessage(QStringLiteral("<b>Успешно!</b><br /><hr /><br /><img src=\"info\" align=\"middle\"/> "
+                                          "Файл &laquo;x&raquo; &lt;1&gt; загружен!"),
+        nullptr, true);
+    ASSERT_EQ(ui->balloons.size(), 2u);
+    EXPECT_EQ(ui->balloons[1].text, QStringLiteral("Успешно!\nФайл &laquo;x&raquo; <1> загружен!"));
 }
 
 TEST_F(StoresTest, ResultsGoToTheInstalledWindow)

@@ -189,6 +189,8 @@ MessageAnswer WidgetUserInteraction::MessageBox(
 
 void WidgetUserInteraction::BalloonHint(const QString& title, const QString& text)
 {
-    QToolTip::showText(
-        QCursor::pos(), QStringLiteral("<b>%1</b><br>%2").arg(title.toHtmlEscaped(), text.toHtmlEscaped()), m_parent);
+    QToolTip::showText(QCursor::pos(),
+        QStringLiteral("<b>%1</b><br>%2")
+            .arg(title.toHtmlEscaped(), text.toHtmlEscaped().replace(QLatin1Char('\n'), QStringLiteral("<br>"))),
+        m_parent);
 }
