@@ -282,9 +282,10 @@ void TCalcZorvan::CalcZorvanBuilding(const TZorvanCalcProjectSource& aSource,
             const std::shared_ptr<IПомещение> room = floor->GetПомещение(r);
             if (!room)
                 continue;
+            // A room without enclosures is calculated too: it loses nothing through an
+            // envelope but keeps its place, its area and its gains in the results, so the
+            // rooms on paper are the rooms of the tree.
             const int fencings = room->GetКоличествоОграждений();
-            if (fencings < 1)
-                continue;
             // The progress labels are rich text: the names go in escaped.
             progress->SetPomCaption(zorvan::Format(QStringLiteral("Этаж %s пом: %s"),
                 {zorvan::HtmlEscape(floorNumber), zorvan::HtmlEscape(room->GetName())}));

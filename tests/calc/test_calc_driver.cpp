@@ -101,11 +101,15 @@ TEST_F(DriverTest, EveryEnclosureRoomFloorAndTheBuildingGetTheirResult)
     EXPECT_EQ(floor2->result, nullptr);
     EXPECT_EQ(floor3->result, third);
 
-    // The store room has no enclosures: no room result.
-    ASSERT_EQ(first->Count(), 2);
+    // The store room has no enclosures: it is in the results all the same, with no
+    // losses, so the rooms of the results are the rooms of the tree.
+    ASSERT_EQ(first->Count(), 3);
     EXPECT_EQ(first->Items(0), roomResultOf(living));
     EXPECT_EQ(first->Items(1), roomResultOf(kitchen));
-    EXPECT_EQ(store->result, nullptr);
+    EXPECT_EQ(first->Items(2), roomResultOf(store));
+    EXPECT_EQ(roomResultOf(store)->Count(), 0);
+    EXPECT_DOUBLE_EQ(roomResultOf(store)->GetПотериБезИнфильтрации(), 0.0);
+    EXPECT_DOUBLE_EQ(roomResultOf(store)->GetПлощадьПола(), 4.0);
     ASSERT_EQ(third->Count(), 1);
     EXPECT_EQ(third->Items(0), roomResultOf(bedroom));
 
@@ -161,14 +165,14 @@ TEST_F(DriverTest, SumsGoUpTheTree)
     }
     EXPECT_DOUBLE_EQ(first->GetРасчПотери(), floorLoss);
     EXPECT_EQ(first->GetНагрузкаСО(), floorLoad);
-    EXPECT_DOUBLE_EQ(first->GetСуммаПлощадейПола(), 27.0); // 18 + 9; the store room is not calculated
-    EXPECT_DOUBLE_EQ(floorArea, 27.0);
+    EXPECT_DOUBLE_EQ(first->GetСуммаПлощадейПола(), 31.0); // 18 + 9 + the store room's 4
+    EXPECT_DOUBLE_EQ(floorArea, 31.0);
     EXPECT_EQ(first->GetКоличествоСтрокКоментарииРасчёта(), 2);
 
     const auto third = building->Items(1);
     EXPECT_EQ(building->GetНагрузкаСО(), first->GetНагрузкаСО() + third->GetНагрузкаСО());
     EXPECT_DOUBLE_EQ(building->GetРасчПотери(), first->GetРасчПотери() + third->GetРасчПотери());
-    EXPECT_DOUBLE_EQ(building->GetПлощадьПола(), 27.0 + 14.0);
+    EXPECT_DOUBLE_EQ(building->GetПлощадьПола(), 31.0 + 14.0);
 }
 
 TEST_F(DriverTest, FloorsAndBuildingCarryTheRoomsHeatGains)
@@ -195,14 +199,14 @@ TEST_F(DriverTest, ProgressShowsEveryCalculatedRoomAndEnclosure)
 
     world.calcBuilding();
 
-    // The room bar counts every room, the store room without enclosures included;
-    // openings take no enclosure step.
+    // Every room is calculated, the store room without enclosures included; openings
+    // take no enclosure step.
     EXPECT_EQ(progress->calls,
         QStringList({U("PomMax 4"), U("Pom: Этаж 1 пом: Жилая комната"), U("Pom+"), U("OgrMax 2"),
             U("Ogr: Стена наружная кирпичная"), U("Ogr+"), U("Ogr: Стена наружная кирпичная"), U("Ogr+"),
             U("Pom: Этаж 1 пом: Кухня"), U("Pom+"), U("OgrMax 1"), U("Ogr: Стена наружная кирпичная"), U("Ogr+"),
-            U("Pom: Этаж 3 пом: Спальня"), U("Pom+"), U("OgrMax 2"), U("Ogr: Стена наружная кирпичная"), U("Ogr+"),
-            U("Ogr: Покрытие совмещенное"), U("Ogr+")}));
+            U("Pom: Этаж 1 пом: Кладовая"), U("Pom+"), U("OgrMax 0"), U("Pom: Этаж 3 пом: Спальня"), U("Pom+"),
+            U("OgrMax 2"), U("Ogr: Стена наружная кирпичная"), U("Ogr+"), U("Ogr: Покрытие совмещенное"), U("Ogr+")}));
 }
 
 TEST_F(DriverTest, EnclosuresWithoutConstructionTakeNoProgressStepAndAreReported)

@@ -165,10 +165,11 @@ TEST(ProgressWindow, WholeProjectRunMovesTheBars)
 
     ASSERT_NE(kept, nullptr);
     TfrmProgressRaschForm* form = kept->Window();
-    // Three rooms counted, two calculated; the last room's two enclosures both done.
+    // Three rooms counted and calculated, the store room without enclosures too, so the
+    // bar ends full; the last room's two enclosures both done.
     EXPECT_EQ(form->prgPom->maximum(), 3);
-    EXPECT_EQ(form->prgPom->value(), 2);
-    EXPECT_EQ(form->prgPom->text(), U("67%"));
+    EXPECT_EQ(form->prgPom->value(), 3);
+    EXPECT_EQ(form->prgPom->text(), U("100%"));
     EXPECT_EQ(form->prgOgr->maximum(), 2);
     EXPECT_EQ(form->prgOgr->value(), 2);
     EXPECT_EQ(form->lblPom->text(), U("Этаж 1 пом: Кухня"));
