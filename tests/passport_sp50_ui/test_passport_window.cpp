@@ -12,6 +12,7 @@
 
 #include "model/passport_data.h"
 #include "model/protocol.h"
+#include "passport_sp50/passport_factory.h"
 #include "passport_sp50/ui/passport_window.h"
 #include "support/temp_env.h"
 
@@ -113,6 +114,29 @@ TEST_F(PassportWindowTest, RestoreRefillsAndShowsGeneralData)
     EXPECT_FALSE(window->Grids().IsChanged());
     window->close();
     Flush();
+}
+
+TEST_F(PassportWindowTest, OnlyACloseWithEditsIsAChangeOfTheProject)
+{
+    int changes = 0;
+    SetEnPaspChanging([&](const std::shared_ptr<IДанЭнергоПаспорта>& aRecord) {
+        EXPECT_EQ(aRecord, record);
+        // Told before anything is written.
+        EXPECT_EQ(record->GetFieldValue(TValueIndex::enКлассЭнергоСбер)->AsString(), U("А++"));
+        ++changes;
+    });
+    QPointer<TfrmEnPasp> window = TfrmEnPasp::ShowEnPasp(record, protocol, {});
+    window->Action(U("actClose"))->trigger();
+    Flush();
+    EXPECT_EQ(changes, 0);
+    window = TfrmEnPasp::ShowEnPasp(record, protocol, {});
+    QAbstractItemModel* kompl = window->GridView(TEnPaspGrids::grdKomplPokaz)->model();
+    ASSERT_TRUE(kompl->setData(kompl->index(5, 3), U("B")));
+    window->Action(U("actClose"))->trigger();
+    Flush();
+    SetEnPaspChanging(nullptr);
+    EXPECT_EQ(changes, 1);
+    EXPECT_EQ(record->GetFieldValue(TValueIndex::enКлассЭнергоСбер)->AsString(), U("B"));
 }
 
 } // namespace

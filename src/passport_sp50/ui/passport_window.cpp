@@ -20,6 +20,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "passport_sp50/passport_factory.h"
 #include "platform/text_format.h"
 #include "platform/ui/decimal_spin_box.h"
 #include "platform/ui/html_delegate.h"
@@ -317,6 +318,9 @@ bool TfrmEnPasp::LoadGridToData(const std::shared_ptr<IДанЭнергоПас�
     fДанныеЭнергоПаспорта = aRecord;
     if (!aRecord)
         return true;
+    // The record belongs to the project: a correction is a change that can be undone.
+    if (m_grids.IsChanged())
+        EnPaspChanging(aRecord);
     const QString error = m_grids.LoadGridToData(*aRecord);
     if (!error.isEmpty()) {
         ShowError(error);
