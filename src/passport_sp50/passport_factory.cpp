@@ -88,6 +88,25 @@ void SetEnPaspWindows(std::shared_ptr<IEnPaspWindows> aWindows)
     Windows() = std::move(aWindows);
 }
 
+namespace {
+std::function<void(const std::shared_ptr<IДанЭнергоПаспорта>&)>& ChangingHook()
+{
+    static std::function<void(const std::shared_ptr<IДанЭнергоПаспорта>&)> hook;
+    return hook;
+}
+} // namespace
+
+void SetEnPaspChanging(std::function<void(const std::shared_ptr<IДанЭнергоПаспорта>&)> aHook)
+{
+    ChangingHook() = std::move(aHook);
+}
+
+void EnPaspChanging(const std::shared_ptr<IДанЭнергоПаспорта>& aRecord)
+{
+    if (ChangingHook())
+        ChangingHook()(aRecord);
+}
+
 IEnPaspWindows& EnPaspWindows()
 {
     if (!Windows())

@@ -36,6 +36,12 @@ public:
 };
 
 void SetEnPaspWindows(std::shared_ptr<IEnPaspWindows> aWindows);
+
+// Told before the passport window writes the user's corrections into a record, so that
+// the program keeps an undo step and marks its project modified. Nothing is told while
+// no hook is set (an empty function clears it).
+void SetEnPaspChanging(std::function<void(const std::shared_ptr<IДанЭнергоПаспорта>&)> aHook);
+void EnPaspChanging(const std::shared_ptr<IДанЭнергоПаспорта>& aRecord);
 IEnPaspWindows& EnPaspWindows();
 
 class IПаспорт {

@@ -38,6 +38,7 @@
 #include "model/paths.h"
 #include "model/project.h"
 #include "model/protocol.h"
+#include "passport_sp50/passport_factory.h"
 #include "platform/ui/html_delegate.h"
 #include "platform/ui/report_preview.h"
 #include "platform/ui/widget_file_dialogs.h"
@@ -179,6 +180,11 @@ TZorvanMainForm::TZorvanMainForm(std::shared_ptr<IAPPZorvanSettings> aAppSetting
               return ПолучитьСписокКонструкции(aList, aCatalogue, aKind, this);
           };
     m_logic = std::make_unique<TZorvanMainFormLogic>(*this, std::move(services));
+    // Corrections in a passport window of this project's record are one undo step each.
+    SetEnPaspChanging([logic = m_logic.get()](const std::shared_ptr<IДанЭнергоПаспорта>& aRecord) {
+        if (logic->Project() && logic->Project()->ДанныеЭнергоПаспорта == aRecord)
+            logic->ProjectChanging(QStringLiteral("Энергопаспорт"));
+    });
 
     FillMainFormCommands(m_commands, m_logic.get(), this);
     CreateActions();
@@ -195,6 +201,7 @@ TZorvanMainForm::TZorvanMainForm(std::shared_ptr<IAPPZorvanSettings> aAppSetting
 
 TZorvanMainForm::~TZorvanMainForm()
 {
+    SetEnPaspChanging(nullptr); // the logic goes with this window
     FormClose();
 }
 

@@ -1,0 +1,142 @@
+// The passport window driven as a user drives it: a value typed into a grid, the side
+// commands, "Закрыть" and the frame, and the protocol pages.
+#include <QAbstractSpinBox>
+#include <QAction>
+#include <QApplication>
+#include <QPointer>
+#include <QStackedWidget>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include "model/passport_data.h"
+#include "model/protocol.h"
+#include "passport_sp50/passport_factory.h"
+#include "passport_sp50/ui/passport_window.h"
+#include "support/temp_env.h"
+
+using namespace zorvan;
+
+namespace {
+
+QString U(const char* aText)
+{
+    return QString::fromUtf8(aText);
+}
+
+class PassportWindowTest : public test::IsolatedEnvironment {
+protected:
+    void SetUp() override
+    {
+        IsolatedEnvironment::SetUp();
+        record = std::make_shared<TZorvanEnData>();
+        record->GetFieldValue(TValueIndex::enГСОП)->SetDouble(5027.4);
+        record->GetFieldValue(TValueIndex::enКлассЭнергоСбер)->SetString(U("А++"));
+        protocol = std::make_shared<TZorvanMultiProtocolStrategy>();
+        protocol->GetZorvanAddToProtocol(TТипПротоколаНаимование::TТип::тпрИтог)->AddToProtocol(U("<B>Итог</B>"));
+    }
+
+    static void Flush()
+    {
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    // Opens a value cell as F2 does, types over it and presses Enter.
+    static void TypeInto(QTableView* aGrid, int aRow, int aColumn, const QString& aText)
+    {
+        const QModelIndex index = aGrid->model()->index(aRow, aColumn);
+        aGrid->setFocus();
+        aGrid->setCurrentIndex(index);
+        QTest::keyClick(aGrid, Qt::Key_F2);
+        auto* spin = aGrid->viewport()->findChild<QAbstractSpinBox*>();
+        ASSERT_NE(spin, nullptr);
+        spin->selectAll();
+        QTest::keyClicks(spin, aText);
+        QTest::keyClick(spin, Qt::Key_Return);
+        Flush();
+    }
+
+    std::shared_ptr<TZorvanEnData> record;
+    std::shared_ptr<TZorvanMultiProtocolStrategy> protocol;
+};
+
+TEST_F(PassportWindowTest, EachCallOpensANewModelessWindowFreedWhenClosed)
+{
+    QPointer<TfrmEnPasp> first = TfrmEnPasp::ShowEnPasp(record, protocol, {});
+    QPointer<TfrmEnPasp> second = TfrmEnPasp::ShowEnPasp(record, nullptr, {});
+    ASSERT_TRUE(first && second);
+    EXPECT_NE(first.data(), second.data());
+    EXPECT_TRUE(first->isVisible());
+    EXPECT_FALSE(first->isModal());
+    ASSERT_EQ(first->ProtocolPages()->count(), 1);
+    EXPECT_EQ(first->ProtocolPages()->tabText(0), U("Итоги"));
+    EXPECT_EQ(second->ProtocolPages()->count(), 0);
+    second->close();
+    Flush();
+    EXPECT_TRUE(second.isNull());
+    first->close();
+    Flush();
+    EXPECT_TRUE(first.isNull());
+}
+
+TEST_F(PassportWindowTest, CloseCommandWritesEditsTheFrameDoesNot)
+{
+    QPointer<TfrmEnPasp> window = TfrmEnPasp::ShowEnPasp(record, protocol, {});
+    QTableView* rasUsl = window->GridView(TEnPaspGrids::grdRasUsl);
+    TypeInto(rasUsl, 6, 4, U("4000"));
+    EXPECT_EQ(rasUsl->model()->index(6, 4).data(Qt::EditRole).toString(), U("4000"));
+    window->close(); // the frame: nothing written
+    Flush();
+    EXPECT_DOUBLE_EQ(record->GetFieldValue(TValueIndex::enГСОП)->AsDouble(), 5027.4);
+
+    window = TfrmEnPasp::ShowEnPasp(record, protocol, {});
+    QAbstractItemModel* kompl = window->GridView(TEnPaspGrids::grdKomplPokaz)->model();
+    ASSERT_TRUE(kompl->setData(kompl->index(5, 3), U("B+")));
+    window->Action(U("actClose"))->trigger();
+    Flush();
+    EXPECT_TRUE(window.isNull());
+    EXPECT_EQ(record->GetFieldValue(TValueIndex::enКлассЭнергоСбер)->AsString(), U("B+"));
+    EXPECT_DOUBLE_EQ(record->GetFieldValue(TValueIndex::enГСОП)->AsDouble(), 5027.4);
+}
+
+TEST_F(PassportWindowTest, RestoreRefillsAndShowsGeneralData)
+{
+    QPointer<TfrmEnPasp> window = TfrmEnPasp::ShowEnPasp(record, protocol, {});
+    window->Action(U("actPokaz"))->trigger();
+    EXPECT_EQ(window->Pages()->currentWidget()->property("page").toString(), U("tsPokaz"));
+    QTableView* rasUsl = window->GridView(TEnPaspGrids::grdRasUsl);
+    TypeInto(rasUsl, 6, 4, U("4000"));
+    window->Action(U("actReLoad"))->trigger();
+    EXPECT_EQ(rasUsl->model()->index(6, 4).data(Qt::EditRole).toString(), U("5027"));
+    EXPECT_EQ(window->Pages()->currentWidget()->property("page").toString(), U("tsOD"));
+    EXPECT_FALSE(window->Grids().IsChanged());
+    window->close();
+    Flush();
+}
+
+TEST_F(PassportWindowTest, OnlyACloseWithEditsIsAChangeOfTheProject)
+{
+    int changes = 0;
+    SetEnPaspChanging([&](const std::shared_ptr<IДанЭнергоПаспорта>& aRecord) {
+        EXPECT_EQ(aRecord, record);
+        // Told before anything is written.
+        EXPECT_EQ(record->GetFieldValue(TValueIndex::enКлассЭнергоСбер)->AsString(), U("А++"));
+        ++changes;
+    });
+    QPointer<TfrmEnPasp> window = TfrmEnPasp::ShowEnPasp(record, protocol, {});
+    window->Action(U("actClose"))->trigger();
+    Flush();
+    EXPECT_EQ(changes, 0);
+    window = TfrmEnPasp::ShowEnPasp(record, protocol, {});
+    QAbstractItemModel* kompl = window->GridView(TEnPaspGrids::grdKomplPokaz)->model();
+    ASSERT_TRUE(kompl->setData(kompl->index(5, 3), U("B")));
+    window->Action(U("actClose"))->trigger();
+    Flush();
+    SetEnPaspChanging(nullptr);
+    EXPECT_EQ(changes, 1);
+    EXPECT_EQ(record->GetFieldValue(TValueIndex::enКлассЭнергоСбер)->AsString(), U("B"));
+}
+
+} // namespace
