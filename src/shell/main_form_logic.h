@@ -97,6 +97,10 @@ public:
         // The room renumbering dialog over its choices; true on "Готово". Empty: the
         // command "Нумерация" is disabled.
         std::function<bool(TAutoNumPomData&)> roomNumbering;
+        // The heat-engineering calculation of a new composition (the start menu's free calculation) and
+        // the material base editor. Empty: their commands are disabled.
+        std::function<void()> freeLayerCalculation;
+        std::function<void()> materialBaseEditor;
     };
 
     static constexpr int kUndoCapacity = 30;

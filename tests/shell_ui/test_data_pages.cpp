@@ -169,11 +169,11 @@ TEST_F(DataPagesTest, TypingABuildingHeightIsOneUndoableStep)
 
 TEST_F(DataPagesTest, ClimateLinksAndCommandsWaitOrWork)
 {
-    // The climate windows are there: their links work; the layer window is not yet.
+    // The climate windows are there: their links work; so does the layer window.
     EXPECT_TRUE(general->btnKlimBase->isEnabled());
     EXPECT_FALSE(general->btnKlimBase->toolTip().startsWith("Недоступно: "));
     EXPECT_TRUE(general->btnKlimList->isEnabled());
-    EXPECT_FALSE(window->Action("actCalcTeplteh")->isEnabled());
+    EXPECT_TRUE(window->Action("actCalcTeplteh")->isEnabled());
     EXPECT_TRUE(window->Action("actAddSetk")->isEnabled());
     EXPECT_TRUE(window->Action("actReplsOgrTablProperts")->isEnabled());
 

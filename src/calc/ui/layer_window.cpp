@@ -70,10 +70,7 @@ void FillNumberChoice(QComboBox* aCombo, const TNumberChoice& aChoice, int aNote
     view->verticalHeader()->hide();
     view->setSelectionBehavior(QAbstractItemView::SelectRows);
     view->setWordWrap(true);
-    QAbstractItemModel* old = aCombo->model();
-    aCombo->setModel(model);
-    if (old && old->parent() == aCombo)
-        old->deleteLater();
+    aCombo->setModel(model); // a former model of the combo's own goes with it
     aCombo->setView(view);
     aCombo->setModelColumn(0);
     view->setColumnWidth(0, 60);
