@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "calc/layer_window_logic.h"
+#include "calc/ui/floor_window.h"
 
 class QAction;
 class QComboBox;
@@ -21,7 +22,6 @@ class QPushButton;
 class QRadioButton;
 class QSpinBox;
 class QTableView;
-class TfrmPol;
 class TSlGridModel;
 
 namespace zorvan {
