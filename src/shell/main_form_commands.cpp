@@ -104,8 +104,18 @@ void FillMainFormCommands(TCommandRegistry& aRegistry, TZorvanMainFormLogic* aLo
         TLibraryDravex::ОПрограмме(
             QStringLiteral("%1 v.%2").arg(TAppVer::AppName(), TAppVer::Ver()), TAppVer::Year(), TAppVer::Ver());
     });
-    add({u"InstrAct"_s, u"Расчеты"_s, u"Теплотех. расчёт конструкции"_s, u""_s, u""_s, false, true}, {}, {},
-        u"нет окна теплотехнического расчёта конструкции"_s);
+    const auto service = [L](std::function<void()> TZorvanMainFormLogic::TServices::*aService) {
+        return std::pair {[L, aService] {
+                              if (const auto& run = L->Services().*aService)
+                                  run();
+                          },
+            [L, aService] {
+                return TCommandState {static_cast<bool>(L->Services().*aService), QString(), QString()};
+            }};
+    };
+    const auto [freeLayers, hasFreeLayers] = service(&TZorvanMainFormLogic::TServices::freeLayerCalculation);
+    add({u"InstrAct"_s, u"Расчеты"_s, u"Теплотех. расчёт конструкции"_s, u""_s, u""_s, false, true}, freeLayers,
+        hasFreeLayers, kAwaitsLayersWindow);
     add(
         {u"RaschVozAct"_s, u"Расчеты"_s, u"Расчёт воздухообмена"_s, u""_s, u""_s, false, true},
         [L] { RaschVozActExecute(*L); },
@@ -123,8 +133,9 @@ void FillMainFormCommands(TCommandRegistry& aRegistry, TZorvanMainFormLogic* aLo
     };
     add({u"EdKomnAct"_s, u"Инструменты"_s, u"Редактор \"Наименование помещения\""_s, u""_s, u""_s, false, true},
         [H] { H->ShowRoomBaseEditor(); });
-    add({u"EdMatAct"_s, u"Инструменты"_s, u"Редактор \"Строительные материалы\""_s, u""_s, u""_s, false, true}, {}, {},
-        u"нет редактора строительных материалов"_s);
+    const auto [materialBase, hasMaterialBase] = service(&TZorvanMainFormLogic::TServices::materialBaseEditor);
+    add({u"EdMatAct"_s, u"Инструменты"_s, u"Редактор \"Строительные материалы\""_s, u""_s, u""_s, false, true},
+        materialBase, hasMaterialBase, u"нет редактора строительных материалов"_s);
     add({u"EdKlimAct"_s, u"Инструменты"_s, u"Редактор базы климатологии"_s, u""_s, u""_s, false, true},
         [] { TKlimatDataList::GetInstance().Editing(); });
     add({u"Kalc1Act"_s, u"Инструменты"_s, u"Калькулятор 1"_s, u""_s, u""_s, false, false});
@@ -223,9 +234,8 @@ void FillMainFormCommands(TCommandRegistry& aRegistry, TZorvanMainFormLogic* aLo
         onTable(&TConstructionTablePageLogic::actReplsOgrTablExecute), hasTable);
     add({u"actDelTablPropert"_s, u"Характеристика ограждения"_s, u"Удалить"_s, u""_s, u""_s, false, true},
         onTable(&TConstructionTablePageLogic::actDelTablPropertExecute), hasTable);
-    // Waits for the layer window; the page's actCalcTeplteh is ready for it.
     add({u"actCalcTeplteh"_s, u"Характеристика ограждения"_s, u"Расчет теплотехнический"_s, u""_s, u""_s, false, true},
-        {}, {}, kAwaitsLayersWindow);
+        onTable(&TConstructionTablePageLogic::actCalcTeplteh), hasTable);
     add({u"actExpTablPropert"_s, u"Характеристика ограждения"_s, u"Экспорт"_s, u""_s, u""_s, false, false});
     add({u"actImpTablPropert"_s, u"Характеристика ограждения"_s, u"Ипморт"_s, u""_s, u""_s, false, false});
     add({u"actDelOgrNoUseTablPropty"_s, u"Характеристика ограждения"_s, u"Удалить не используемые"_s, u""_s, u""_s,

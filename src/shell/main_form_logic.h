@@ -116,6 +116,10 @@ public:
         std::function<bool(TParamFrmState&, TParamFrmPage, const std::function<void(const QString&)>&)> parameters;
         // The source-data report in the print preview. Empty: the command is disabled.
         std::function<void()> printSourceData;
+        // The heat-engineering calculation of a new composition (the start menu's free calculation) and
+        // the material base editor. Empty: their commands are disabled.
+        std::function<void()> freeLayerCalculation;
+        std::function<void()> materialBaseEditor;
     };
 
     static constexpr int kUndoCapacity = 30;

@@ -12,6 +12,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include "calc/ui/layer_window.h"
 #include "climate/climate_record.h"
 #include "climate/settlement_list.h"
 #include "model/constructions.h"
@@ -23,6 +24,7 @@
 #include "shell/ui/pages/construction_table_widget.h"
 #include "shell/ui/pages/general_data_widget.h"
 #include "shell/ui/results_window.h"
+#include "shell_ui/modal.h"
 #include "storage/project_storage.h"
 #include "storage/project_text.h"
 #include "storage/undo_stack.h"
@@ -169,11 +171,11 @@ TEST_F(DataPagesTest, TypingABuildingHeightIsOneUndoableStep)
 
 TEST_F(DataPagesTest, ClimateLinksAndCommandsWaitOrWork)
 {
-    // The climate windows are there: their links work; the layer window is not yet.
+    // The climate windows are there: their links work; so does the layer window.
     EXPECT_TRUE(general->btnKlimBase->isEnabled());
     EXPECT_FALSE(general->btnKlimBase->toolTip().startsWith("Недоступно: "));
     EXPECT_TRUE(general->btnKlimList->isEnabled());
-    EXPECT_FALSE(window->Action("actCalcTeplteh")->isEnabled());
+    EXPECT_TRUE(window->Action("actCalcTeplteh")->isEnabled());
     EXPECT_TRUE(window->Action("actAddSetk")->isEnabled());
     EXPECT_TRUE(window->Action("actReplsOgrTablProperts")->isEnabled());
 
@@ -191,6 +193,37 @@ TEST_F(DataPagesTest, ClimateLinksAndCommandsWaitOrWork)
     window->Action("actAddSetk")->trigger();
     EXPECT_EQ(general->grdSekcZdania->model()->rowCount(), window->Project()->СекцияЗданияЛист()->Count());
     EXPECT_EQ(lastLabel(), "Изменение - Добавление секции здания");
+}
+
+TEST_F(DataPagesTest, LayerCalculationAppliedWritesRoBackAsOneUndoableStep)
+{
+    int row = 0;
+    while (row < window->Project()->AllOgragKonstr()->Count() && !T::ОтказРасчетаТеплотех(konstr(row)).isEmpty())
+        ++row;
+    ASSERT_LT(row, window->Project()->AllOgragKonstr()->Count());
+    TOgragKonstr* wall = konstr(row);
+    const double before = wall->Ro();
+    table->OgrStringGrid->setCurrentIndex(table->OgrStringGrid->model()->index(row, T::colName));
+    double shown = 0;
+    // "Закрыть" changes nothing.
+    test::OnModal<TSlForm>([](TSlForm* aForm) { aForm->Command("actClose")->trigger(); });
+    window->Action("actCalcTeplteh")->trigger();
+    EXPECT_DOUBLE_EQ(wall->Ro(), before);
+    EXPECT_FALSE(window->Logic().ChangAll);
+    // A layer of brick, then "Применить": the construction takes the layers and their Ro.
+    test::OnModal<TSlForm>([&shown](TSlForm* aForm) {
+        aForm->Layers().Add(QStringLiteral("Кирпич"), 0.81f, 510);
+        aForm->Command("actApply")->trigger();
+        shown = aForm->RezData().ФактТермичСопрСтены;
+    });
+    window->Action("actCalcTeplteh")->trigger();
+    EXPECT_GT(shown, 0.5);
+    EXPECT_DOUBLE_EQ(wall->Ro(), shown);
+    EXPECT_EQ(wall->FLayers()->Items(wall->FLayers()->Count() - 1)->Наименование, "Кирпич");
+    EXPECT_TRUE(lastLabel().startsWith("Редактирование списка ограждений в табл. "));
+    EXPECT_TRUE(window->Logic().ChangAll);
+    window->Action("acUndo")->trigger();
+    EXPECT_DOUBLE_EQ(konstr(row)->Ro(), before);
 }
 
 TEST_F(DataPagesTest, AProjectRepairedOnLoadingIsModifiedWithoutAnUndoStep)

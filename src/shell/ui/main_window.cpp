@@ -29,6 +29,8 @@
 #include <QTreeView>
 #include <QVBoxLayout>
 
+#include "calc/ui/layer_window.h"
+#include "calc/ui/material_windows.h"
 #include "climate/settlement_list.h"
 #include "climate/ui/climate_windows.h"
 #include "model/building_tree.h"
@@ -175,6 +177,14 @@ TZorvanMainForm::TZorvanMainForm(std::shared_ptr<IAPPZorvanSettings> aAppSetting
                 + QStringLiteral(".html. Установите программу заново или положите шаблон в папку базы."));
         zorvan::ShowReportPreview(std::move(prepared.document), *m_fileDialogs, this);
     };
+    // A free calculation: a new composition that goes nowhere when the window closes.
+    services.freeLayerCalculation = [this] {
+        TLayersB layers;
+        TLayrsResult result;
+        TLayersForWall(this).Execute(
+            layers, *Project()->FullKlimData(), QFileInfo(Project()->FilePoject).absolutePath(), QString(), result);
+    };
+    services.materialBaseEditor = [this] { ShowMaterialBaseEditor(this); };
     services.chooseConstructions
         = [this](std::vector<TOgragKonstr*>& aList, TAllOgragKonstr* aCatalogue, TOgragKonstr::TТипКонстр aKind) {
               return ПолучитьСписокКонструкции(aList, aCatalogue, aKind, this);
@@ -400,6 +410,13 @@ QWidget* TZorvanMainForm::CreateConstructionPage()
         return true;
     };
     context.chooseWindow = [this] { return ChooseWindowFromBase(this); };
+    context.calculateLayers = [this](TLayersB& aCopy, const TOgragKonstr& aKonstr) -> std::optional<double> {
+        TLayrsResult result;
+        if (!TLayersForWall(this).Execute(aCopy, *Project()->FullKlimData(),
+                QFileInfo(Project()->FilePoject).absolutePath(), aKonstr.Name, result))
+            return std::nullopt;
+        return result.ФактТермичСопрСтены;
+    };
     context.buildingChanged = [this] { m_logic->TreePage().BuildTree(m_logic->TreePage().fSelElementTree); };
     auto* page = new TConstructionTablePageWidget(
         m_logic->AddPage(std::make_unique<TConstructionTablePageLogic>(std::move(context))));

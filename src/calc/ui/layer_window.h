@@ -1,0 +1,170 @@
+#pragma once
+// The enclosure-layer window (TSlForm) and its opener TLayersForWall: the layer grid
+// with the surface rows and its in-cell editors, the conditions, the results, the air
+// gap, the additional data and the protocol, over TSlFormLogic. The window works on a
+// copy of the composition; nothing reaches the opener until "Применить".
+
+#include <QDialog>
+#include <QPointer>
+
+#include <functional>
+#include <memory>
+
+#include "calc/layer_window_logic.h"
+#include "calc/ui/floor_window.h"
+
+class QAction;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+class QRadioButton;
+class QSpinBox;
+class QTableView;
+class TSlGridModel;
+
+namespace zorvan {
+class IFileDialogs;
+namespace storage {
+class IZorvanClipboard;
+}
+} // namespace zorvan
+
+// What the measured-parameters controller needs of the layer window: fill it anew from
+// its composition.
+class ISlForm {
+public:
+    virtual ~ISlForm() = default;
+    virtual void LoadIshData() = 0;
+};
+
+// Qt's rich text knows no "clred" or "clgreen": the colour names of the label texts
+// become colours it knows.
+QString QtRichTextColours(const QString& aText);
+
+class TSlForm : public QDialog, public ISlForm {
+    Q_OBJECT
+public:
+    // aKlimat (not owned) must outlive the window. aDialogs and aClipboard: nullptr takes
+    // the widget file dialogs and the system clipboard.
+    explicit TSlForm(const TFullKlimData* aKlimat, QWidget* aParent = nullptr,
+        std::shared_ptr<zorvan::IFileDialogs> aDialogs = {},
+        std::shared_ptr<zorvan::storage::IZorvanClipboard> aClipboard = {});
+    ~TSlForm() override;
+
+    TSlFormLogic& Logic() { return m_logic; }
+    TLayersB& Layers() { return m_logic.Layers(); }
+    const TLayrsResult& RezData() const { return m_logic.RezData(); }
+
+    // The construction's name and the folder the file dialogs start in.
+    QString NameWall;
+    QString Path_Object;
+
+    // Fills the conditions from the composition, reads them back, calculates and fills
+    // the grid. A failure (no climate record) is shown and the window stays as it was.
+    void LoadIshData() override;
+
+    // The controls the tests drive.
+    QTableView* Grid() const { return m_grid; }
+    TSlGridModel* GridModel() const { return m_model; }
+    QAction* Command(const QString& aName) const;
+    QLabel* ResultLabel(const QString& aName) const;
+    QComboBox* OutsideTemperature() const { return m_outside; }
+    QComboBox* PeriodLength() const { return m_periodLength; }
+    QComboBox* PeriodTemperature() const { return m_periodTemperature; }
+    QLineEdit* Homogeneity() const { return m_homogeneity; }
+    QPushButton* HomogeneityButton() const { return m_homogeneityButton; }
+    QSpinBox* AirGapThickness() const { return m_gapThickness; }
+    QLabel* AirGapResistance() const { return m_gapResistance; }
+    QPushButton* AirGapInsert() const { return m_gapInsert; }
+    QListWidget* Protocol() const { return m_protocol; }
+    TfrmPol* FloorWindow() const { return m_floor; }
+
+    // The cell's name button: the material replacement for the layer at grid row aRow.
+    void ReplaceMaterial(int aRow);
+
+private:
+    void createCommands();
+    QWidget* createConditionsPage();
+    QWidget* createResultsPage();
+    QWidget* createAirGapPanel();
+    QWidget* createAdditionalPanel();
+
+    TSlConditions readConditions() const;
+    void showConditions(const TSlConditions& aConditions);
+    void showResults();
+    void fillGrid();
+    // Runs a command: a failure is shown in a message and goes no further.
+    void run(const std::function<void()>& aCommand);
+    void selectRow(int aRow);
+    void airGapChanged();
+    void updatePasteCommand();
+
+    void apply();
+    void calculate();
+    void save();
+    void open();
+    void insulation();
+    void copy();
+    void paste();
+    void addLayers();
+    void deleteLayer();
+    void insertLayer();
+    void openFloorWindow();
+
+    TSlFormLogic m_logic;
+    std::shared_ptr<zorvan::IFileDialogs> m_dialogs;
+    std::shared_ptr<zorvan::storage::IZorvanClipboard> m_clipboard;
+    TSlConditions m_shown;
+    QTableView* m_grid = nullptr;
+    TSlGridModel* m_model = nullptr;
+    QLabel* m_fakt = nullptr;
+    QLineEdit* m_height = nullptr;
+    QComboBox* m_humidity = nullptr;
+    QComboBox* m_buildingType = nullptr;
+    QComboBox* m_enclosure = nullptr;
+    QComboBox* m_outside = nullptr;
+    QLineEdit* m_room = nullptr;
+    QLineEdit* m_adjacent = nullptr;
+    QComboBox* m_periodLength = nullptr;
+    QComboBox* m_periodTemperature = nullptr;
+    QLineEdit* m_homogeneity = nullptr;
+    QPushButton* m_homogeneityButton = nullptr;
+    QSpinBox* m_gapThickness = nullptr;
+    QRadioButton* m_gapHorizontal = nullptr;
+    QRadioButton* m_gapVertical = nullptr;
+    QRadioButton* m_gapUpward = nullptr;
+    QRadioButton* m_gapDownward = nullptr;
+    QRadioButton* m_gapPositive = nullptr;
+    QRadioButton* m_gapNegative = nullptr;
+    QLabel* m_gapResistance = nullptr;
+    QPushButton* m_gapInsert = nullptr;
+    QListWidget* m_protocol = nullptr;
+    QPointer<TfrmPol> m_floor;
+};
+
+// Opens the layer window modally on a copy of a composition.
+class TLayersForWall {
+public:
+    explicit TLayersForWall(QWidget* aParent = nullptr)
+        : m_parent(aParent)
+    {
+    }
+
+    // The composition the window starts from, in place of aLayers, when set.
+    std::function<const TLayersB*()> OnGetLayersData;
+    // Called with aLayers after the window closed, whatever the user chose.
+    std::function<void(TLayersB& aSloi)> OnSetLayersData;
+    // Called with the window before it is shown (the tests drive it from here).
+    std::function<void(TSlForm&)> OnShowing;
+
+    // The window on a copy of aLayers (or of OnGetLayersData's composition) and of the
+    // climate record; with "Применить", aLayers and aLayrsResult receive the window's
+    // composition and result and the answer is true. "Закрыть" leaves both as they were.
+    bool Execute(TLayersB& aLayers, const TFullKlimData& aKlimClass, const QString& aPath_Object,
+        const QString& aNameWall, TLayrsResult& aLayrsResult);
+
+private:
+    QWidget* m_parent;
+};

@@ -1,0 +1,329 @@
+// The enclosure-layer window and the floor window, driven as a user does.
+#include <QAbstractSpinBox>
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include "calc/ui/floor_window.h"
+#include "calc/ui/layer_window.h"
+#include "platform/file_dialogs.h"
+#include "platform/text_format.h"
+#include "platform/ui/decimal_spin_box.h"
+#include "platform/user_interaction.h"
+#include "storage/layers_file.h"
+#include "storage/ui/qt_clipboard.h"
+
+using namespace zorvan;
+
+namespace {
+
+void FillClimate(TFullKlimData& k)
+{
+    k.ТемператураВоздухаНаиболееХолоднойПятидневкиОбеспеченностью092 = -25;
+    k.ТемператураВоздухаНаиболееХолоднойПятидневкиОбеспеченностью098 = -29;
+    k.ПродолжительностьПериодаСоСреднейСуточнойТемпературойВоздухаМеньше0 = 135;
+    k.СредняяТемператураВоздухаСоСреднейСуточнаяТемпературойВоздухаМеньше0 = -6.5f;
+    k.ПродолжительностьПериодаСоСреднейСуточнойТемпературойВоздухаМеньше8 = 205;
+    k.СредняяТемператураВоздухаСоСреднейСуточнаяТемпературойВоздухаМеньше8 = -2.2f;
+    k.ПродолжительностьПериодаСоСреднейСуточнойТемпературойВоздухаМеньше10 = 223;
+    k.СредняяТемператураВоздухаСоСреднейСуточнаяТемпературойВоздухаМеньше10 = -1.4f;
+}
+
+// Types aText into a grid cell through the delegate's own editor and ends the edit.
+void TypeIntoCell(QTableView* aGrid, int aRow, int aColumn, const QString& aText)
+{
+    const QModelIndex index = aGrid->model()->index(aRow, aColumn);
+    aGrid->setCurrentIndex(index);
+    aGrid->edit(index);
+    // The delegate's editor is the open child of the viewport.
+    QWidget* editor = nullptr;
+    for (QObject* child : aGrid->viewport()->children())
+        if (auto* widget = qobject_cast<QWidget*>(child); widget && widget->isVisible())
+            editor = widget;
+    ASSERT_NE(editor, nullptr);
+    // The typed text into the editor, then Enter ends the edit through the delegate.
+    if (auto* spin = qobject_cast<QAbstractSpinBox*>(editor)) {
+        auto* line = spin->findChild<QLineEdit*>();
+        line->setText(aText);
+        spin->interpretText();
+    } else if (auto* combo = qobject_cast<QComboBox*>(editor)) {
+        combo->setEditText(aText);
+    } else if (auto* edit = qobject_cast<QLineEdit*>(editor)) {
+        edit->setText(aText);
+    }
+    // What Enter does in the editor: the delegate commits the edit and closes it.
+    emit aGrid->itemDelegate()->commitData(editor);
+    emit aGrid->itemDelegate()->closeEditor(editor, QAbstractItemDelegate::SubmitModelCache);
+}
+
+QString Cell(QTableView* aGrid, int aRow, int aColumn)
+{
+    return aGrid->model()->index(aRow, aColumn).data().toString();
+}
+
+class LayerWindow : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        FillClimate(klimat);
+        ui = std::make_shared<ScriptedUserInteraction>();
+        SetUserInteraction(ui);
+        dialogs = std::make_shared<ScriptedFileDialogs>();
+        QGuiApplication::clipboard()->clear();
+    }
+    void TearDown() override { SetUserInteraction(std::make_shared<ScriptedUserInteraction>()); }
+
+    std::unique_ptr<TSlForm> OpenWall()
+    {
+        auto form = std::make_unique<TSlForm>(&klimat, nullptr, dialogs);
+        form->Layers().Add(QStringLiteral("Штукатурка"), 0.81f, 20);
+        form->Layers().Add(QStringLiteral("Кирпич"), 0.81f, 380);
+        form->Layers().Add(QStringLiteral("Пенополистирол"), 0.041f, 50);
+        form->LoadIshData();
+        form->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+        return form;
+    }
+
+    QTemporaryDir dir;
+    TFullKlimData klimat;
+    std::shared_ptr<ScriptedUserInteraction> ui;
+    std::shared_ptr<ScriptedFileDialogs> dialogs;
+};
+
+TEST_F(LayerWindow, TypedThicknessCountsOnlyAfterCalculate)
+{
+    auto form = OpenWall();
+    QTableView* grid = form->Grid();
+    ASSERT_EQ(grid->model()->rowCount(), 5); // two surfaces, three layers
+    EXPECT_EQ(Cell(grid, 0, TSlFormLogic::colLambda), "8,7");
+    EXPECT_EQ(Cell(grid, 4, TSlFormLogic::colLambda), "23");
+    const QString before = form->ResultLabel("lblRf")->text();
+    EXPECT_TRUE(before.startsWith("Rфакт., "));
+
+    // 100 mm of foam instead of 50: shown at once, counted at "Расчёт".
+    TypeIntoCell(grid, 3, TSlFormLogic::colThickness, "100");
+    EXPECT_EQ(Cell(grid, 3, TSlFormLogic::colThickness), "100");
+    EXPECT_DOUBLE_EQ(form->Layers().Items(2)->Толщина, 100);
+    EXPECT_EQ(form->ResultLabel("lblRf")->text(), before);
+    // The conductivity spin editor takes "," as typed.
+    TypeIntoCell(grid, 2, TSlFormLogic::colLambda, "0,7");
+    EXPECT_FLOAT_EQ(form->Layers().Items(1)->Теплопроводность, 0.7f);
+    // The inner α drop-down: the number is the text, the note lives apart.
+    TypeIntoCell(grid, 0, TSlFormLogic::colLambda, "7,6");
+    EXPECT_DOUBLE_EQ(form->Layers().АлфаВнутр(), 7.6);
+
+    form->Command("actCalc")->trigger();
+    const double r = 1 / 7.6 + 0.02 / 0.81 + 0.38 / 0.7 + 0.1 / 0.041 + 1 / 23.0;
+    EXPECT_NEAR(form->RezData().ФактТермичСопрСтены, r, 1e-4);
+    EXPECT_EQ(form->ResultLabel("lblRf")->text(), Format(QStringLiteral("Rфакт., %4.2f (м2*°С)/Вт"), {r}));
+    EXPECT_TRUE(form->findChild<QLabel*>("lblFakt")->text().contains(Format(QStringLiteral("%4.2f"), {r})));
+    EXPECT_TRUE(form->ResultLabel("lblTros")->styleSheet().isEmpty()); // a warm wall: no condensation
+    EXPECT_GT(form->Protocol()->count(), 0);
+
+    // Printing and the measurements wait for their windows, and say so.
+    EXPECT_FALSE(form->Command("actPrint")->isEnabled());
+    EXPECT_FALSE(form->Command("actPrint")->toolTip().isEmpty());
+    EXPECT_FALSE(form->Command("actAddFact")->isEnabled());
+}
+
+TEST_F(LayerWindow, DewPointAboveCornerIsRed)
+{
+    auto form = std::make_unique<TSlForm>(&klimat, nullptr, dialogs);
+    form->Layers().Add(QStringLiteral("Стекло"), 0.76f, 4);
+    form->Layers().ОтноситВлажнПомещ = 90;
+    form->LoadIshData();
+    EXPECT_EQ(form->ResultLabel("lblTros")->styleSheet(), "color: #ff0000");
+}
+
+TEST_F(LayerWindow, DraggedRowMovesTheLayerSurfacesStay)
+{
+    auto form = OpenWall();
+    QHeaderView* header = form->Grid()->verticalHeader();
+    // The foam (row 3) dragged above the plaster (row 1).
+    header->moveSection(3, 1);
+    QTest::qWait(20);
+    EXPECT_EQ(form->Layers().Items(0)->Наименование, "Пенополистирол");
+    EXPECT_EQ(Cell(form->Grid(), 1, TSlFormLogic::colName), "Пенополистирол");
+    EXPECT_EQ(header->visualIndex(3), 3); // the header's own order is back
+    // A surface row does not move.
+    header->moveSection(0, 2);
+    QTest::qWait(20);
+    EXPECT_EQ(form->Layers().Items(1)->Наименование, "Штукатурка");
+    EXPECT_EQ(Cell(form->Grid(), 0, TSlFormLogic::colLambda), "8,7");
+}
+
+TEST_F(LayerWindow, SaveAndOpenAComposition)
+{
+    const QString file = dir.filePath("стена.zorvanogr");
+    {
+        auto form = OpenWall();
+        form->Homogeneity()->setText("0,75");
+        dialogs->saveAnswers.push_back(file);
+        form->Command("actSave")->trigger();
+        ASSERT_TRUE(QFileInfo::exists(file));
+    }
+    auto form = std::make_unique<TSlForm>(&klimat, nullptr, dialogs);
+    form->LoadIshData();
+    EXPECT_EQ(form->Grid()->model()->rowCount(), 2);
+    dialogs->openAnswers.push_back(file);
+    form->Command("actOpen")->trigger();
+    ASSERT_EQ(form->Layers().Count(), 3);
+    EXPECT_EQ(form->Homogeneity()->text(), "0,75");
+    EXPECT_EQ(Cell(form->Grid(), 2, TSlFormLogic::colName), "Кирпич");
+    EXPECT_GT(form->RezData().ФактТермичСопрСтены, 0);
+
+    // A damaged file is told and changes nothing.
+    const QString bad = dir.filePath("плохой.zorvanogr");
+    QFile out(bad);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write("not a composition");
+    out.close();
+    dialogs->openAnswers.push_back(bad);
+    form->Command("actOpen")->trigger();
+    EXPECT_EQ(form->Layers().Count(), 3);
+    EXPECT_FALSE(ui->messages.empty());
+}
+
+TEST_F(LayerWindow, CopyAndPasteBetweenTwoWindows)
+{
+    auto source = OpenWall();
+    auto target = std::make_unique<TSlForm>(&klimat, nullptr, dialogs);
+    target->LoadIshData();
+
+    // A clipboard without a layer block: pasting is off and would change nothing.
+    QGuiApplication::clipboard()->setText("просто текст");
+    EXPECT_FALSE(target->Command("actPaste")->isEnabled());
+
+    source->Command("actCopy")->trigger();
+    EXPECT_TRUE(target->Command("actPaste")->isEnabled());
+    // "Отменить" keeps the layers; "Да" replaces them.
+    ui->taskAnswers.push_back({kTaskDialogCancel, -1});
+    target->Command("actPaste")->trigger();
+    EXPECT_EQ(target->Layers().Count(), 0);
+    ASSERT_EQ(ui->taskRequests.size(), 1u);
+    EXPECT_EQ(ui->taskRequests[0].title, "Внимание!!!");
+    EXPECT_EQ(ui->taskRequests[0].instruction, "Заменить имеющиеся данные данными из буфера обмена? ");
+    ui->taskAnswers.push_back({100, -1});
+    target->Command("actPaste")->trigger();
+    ASSERT_EQ(target->Layers().Count(), 3);
+    EXPECT_EQ(Cell(target->Grid(), 3, TSlFormLogic::colName), "Пенополистирол");
+    EXPECT_NEAR(target->RezData().ФактТермичСопрСтены, source->RezData().ФактТермичСопрСтены, 1e-9);
+}
+
+TEST_F(LayerWindow, HomogeneityMenuAirGapAndInsulation)
+{
+    auto form = OpenWall();
+    QMenu* menu = form->HomogeneityButton()->menu();
+    ASSERT_NE(menu, nullptr);
+    menu->actions().at(2)->trigger(); // "(0,75) Из легкобетонных панелей с термовкладышами"
+    EXPECT_EQ(form->Homogeneity()->text(), "0,75");
+
+    // A gap of 3 mm is taken as 10 before its resistance is shown.
+    form->AirGapThickness()->setValue(3);
+    EXPECT_EQ(form->AirGapThickness()->value(), 10);
+    EXPECT_EQ(form->AirGapResistance()->text(),
+        TSlFormLogic::AirGapText(TSlFormLogic::AirGapResistance(10, true, true, true)));
+    QTest::mouseClick(form->AirGapInsert(), Qt::LeftButton);
+    ASSERT_EQ(form->Layers().Count(), 4);
+    EXPECT_EQ(form->Layers().Items(3)->Наименование, "(R) Воздушная прослойка");
+
+    form->Homogeneity()->setText("1");
+    form->Command("actIsolation")->trigger();
+    EXPECT_GT(form->Layers().Items(2)->Толщина, 50);
+    EXPECT_TRUE(form->Grid()
+                    ->model()
+                    ->index(3, TSlFormLogic::colThickness)
+                    .data(Qt::ToolTipRole)
+                    .toString()
+                    .startsWith("Ранее заданная толщина = "));
+}
+
+TEST_F(LayerWindow, ExecuteHandsBackOnlyOnApply)
+{
+    TLayersB layers;
+    layers.Add(QStringLiteral("Кирпич"), 0.81f, 380);
+    TLayrsResult result;
+    int setCalls = 0;
+    TLayersForWall opener;
+    opener.OnSetLayersData = [&](TLayersB&) { ++setCalls; };
+    // "Закрыть": the caller's composition and result stay as they were.
+    opener.OnShowing = [](TSlForm& aForm) {
+        QTimer::singleShot(0, &aForm, [&aForm] {
+            TypeIntoCell(aForm.Grid(), 1, TSlFormLogic::colThickness, "510");
+            aForm.Command("actClose")->trigger();
+        });
+    };
+    EXPECT_FALSE(opener.Execute(layers, klimat, dir.path(), "Стена", result));
+    EXPECT_DOUBLE_EQ(layers.Items(0)->Толщина, 380);
+    EXPECT_DOUBLE_EQ(result.ФактТермичСопрСтены, 0);
+    EXPECT_EQ(setCalls, 1);
+    // "Применить" without "Расчёт": the result is that of what is shown.
+    opener.OnShowing = [](TSlForm& aForm) {
+        QTimer::singleShot(0, &aForm, [&aForm] {
+            TypeIntoCell(aForm.Grid(), 1, TSlFormLogic::colThickness, "510");
+            aForm.Command("actApply")->trigger();
+        });
+    };
+    EXPECT_TRUE(opener.Execute(layers, klimat, dir.path(), "Стена", result));
+    EXPECT_DOUBLE_EQ(layers.Items(0)->Толщина, 510);
+    EXPECT_NEAR(result.ФактТермичСопрСтены, 1 / 8.7 + 0.51 / 0.81 + 1 / 23.0, 1e-4);
+    EXPECT_EQ(setCalls, 2);
+}
+
+TEST_F(LayerWindow, FloorWindowComputesYFromItsGrid)
+{
+    auto form = OpenWall();
+    form->Command("actFloor")->trigger();
+    TfrmPol* floor = form->FloorWindow();
+    ASSERT_NE(floor, nullptr);
+    EXPECT_TRUE(floor->isVisible());
+    floor->Command("actAddEmpty")->trigger();
+    floor->Command("actAddEmpty")->trigger();
+    QTableView* grid = floor->Grid();
+    ASSERT_EQ(grid->model()->rowCount(), 3);
+    // Surface 5 mm, λ 0,38, s 8,56; then 40 mm, λ 0,76, s 9,6: Y = 18,41.
+    TypeIntoCell(grid, 1, TfrmPolLogic::colThickness, "5");
+    TypeIntoCell(grid, 1, TfrmPolLogic::colLambda, "0,38");
+    TypeIntoCell(grid, 1, TfrmPolLogic::colAbsorption, "8,56");
+    TypeIntoCell(grid, 2, TfrmPolLogic::colThickness, "40");
+    TypeIntoCell(grid, 2, TfrmPolLogic::colLambda, "0.76");
+    TypeIntoCell(grid, 2, TfrmPolLogic::colAbsorption, "9,6");
+    floor->Command("actCalc")->trigger();
+    EXPECT_NEAR(floor->Logic().Y(), 18.41, 0.01);
+    EXPECT_TRUE(floor->CalculatedLabel()->text().contains("18,41"));
+    // 12 is below 18,41: the floor fails; colours are ones rich text knows.
+    EXPECT_TRUE(floor->VerdictLabel()->text().contains("не удовлетворяет требованиям"));
+    EXPECT_TRUE(floor->VerdictLabel()->text().contains("#ff0000"));
+    EXPECT_FALSE(floor->VerdictLabel()->text().contains("clred"));
+    floor->NormativeEdit()->setValue(20);
+    floor->Command("actCalc")->trigger();
+    EXPECT_TRUE(floor->VerdictLabel()->text().contains("#008000"));
+
+    // Saved and opened through the composition file.
+    const QString file = dir.filePath("пол.zorvanogr");
+    dialogs->saveAnswers.push_back(file);
+    floor->Command("actSave")->trigger();
+    floor->Command("actDelete")->trigger();
+    dialogs->openAnswers.push_back(file);
+    floor->Command("actOpen")->trigger();
+    EXPECT_EQ(grid->model()->rowCount(), 3);
+    EXPECT_EQ(Cell(grid, 2, TfrmPolLogic::colThickness), "40");
+    EXPECT_EQ(Cell(grid, 2, TfrmPolLogic::colLambda), "0,76");
+}
+
+} // namespace
