@@ -25,6 +25,7 @@
 #include "platform/user_interaction.h"
 #include "storage/layers_file.h"
 #include "storage/ui/qt_clipboard.h"
+#include "support/scripted_dialogs.h"
 
 using namespace zorvan;
 
