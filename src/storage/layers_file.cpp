@@ -203,6 +203,13 @@ bool TStorageSloiData::SaveToXML(pugi::xml_node aNode)
         zorvan::xml::SetAttribute(sl, "slName", layer->Наименование);
         putSingle(sl, "slLamda", layer->Теплопроводность);
         putReal(sl, "slTols", layer->Толщина);
+        // The heat absorption s and the vapour permeability μ of a layer come from the
+        // material base; without them a floor or a wall read back would calculate its
+        // heat absorption and moisture with zeros. Older files simply lack them.
+        if (layer->КоэфТеплоусв != 0)
+            putReal(sl, "slS", layer->КоэфТеплоусв);
+        if (layer->КоэфПаропрониц != 0)
+            putSingle(sl, "slMu", layer->КоэфПаропрониц);
     }
     return true;
 }
@@ -249,9 +256,13 @@ bool TStorageSloiData::LoadFromXML(const pugi::xml_node& aNode)
     for (const pugi::xml_node sl : aNode.children()) {
         if (sl.type() != pugi::node_element || !has(sl, "slName") || !has(sl, "slLamda") || !has(sl, "slTols"))
             continue;
-        layers.Add(zorvan::xml::AttributeText(sl, "slName"),
+        TLayer* layer = layers.Add(zorvan::xml::AttributeText(sl, "slName"),
             single(ReadAttribute<double>("slLamda", sl, ReadMode::Lenient)),
             single(ReadAttribute<double>("slTols", sl, ReadMode::Lenient)));
+        if (layer && has(sl, "slS"))
+            layer->КоэфТеплоусв = ReadAttribute<double>("slS", sl, ReadMode::Lenient);
+        if (layer && has(sl, "slMu"))
+            layer->КоэфПаропрониц = single(ReadAttribute<double>("slMu", sl, ReadMode::Lenient));
     }
     return true;
 }

@@ -57,6 +57,9 @@ TEST_F(LayersFile, RoundTripKeepsConditionsAndLayers)
 {
     TLayersB source;
     fill(source);
+    // A layer's heat absorption and vapour permeability travel with it.
+    source.Items(0)->КоэфТеплоусв = 9.2;
+    source.Items(0)->КоэфПаропрониц = 0.11f;
     TStorageSloiData(&source).SaveToFile(path("стена.zorvanogr"));
 
     const QByteArray text = zorvan::ZlibInflate(readFile(path("стена.zorvanogr")));
@@ -86,6 +89,9 @@ TEST_F(LayersFile, RoundTripKeepsConditionsAndLayers)
     EXPECT_DOUBLE_EQ(loaded.Items(0)->Толщина, 380);
     EXPECT_FLOAT_EQ(loaded.Items(1)->Теплопроводность, 0.041f);
     EXPECT_DOUBLE_EQ(loaded.Items(1)->КоэфОднородн, 0.9);
+    EXPECT_DOUBLE_EQ(loaded.Items(0)->КоэфТеплоусв, 9.2);
+    EXPECT_FLOAT_EQ(loaded.Items(0)->КоэфПаропрониц, 0.11f);
+    EXPECT_DOUBLE_EQ(loaded.Items(1)->КоэфТеплоусв, 0.0);
 }
 
 // What older files and other writers leave: each document is read into a composition
