@@ -2,11 +2,13 @@
 # Builds the program and its suites with AddressSanitizer and UndefinedBehaviorSanitizer
 # in build/sanitize and runs the whole suite there: a use after free, a leak, an overflow
 # or undefined behaviour fails the run. At most 2 parallel jobs (the machine is shared).
+# Warnings are not errors here: the instrumentation makes the compiler see out-of-bounds
+# reads in Qt's own inline code that the normal build (which keeps -Werror) does not.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 BUILD=build/sanitize
 FLAGS="-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined"
-cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZORVAN_WERROR=ON \
+cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZORVAN_WERROR=OFF \
   -DZORVAN_BUILD_BENCH=OFF \
   -DCMAKE_CXX_FLAGS="$FLAGS" -DCMAKE_C_FLAGS="$FLAGS" \
   -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" \
