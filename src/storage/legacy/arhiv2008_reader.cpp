@@ -14,7 +14,7 @@
 #include "model/exception.h"
 #include "model/project.h"
 #include "platform/codepage.h"
-#include "platform/text_rules.h"
+#include "storage/legacy/binary_records.h"
 #include "storage/legacy/byte_reader.h"
 #include "storage/legacy/climate_block.h"
 #include "storage/legacy/import_limits.h"
@@ -24,7 +24,6 @@ namespace zorvan::storage::legacy {
 
 namespace {
 
-constexpr qsizetype kHeaderBytes = 60;
 // The first construction number a file may set; beyond it the catalogue could not
 // number the constructions that follow.
 constexpr int kMaxNextNumber = 1'000'000'000;
@@ -89,41 +88,27 @@ struct TZoneSlot {
 
 struct TRoomRecord {
     QString Nomer;
-    QString name;
-    double Temper = 0;
-    double PloshPola = 0;
-    double Davl = 0;
-    quint16 TipN = 0;
+    TRoomValues values;
     QString TypeName;
-    double KVit = 0;
-    double ObNeKomVozd = 0;
-    double Visota = 0;
-    double KPrit = 0;
     std::array<TZoneSlot, 4> zones;
     bool hasFloorData = false;
-    float a = 0;
-    float b = 0;
-    quint8 Tip = 0;
-    quint8 Konstr = 0;
-    float UtSloiTol = 0;
-    float Ktepl = 0;
-    bool Utepl = false;
+    TFloorValues floor;
 };
 
 TRoomRecord readRoom(TByteReader& r)
 {
     TRoomRecord room;
     room.Nomer = text(r);
-    room.name = text(r);
-    room.Temper = r.Double();
-    room.PloshPola = r.Double();
-    room.Davl = r.Double();
-    room.TipN = r.U16();
+    room.values.name = text(r);
+    room.values.Temper = r.Double();
+    room.values.PloshPola = r.Double();
+    room.values.Davl = r.Double();
+    room.values.TipN = r.U16();
     room.TypeName = text(r);
-    room.KVit = r.Double();
-    room.ObNeKomVozd = r.Double();
-    room.Visota = r.Double();
-    room.KPrit = r.Double();
+    room.values.KVit = r.Double();
+    room.values.ObNeKomVozd = r.Double();
+    room.values.Visota = r.Double();
+    room.values.KPrit = r.Double();
     for (TZoneSlot& zone : room.zones) {
         zone.present = r.U8() == kZoneMarker;
         if (!zone.present)
@@ -136,49 +121,26 @@ TRoomRecord readRoom(TByteReader& r)
     }
     room.hasFloorData = room.zones[0].present;
     if (room.hasFloorData) {
-        room.a = r.Single();
-        room.b = r.Single();
-        room.Tip = r.U8();
-        room.Konstr = r.U8();
-        room.UtSloiTol = r.Single();
-        room.Ktepl = r.Single();
-        room.Utepl = r.U8() != 0;
+        room.floor.a = r.Single();
+        room.floor.b = r.Single();
+        room.floor.Tip = r.U8();
+        room.floor.Konstr = r.U8();
+        room.floor.UtSloiTol = r.Single();
+        room.floor.Ktepl = r.Single();
+        room.floor.Utepl = r.U8() != 0;
     }
     return room;
 }
 
-struct TEnclosureRecord {
-    std::int32_t nOgr = 0;
-    double RazmerA = 0;
-    double RazmerB = 0;
-    QString Orintir;
-    double PopKoef = 0;
-};
-
-TEnclosureRecord readEnclosure(TByteReader& r)
+TEnclosureValues readEnclosure(TByteReader& r)
 {
-    TEnclosureRecord record;
+    TEnclosureValues record;
     record.nOgr = r.I32();
     record.RazmerA = r.Double();
     record.RazmerB = r.Double();
     record.Orintir = text(r);
     record.PopKoef = r.Double();
     return record;
-}
-
-void fillEnclosure(TOgragdenie& aElement, const TEnclosureRecord& aRecord)
-{
-    aElement.SetnOgr(aRecord.nOgr);
-    aElement.RazmerA = aRecord.RazmerA;
-    aElement.RazmerB = aRecord.RazmerB;
-    aElement.SetOrintir(aRecord.Orintir);
-    aElement.PopKoef = aRecord.PopKoef;
-}
-
-// A character read as a digit, true when odd.
-bool oddDigit(std::uint8_t aChar)
-{
-    return aChar >= '0' && aChar <= '9' && (aChar - '0') % 2 == 1;
 }
 
 class TArhiv2008Import {
@@ -191,9 +153,8 @@ public:
 
     bool Run()
     {
-        if (m_reader.Size() <= kHeaderBytes)
+        if (!SkipBinaryHeader(m_reader))
             return false;
-        m_reader.Seek(kHeaderBytes);
         bool read = false;
         while (!m_reader.AtEnd()) {
             switch (m_reader.U8()) {
@@ -223,7 +184,7 @@ private:
         m_project.SetTipMestnBtn(r.U8());
         m_project.SetВысотаЗданияСтроительная(r.Double());
         m_project.ОтметкаПола1этажа = r.Double();
-        m_project.ТиповойПроект = oddDigit(r.U8());
+        m_project.ТиповойПроект = OddDigit(r.U8());
         r.Skip(1);
         m_project.ВысотаДоВытяжнойШахтыМаксимальная = r.Double();
         m_project.S_1m_pola = r.Double();
@@ -247,30 +208,15 @@ private:
     {
         if (!m_floor)
             return;
-        m_counts.Room();
-        TPomeshenie* room = m_floor->AddNumbered(std::make_unique<TPomeshenie>(), aRecord.Nomer);
+        TPomeshenie* room = AddRoom(*m_floor, aRecord.Nomer, aRecord.values, m_counts);
         m_room = room;
-        room->Setname(aRecord.name);
-        room->Temper = aRecord.Temper;
-        room->PloshPola = aRecord.PloshPola;
-        room->Davl = aRecord.Davl;
-        room->SetTipN(aRecord.TipN);
         room->SetTypeName(aRecord.TypeName);
-        room->KVit = aRecord.KVit;
-        room->ObNeKomVozd = aRecord.ObNeKomVozd;
-        room->Visota = aRecord.Visota;
-        room->KPrit = aRecord.KPrit;
 
-        TPolRec& polRec = *room->PolRec();
-        TOgragdenie** const fields[] = {&polRec.Zone1, &polRec.Zone2, &polRec.Zone3, &polRec.Zone4};
         for (int k = 0; k < 4; ++k) {
             const TZoneSlot& slot = aRecord.zones[static_cast<size_t>(k)];
             if (!slot.present)
                 continue;
-            m_counts.Enclosure();
-            TOgragdenie* zone = room->ДобавитьОграждение(std::make_unique<TOgragdenie>(polRec.PolOgragKonstr()));
-            *fields[k] = zone;
-            zone->SetnOgr(9001 + k);
+            TOgragdenie* zone = AddFloorZone(*room, k, m_counts);
             zone->RazmerA = slot.RazmerA;
             zone->RazmerB = slot.RazmerB;
             zone->PopKoef = slot.PopKoef;
@@ -279,32 +225,25 @@ private:
                 konstr->SetRo(slot.Ro);
             }
         }
-        if (aRecord.hasFloorData) {
-            polRec.a = aRecord.a;
-            polRec.b = aRecord.b;
-            polRec.Tip = aRecord.Tip;
-            polRec.Konstr = aRecord.Konstr;
-            polRec.UtSloiTol = aRecord.UtSloiTol;
-            polRec.Ktepl = aRecord.Ktepl;
-            polRec.Utepl = aRecord.Utepl;
-        }
+        if (aRecord.hasFloorData)
+            SetFloorValues(*room->PolRec(), aRecord.floor);
     }
 
-    void applyEnclosure(const TEnclosureRecord& aRecord)
+    void applyEnclosure(const TEnclosureValues& aRecord)
     {
         if (!m_room)
             return;
         m_counts.Enclosure();
         m_enclosure = m_room->ДобавитьОграждение(0, m_project.AllOgragKonstr());
-        fillEnclosure(*m_enclosure, aRecord);
+        FillEnclosure(*m_enclosure, aRecord);
     }
 
-    void applyOpening(const TEnclosureRecord& aRecord)
+    void applyOpening(const TEnclosureValues& aRecord)
     {
         if (!m_enclosure)
             return;
         m_counts.Enclosure();
-        fillEnclosure(*m_enclosure->СоздатьПроем(), aRecord);
+        FillEnclosure(*m_enclosure->СоздатьПроем(), aRecord);
     }
 
     // The catalogue in its first form, or with Tau and K in its second.
@@ -338,8 +277,7 @@ private:
                 const float thickness = r.Single();
                 if (!aSecondForm)
                     r.Skip(4);
-                // The coefficient rows of old compositions are no layers.
-                if (!ContainsText(name, QStringLiteral("коэф")))
+                if (!IsCoefficientRow(name))
                     composition.Add(name, conductivity, thickness);
             }
             if (layers > 0) {
@@ -367,7 +305,7 @@ private:
 bool ReadArhiv2008(QByteArrayView aBytes, TZorvan_Obj& aProject, IZorvanAddToProtocol*)
 {
     if (!TArhiv2008Import(aBytes, aProject).Run())
-        Damaged(QStringLiteral("в файле нет данных о здании — он обрезан или это не файл проекта"));
+        NoBuildingRecord();
     return true;
 }
 

@@ -18,6 +18,7 @@
 #include "model/project.h"
 #include "platform/text_format.h"
 #include "platform/text_rules.h"
+#include "storage/legacy/binary_records.h"
 #include "storage/legacy/byte_reader.h"
 #include "storage/legacy/climate_block.h"
 #include "storage/legacy/import_limits.h"
@@ -27,7 +28,6 @@ namespace zorvan::storage::legacy {
 
 namespace {
 
-constexpr qsizetype kHeaderBytes = 60;
 constexpr int kMaxCatalogueIndex = 65535;
 constexpr int kMaxLayerIndex = 255;
 
@@ -53,30 +53,13 @@ struct TZone {
     float Ro = 0;
 };
 
-// The floor on ground as the room record carries it.
-struct TPolRecOld {
-    TRazmer RazmerPola;
-    std::array<TZone, 4> Zones;
-    quint8 Tip = 0;
-    quint8 Utepl = 0;
-    quint8 Konstr = 0;
-    float UtSloiTol = 0;
-    float Ktepl = 0;
-};
-
-// The room buffer, zero at the start of a file.
+// The room buffer, zero at the start of a file, with the floor on ground as the room
+// record carries it (its size in Pol.a and Pol.b).
 struct TKomnata {
     quint16 Nomer = 0;
-    QString name;
-    double Temper = 0;
-    double Plosh = 0;
-    quint16 Davl = 0;
-    double Visota = 0;
-    double KPrit = 0;
-    float KVit = 0;
-    TPolRecOld Pol;
-    double ObNeKomVozd = 0;
-    quint16 Tip = 0;
+    TRoomValues values;
+    TFloorValues Pol;
+    std::array<TZone, 4> Zones;
 };
 
 // A six-byte real that the file uses as a whole number.
@@ -85,11 +68,6 @@ int truncated(double aValue, const char* aWhat)
     if (!(std::fabs(aValue) < double(std::numeric_limits<int>::max())))
         Damaged(QStringLiteral("значение «%1» (%2) вне допустимых пределов").arg(QString::fromUtf8(aWhat)).arg(aValue));
     return static_cast<int>(aValue);
-}
-
-bool oddDigit(std::uint8_t aChar)
-{
-    return aChar >= '0' && aChar <= '9' && (aChar - '0') % 2 == 1;
 }
 
 // The integer after the first "№" (three characters), or in the first three.
@@ -118,9 +96,8 @@ public:
 
     bool Run()
     {
-        if (m_reader.Size() <= kHeaderBytes)
+        if (!SkipBinaryHeader(m_reader))
             return false;
-        m_reader.Seek(kHeaderBytes);
         bool read = false;
         while (!m_reader.AtEnd()) {
             switch (m_reader.U8()) {
@@ -156,10 +133,10 @@ private:
     {
         TByteReader& r = m_reader;
         m_room.Nomer = r.U16();
-        m_room.name = r.ShortString(20);
-        m_room.Temper = r.Real48();
-        m_room.Plosh = r.Real48();
-        m_room.Davl = r.U16();
+        m_room.values.name = r.ShortString(20);
+        m_room.values.Temper = r.Real48();
+        m_room.values.PloshPola = r.Real48();
+        m_room.values.Davl = r.U16();
     }
 
     static TRazmer razmer(TByteReader& r)
@@ -177,59 +154,39 @@ private:
             r.Skip(40);
         readRoomHead();
         if (aFull) {
-            m_room.Visota = r.Double();
-            m_room.KPrit = r.Double();
-            m_room.KVit = r.Single();
-            TPolRecOld& pol = m_room.Pol;
-            pol.RazmerPola = razmer(r);
-            for (TZone& zone : pol.Zones) {
+            m_room.values.Visota = r.Double();
+            m_room.values.KPrit = r.Double();
+            m_room.values.KVit = r.Single();
+            TFloorValues& pol = m_room.Pol;
+            pol.a = r.Single();
+            pol.b = r.Single();
+            for (TZone& zone : m_room.Zones) {
                 zone.RazmerZon = razmer(r);
                 zone.Ro = r.Single();
             }
             pol.Tip = r.U8();
-            pol.Utepl = r.U8();
+            pol.Utepl = r.U8() != 0;
             pol.Konstr = r.U8();
             r.Skip(1);
             pol.UtSloiTol = r.Single();
             pol.Ktepl = r.Single();
-            m_room.ObNeKomVozd = r.Double();
-            m_room.Tip = r.U16();
+            m_room.values.ObNeKomVozd = r.Double();
+            m_room.values.TipN = r.U16();
             r.Skip(2 + 8); // reserved
         }
         if (!m_floor)
             return;
 
-        m_counts.Room();
-        TPomeshenie* room = m_floor->AddNumbered(std::make_unique<TPomeshenie>(), QString::number(m_room.Nomer));
+        TPomeshenie* room = AddRoom(*m_floor, QString::number(m_room.Nomer), m_room.values, m_counts);
         m_current = room;
-        room->Setname(m_room.name);
-        room->Temper = m_room.Temper;
-        room->PloshPola = m_room.Plosh;
-        room->Davl = m_room.Davl;
-        room->SetTipN(m_room.Tip);
-        room->KVit = m_room.KVit;
-        room->ObNeKomVozd = m_room.ObNeKomVozd;
-        room->Visota = m_room.Visota;
-        room->KPrit = m_room.KPrit;
 
-        const TPolRecOld& pol = m_room.Pol;
-        if (!aFull || !(pol.RazmerPola.a > 0 && pol.RazmerPola.b > 0))
+        const TFloorValues& pol = m_room.Pol;
+        if (!aFull || !(pol.a > 0 && pol.b > 0))
             return;
-        TPolRec& polRec = *room->PolRec();
-        polRec.a = pol.RazmerPola.a;
-        polRec.b = pol.RazmerPola.b;
-        polRec.Tip = pol.Tip;
-        polRec.Utepl = pol.Utepl != 0;
-        polRec.Konstr = pol.Konstr;
-        polRec.UtSloiTol = pol.UtSloiTol;
-        polRec.Ktepl = pol.Ktepl;
-        TOgragdenie** const fields[] = {&polRec.Zone1, &polRec.Zone2, &polRec.Zone3, &polRec.Zone4};
+        SetFloorValues(*room->PolRec(), pol);
         for (int k = 0; k < 4; ++k) {
-            const TZone& source = pol.Zones[static_cast<size_t>(k)];
-            m_counts.Enclosure();
-            TOgragdenie* zone = room->ДобавитьОграждение(std::make_unique<TOgragdenie>(polRec.PolOgragKonstr()));
-            *fields[k] = zone;
-            zone->SetnOgr(9001 + k);
+            const TZone& source = m_room.Zones[static_cast<size_t>(k)];
+            TOgragdenie* zone = AddFloorZone(*room, k, m_counts);
             if (TOgragKonstr* konstr = zone->OgragKonstr())
                 konstr->SetRo(source.Ro);
             zone->RazmerA = source.RazmerZon.a;
@@ -242,11 +199,12 @@ private:
     {
         TByteReader& r = m_reader;
         r.Skip(40);
-        const int nOgr = int(r.U8()) - 1;
-        const double razmerA = r.Real48();
-        const double razmerB = r.Real48();
-        const QString orientation = r.ShortString(2);
-        const double popKoef = r.Real48();
+        TEnclosureValues values;
+        values.nOgr = int(r.U8()) - 1;
+        values.RazmerA = r.Real48();
+        values.RazmerB = r.Real48();
+        values.Orintir = r.ShortString(2);
+        values.PopKoef = r.Real48();
 
         TOgragdenie* element = nullptr;
         if (!aOpening && m_current) {
@@ -256,13 +214,8 @@ private:
             m_counts.Enclosure();
             element = m_enclosure->СоздатьПроем();
         }
-        if (!element)
-            return;
-        element->SetnOgr(nOgr);
-        element->RazmerA = razmerA;
-        element->RazmerB = razmerB;
-        element->SetOrintir(orientation);
-        element->PopKoef = popKoef;
+        if (element)
+            FillEnclosure(*element, values);
     }
 
     // The highest index N of a catalogue (N + 1 entries); aStrict: a text that is no
@@ -346,8 +299,7 @@ private:
                     const QString name = r.ShortString(255);
                     const float conductivity = r.Single();
                     const float thickness = r.Single();
-                    // The coefficient rows of old compositions are no layers.
-                    if (ContainsText(name, QStringLiteral("коэф")))
+                    if (IsCoefficientRow(name))
                         continue;
                     TLayer* layer = konstr->FLayers()->Add(name, conductivity, thickness);
                     layer->ПредыдушТолщина = 0;
@@ -373,7 +325,7 @@ private:
         climate.МаксимальнаяИзСреднихСкоростейВетраПоРумбамЗаЯнварь = static_cast<float>(r.Real48());
         r.Skip(6 + 6);
         m_project.ОтметкаПола1этажа = r.Real48();
-        m_project.ТиповойПроект = oddDigit(r.U8());
+        m_project.ТиповойПроект = OddDigit(r.U8());
         r.Skip(1 + 1);
         m_project.ВысотаДоВытяжнойШахтыМаксимальная = r.Real48();
         r.Skip(1 + 1);
@@ -403,7 +355,7 @@ private:
 bool ReadZorvan32(QByteArrayView aBytes, TZorvan_Obj& aProject, IZorvanAddToProtocol*)
 {
     if (!TZorvan32Import(aBytes, aProject).Run())
-        Damaged(QStringLiteral("в файле нет данных о здании — он обрезан или это не файл проекта"));
+        NoBuildingRecord();
     return true;
 }
 
