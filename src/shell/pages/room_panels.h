@@ -9,26 +9,91 @@
 #include <QString>
 
 #include <optional>
+#include <utility>
 
 #include "shell/pages/main_form_page.h"
 
 class TEtaj;
 class TPomeshenie;
 
-class TFloorPanelLogic : public IMainFormPage {
+// The edit flow both panels share over the values of their object (TValues, read from
+// and written to the object by the panel): the values as they stood before an edit's
+// first keystroke are kept until the edit is finished.
+template <class TObject, class TValues> class TPanelEditLogic : public IMainFormPage {
+public:
+    // The object may be gone after an undo; the grid shows the selection anew.
+    void Refresh() override { Show(nullptr); }
+    void Clear() override { Show(nullptr); }
+
+    // The object the panel shows and edits (nullptr: none); ends a pending edit.
+    void Show(TObject* aObject)
+    {
+        m_object = aObject;
+        m_before.reset();
+    }
+
+protected:
+    explicit TPanelEditLogic(TMainFormPageContext aContext)
+        : m_ctx(std::move(aContext))
+    {
+    }
+
+    TObject* object() const { return m_object; }
+    virtual TValues read() const = 0;
+    virtual void write(const TValues& aValues) = 0;
+
+    // A keystroke: the object takes the values as aChange leaves them, at once.
+    template <class TChange> void edit(TChange aChange)
+    {
+        if (!m_object)
+            return;
+        if (!m_before)
+            m_before = read();
+        TValues values = read();
+        aChange(values);
+        write(values);
+    }
+
+    // The edit is finished: aLabel(before, after) names the undo step, or is empty when
+    // the edited value did not change (then nothing happens).
+    template <class TLabel> void finishEdit(TLabel aLabel)
+    {
+        if (!m_object || !m_before)
+            return;
+        const TValues before = *m_before;
+        const TValues after = read();
+        m_before.reset();
+        const QString label = aLabel(before, after);
+        if (label.isEmpty())
+            return;
+        // The snapshot must hold the object as it was before the edit.
+        write(before);
+        m_ctx.projectChanging(label);
+        write(after);
+    }
+
+private:
+    TMainFormPageContext m_ctx;
+    TObject* m_object = nullptr;
+    std::optional<TValues> m_before;
+};
+
+struct TFloorPanelValues {
+    int number = 0;
+    double otmetka = 0;
+    double height = 0;
+    QString comment;
+};
+
+class TFloorPanelLogic : public TPanelEditLogic<TEtaj, TFloorPanelValues> {
 public:
     enum class TField { Number, Otmetka, Height, Comment };
 
     explicit TFloorPanelLogic(TMainFormPageContext aContext);
 
     QString Name() const override { return QStringLiteral("pnlFloor"); }
-    // The floor may be gone after an undo; the grid shows the selection anew.
-    void Refresh() override { Show(nullptr); }
-    void Clear() override { Show(nullptr); }
 
-    // The floor the panel shows and edits (nullptr: none); ends a pending edit.
-    void Show(TEtaj* aFloor);
-    TEtaj* Floor() const { return m_floor; }
+    TEtaj* Floor() const { return object(); }
     // The field as the panel shows it.
     QString Text(TField aField) const;
     // A keystroke: the floor takes the text at once (a number that is no number is 0).
@@ -37,48 +102,32 @@ public:
     void FinishEdit(TField aField);
 
 private:
-    struct TValues {
-        int number = 0;
-        double otmetka = 0;
-        double height = 0;
-        QString comment;
-    };
-    TValues read() const;
-    void write(const TValues& aValues);
-
-    TMainFormPageContext m_ctx;
-    TEtaj* m_floor = nullptr;
-    std::optional<TValues> m_before;
+    TFloorPanelValues read() const override;
+    void write(const TFloorPanelValues& aValues) override;
 };
 
-class TRoomPanelLogic : public IMainFormPage {
+struct TRoomPanelValues {
+    QString nomer;
+    double temper = 0;
+    double ploshPola = 0;
+    QString name;
+};
+
+class TRoomPanelLogic : public TPanelEditLogic<TPomeshenie, TRoomPanelValues> {
 public:
     enum class TField { Nomer, Temper, PloshPola, Name };
 
     explicit TRoomPanelLogic(TMainFormPageContext aContext);
 
     QString Name() const override { return QStringLiteral("pnlRoom"); }
-    void Refresh() override { Show(nullptr); }
-    void Clear() override { Show(nullptr); }
 
-    // FРедакторПомещение: the room the panel shows and edits (nullptr: none).
-    void Show(TPomeshenie* aRoom);
-    TPomeshenie* FРедакторПомещение() const { return m_room; }
+    // The room the panel shows and edits (nullptr: none).
+    TPomeshenie* FРедакторПомещение() const { return object(); }
     QString Text(TField aField) const;
     void Edit(TField aField, const QString& aText);
     void FinishEdit(TField aField);
 
 private:
-    struct TValues {
-        QString nomer;
-        double temper = 0;
-        double ploshPola = 0;
-        QString name;
-    };
-    TValues read() const;
-    void write(const TValues& aValues);
-
-    TMainFormPageContext m_ctx;
-    TPomeshenie* m_room = nullptr;
-    std::optional<TValues> m_before;
+    TRoomPanelValues read() const override;
+    void write(const TRoomPanelValues& aValues) override;
 };
