@@ -180,18 +180,7 @@ IgShapePtr TgArc::Difference(const IgShapePtr& Shape)
     switch (Shape->ShapeId()) {
     case shLine:
     case shEndlessLine: return Self();
-    case shGroup: {
-        TgShapeList rest;
-        rest.Add(Self());
-        rest.Difference(Shape);
-        if (rest.Count() == 0) {
-            return nullptr;
-        }
-        if (rest.Count() == 1) {
-            return rest.Items(0);
-        }
-        return rest.GetShape();
-    }
+    case shGroup: return DifferenceWithGroup(Shape);
     case shArc: break;
     }
     // What remains of the arc are the stretches before and after the common part.
@@ -206,10 +195,7 @@ IgShapePtr TgArc::Difference(const IgShapePtr& Shape)
     if (!c->Pt2().Equals(FPt2)) {
         rest.Add(std::make_shared<TgArc>(c->Pt2(), FPt2, FCenter));
     }
-    if (rest.Count() == 0) {
-        return nullptr;
-    }
-    return rest.Count() == 1 ? rest.Items(0) : rest.GetShape();
+    return rest.AsShape();
 }
 
 bool TgArc::DistanceToPoint(const TgPoint& P, double& Distance) const
@@ -220,30 +206,13 @@ bool TgArc::DistanceToPoint(const TgPoint& P, double& Distance) const
 
 IgGroupPtr TgArc::Divide(const TgPointList* Pts) const
 {
-    if (Pts == nullptr || Pts->Count() == 0) {
-        return nullptr;
-    }
-    TgPointList points;
-    for (const TgPoint& p : *Pts) {
-        if (!p.Equals(FPt1) && !p.Equals(FPt2) && IsPointOn(p)) {
-            points.Add(p);
-        }
-    }
-    points.RemoveDuplicates();
+    TgPointList points = DividingPoints(Pts);
     if (points.Count() == 0) {
         return nullptr;
     }
-    points.Add(FPt1);
-    points.Add(FPt2);
     points.SortAsArc(FPt1, FCenter);
-    auto group = std::make_shared<TgGroup>();
-    group->SetData(FData);
-    for (int i = 0; i + 1 < points.Count(); ++i) {
-        auto piece = std::make_shared<TgArc>(points[i], points[i + 1], FCenter);
-        piece->SetData(FData);
-        group->AddPart(piece);
-    }
-    return group;
+    return PiecesGroup(
+        points, [this](const TgPoint& a, const TgPoint& b) { return std::make_shared<TgArc>(a, b, FCenter); });
 }
 
 void TgArc::DoTransform(const TTransform& aTransform)
@@ -303,12 +272,7 @@ bool TgArc::IsBelongTo(const IgShapePtr& Shape)
         return false;
     }
     if (auto group = std::dynamic_pointer_cast<IgGroup>(Shape)) {
-        for (int i = 0; i < group->Count(); ++i) {
-            if (IsBelongTo(group->Parts(i))) {
-                return true;
-            }
-        }
-        return false;
+        return BelongsToAPart(*group);
     }
     if (Shape->ShapeId() != shArc) {
         return false;
@@ -326,11 +290,8 @@ bool TgArc::IsConnected(const IgShapePtr& Shape)
     if (Shape->ShapeId() == shGroup) {
         return Shape->IsConnected(Self());
     }
-    const TgPoint s1 = Shape->Pt1();
-    const TgPoint s2 = Shape->Pt2();
-    return s1.Equals(FPt1) || s1.Equals(FPt2) || s2.Equals(FPt1) || s2.Equals(FPt2)
-        || PointOnArcByEnds(s1, FPt1, FPt2, kConnectTolerance, FCenter)
-        || PointOnArcByEnds(s2, FPt1, FPt2, kConnectTolerance, FCenter);
+    return SharesAnEnd(*Shape) || PointOnArcByEnds(Shape->Pt1(), FPt1, FPt2, kConnectTolerance, FCenter)
+        || PointOnArcByEnds(Shape->Pt2(), FPt1, FPt2, kConnectTolerance, FCenter);
 }
 
 bool TgArc::IsEqual(const IgShapePtr& Shape) const
@@ -341,9 +302,7 @@ bool TgArc::IsEqual(const IgShapePtr& Shape) const
     if (!FCenter.Equals(AsArc(Shape)->Center())) {
         return false;
     }
-    const TgPoint s1 = Shape->Pt1();
-    const TgPoint s2 = Shape->Pt2();
-    return (FPt1.Equals(s1) && FPt2.Equals(s2)) || (FPt1.Equals(s2) && FPt2.Equals(s1));
+    return HasSameEnds(*Shape);
 }
 
 namespace {

@@ -84,19 +84,7 @@ IgShapePtr TgLine::Difference(const IgShapePtr& Shape)
     case shArc:
         // A segment and an arc never share a stretch: the segment stays whole.
     case shEndlessLine: return Self();
-    case shGroup: {
-        // Each part of the group is taken away in turn.
-        TgShapeList rest;
-        rest.Add(Self());
-        rest.Difference(Shape);
-        if (rest.Count() == 0) {
-            return nullptr;
-        }
-        if (rest.Count() == 1) {
-            return rest.Items(0);
-        }
-        return rest.GetShape();
-    }
+    case shGroup: return DifferenceWithGroup(Shape);
     case shLine: break;
     }
     const IgShapePtr c = GetCommonPart(Shape);
@@ -127,30 +115,12 @@ bool TgLine::DistanceToPoint(const TgPoint& P, double& Distance) const
 
 IgGroupPtr TgLine::Divide(const TgPointList* Pts) const
 {
-    if (Pts == nullptr || Pts->Count() == 0) {
-        return nullptr;
-    }
-    TgPointList points;
-    for (const TgPoint& p : *Pts) {
-        if (!p.Equals(FPt1) && !p.Equals(FPt2) && IsPointOn(p)) {
-            points.Add(p);
-        }
-    }
-    points.RemoveDuplicates();
+    TgPointList points = DividingPoints(Pts);
     if (points.Count() == 0) {
         return nullptr;
     }
-    points.Add(FPt1);
-    points.Add(FPt2);
     points.SortToDownRight();
-    auto group = std::make_shared<TgGroup>();
-    group->SetData(FData);
-    for (int i = 0; i + 1 < points.Count(); ++i) {
-        auto piece = std::make_shared<TgLine>(points[i], points[i + 1]);
-        piece->SetData(FData);
-        group->AddPart(piece);
-    }
-    return group;
+    return PiecesGroup(points, [](const TgPoint& a, const TgPoint& b) { return std::make_shared<TgLine>(a, b); });
 }
 
 void TgLine::DoTransform(const TTransform& aTransform)
@@ -229,12 +199,7 @@ bool TgLine::IsBelongTo(const IgShapePtr& Shape)
         return false;
     }
     if (auto group = std::dynamic_pointer_cast<IgGroup>(Shape)) {
-        for (int i = 0; i < group->Count(); ++i) {
-            if (IsBelongTo(group->Parts(i))) {
-                return true;
-            }
-        }
-        return false;
+        return BelongsToAPart(*group);
     }
     if (Shape->ShapeId() != shLine) {
         return false;
@@ -252,10 +217,8 @@ bool TgLine::IsConnected(const IgShapePtr& Shape)
     if (Shape->ShapeId() == shGroup) {
         return Shape->IsConnected(Self());
     }
-    const TgPoint s1 = Shape->Pt1();
-    const TgPoint s2 = Shape->Pt2();
-    return s1.Equals(FPt1) || s1.Equals(FPt2) || s2.Equals(FPt1) || s2.Equals(FPt2)
-        || IsNearSegment(s1, FPt1, FPt2, kConnectTolerance) || IsNearSegment(s2, FPt1, FPt2, kConnectTolerance);
+    return SharesAnEnd(*Shape) || IsNearSegment(Shape->Pt1(), FPt1, FPt2, kConnectTolerance)
+        || IsNearSegment(Shape->Pt2(), FPt1, FPt2, kConnectTolerance);
 }
 
 bool TgLine::IsEqual(const IgShapePtr& Shape) const
@@ -263,9 +226,7 @@ bool TgLine::IsEqual(const IgShapePtr& Shape) const
     if (!Shape || Shape->ShapeId() != ShapeId()) {
         return false;
     }
-    const TgPoint s1 = Shape->Pt1();
-    const TgPoint s2 = Shape->Pt2();
-    return (FPt1.Equals(s1) && FPt2.Equals(s2)) || (FPt1.Equals(s2) && FPt2.Equals(s1));
+    return HasSameEnds(*Shape);
 }
 
 bool TgLine::IsIntersect(const IgShapePtr& Shape, TgPointList* Points)
@@ -436,6 +397,73 @@ double TgLine::X(double Y, double Def) const
     }
     const double k = (FPt2.Y0 - FPt1.Y0) / (FPt2.X0 - FPt1.X0);
     return Y / k - ((FPt1.X0 * FPt2.Y0 - FPt2.X0 * FPt1.Y0) / (FPt1.X0 - FPt2.X0)) / k;
+}
+
+// ---- What a segment and an arc do alike ------------------------------------------------
+
+IgShapePtr TgLine::DifferenceWithGroup(const IgShapePtr& aGroup)
+{
+    TgShapeList rest;
+    rest.Add(Self());
+    rest.Difference(aGroup);
+    return rest.AsShape();
+}
+
+bool TgLine::BelongsToAPart(const IgGroup& aGroup)
+{
+    for (int i = 0; i < aGroup.Count(); ++i) {
+        if (IsBelongTo(aGroup.Parts(i))) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool TgLine::HasSameEnds(const IgShape& aShape) const
+{
+    const TgPoint s1 = aShape.Pt1();
+    const TgPoint s2 = aShape.Pt2();
+    return (FPt1.Equals(s1) && FPt2.Equals(s2)) || (FPt1.Equals(s2) && FPt2.Equals(s1));
+}
+
+bool TgLine::SharesAnEnd(const IgShape& aShape) const
+{
+    const TgPoint s1 = aShape.Pt1();
+    const TgPoint s2 = aShape.Pt2();
+    return s1.Equals(FPt1) || s1.Equals(FPt2) || s2.Equals(FPt1) || s2.Equals(FPt2);
+}
+
+TgPointList TgLine::DividingPoints(const TgPointList* Pts) const
+{
+    TgPointList points;
+    if (Pts == nullptr) {
+        return points;
+    }
+    for (const TgPoint& p : *Pts) {
+        if (!p.Equals(FPt1) && !p.Equals(FPt2) && IsPointOn(p)) {
+            points.Add(p);
+        }
+    }
+    points.RemoveDuplicates();
+    if (points.Count() == 0) {
+        return points;
+    }
+    points.Add(FPt1);
+    points.Add(FPt2);
+    return points;
+}
+
+IgGroupPtr TgLine::PiecesGroup(
+    const TgPointList& aPoints, const std::function<IgShapePtr(const TgPoint&, const TgPoint&)>& aPiece) const
+{
+    auto group = std::make_shared<TgGroup>();
+    group->SetData(FData);
+    for (int i = 0; i + 1 < aPoints.Count(); ++i) {
+        IgShapePtr piece = aPiece(aPoints[i], aPoints[i + 1]);
+        piece->SetData(FData);
+        group->AddPart(piece);
+    }
+    return group;
 }
 
 bool TgLine::IsVertical() const

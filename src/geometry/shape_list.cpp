@@ -83,6 +83,17 @@ IgShapePtr TgShapeList::GetShape() const
     return group;
 }
 
+IgShapePtr TgShapeList::AsShape() const
+{
+    if (Count() == 0) {
+        return nullptr;
+    }
+    if (Count() == 1) {
+        return FList.front();
+    }
+    return GetShape();
+}
+
 int TgShapeList::IndexOfShape(const IgShapePtr& Shape) const
 {
     for (int i = 0; i < Count(); ++i) {

@@ -29,6 +29,8 @@ public:
 
     // The only item's clone, else a new group of clones of all items (groups flattened).
     IgShapePtr GetShape() const;
+    // nullptr for an empty list, the only item itself (no copy), else GetShape.
+    IgShapePtr AsShape() const;
     // First index whose item IsEqual Shape (geometric equality); −1.
     int IndexOfShape(const IgShapePtr& Shape) const;
     void AddShapes(const TgShapeList* Shapes, bool DoClone);

@@ -11,6 +11,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -183,6 +184,24 @@ public:
     bool IsHorizontal() const;
 
 protected:
+    // What a segment and an arc do alike.
+
+    // What remains of self once each part of aGroup is taken away in turn.
+    IgShapePtr DifferenceWithGroup(const IgShapePtr& aGroup);
+    // Self lies on one of the parts of aGroup.
+    bool BelongsToAPart(const IgGroup& aGroup);
+    // aShape has the same ends as self, in either order.
+    bool HasSameEnds(const IgShape& aShape) const;
+    // An end of aShape is an end of self.
+    bool SharesAnEnd(const IgShape& aShape) const;
+    // The points of Pts that lie on self away from its ends, without repeats, and then
+    // both ends; empty when none of Pts divides self.
+    TgPointList DividingPoints(const TgPointList* Pts) const;
+    // The pieces aPiece makes between consecutive points, as a group; the group and every
+    // piece carry self's Data.
+    IgGroupPtr PiecesGroup(
+        const TgPointList& aPoints, const std::function<IgShapePtr(const TgPoint&, const TgPoint&)>& aPiece) const;
+
     TgPoint FPt1 {0, 0, 0};
     TgPoint FPt2 {0, 0, 0};
 };

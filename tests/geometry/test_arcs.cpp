@@ -219,6 +219,42 @@ TEST(Arcs, DifferenceOfArcsOnOneCircle)
     EXPECT_EQ(s->Difference(Arc(OnCircle(o, 1000, -10), OnCircle(o, 1000, 100), o)), nullptr) << "covered";
 }
 
+TEST(Arcs, DivideSubtractAndBelongThroughGroups)
+{
+    const TgPoint o = P(0, 0);
+    const auto arc = Arc(OnCircle(o, 1000, 0), OnCircle(o, 1000, 90), o);
+    arc->SetData(QStringLiteral("d"));
+    // Points on the arc cut it in order along the arc; an end and a point off the arc
+    // cut nothing.
+    const TgPointList points {OnCircle(o, 1000, 60), OnCircle(o, 1000, 30), OnCircle(o, 1000, 0), P(0, 0)};
+    const IgGroupPtr pieces = arc->Divide(&points);
+    ASSERT_NE(pieces, nullptr);
+    ASSERT_EQ(pieces->Count(), 3);
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        const auto piece = std::dynamic_pointer_cast<IgArc>(pieces->Parts(i));
+        ASSERT_NE(piece, nullptr);
+        EXPECT_TRUE(piece->Center().Equals(o));
+        EXPECT_TRUE(piece->Pt1().Equals(OnCircle(o, 1000, 30 * i)));
+        EXPECT_NEAR(piece->Length(), 1000 * kPi / 6, 1e-6);
+        EXPECT_EQ(piece->Data(), QStringLiteral("d"));
+    }
+    const TgPointList off {P(0, 0)};
+    EXPECT_EQ(arc->Divide(&off), nullptr);
+
+    // Against a group of arcs: a piece lies on one of its parts, the whole arc on none,
+    // and taking the group away leaves the stretch between the parts.
+    auto group = std::make_shared<TgGroup>();
+    group->AddPart(Arc(OnCircle(o, 1000, -10), OnCircle(o, 1000, 30), o));
+    group->AddPart(Arc(OnCircle(o, 1000, 60), OnCircle(o, 1000, 100), o));
+    EXPECT_TRUE(pieces->Parts(0)->IsBelongTo(group));
+    EXPECT_FALSE(arc->IsBelongTo(group));
+    const IgShapePtr rest = arc->Difference(group);
+    ASSERT_NE(rest, nullptr);
+    EXPECT_NEAR(rest->Length(), 1000 * kPi / 6, 1e-6);
+    EXPECT_TRUE(rest->Pt1().Equals(OnCircle(o, 1000, 30)));
+}
+
 TEST(Arcs, OutlineAndBounds)
 {
     const auto arc = Arc(P(1000, 0), P(-1000, 0), P(0, 0)); // the upper half
