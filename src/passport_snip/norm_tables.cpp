@@ -4,12 +4,19 @@
 
 #include <array>
 #include <initializer_list>
+#include <iterator>
 
 #include "platform/text_format.h"
 #include "platform/text_rules.h"
 #include "platform/user_interaction.h"
 
 namespace {
+
+// Row aNumber, counted from 1, of a table; nullptr outside the table.
+template <class TTable> auto RowAt(const TTable& aTable, int aNumber) -> decltype(&aTable[0])
+{
+    return aNumber >= 1 && aNumber <= int(std::size(aTable)) ? &aTable[aNumber - 1] : nullptr;
+}
 
 struct TAreaPoint {
     double s, q;
@@ -41,41 +48,36 @@ double AreaValue(const TAreaTable& aTable, double aS)
 // Area tables by edition (1..4) and storey count 1..4 (editions 2 to 4 use row 4 for 5 too).
 const TAreaTable* AreaTable(int aEdition, int aN)
 {
-    static const TAreaTable e1[] = {
-        {{{60, 140}, {100, 125}, {150, 110}, {250, 100}}, 140, 0},
-        {{{100, 135}, {150, 120}, {250, 105}, {400, 90}, {600, 80}, {1000, 70}}, 0, 70},
-        {{{150, 130}, {250, 110}, {400, 95}, {600, 85}, {1000, 75}}, 0, 75},
-        {{{250, 115}, {400, 100}, {600, 90}, {1000, 80}}, 0, 80},
-    };
-    static const TAreaTable e2[] = {
-        {{{60, 119}, {100, 106}, {150, 93.5}, {250, 85}}, 0, 0},
-        {{{100, 115}, {150, 102}, {250, 89}, {400, 76.5}, {600, 68}, {1000, 59.5}}, 0, 59.5},
-        {{{150, 110.5}, {250, 93.5}, {400, 81}, {600, 72}, {1000, 64}}, 0, 64},
-        {{{250, 98}, {400, 85}, {600, 76.5}, {1000, 68}}, 0, 68},
-    };
-    static const TAreaTable e3[] = {
-        {{{60, 98}, {100, 87.5}, {150, 77}, {250, 70}}, 98, 0},
-        {{{100, 94.5}, {150, 84}, {250, 73.5}, {400, 63}, {600, 56}, {1000, 49}}, 0, 49},
-        {{{150, 91}, {250, 77}, {400, 73.5}, {600, 59.5}, {1000, 52.5}}, 0, 52.5},
-        {{{250, 80.5}, {400, 70}, {600, 63}, {1000, 56}}, 0, 56},
-    };
-    static const TAreaTable e4[] = {
-        {{{60, 84}, {100, 75}, {150, 66}, {250, 60}}, 84, 60},
-        {{{100, 81}, {150, 72}, {250, 63}, {400, 54}, {600, 48}, {1000, 42}}, 0, 0},
-        {{{150, 78}, {250, 66}, {400, 57}, {600, 51}, {1000, 45}}, 0, 45},
-        {{{250, 69}, {400, 60}, {600, 54}, {1000, 48}}, 0, 0},
+    static const TAreaTable byEdition[4][4] = {
+        {
+            {{{60, 140}, {100, 125}, {150, 110}, {250, 100}}, 140, 0},
+            {{{100, 135}, {150, 120}, {250, 105}, {400, 90}, {600, 80}, {1000, 70}}, 0, 70},
+            {{{150, 130}, {250, 110}, {400, 95}, {600, 85}, {1000, 75}}, 0, 75},
+            {{{250, 115}, {400, 100}, {600, 90}, {1000, 80}}, 0, 80},
+        },
+        {
+            {{{60, 119}, {100, 106}, {150, 93.5}, {250, 85}}, 0, 0},
+            {{{100, 115}, {150, 102}, {250, 89}, {400, 76.5}, {600, 68}, {1000, 59.5}}, 0, 59.5},
+            {{{150, 110.5}, {250, 93.5}, {400, 81}, {600, 72}, {1000, 64}}, 0, 64},
+            {{{250, 98}, {400, 85}, {600, 76.5}, {1000, 68}}, 0, 68},
+        },
+        {
+            {{{60, 98}, {100, 87.5}, {150, 77}, {250, 70}}, 98, 0},
+            {{{100, 94.5}, {150, 84}, {250, 73.5}, {400, 63}, {600, 56}, {1000, 49}}, 0, 49},
+            {{{150, 91}, {250, 77}, {400, 73.5}, {600, 59.5}, {1000, 52.5}}, 0, 52.5},
+            {{{250, 80.5}, {400, 70}, {600, 63}, {1000, 56}}, 0, 56},
+        },
+        {
+            {{{60, 84}, {100, 75}, {150, 66}, {250, 60}}, 84, 60},
+            {{{100, 81}, {150, 72}, {250, 63}, {400, 54}, {600, 48}, {1000, 42}}, 0, 0},
+            {{{150, 78}, {250, 66}, {400, 57}, {600, 51}, {1000, 45}}, 0, 45},
+            {{{250, 69}, {400, 60}, {600, 54}, {1000, 48}}, 0, 0},
+        },
     };
     if (aN == 5 && aEdition >= 2)
         aN = 4;
-    if (aN < 1 || aN > 4)
-        return nullptr;
-    switch (aEdition) {
-    case 1: return &e1[aN - 1];
-    case 2: return &e2[aN - 1];
-    case 3: return &e3[aN - 1];
-    case 4: return &e4[aN - 1];
-    default: return nullptr;
-    }
+    const auto* edition = RowAt(byEdition, aEdition);
+    return edition ? RowAt(*edition, aN) : nullptr;
 }
 
 struct TQP {
@@ -112,52 +114,56 @@ int PurposeColumn(int aN)
 }
 
 using TPurposeRow = std::array<double, 8>;
+// The rows of one purpose table, by edition.
+using TPurposeTable = TPurposeRow[4];
 
 const TPurposeRow* PurposeRow(int aPurpose, int aEdition)
 {
-    static const TPurposeRow general[4] = {
+    static const TPurposeTable general = {
         {42, 38, 36, 32, 31, 29.5, 28, 28},
         {37.5, 32.5, 30.5, 27, 26.5, 25, 24, 24},
         {29.5, 26.5, 25, 22.5, 21.5, 20.5, 19.5, 19.5},
         {25, 23, 21.5, 19, 18.5, 17.5, 17, 17},
     };
-    static const TPurposeRow p5[4] = {
+    static const TPurposeTable p5 = {
         {36, 34, 33, 27, 24, 22, 20, 20},
         {30.5, 29, 28, 23, 20.5, 18.5, 17, 17},
         {19, 24, 23, 19, 17, 15.5, 14, 14},
         {21.5, 20.5, 20, 16, 14.5, 13, 12, 12},
     };
-    static const TPurposeRow p2[4] = {
+    static const TPurposeTable p2 = {
         {45, 45, 45, 45, 45, 45, 45, 45},
         {38, 38, 38, 38, 38, 38, 38, 38},
         {31.5, 31.5, 31.5, 31.5, 31.5, 31.5, 31.5, 31.5},
         {27, 27, 27, 27, 27, 27, 27, 27},
     };
-    static const TPurposeRow p3[4] = {
+    static const TPurposeTable p3 = {
         {34, 33, 32, 31, 30, 29, 28, 28},
         {29, 28, 27, 26.5, 26.5, 24.5, 24, 24},
         {24, 23, 22.5, 21.5, 21, 20.5, 19.5, 19.5},
         {20.5, 20, 19, 18.5, 18, 17.5, 17, 17},
     };
-    static const TPurposeRow p6[4] = {
+    static const TPurposeTable p6 = {
         {23, 22, 21, 20, 20, 20, 20, 20},
         {19.5, 18.5, 18, 17, 17, 17, 17, 17},
         {16, 15.5, 14.5, 14, 14, 14, 14, 14},
         {14, 13, 12.5, 12, 12, 12, 12, 12},
     };
+    const TPurposeTable* table = nullptr;
     switch (aPurpose) {
     case 1:
     case 4:
     case 7:
     case 8:
     case 9:
-    case 10: return &general[aEdition - 1];
-    case 5: return &p5[aEdition - 1];
-    case 2: return &p2[aEdition - 1];
-    case 3: return &p3[aEdition - 1];
-    case 6: return &p6[aEdition - 1];
+    case 10: table = &general; break;
+    case 5: table = &p5; break;
+    case 2: table = &p2; break;
+    case 3: table = &p3; break;
+    case 6: table = &p6; break;
     default: return nullptr;
     }
+    return RowAt(*table, aEdition);
 }
 
 const char* const kTableHeading[4] = {
