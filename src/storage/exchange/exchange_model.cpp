@@ -88,6 +88,15 @@ private:
     const char* m_what;
 };
 
+// Each element child of aList, counted against aBound before aRead reads it.
+template <class Read> void readItems(const pugi::xml_node& aList, TCounter& aBound, Read&& aRead)
+{
+    forEachElement(aList, [&](const pugi::xml_node& aItem) {
+        aBound.add();
+        aRead(aItem);
+    });
+}
+
 struct TReadBounds {
     TCounter floors {TTeploobmen::kMaxFloors, "этажей"};
     TCounter rooms {TTeploobmen::kMaxRooms, "помещений"};
@@ -188,17 +197,10 @@ void readWall(const pugi::xml_node& aNode, TObmRoom& aRoom, TReadBounds& aBounds
     TObmWall& added = *wall;
     aRoom.AddWall(std::move(wall));
     forEachElement(aNode, [&](const pugi::xml_node& aList) {
-        if (std::strcmp(aList.name(), "appertures") == 0) {
-            forEachElement(aList, [&](const pugi::xml_node& aItem) {
-                aBounds.enclosures.add();
-                readApperture(aItem, added);
-            });
-        } else if (std::strcmp(aList.name(), "layers") == 0) {
-            forEachElement(aList, [&](const pugi::xml_node& aItem) {
-                aBounds.layers.add();
-                readLayer(aItem, added);
-            });
-        }
+        if (std::strcmp(aList.name(), "appertures") == 0)
+            readItems(aList, aBounds.enclosures, [&](const pugi::xml_node& aItem) { readApperture(aItem, added); });
+        else if (std::strcmp(aList.name(), "layers") == 0)
+            readItems(aList, aBounds.layers, [&](const pugi::xml_node& aItem) { readLayer(aItem, added); });
     });
 }
 
@@ -218,17 +220,10 @@ void readRoom(const pugi::xml_node& aNode, TObmFloor& aFloor, TReadBounds& aBoun
     TObmRoom& added = *room;
     aFloor.AddRoom(std::move(room));
     forEachElement(aNode, [&](const pugi::xml_node& aList) {
-        if (std::strcmp(aList.name(), "walls") == 0) {
-            forEachElement(aList, [&](const pugi::xml_node& aItem) {
-                aBounds.enclosures.add();
-                readWall(aItem, added, aBounds);
-            });
-        } else if (std::strcmp(aList.name(), "zones") == 0) {
-            forEachElement(aList, [&](const pugi::xml_node& aItem) {
-                aBounds.zones.add();
-                readZone(aItem, added);
-            });
-        }
+        if (std::strcmp(aList.name(), "walls") == 0)
+            readItems(aList, aBounds.enclosures, [&](const pugi::xml_node& aItem) { readWall(aItem, added, aBounds); });
+        else if (std::strcmp(aList.name(), "zones") == 0)
+            readItems(aList, aBounds.zones, [&](const pugi::xml_node& aItem) { readZone(aItem, added); });
     });
 }
 
@@ -240,10 +235,8 @@ std::unique_ptr<TObmFloor> readFloor(const pugi::xml_node& aNode, TReadBounds& a
     floor->Bottom = required<qint32>(aNode, "bottom");
     optional<QString>(aNode, "N", floor->N);
     optional<QString>(aNode, "Komentar", floor->Komentar);
-    forEachElement(aNode.child("rooms"), [&](const pugi::xml_node& aItem) {
-        aBounds.rooms.add();
-        readRoom(aItem, *floor, aBounds);
-    });
+    readItems(
+        aNode.child("rooms"), aBounds.rooms, [&](const pugi::xml_node& aItem) { readRoom(aItem, *floor, aBounds); });
     return floor;
 }
 
@@ -476,8 +469,7 @@ void TWallInfo::LoadFromXML(const pugi::xml_node& aNode)
         return;
     TRoomElementInfo::LoadFromXML(aNode);
     TCounter bound(TTeploobmen::kMaxEnclosures, "слоёв конструкции");
-    forEachElement(aNode.child("coats"), [&](const pugi::xml_node& aItem) {
-        bound.add();
+    readItems(aNode.child("coats"), bound, [&](const pugi::xml_node& aItem) {
         TWallCoat coat;
         optional<QString>(aItem, "Name", coat.Name);
         optional<qint32>(aItem, "Thickness", coat.Thickness);
@@ -622,10 +614,7 @@ void TTeploobmen::loadDocument(const pugi::xml_document& aDocument)
     pugi::xml_node list = root.first_child();
     while (list && list.type() != pugi::node_element)
         list = list.next_sibling();
-    forEachElement(list, [&](const pugi::xml_node& aItem) {
-        bounds.floors.add();
-        AddFloor(readFloor(aItem, bounds));
-    });
+    readItems(list, bounds.floors, [&](const pugi::xml_node& aItem) { AddFloor(readFloor(aItem, bounds)); });
 }
 
 QByteArray TTeploobmen::SaveToBytes() const
