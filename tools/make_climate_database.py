@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Builds the shipped climate reference database Base/klimatdata.dat from the climate table
 of SP 131.13330.2020 (a CSV file). The column of every field is the one of the settlement
-list (make_settlement_list.py); see tools/README.md.
+list (climate_table.py, shared with make_settlement_list.py); see tools/README.md.
 
 The output is the program's database file: a declaration, the element
 "KELMAR_Klimatologia" with "ver", "df", "filedate" and "author", one "Country" ("Россия"),
@@ -17,16 +17,24 @@ Usage:
 Standard library only.
 """
 
-import argparse
-import csv
-import datetime
 import pathlib
 import sys
 from decimal import ROUND_HALF_UP, Decimal
 from xml.sax.saxutils import quoteattr
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
-from make_settlement_list import FIELDS, MONTH_VALUES, MONTHS, YEAR, DataError, checked  # noqa: E402
+from climate_table import (  # noqa: E402
+    FIELDS,
+    MONTH_VALUES,
+    MONTHS,
+    YEAR,
+    DataError,
+    attribute_text,
+    checked,
+    read_rows,
+    run,
+    settlement_name,
+)
 
 COUNTRY = "Россия"
 VERSION = "СП 131.13330.2020"
@@ -74,16 +82,12 @@ def city_attributes(row, line):
             value = cell(prefix + suffix, "real")
             if value is not None:
                 attributes.append((month + value_name, xml_real(value)))
-    settlement = row.get("settlement", "").strip()
-    if not settlement:
-        raise DataError(f"line {line}: no settlement name")
-    attributes.append(("NameCity", settlement))
+    attributes.append(("NameCity", settlement_name(row, line)))
     return attributes
 
 
 def build(csv_path, date, author):
-    with open(csv_path, encoding="utf-8", newline="") as source:
-        rows = list(csv.DictReader(source))
+    rows = read_rows(csv_path)
     regions = {}
     for number, row in enumerate(rows, start=2):
         region = row.get("region", "").strip()
@@ -100,8 +104,7 @@ def build(csv_path, date, author):
     for region, cities in regions.items():
         lines.append(f"<Region Name={quoteattr(region)}>")
         for attributes in cities:
-            text = " ".join(f"{key}={quoteattr(value)}" for key, value in attributes)
-            lines.append(f"<City {text}/>")
+            lines.append(f"<City {attribute_text(attributes)}/>")
         lines.append("</Region>")
     lines.append("</Country>")
     lines.append("</KELMAR_Klimatologia>")
@@ -110,28 +113,15 @@ def build(csv_path, date, author):
 
 def main(argv):
     repository = pathlib.Path(__file__).resolve().parent.parent
-    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("csv", help="climate_sp131_2020.csv")
-    parser.add_argument("-o", "--output", default=str(repository / "Base" / "klimatdata.dat"))
-    parser.add_argument("--date", help="date of the file, dd.MM.yyyy (default: today)")
-    parser.add_argument("--author", default="Zorvan")
-    arguments = parser.parse_args(argv)
-    date = (
-        datetime.datetime.strptime(arguments.date, "%d.%m.%Y").date()
-        if arguments.date
-        else datetime.date.today()
+    return run(
+        argv,
+        __doc__,
+        "make_climate_database",
+        repository / "Base" / "klimatdata.dat",
+        "date of the file, dd.MM.yyyy (default: today)",
+        build,
+        lambda count, regions: f"{count} settlements in {regions} regions",
     )
-    try:
-        text, count, regions = build(arguments.csv, date, arguments.author)
-    except DataError as error:
-        print(f"make_climate_database: {error}", file=sys.stderr)
-        return 1
-    output = pathlib.Path(arguments.output)
-    temporary = output.with_name(output.name + ".tmp")
-    temporary.write_text(text, encoding="utf-8")
-    temporary.replace(output)
-    print(f"{output}: {count} settlements in {regions} regions")
-    return 0
 
 
 if __name__ == "__main__":

@@ -13,87 +13,23 @@ Usage:
 Standard library only.
 """
 
-import argparse
-import csv
-import datetime
 import pathlib
 import sys
 from xml.sax.saxutils import quoteattr
 
-# Record fields in the order of their XML attributes: (attribute, CSV column, kind).
-# kind: "int" (whole number), "real" (single or double precision), "text".
-FIELDS = [
-    ("tHolSut098", "t_day_098", "int"),
-    ("tHolSut092", "t_day_092", "int"),
-    ("tHolSut5Dnev098", "t_5day_098", "int"),
-    ("tHolSut5Dnev092", "t_5day_092", "int"),
-    ("t094", "t_094", "int"),
-    ("absMintSut", "t_abs_min", "int"),
-    ("sredSutAmpletMes", "ampl_cold", "real"),
-    ("prod0", "days_le0", "int"),
-    ("sredt0", "t_le0", "real"),
-    ("prod8", "days_le8", "int"),
-    ("sredt8", "t_le8", "real"),
-    ("prod10", "days_le10", "int"),
-    ("sredt10", "t_le10", "real"),
-    ("SredMesVlag", "rh_cold", "int"),
-    ("SredMesVlag15", "rh15_cold", "int"),
-    ("KolOsat", "precip_nov_mar", "int"),
-    ("NaprVetr", "wind_dir_dec_feb", "text"),
-    ("MaxizSredRambov", "wind_max_jan", "real"),
-    ("SredSkorVetra", "wind_mean_le8", "real"),
-    ("BarDvl", "pressure_hpa", "int"),
-    ("t095", "t_warm_095", "real"),
-    # The field is meant for probability 0.99; the 2020 norm gives 0.95 and 0.98 only.
-    ("t099", "t_warm_098", "real"),
-    ("SredMaxTMes", "t_max_mean_warm", "real"),
-    ("AbsMaxT", "t_abs_max", "int"),
-    ("SredSutAmpMes", "ampl_warm", "real"),
-    ("SredMesVlaj", "rh_warm", "int"),
-    ("SredMesVlaj15", "rh15_warm", "int"),
-    ("KolOsadApr", "precip_apr_oct", "int"),
-    ("SutMaxOsad", "precip_day_max", "int"),
-    ("VeterIun", "wind_dir_jun_aug", "text"),
-    ("MinSredSkorVetr", "wind_min_jul", "real"),
-]
-
-MONTHS = [
-    ("klЯнварь", "jan"),
-    ("klФевраль", "feb"),
-    ("klМарт", "mar"),
-    ("klАпрель", "apr"),
-    ("klМай", "may"),
-    ("klИюнь", "jun"),
-    ("klИюль", "jul"),
-    ("klАвгуст", "aug"),
-    ("klСентябрь", "sep"),
-    ("klОктябрь", "oct"),
-    ("klНоябрь", "nov"),
-    ("klДекабрь", "dec"),
-]
-# Mean air temperature (table 5.1) and partial pressure of water vapour (table 7.1).
-MONTH_VALUES = [("klРасчТемпер", "t_"), ("klУпругостьПара", "e_")]
-YEAR = [("klГодklРасчТемпер", "t_year"), ("klГодklУпругостьПара", "e_year")]
-
-
-class DataError(Exception):
-    pass
-
-
-def checked(value, kind, where):
-    """The cell's text as written to the list, after checking it has the field's kind."""
-    text = value.strip()
-    if kind == "int":
-        try:
-            int(text)
-        except ValueError:
-            raise DataError(f"{where}: '{value}' is not a whole number") from None
-    elif kind == "real":
-        try:
-            float(text)
-        except ValueError:
-            raise DataError(f"{where}: '{value}' is not a number") from None
-    return text
+sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
+from climate_table import (  # noqa: E402
+    FIELDS,
+    MONTH_VALUES,
+    MONTHS,
+    YEAR,
+    DataError,
+    attribute_text,
+    checked,
+    read_rows,
+    run,
+    settlement_name,
+)
 
 
 def record_attributes(row, line):
@@ -113,16 +49,12 @@ def record_attributes(row, line):
             add(month + value, prefix + suffix, "real")
     for name, column in YEAR:
         add(name, column, "real")
-    settlement = row.get("settlement", "").strip()
-    if not settlement:
-        raise DataError(f"line {line}: no settlement name")
-    attributes.append(("NameCity", settlement))
+    attributes.append(("NameCity", settlement_name(row, line)))
     return attributes
 
 
 def build(csv_path, date, author):
-    with open(csv_path, encoding="utf-8", newline="") as source:
-        rows = list(csv.DictReader(source))
+    rows = read_rows(csv_path)
     names = set()
     lines = [
         '<?xml version="1.0" encoding="UTF-8"?>',
@@ -137,36 +69,22 @@ def build(csv_path, date, author):
             # The program finds a settlement by its exact name: a second one would be unreachable.
             raise DataError(f"line {number}: settlement '{name}' occurs twice")
         names.add(name)
-        text = " ".join(f"{key}={quoteattr(value)}" for key, value in attributes)
-        lines.append(f"<KlimatData {text}/>")
+        lines.append(f"<KlimatData {attribute_text(attributes)}/>")
     lines.append("</kelmar_klimat>")
     return "\n".join(lines) + "\n", len(rows)
 
 
 def main(argv):
     repository = pathlib.Path(__file__).resolve().parent.parent
-    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("csv", help="climate_sp131_2020.csv")
-    parser.add_argument("-o", "--output", default=str(repository / "Base" / "klim_st.lib"))
-    parser.add_argument("--date", help="date of the list, dd.MM.yyyy (default: today)")
-    parser.add_argument("--author", default="Zorvan")
-    arguments = parser.parse_args(argv)
-    date = (
-        datetime.datetime.strptime(arguments.date, "%d.%m.%Y").date()
-        if arguments.date
-        else datetime.date.today()
+    return run(
+        argv,
+        __doc__,
+        "make_settlement_list",
+        repository / "Base" / "klim_st.lib",
+        "date of the list, dd.MM.yyyy (default: today)",
+        build,
+        lambda count: f"{count} settlements",
     )
-    try:
-        text, count = build(arguments.csv, date, arguments.author)
-    except DataError as error:
-        print(f"make_settlement_list: {error}", file=sys.stderr)
-        return 1
-    output = pathlib.Path(arguments.output)
-    temporary = output.with_name(output.name + ".tmp")
-    temporary.write_text(text, encoding="utf-8")
-    temporary.replace(output)
-    print(f"{output}: {count} settlements")
-    return 0
 
 
 if __name__ == "__main__":
