@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
-#include <QFileInfo>
 
 #include "calc/calc_driver.h"
 #include "model/elements.h"
@@ -52,8 +51,7 @@ protected:
 TEST_F(ExchangeOpenTest, OpensAnExchangeFileAndCalculatesIt)
 {
     EXPECT_TRUE(TZorvanMainFormLogic::kOpenFilter.contains("*.teplo"));
-    const QString source
-        = QFileInfo(QStringLiteral(__FILE__)).absolutePath() + QStringLiteral("/../fixtures/exchange_two_floors.teplo");
+    const QString source = QStringLiteral(ZORVAN_TEST_FIXTURES_DIR "/exchange_two_floors.teplo");
     const QString file = tempRoot.path() + QStringLiteral("/Дом.teplo");
     ASSERT_TRUE(QFile::copy(source, file));
 
