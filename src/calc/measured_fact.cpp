@@ -80,6 +80,14 @@ QStringList TFactTable::Titles(TKind aKind)
         QStringLiteral("Коэффициент теплоотдачи<br>у внеш, ветер<br>поверхности<br>Вт/(M2 x°C)")};
 }
 
+QString TFactTable::PlainTitle(TKind aKind, int aColumn)
+{
+    QString title = Titles(aKind).value(aColumn);
+    title.replace(QStringLiteral("-<br>"), QString());
+    title.replace(QStringLiteral("<br>"), QStringLiteral(" "));
+    return title.simplified();
+}
+
 TFactTable::TEditor TFactTable::Editor(TKind aKind, int aColumn)
 {
     const auto number = [](double aMin, double aMax, int aDecimals, double aStep = 0.5, bool aEmpty = false) {
@@ -168,7 +176,7 @@ bool TFactTable::Edit(int aRow, int aColumn, const QString& aText)
         SetCell(aRow, aColumn, aText);
         return true;
     }
-    const QString title = Titles(m_kind).value(aColumn).replace(QStringLiteral("<br>"), QStringLiteral(" "));
+    const QString title = PlainTitle(m_kind, aColumn);
     if (editor.emptyAllowed && TrimText(aText).isEmpty()) {
         SetCell(aRow, aColumn, QString());
         return true;
@@ -176,7 +184,7 @@ bool TFactTable::Edit(int aRow, int aColumn, const QString& aText)
     const std::optional<double> value = ParseFloat(aText);
     if (!value || !std::isfinite(*value)) {
         Message(QStringLiteral("«%1» не число (столбец «%2», строка %3). Введите число, например 20,5.")
-                    .arg(aText, title.simplified())
+                    .arg(aText, title)
                     .arg(aRow));
         return false;
     }
@@ -184,7 +192,7 @@ bool TFactTable::Edit(int aRow, int aColumn, const QString& aText)
         Message(
             QStringLiteral("Значение %1 вне пределов от %2 до %3 (столбец «%4», строка %5). Введите значение в этих "
                            "пределах.")
-                .arg(Number(*value, "0.###"), Number(editor.minimum), Number(editor.maximum), title.simplified())
+                .arg(Number(*value, "0.###"), Number(editor.minimum), Number(editor.maximum), title)
                 .arg(aRow));
         return false;
     }
@@ -323,10 +331,7 @@ void TMainFact::GetFromTab()
                         .arg(row)
                         .arg(aTable.Kind() == TFactTable::Measurements ? QStringLiteral("замеров")
                                                                        : QStringLiteral("результатов"))
-                        .arg(TFactTable::Titles(aTable.Kind())
-                                 .value(aColumn)
-                                 .replace(QStringLiteral("<br>"), QStringLiteral(" "))
-                                 .simplified())
+                        .arg(TFactTable::PlainTitle(aTable.Kind(), aColumn))
                         .arg(text));
             aField = *value;
         };

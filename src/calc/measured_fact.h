@@ -77,6 +77,8 @@ public:
 
     TKind Kind() const { return m_kind; }
     static QStringList Titles(TKind aKind);
+    // A column's title as one line of plain text, for messages.
+    static QString PlainTitle(TKind aKind, int aColumn);
     static TEditor Editor(TKind aKind, int aColumn);
     // The widths the window and the report give the columns, pixels.
     static std::vector<int> ColumnWidths(TKind aKind);
