@@ -136,10 +136,10 @@ TEST_F(LayerWindow, TypedThicknessCountsOnlyAfterCalculate)
     EXPECT_TRUE(form->ResultLabel("lblTros")->styleSheet().isEmpty()); // a warm wall: no condensation
     EXPECT_GT(form->Protocol()->count(), 0);
 
-    // Printing and the measurements wait for their windows, and say so.
+    // Printing waits for its window, and says so.
     EXPECT_FALSE(form->Command("actPrint")->isEnabled());
     EXPECT_FALSE(form->Command("actPrint")->toolTip().isEmpty());
-    EXPECT_FALSE(form->Command("actAddFact")->isEnabled());
+    EXPECT_TRUE(form->Command("actAddFact")->isEnabled());
 }
 
 TEST_F(LayerWindow, DewPointAboveCornerIsRed)

@@ -12,6 +12,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include "calc/ui/fact_window.h"
 #include "calc/ui/layer_window.h"
 #include "climate/climate_record.h"
 #include "climate/settlement_list.h"
@@ -224,6 +225,59 @@ TEST_F(DataPagesTest, LayerCalculationAppliedWritesRoBackAsOneUndoableStep)
     EXPECT_TRUE(window->Logic().ChangAll);
     window->Action("acUndo")->trigger();
     EXPECT_DOUBLE_EQ(konstr(row)->Ro(), before);
+}
+
+// A measured enclosure carried into a construction's composition reaches the project
+// with the layer window's "Применить", as one undo step that sets the modified flag;
+// "Отменить" in the question, then "Закрыть", leaves the project untouched.
+TEST_F(DataPagesTest, MeasuredEnclosureReachesTheProjectAsOneUndoableStep)
+{
+    int row = 0;
+    while (row < window->Project()->AllOgragKonstr()->Count() && !T::ОтказРасчетаТеплотех(konstr(row)).isEmpty())
+        ++row;
+    ASSERT_LT(row, window->Project()->AllOgragKonstr()->Count());
+    const int layers = konstr(row)->FLayers()->Count();
+    const double ro = konstr(row)->Ro();
+    table->OgrStringGrid->setCurrentIndex(table->OgrStringGrid->model()->index(row, T::colName));
+    const int steps = window->Logic().ZorvanStateStack().Count();
+    // One measurement row, carried over with the answer given; then the layer window
+    // closes with aClose.
+    const auto measure = [this](int aAnswer, const char* aClose) {
+        test::OnModal<TSlForm>([this, aAnswer, aClose](TSlForm* aForm) {
+            test::OnModal<TFactfrm>([this, aAnswer](TFactfrm* aFact) {
+                TFactTable& t = aFact->Fact().TabFakt();
+                t.Edit(1, TFactTable::fcName, QStringLiteral("Стена замер"));
+                t.Edit(1, TFactTable::fcTols, QStringLiteral("400"));
+                t.Edit(1, TFactTable::fcTVnOkr, QStringLiteral("21"));
+                t.Edit(1, TFactTable::fcTNarOkr, QStringLiteral("-10"));
+                t.Edit(1, TFactTable::fcTVn, QStringLiteral("17"));
+                t.Edit(1, TFactTable::fcTNar, QStringLiteral("-8"));
+                ui->taskAnswers.push_back({aAnswer, -1});
+                aFact->Command("InstPerenos")->trigger();
+                if (aFact->isVisible())
+                    aFact->Command("InstExit")->trigger();
+            });
+            aForm->Command("actAddFact")->trigger();
+            aForm->Command(QString::fromLatin1(aClose))->trigger();
+        });
+        window->Action("actCalcTeplteh")->trigger();
+    };
+
+    measure(102, "actClose"); // "Отменить"
+    EXPECT_EQ(konstr(row)->FLayers()->Count(), layers);
+    EXPECT_FALSE(window->Logic().ChangAll);
+    EXPECT_EQ(window->Logic().ZorvanStateStack().Count(), steps);
+
+    measure(101, "actApply"); // "Нет": added to the layers
+    ASSERT_EQ(konstr(row)->FLayers()->Count(), layers + 1);
+    EXPECT_EQ(konstr(row)->FLayers()->Items(layers)->Наименование, "Стена замер");
+    EXPECT_NE(konstr(row)->Ro(), ro);
+    EXPECT_TRUE(window->Logic().ChangAll);
+    EXPECT_EQ(window->Logic().ZorvanStateStack().Count(), steps + 1);
+    EXPECT_TRUE(lastLabel().startsWith("Редактирование списка ограждений в табл. "));
+    window->Action("acUndo")->trigger();
+    EXPECT_EQ(konstr(row)->FLayers()->Count(), layers);
+    EXPECT_DOUBLE_EQ(konstr(row)->Ro(), ro);
 }
 
 TEST_F(DataPagesTest, AProjectRepairedOnLoadingIsModifiedWithoutAnUndoStep)

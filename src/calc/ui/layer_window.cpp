@@ -26,6 +26,7 @@
 #include <QToolBox>
 #include <QVBoxLayout>
 
+#include "calc/ui/fact_window.h"
 #include "calc/ui/floor_window.h"
 #include "calc/ui/material_windows.h"
 #include "platform/file_dialogs.h"
@@ -358,7 +359,7 @@ TSlForm::TSlForm(const TFullKlimData* aKlimat, QWidget* aParent, std::shared_ptr
         &TSlForm::insertLayer);
     addCommand(layerBar, QStringLiteral("actCalcLayers"), QStringLiteral("Расчёт"), {}, &TSlForm::calculate);
     addCommand(layerBar, QStringLiteral("actAddFact"), QStringLiteral("Добавить факт."),
-        QStringLiteral("Инструментальные замеры ограждений: окно замеров ещё не подключено"), nullptr);
+        QStringLiteral("Инструментальные замеры ограждений"), &TSlForm::addFact);
 
     // The grid.
     m_model = new TSlGridModel(m_logic, this);
@@ -839,6 +840,14 @@ void TSlForm::openFloorWindow()
     }
     m_floor->show();
     m_floor->raise();
+}
+
+void TSlForm::addFact()
+{
+    // The first measurement starts from the conditions as shown.
+    m_logic.СчитатьИсходныеДанные(readConditions());
+    TFactfrm::Execute(
+        Layers(), [this] { LoadIshData(); }, NameWall, Path_Object, this);
 }
 
 // ---- The opener ----------------------------------------------------------------------

@@ -112,6 +112,7 @@ private:
     void deleteLayer();
     void insertLayer();
     void openFloorWindow();
+    void addFact();
 
     TSlFormLogic m_logic;
     std::shared_ptr<zorvan::IFileDialogs> m_dialogs;
