@@ -136,9 +136,8 @@ TEST_F(LayerWindow, TypedThicknessCountsOnlyAfterCalculate)
     EXPECT_TRUE(form->ResultLabel("lblTros")->styleSheet().isEmpty()); // a warm wall: no condensation
     EXPECT_GT(form->Protocol()->count(), 0);
 
-    // Printing and the measurements wait for their windows, and say so.
-    EXPECT_FALSE(form->Command("actPrint")->isEnabled());
-    EXPECT_FALSE(form->Command("actPrint")->toolTip().isEmpty());
+    // Printing works; the measurements wait for their window, and say so.
+    EXPECT_TRUE(form->Command("actPrint")->isEnabled());
     EXPECT_FALSE(form->Command("actAddFact")->isEnabled());
 }
 
