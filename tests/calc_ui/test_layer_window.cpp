@@ -136,9 +136,8 @@ TEST_F(LayerWindow, TypedThicknessCountsOnlyAfterCalculate)
     EXPECT_TRUE(form->ResultLabel("lblTros")->styleSheet().isEmpty()); // a warm wall: no condensation
     EXPECT_GT(form->Protocol()->count(), 0);
 
-    // Printing waits for its window, and says so.
-    EXPECT_FALSE(form->Command("actPrint")->isEnabled());
-    EXPECT_FALSE(form->Command("actPrint")->toolTip().isEmpty());
+    // Printing and the measurements are both there.
+    EXPECT_TRUE(form->Command("actPrint")->isEnabled());
     EXPECT_TRUE(form->Command("actAddFact")->isEnabled());
 }
 

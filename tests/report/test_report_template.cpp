@@ -158,6 +158,9 @@ TEST(ReportTemplateExpand, ValuesAreEscapedAndShownByKind)
         {"date", QDate(2024, 3, 5), "[V]", "05.03.2024"},
         {"null", QVariant(), "[V]", ""},
         {"not a number", std::numeric_limits<double>::quiet_NaN(), "[V]", ""},
+        {"the data set's own mark-up goes in as it is",
+            QVariant::fromValue(ReportMarkup {"<B>  20,0</B> м<sup>2</sup>"}), "[V:0.0]",
+            "<B>  20,0</B> м<sup>2</sup>"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

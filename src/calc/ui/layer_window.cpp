@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -24,16 +25,23 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QToolBox>
+#include <QToolButton>
 #include <QVBoxLayout>
 
+#include "calc/layer_picture_paint.h"
+#include "calc/layer_report.h"
 #include "calc/ui/fact_window.h"
 #include "calc/ui/floor_window.h"
 #include "calc/ui/material_windows.h"
+#include "model/paths.h"
 #include "platform/file_dialogs.h"
 #include "platform/numeric.h"
+#include "platform/settings_values.h"
 #include "platform/text_format.h"
+#include "platform/text_rules.h"
 #include "platform/ui/decimal_spin_box.h"
 #include "platform/ui/html_delegate.h"
+#include "platform/ui/report_preview.h"
 #include "platform/ui/widget_file_dialogs.h"
 #include "platform/user_interaction.h"
 #include "storage/layers_file.h"
@@ -342,8 +350,26 @@ TSlForm::TSlForm(const TFullKlimData* aKlimat, QWidget* aParent, std::shared_ptr
     addCommand(bar, QStringLiteral("actCalc"), QStringLiteral("Расчёт"), {}, &TSlForm::calculate);
     addCommand(bar, QStringLiteral("actSave"), QStringLiteral("Сохранить"), {}, &TSlForm::save);
     addCommand(bar, QStringLiteral("actOpen"), QStringLiteral("Открыть"), {}, &TSlForm::open);
-    addCommand(bar, QStringLiteral("actPrint"), QStringLiteral("Печать"),
-        QStringLiteral("Печать: отчёт теплотехнического расчёта пока не подготовлен"), nullptr);
+    {
+        // "Печать" prints the drawing; its menu offers the chart ("(схематично)") and the
+        // drawing. Which one a command prints follows from its caption.
+        QAction* print = bar->addAction(QStringLiteral("Печать"));
+        print->setObjectName(QStringLiteral("actPrint"));
+        print->setToolTip(QStringLiteral("Печать отчёта теплотехнического расчёта"));
+        m_printMenu = new QMenu(this);
+        m_printMenu->setObjectName(QStringLiteral("PrintMenu"));
+        QAction* chart = m_printMenu->addAction(QStringLiteral("График падения t (схематично)"));
+        chart->setObjectName(QStringLiteral("actPrint_Draw"));
+        QAction* drawing = m_printMenu->addAction(QStringLiteral("Рисунок слоёв и падение t"));
+        drawing->setObjectName(QStringLiteral("actPrint_Chart"));
+        m_printMenu->setDefaultAction(chart);
+        print->setMenu(m_printMenu);
+        if (auto* button = qobject_cast<QToolButton*>(bar->widgetForAction(print)))
+            button->setPopupMode(QToolButton::MenuButtonPopup);
+        for (QAction* command : {print, chart, drawing})
+            connect(command, &QAction::triggered, this,
+                [this, command] { run([this, command] { this->print(command); }); });
+    }
     addCommand(bar, QStringLiteral("actFloor"), QStringLiteral("Теплоусвоение полов"), {}, &TSlForm::openFloorWindow);
     addCommand(bar, QStringLiteral("actIsolation"), QStringLiteral("Изоляция"), {}, &TSlForm::insulation);
     addCommand(bar, QStringLiteral("actCopy"), QStringLiteral("Копировать"),
@@ -409,6 +435,16 @@ TSlForm::TSlForm(const TFullKlimData* aKlimat, QWidget* aParent, std::shared_ptr
     pages->setObjectName(QStringLiteral("pgcData"));
     pages->addTab(createConditionsPage(), QStringLiteral("Исходные данные"));
     pages->addTab(createResultsPage(), QStringLiteral("Результаты расчета"));
+    m_drawing = new TLayerPictureView([this](QSize aSize) {
+        return MakeLayerDrawingImage(&Layers(), aSize, palette().color(QPalette::Window), LayerPictureFont(font()));
+    });
+    m_drawing->setObjectName(QStringLiteral("imgSloi"));
+    pages->addTab(m_drawing, QStringLiteral("График падения t"));
+    m_chart = new TLayerPictureView([this](QSize aSize) {
+        return MakeLayerChartImage(ПостроитьГрафик(Layers()), aSize, LayerPictureFont(font()));
+    });
+    m_chart->setObjectName(QStringLiteral("chtGrT"));
+    pages->addTab(m_chart, kLayerChartTitle);
 
     auto* side = new QToolBox;
     side->setObjectName(QStringLiteral("SidePanels"));
@@ -434,6 +470,9 @@ TSlForm::TSlForm(const TFullKlimData* aKlimat, QWidget* aParent, std::shared_ptr
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(bar);
     layout->addWidget(main, 1);
+
+    CompanyName = settings::family::Компания.Read();
+    LogoFile = TPathForZorvan().LogoFile();
 
     if (auto* clipboard = QGuiApplication::clipboard())
         connect(clipboard, &QClipboard::dataChanged, this, [this] { updatePasteCommand(); });
@@ -687,6 +726,13 @@ void TSlForm::showResults()
     ResultLabel(QStringLiteral("lblTros"))->setStyleSheet(l.dewPointRed ? QStringLiteral("color: #ff0000") : QString());
     m_protocol->clear();
     m_protocol->addItems(m_logic.Protocol());
+    refreshPictures();
+}
+
+void TSlForm::refreshPictures()
+{
+    m_drawing->Refresh();
+    m_chart->Refresh();
 }
 
 void TSlForm::fillGrid()
@@ -850,6 +896,60 @@ void TSlForm::addFact()
         Layers(), [this] { LoadIshData(); }, NameWall, Path_Object, this);
 }
 
+void TSlForm::print(const QAction* aCommand)
+{
+    FПечататьГрафик = ContainsText(aCommand->text(), QStringLiteral("схема"));
+    m_printMenu->setDefaultAction(
+        Command(FПечататьГрафик ? QStringLiteral("actPrint_Draw") : QStringLiteral("actPrint_Chart")));
+    calculate();
+    // The picture is made at the size the template shows it, twice as fine for paper.
+    const QSize size(kLayerReportPictureWidth, kLayerReportPictureHeight);
+    const QFont font = LayerPictureFont(this->font());
+    const QImage picture = FПечататьГрафик ? MakeLayerChartImage(ПостроитьГрафик(Layers()), size, font, 2)
+                                           : MakeLayerDrawingImage(&Layers(), size, Qt::white, font, 2);
+    TLayerReportInfo info = LayerReportInfo(Shifr, NameWall);
+    info.company = CompanyName;
+    info.logo = LogoFile;
+    PreparedReport prepared = PrepareLayerReport(Layers(), RezData(), info, picture);
+    if (prepared.outcome != ReportOutcome::Ready || !prepared.document) {
+        UserInteraction().MessageBox(QStringLiteral("Zorvan"), LayerReportMissingMessage(LayerReportInstalledFolder()),
+            MessageKind::Error, {MessageAnswer::Ok});
+        return;
+    }
+    if (OnReportPreview) {
+        OnReportPreview(std::move(prepared.document), picture);
+        return;
+    }
+    ShowReportPreview(std::move(prepared.document), *m_dialogs, this, Path_Object);
+}
+
+// ---- The pictures --------------------------------------------------------------------
+
+TLayerPictureView::TLayerPictureView(TMaker aMaker, QWidget* aParent)
+    : QWidget(aParent)
+    , m_maker(std::move(aMaker))
+{
+    setMinimumSize(200, 120);
+}
+
+void TLayerPictureView::Refresh()
+{
+    m_picture = m_maker(size());
+    update();
+}
+
+void TLayerPictureView::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.drawImage(QPoint(0, 0), m_picture);
+}
+
+void TLayerPictureView::resizeEvent(QResizeEvent* aEvent)
+{
+    QWidget::resizeEvent(aEvent);
+    Refresh();
+}
+
 // ---- The opener ----------------------------------------------------------------------
 
 bool TLayersForWall::Execute(TLayersB& aLayers, const TFullKlimData& aKlimClass, const QString& aPath_Object,
@@ -862,6 +962,7 @@ bool TLayersForWall::Execute(TLayersB& aLayers, const TFullKlimData& aKlimClass,
         TSlForm form(&klimat, m_parent);
         form.Path_Object = aPath_Object;
         form.NameWall = aNameWall;
+        form.Shifr = Shifr;
         const TLayersB* source = OnGetLayersData ? OnGetLayersData() : &aLayers;
         if (source)
             form.Layers().Assign(*source);

@@ -5,6 +5,7 @@
 // copy of the composition; nothing reaches the opener until "Применить".
 
 #include <QDialog>
+#include <QImage>
 #include <QPointer>
 
 #include <functional>
@@ -15,6 +16,7 @@
 
 class QAction;
 class QComboBox;
+class QMenu;
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -26,6 +28,7 @@ class TSlGridModel;
 
 namespace zorvan {
 class IFileDialogs;
+class ReportDocument;
 namespace storage {
 class IZorvanClipboard;
 }
@@ -42,6 +45,25 @@ public:
 // Qt's rich text knows no "clred" or "clgreen": the colour names of the label texts
 // become colours it knows.
 QString QtRichTextColours(const QString& aText);
+
+// A picture of the window (the drawing or the chart) made at the widget's size: remade
+// when the widget is resized and when the window asks after a calculation.
+class TLayerPictureView : public QWidget {
+    Q_OBJECT
+public:
+    using TMaker = std::function<QImage(QSize aSize)>;
+    explicit TLayerPictureView(TMaker aMaker, QWidget* aParent = nullptr);
+    void Refresh();
+    const QImage& Picture() const { return m_picture; }
+
+protected:
+    void paintEvent(QPaintEvent* aEvent) override;
+    void resizeEvent(QResizeEvent* aEvent) override;
+
+private:
+    TMaker m_maker;
+    QImage m_picture;
+};
 
 class TSlForm : public QDialog, public ISlForm {
     Q_OBJECT
@@ -60,6 +82,18 @@ public:
     // The construction's name and the folder the file dialogs start in.
     QString NameWall;
     QString Path_Object;
+    // What the report's header shows: the project's file, and the company and logo
+    // (taken from the settings when the window is made).
+    QString Shifr;
+    QString CompanyName;
+    QString LogoFile;
+
+    // Where a prepared report goes, with the picture it carries; empty: the print
+    // preview. Tests put a double here.
+    std::function<void(std::unique_ptr<zorvan::ReportDocument> aDocument, const QImage& aPicture)> OnReportPreview;
+    // The report shows the chart (true) or the drawing (false): set by the print
+    // command from its caption.
+    bool ПечататьГрафик() const { return FПечататьГрафик; }
 
     // Fills the conditions from the composition, reads them back, calculates and fills
     // the grid. A failure (no climate record) is shown and the window stays as it was.
@@ -80,6 +114,9 @@ public:
     QPushButton* AirGapInsert() const { return m_gapInsert; }
     QListWidget* Protocol() const { return m_protocol; }
     TfrmPol* FloorWindow() const { return m_floor; }
+    TLayerPictureView* DrawingView() const { return m_drawing; }
+    TLayerPictureView* ChartView() const { return m_chart; }
+    QMenu* PrintMenu() const { return m_printMenu; }
 
     // The cell's name button: the material replacement for the layer at grid row aRow.
     void ReplaceMaterial(int aRow);
@@ -113,6 +150,10 @@ private:
     void insertLayer();
     void openFloorWindow();
     void addFact();
+    // "Печать" and the two entries of its menu: the chart when the command's caption
+    // contains "схема", the drawing otherwise.
+    void print(const QAction* aCommand);
+    void refreshPictures();
 
     TSlFormLogic m_logic;
     std::shared_ptr<zorvan::IFileDialogs> m_dialogs;
@@ -143,6 +184,10 @@ private:
     QPushButton* m_gapInsert = nullptr;
     QListWidget* m_protocol = nullptr;
     QPointer<TfrmPol> m_floor;
+    TLayerPictureView* m_drawing = nullptr;
+    TLayerPictureView* m_chart = nullptr;
+    QMenu* m_printMenu = nullptr;
+    bool FПечататьГрафик = true;
 };
 
 // Opens the layer window modally on a copy of a composition.
@@ -159,6 +204,8 @@ public:
     std::function<void(TLayersB& aSloi)> OnSetLayersData;
     // Called with the window before it is shown (the tests drive it from here).
     std::function<void(TSlForm&)> OnShowing;
+    // The project's file, which the window's report names as its object.
+    QString Shifr;
 
     // The window on a copy of aLayers (or of OnGetLayersData's composition) and of the
     // climate record; with "Применить", aLayers and aLayrsResult receive the window's

@@ -34,6 +34,14 @@
 
 namespace zorvan {
 
+// A value that is ready mark-up of the data set's own ("<B>  20,0</B> °С",
+// "м<sup>2</sup>"): the report inserts it unescaped and a pattern does not apply, so
+// whoever builds it escapes every user text inside it (zorvan::HtmlEscape). A total
+// counts it as 0.
+struct ReportMarkup {
+    QString html;
+};
+
 // One data set: rows walked first/next/end, values read by field name.
 class IReportDataSet {
 public:
@@ -64,7 +72,8 @@ public:
     //    gives a pattern ("[UDSRoom.Temp:0.#]");
     //  - integers: as a whole number; bool: "Да"/"Нет";
     //  - QDate / QDateTime: "dd.MM.yyyy" / "dd.MM.yyyy hh:mm";
-    //  - an invalid (null) QVariant: empty.
+    //  - an invalid (null) QVariant: empty;
+    //  - ReportMarkup: its mark-up as it is (the data set escaped any user text in it).
     // Only called when Eof() is false.
     virtual std::optional<QVariant> Value(const QString& field) const = 0;
 };
@@ -147,3 +156,5 @@ private:
 };
 
 } // namespace zorvan
+
+Q_DECLARE_METATYPE(zorvan::ReportMarkup)

@@ -422,6 +422,8 @@ QString FieldHtml(const std::optional<QVariant>& value, const QString& pattern)
 {
     if (!value)
         return {};
+    if (value->metaType() == QMetaType::fromType<ReportMarkup>())
+        return value->value<ReportMarkup>().html;
     QString html = ReportHtmlEscape(ReportValueText(*value, pattern));
     // Remarks come with several lines; HTML would run them together.
     html.replace(QLatin1String("\r\n"), QLatin1String("<br/>"));
@@ -660,6 +662,8 @@ QString ReportValueText(const QVariant& value, const QString& pattern)
 {
     if (!value.isValid() || value.isNull())
         return {};
+    if (value.metaType() == QMetaType::fromType<ReportMarkup>())
+        return value.value<ReportMarkup>().html;
     switch (value.typeId()) {
     case QMetaType::QString: return value.toString();
     case QMetaType::Bool: return value.toBool() ? QStringLiteral("Да") : QStringLiteral("Нет");

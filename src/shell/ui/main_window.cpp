@@ -181,7 +181,9 @@ TZorvanMainForm::TZorvanMainForm(std::shared_ptr<IAPPZorvanSettings> aAppSetting
     services.freeLayerCalculation = [this] {
         TLayersB layers;
         TLayrsResult result;
-        TLayersForWall(this).Execute(
+        TLayersForWall opener(this);
+        opener.Shifr = Project()->FilePoject;
+        opener.Execute(
             layers, *Project()->FullKlimData(), QFileInfo(Project()->FilePoject).absolutePath(), QString(), result);
     };
     services.materialBaseEditor = [this] { ShowMaterialBaseEditor(this); };
@@ -412,8 +414,10 @@ QWidget* TZorvanMainForm::CreateConstructionPage()
     context.chooseWindow = [this] { return ChooseWindowFromBase(this); };
     context.calculateLayers = [this](TLayersB& aCopy, const TOgragKonstr& aKonstr) -> std::optional<double> {
         TLayrsResult result;
-        if (!TLayersForWall(this).Execute(aCopy, *Project()->FullKlimData(),
-                QFileInfo(Project()->FilePoject).absolutePath(), aKonstr.Name, result))
+        TLayersForWall opener(this);
+        opener.Shifr = Project()->FilePoject;
+        if (!opener.Execute(aCopy, *Project()->FullKlimData(), QFileInfo(Project()->FilePoject).absolutePath(),
+                aKonstr.Name, result))
             return std::nullopt;
         return result.ФактТермичСопрСтены;
     };

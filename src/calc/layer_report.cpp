@@ -1,0 +1,157 @@
+#include "calc/layer_report.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+
+#include <algorithm>
+#include <memory>
+
+#include "calc/layer_picture_paint.h"
+#include "model/paths.h"
+#include "platform/folders.h"
+#include "platform/settings_values.h"
+#include "platform/text_format.h"
+
+using namespace Qt::StringLiterals;
+using zorvan::Format;
+using zorvan::ReportMarkup;
+
+namespace {
+
+// A number in bold by a format ("<B>%8.1f</B>") with what follows it: mark-up the report
+// renders as it is. Only numbers and our own units go in here.
+QVariant Bold(const char* aFormat, double aValue, const QString& aAfter = {})
+{
+    return QVariant::fromValue(ReportMarkup {Format(QString::fromUtf8(aFormat), {aValue}) + aAfter});
+}
+
+const QString kDegrees = u" °С"_s;
+const QString kResistance = u"(м<sup>2</sup>°С)/Вт"_s;
+
+QVariant Resistance(double aValue)
+{
+    return Bold("<B>%8.2f</B>", aValue, kResistance);
+}
+
+} // namespace
+
+TLayerReportInfo LayerReportInfo(const QString& aShifr, const QString& aNameWall)
+{
+    TLayerReportInfo info;
+    info.company = zorvan::settings::family::Компания.Read();
+    info.object = aShifr;
+    info.logo = TPathForZorvan().LogoFile();
+    const QFileInfo program(QCoreApplication::applicationFilePath());
+    if (program.exists())
+        info.programDate = program.lastModified().date();
+    info.nameWall = aNameWall;
+    return info;
+}
+
+void FillLayerReport(const TLayersB& aLayers, const TLayrsResult& aResult, const TLayerReportInfo& aInfo,
+    const QImage& aPicture, zorvan::ReportSource& aSource)
+{
+    const TLayersB& l = aLayers;
+    auto conditions = std::make_shared<zorvan::ReportTableDataSet>(u"frxСлои"_s,
+        QStringList {u"Организация"_s, u"Объект"_s, u"Логотип"_s, u"ВерсияПрограммы"_s, u"ТипЗданияСтр"_s,
+            u"ОгрДляКоэфNСтр"_s, u"ОтноситВлажнПомещ"_s, u"АлфаВнутр"_s, u"АлфаНар"_s, u"ТемперВнутр"_s, u"ТемперНар"_s,
+            u"ТемперСмежного"_s, u"ТемпНаПоверНаруж"_s, u"ТемпОтопитПериод"_s, u"ТемпНаПоверОтПомещ"_s,
+            u"ОтопитПериод"_s, u"МаксСкорВетр"_s, u"МинСкорВетр"_s, u"ВысотЗдания"_s, u"НорПопВоздПрон"_s,
+            u"КоэфТеплоотдВнутрПоверх"_s, u"МаксСуммСолнРад"_s, u"СредЗначСуммСолнРад"_s, u"КоэфПоглМатНарПов"_s,
+            u"МаксАмплТемпНарВоз"_s, u"CредТемпИюль"_s, u"ПредДопусПриращВлажн"_s, u"КоэфОднородн"_s, u"Автор"_s,
+            u"ЕстьСмежноеПомещ"_s, u"ТипПомещДляВлажн"_s, u"ОгрДляПривСопрСтр"_s, u"ОгрДляТемперПерпадаСтр"_s,
+            u"Рисунок"_s});
+    conditions->AddRow({aInfo.company, aInfo.object, aInfo.logo,
+        aInfo.programDate.isValid() ? QVariant(aInfo.programDate) : QVariant(), l.ТипЗданияСтр,
+        Format(u"%s (тип: %s)"_s, {aInfo.nameWall, l.ИмяОграждения()}),
+        Bold("<B>%8.0f</B>", l.ОтноситВлажнПомещ, u" %"_s), l.АлфаВнутр(), l.АлфаНар(),
+        Bold("<B>%8.0f</B>", l.ТемперВнутр, kDegrees), Bold("<B>%8.0f</B>", l.ТемперНар, kDegrees),
+        Bold("<B>%8.1f</B>", l.ТемперСмежного, kDegrees), Bold("<B>%8.1f</B>", l.ТемпНаПоверНаруж(), kDegrees),
+        Bold("<B>%8.1f</B>", l.ТемпОтопитПериод, kDegrees), Bold("<B>%8.1f</B>", l.ТемпНаПоверОтПомещ()),
+        Bold("<B>%8.0f</B>", l.ОтопитПериод, u" сут/год"_s), l.МаксСкорВетр, l.МинСкорВетр, l.ВысотЗдания,
+        l.НорПопВоздПрон, l.КоэфТеплоотдВнутрПоверх, l.МаксСуммСолнРад, l.СредЗначСуммСолнРад, l.КоэфПоглМатНарПов,
+        l.МаксАмплТемпНарВоз, l.CредТемпИюль, l.ПредДопусПриращВлажн, l.КоэфОднородн(), l.Автор, l.ЕстьСмежноеПомещ(),
+        QVariant(), QVariant(), QVariant(), aPicture.isNull() ? QVariant() : QVariant(ImageDataUrl(aPicture))});
+    aSource.AddDataSet(conditions);
+
+    const TLayrsResult& r = aResult;
+    auto results = std::make_shared<zorvan::ReportTableDataSet>(u"frxСлоиРез"_s,
+        QStringList {u"ТермСопротТребМакс"_s, u"ТермСопротТребСанГиг"_s, u"ТермСопротТребЭнергоЭф"_s,
+            u"ТермичСопротРасчётн"_s, u"ФактТермичСопрСтены"_s, u"ГСОП"_s, u"ТемпТочкиРосы"_s,
+            u"ТемпНаВнутрПоверхНарУгла"_s, u"ТемпНаВнутрПовОгр"_s, u"ТемпНарПовОгр"_s, u"ТребСопрВоздПрон"_s,
+            u"ПерепадТемперПоверхн"_s, u"КоэфN"_s, u"КолВоздуха"_s, u"ТребуемПаропрониц"_s, u"КолПара"_s,
+            u"НормАмплКолеб"_s, u"РасчётАмплКолеб"_s, u"ФактТеплПоток"_s, u"РасчСопрПаропр"_s, u"ТребСопрПаропр"_s});
+    results->AddRow({Resistance(std::max(r.ТермСопротТребСанГиг, r.ТермСопротТребЭнергоЭф)),
+        Resistance(r.ТермСопротТребСанГиг), Resistance(r.ТермСопротТребЭнергоЭф), Resistance(r.ТермичСопротРасчётн()),
+        Resistance(r.ФактТермичСопрСтены), Bold("<B>%8.0f</B>", r.ГСОП, u" °С*сут/год"_s),
+        Bold("<B>%8.1f</B>", r.ТемпТочкиРосы, kDegrees), Bold("<B>%8.1f</B>", r.ТемпНаВнутрПоверхНарУгла, kDegrees),
+        Bold("<B>%8.1f</B>", r.ТемпНаВнутрПовОгр, kDegrees), Bold("<B>%8.1f</B>", r.ТемпНарПовОгр, kDegrees),
+        Bold("<B>%8.1f</B>", r.ТребСопрВоздПрон, kDegrees), Bold("<B>%8.1f</B>", r.ПерепадТемперПоверхн, kDegrees),
+        Bold("<B>%8.1f</B>", r.КоэфN), Bold("<B>%8.1f</B>", r.КолВоздуха), Bold("<B>%8.1f</B>", r.ТребуемПаропрониц),
+        Bold("<B>%8.1f</B>", r.КолПара), Bold("<B>%8.1f</B>", r.НормАмплКолеб), Bold("<B>%8.1f</B>", r.РасчётАмплКолеб),
+        Bold("<B>%8.2f</B>", r.ФактТеплПоток), Bold("<B>%8.2f</B>", r.РасчСопрПаропр),
+        Bold("<B>%8.2f</B>", r.ТребСопрПаропр)});
+    aSource.AddDataSet(results);
+
+    auto layers = std::make_shared<zorvan::ReportTableDataSet>(u"frxСлоиЛист"_s,
+        QStringList {u"N"_s, u"Наименование"_s, u"Толщина"_s, u"ТемпНаПоверОтПомещ"_s, u"Теплопроводность"_s,
+            u"КоэфПаропрониц"_s, u"КоэфТеплоусв"_s, u"Воздухопрониц"_s, u"Паропроницание"_s, u"ПредыдущТолщина"_s,
+            u"ТермСопротивДо"_s, u"ПаропронОтУлицыДоЭтого"_s, u"ТемпПлоскМаксУвлаж"_s, u"ТемпНаПоверОтУлицы"_s,
+            u"Утеплитель"_s});
+    for (int i = 0; i < l.Count(); ++i) {
+        const TLayer* layer = l.Items(i);
+        const auto two = [](double aValue) { return Bold("<B>%8.2f</B>", aValue); };
+        layers->AddRow({i + 1, layer->Наименование, Bold("<B>%8.0f</B>", layer->Толщина),
+            two(layer->ТемпНаПоверОтПомещ), two(zorvan::ShortestAsDouble(layer->Теплопроводность)),
+            two(zorvan::ShortestAsDouble(layer->КоэфПаропрониц)), two(layer->КоэфТеплоусв),
+            two(zorvan::ShortestAsDouble(layer->Воздухопроницаемость)),
+            two(zorvan::ShortestAsDouble(layer->КоэфПаропрониц)), two(zorvan::ShortestAsDouble(layer->ПредыдушТолщина)),
+            two(layer->ТермСопротивДо), two(layer->ПаропронОтУлицыДоЭтого), two(layer->ТемпПлоскМаксУвлаж),
+            two(layer->ТемпНаПоверОтУлицы), layer->Утиплитель ? u"утеплитель"_s : QString()});
+    }
+    aSource.AddDataSet(layers);
+}
+
+QStringList LayerReportFolders()
+{
+    TPathForZorvan paths;
+    QStringList folders;
+    for (const QString& folder : {paths.Path_BaseUser(), paths.Path_BaseInstal(), zorvan::ProgramBaseFolder()})
+        if (!folder.isEmpty())
+            folders.append(folder);
+    return folders;
+}
+
+QString LayerReportInstalledFolder()
+{
+    QString folder = TPathForZorvan().Path_BaseInstal();
+    if (folder.isEmpty())
+        folder = zorvan::ProgramBaseFolder();
+    if (!folder.isEmpty() && !folder.endsWith(u'/'))
+        folder += u'/';
+    return folder;
+}
+
+QString LayerReportMissingMessage(const QString& aFolder)
+{
+    return u"Ошибка загрузки файла - "_s + aFolder + zorvan::ReportTemplateFileName(kLayerReportName)
+        + u" Шаблон не доступен."_s;
+}
+
+zorvan::PreparedReport PrepareLayerReport(const TLayersB& aLayers, const TLayrsResult& aResult,
+    const TLayerReportInfo& aInfo, const QImage& aPicture, const QStringList& aFolders)
+{
+    zorvan::ReportSource source;
+    FillLayerReport(aLayers, aResult, aInfo, aPicture, source);
+    zorvan::ReportRequest request;
+    request.reportName = kLayerReportName;
+    request.folders = aFolders.isEmpty() ? LayerReportFolders() : aFolders;
+    request.title = aInfo.nameWall.isEmpty() ? kLayerReportName : kLayerReportName + u" - "_s + aInfo.nameWall;
+    request.author = TAppVer::AppName() + u" "_s + TAppVer::Ver() + u" (Kelmar)"_s;
+    zorvan::PreparedReport prepared = zorvan::PrepareReport(request, source);
+    if (prepared.document)
+        prepared.document->SetCreated(QDateTime::currentDateTime());
+    return prepared;
+}
