@@ -21,9 +21,12 @@
 #include <QVBoxLayout>
 
 #include "passport_sp50/passport_factory.h"
+#include "passport_sp50/passport_reports.h"
 #include "platform/text_format.h"
 #include "platform/ui/decimal_spin_box.h"
 #include "platform/ui/html_delegate.h"
+#include "platform/ui/report_preview.h"
+#include "platform/ui/widget_file_dialogs.h"
 #include "platform/ui/window_geometry.h"
 #include "platform/user_interaction.h"
 
@@ -159,6 +162,23 @@ TfrmEnPasp::TfrmEnPasp(QWidget* aOwner, const QString& aBaseFolder)
     m_title->setStyleSheet(u"color: white; font-family: 'Segoe UI'; font-size: 16pt; font-weight: bold;"_s);
     bandLayout->addWidget(menuButton);
     bandLayout->addWidget(m_title, 1);
+    // Appendix D at a click, the further appendices from its menu; the items share one
+    // handler and tell themselves apart by their tag.
+    m_appendix = new QToolButton(band);
+    m_appendix->setObjectName(u"btnAppendix"_s);
+    m_appendix->setText(u"Приложение Д СП"_s);
+    m_appendix->setToolTip(u"Предварительный просмотр Приложения Д СП"_s);
+    m_appendix->setPopupMode(QToolButton::MenuButtonPopup);
+    m_appendix->setStyleSheet(u"color: white;"_s);
+    m_appendixMenu = new QMenu(m_appendix);
+    for (int tag = 1; tag <= 24; ++tag) {
+        QAction* item = m_appendixMenu->addAction(tag == 1 ? u"Титульный лист"_s : u"Приложение %1"_s.arg(tag));
+        item->setData(tag);
+        connect(item, &QAction::triggered, this, [this, item] { AppendixItemClick(item->data().toInt()); });
+    }
+    m_appendix->setMenu(m_appendixMenu);
+    connect(m_appendix, &QToolButton::clicked, this, [this] { PrintReport(kEnPaspAppendixDReport); });
+    bandLayout->addWidget(m_appendix);
     root->addWidget(band);
 
     auto* body = new QHBoxLayout;
@@ -243,6 +263,8 @@ TfrmEnPasp::TfrmEnPasp(QWidget* aOwner, const QString& aBaseFolder)
         [this, tsPokaz] { ShowPage(tsPokaz, Action(u"actPokaz"_s)); });
     command("actProt", u"Протокол"_s, {}, QStyle::SP_FileDialogStart,
         [this] { ShowPage(m_protocol, Action(u"actProt"_s)); });
+    command("actPrint", u"Печать ПЗ и приложения Д"_s, u"Предварительный просмотр ПЗ и Приложения Д СП"_s,
+        QStyle::SP_FileDialogNewFolder, [this] { PrintReport(kEnPaspNoteReport); });
     command("actReLoad", u"Восстановить"_s, u"Восстановить значения"_s, QStyle::SP_BrowserReload, [this] {
         LoadDataToGrid(fДанныеЭнергоПаспорта);
         ShowPage(m_tsOD, nullptr);
@@ -338,6 +360,35 @@ void TfrmEnPasp::LoadProtokol(const std::shared_ptr<IZorvanGetProtocol>& aProtoc
     }
     for (const TEnPaspGrids::TProtocolPage& page : TEnPaspGrids::ProtocolPages(aProtocol))
         m_protocol->addTab(ProtocolEditor(page.lines, m_protocol), page.title);
+}
+
+void TfrmEnPasp::PrintReport(const QString& aReportName)
+{
+    std::unique_ptr<zorvan::ReportDocument> document;
+    zorvan::RunShowingFailure([&] {
+        document = RunEnPaspReport(aReportName, fДанныеЭнергоПаспорта, EnPaspReportFolders(),
+            [this] { return LoadGridToData(fДанныеЭнергоПаспорта); });
+    });
+    if (!document)
+        return;
+    if (m_preview) {
+        m_preview(std::move(document));
+        return;
+    }
+    WidgetFileDialogs dialogs(this);
+    zorvan::ShowReportPreview(std::move(document), dialogs, this);
+}
+
+void TfrmEnPasp::AppendixItemClick(int aTag)
+{
+    if (aTag == 24) {
+        zorvan::UserInteraction().MessageBox(
+            u"Zorvan"_s, kEnPaspAppendix24Message, zorvan::MessageKind::Information, {zorvan::MessageAnswer::Ok});
+        return;
+    }
+    const QString report = EnPaspAppendixReport(aTag);
+    if (!report.isEmpty())
+        PrintReport(report);
 }
 
 void TfrmEnPasp::closeEvent(QCloseEvent* aEvent)

@@ -3,14 +3,18 @@
 // on five pages, and one page per protocol kind with lines. The user corrects values
 // in the grids; "Закрыть" writes the corrected cells back into the record and closes,
 // closing through the frame writes nothing. Modeless; every ShowEnPasp opens a new
-// window, freed when it closes.
+// window, freed when it closes. "Печать ПЗ и приложения Д", the split button
+// "Приложение Д СП" and its menu of appendices run the printed forms
+// (passport_reports.h) and show them in the print preview.
 
 #include <QList>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 
 #include "passport_sp50/passport_grids.h"
+#include "platform/report/report_document.h"
 
 class QAction;
 class QStackedWidget;
@@ -19,6 +23,7 @@ class QTableView;
 class QLabel;
 class QToolButton;
 class QFrame;
+class QMenu;
 
 class TfrmEnPasp : public QWidget {
     Q_OBJECT
@@ -40,6 +45,19 @@ public:
     QAction* Action(const QString& aName) const;
     QStackedWidget* Pages() const { return m_pages; }
     QTabWidget* ProtocolPages() const { return m_protocol; }
+    QToolButton* AppendixButton() const { return m_appendix; }
+    QMenu* AppendixMenu() const { return m_appendixMenu; }
+
+    // A report run: the template of that report from the base folders, the grids written
+    // back, the report shown in the preview (see RunEnPaspReport).
+    void PrintReport(const QString& aReportName);
+    // The items of the appendix menu by their tag: 1 the title page, 2..23 the user's
+    // appendices, 24 a message instead of a report.
+    void AppendixItemClick(int aTag);
+
+    // Where a ready report goes: the print preview unless replaced (tests).
+    using TReportPreview = std::function<void(std::unique_ptr<zorvan::ReportDocument>)>;
+    void SetReportPreview(TReportPreview aPreview) { m_preview = std::move(aPreview); }
 
 protected:
     void closeEvent(QCloseEvent* aEvent) override;
@@ -61,4 +79,7 @@ private:
     QFrame* m_panel = nullptr;
     QWidget* m_tsOD = nullptr;
     bool m_panelOpen = true;
+    QToolButton* m_appendix = nullptr;
+    QMenu* m_appendixMenu = nullptr;
+    TReportPreview m_preview;
 };

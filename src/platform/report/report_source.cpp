@@ -98,7 +98,7 @@ std::optional<QString> ReportSource::ResolveField(const QString& dataSet, const 
                 return declared;
         }
     }
-    return std::nullopt;
+    return entry->dataSet->MatchField(field);
 }
 
 std::optional<QVariant> ReportSource::FieldValue(const QString& dataSet, const QString& field) const

@@ -76,6 +76,16 @@ public:
     //  - ReportMarkup: its mark-up as it is (the data set escaped any user text in it).
     // Only called when Eof() is false.
     virtual std::optional<QVariant> Value(const QString& field) const = 0;
+
+    // A data set whose names follow a rule of their own (some compared without regard
+    // to case, the rest exactly) answers here with the declared spelling of a name the
+    // template spells differently; asked only after the exact spelling and the case rule
+    // given to AddDataSet found nothing. std::nullopt: no such field.
+    virtual std::optional<QString> MatchField(const QString& field) const
+    {
+        (void)field;
+        return std::nullopt;
+    }
 };
 
 // How the names of variables or of one data set's fields compare.

@@ -428,6 +428,7 @@ QString FieldHtml(const std::optional<QVariant>& value, const QString& pattern)
     // Remarks come with several lines; HTML would run them together.
     html.replace(QLatin1String("\r\n"), QLatin1String("<br/>"));
     html.replace(QLatin1Char('\n'), QLatin1String("<br/>"));
+    html.replace(QLatin1Char('\r'), QLatin1String("<br/>"));
     return html;
 }
 
