@@ -409,7 +409,7 @@ QString NumberText(double aValue, const QString& aFormat)
 
 QString DateText(const QDateTime& aDate)
 {
-    return QLocale::system().toString(aDate, QLocale::ShortFormat);
+    return QLocale().toString(aDate, QLocale::ShortFormat);
 }
 
 std::shared_ptr<IМодифКонструция> Construction(IДанЭнергоПаспорта& aRecord, TTarget aTarget, int aIndex)
@@ -440,7 +440,7 @@ QString TEnPaspGrid::SetText(int aRow, int aColumn, const QString& aText)
     TCell& cell = rows[aRow][aColumn];
     const QString text = cell.editor == TEditor::Memo ? aText : TrimText(aText);
     if (cell.target == TTarget::Date) {
-        if (!QLocale::system().toDateTime(text, QLocale::ShortFormat).isValid())
+        if (!QLocale().toDateTime(text, QLocale::ShortFormat).isValid())
             return u"«%1»: «%2» не дата."_s.arg(RowCaption(*this, aRow), text);
     } else if (!cell.format.isEmpty()) {
         const std::optional<double> value = ParseFloat(text);
@@ -549,7 +549,7 @@ QString TEnPaspGrids::LoadGridToData(IДанЭнергоПаспорта& aRecor
                 if (!cell.changed || (cell.glazing && !byName))
                     continue;
                 if (cell.target == TTarget::Date) {
-                    aRecord.SetДатаЗаполнения(QLocale::system().toDateTime(cell.text, QLocale::ShortFormat));
+                    aRecord.SetДатаЗаполнения(QLocale().toDateTime(cell.text, QLocale::ShortFormat));
                     continue;
                 }
                 if (cell.target == TTarget::Field) {

@@ -1000,8 +1000,7 @@ zorvan::ReportSource EnPaspReportSource(const std::shared_ptr<IДанЭнерг�
     if (aRecord) {
         IДанЭнергоПаспорта& record = *aRecord;
         const TRecordValues r(record);
-        pz.insert(
-            u"ДатаЗаполнения"_s, QLocale::system().toString(record.GetДатаЗаполнения().date(), QLocale::ShortFormat));
+        pz.insert(u"ДатаЗаполнения"_s, QLocale().toString(record.GetДатаЗаполнения().date(), QLocale::ShortFormat));
         for (int i = 0; i < static_cast<int>(std::size(kValueNames)); ++i) {
             const auto index = static_cast<V>(i);
             if (index == V::enКолИнфВоздЖилЛК)

@@ -294,7 +294,7 @@ TEST_F(PassportReportsTest, RecordValuesByTheirNames)
     EXPECT_EQ(pz(U("РасчКолЖителей")).typeId(), QMetaType::Double);
     EXPECT_DOUBLE_EQ(pz(U("РасчКолЖителей")).toDouble(), 4);
     EXPECT_DOUBLE_EQ(pz(U("ГСОП")).toDouble(), 4943.4);
-    EXPECT_EQ(pz(U("ДатаЗаполнения")), QVariant(QLocale::system().toString(QDate(2024, 3, 1), QLocale::ShortFormat)));
+    EXPECT_EQ(pz(U("ДатаЗаполнения")), QVariant(QLocale().toString(QDate(2024, 3, 1), QLocale::ShortFormat)));
     EXPECT_EQ(pz(U("НаселенныйПункт")), QVariant(U("Тверь")));
     EXPECT_DOUBLE_EQ(pz(U("ВеличСолнечРадВЗ")).toDouble(), 1200);
     // "Строка…" names compare without regard to case, all others exactly.
@@ -312,6 +312,17 @@ TEST_F(PassportReportsTest, RecordValuesByTheirNames)
     ASSERT_NE(bySection, nullptr);
     bySection->First();
     EXPECT_TRUE(bySection->Eof());
+}
+
+// The program runs with a Russian default locale, whatever the machine's: the date is
+// never written with English month names.
+TEST_F(PassportReportsTest, FillingDateInTheProgramsLocale)
+{
+    const QLocale before;
+    QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
+    const QVariant date = pz(U("ДатаЗаполнения"));
+    QLocale::setDefault(before);
+    EXPECT_EQ(date, QVariant(U("01.03.2024")));
 }
 
 TEST_F(PassportReportsTest, ConstructionsWithTheirSharesAndEndOfData)

@@ -61,7 +61,7 @@ public:
         case TEditor::Date: {
             auto* edit = new QDateTimeEdit(aParent);
             edit->setCalendarPopup(true);
-            edit->setDisplayFormat(QLocale::system().dateTimeFormat(QLocale::ShortFormat));
+            edit->setDisplayFormat(QLocale().dateTimeFormat(QLocale::ShortFormat));
             return edit;
         }
         case TEditor::Whole:
@@ -80,7 +80,7 @@ public:
         if (auto* box = qobject_cast<QComboBox*>(aEditor)) {
             box->setCurrentIndex(box->findText(text));
         } else if (auto* edit = qobject_cast<QDateTimeEdit*>(aEditor)) {
-            edit->setDateTime(QLocale::system().toDateTime(text, QLocale::ShortFormat));
+            edit->setDateTime(QLocale().toDateTime(text, QLocale::ShortFormat));
         } else if (auto* spin = qobject_cast<TDecimalSpinBox*>(aEditor)) {
             if (const std::optional<double> value = zorvan::ParseFloat(text))
                 spin->setValue(*value);
@@ -97,7 +97,7 @@ public:
                 return;
             text = box->currentText();
         } else if (auto* edit = qobject_cast<QDateTimeEdit*>(aEditor)) {
-            text = QLocale::system().toString(edit->dateTime(), QLocale::ShortFormat);
+            text = QLocale().toString(edit->dateTime(), QLocale::ShortFormat);
         } else if (auto* spin = qobject_cast<TDecimalSpinBox*>(aEditor)) {
             text = zorvan::FormatFloat(u"0.##########"_s, spin->value());
         } else if (auto* line = qobject_cast<QLineEdit*>(aEditor)) {
