@@ -521,3 +521,273 @@ bool VarIsDouble(const QString& text, double& value)
 }
 
 } // namespace zorvan::xml
+
+namespace zorvan::xml {
+
+namespace {
+
+// What the writer hands its sink at a time, and what it keeps at most beyond that.
+constexpr qsizetype kFlushSize = 64 * 1024;
+
+class NodeWriter : public pugi::xml_writer {
+public:
+    explicit NodeWriter(DocumentWriter& writer, void (*put)(DocumentWriter&, const char*, std::size_t))
+        : m_writer(writer)
+        , m_put(put)
+    {
+    }
+    void write(const void* data, size_t size) override { m_put(m_writer, static_cast<const char*>(data), size); }
+
+private:
+    DocumentWriter& m_writer;
+    void (*m_put)(DocumentWriter&, const char*, std::size_t);
+};
+
+// The characters pugixml escapes in an attribute's text: the control characters, the
+// ampersand, "<" and the quotation mark.
+constexpr bool EscapedInAttribute(unsigned char c)
+{
+    return c < 0x20 || c == '&' || c == '<' || c == '"';
+}
+
+} // namespace
+
+DocumentWriter::DocumentWriter(Sink sink, void* context)
+    : m_sink(sink)
+    , m_context(context)
+{
+}
+
+char* DocumentWriter::room(std::size_t size)
+{
+    const qsizetype used = m_bytes.size();
+    const qsizetype needed = used + static_cast<qsizetype>(size);
+    if (needed > m_bytes.capacity())
+        m_bytes.reserve(std::max<qsizetype>(needed, std::max<qsizetype>(2 * m_bytes.capacity(), 4096)));
+    m_bytes.resize(needed);
+    return m_bytes.data() + used;
+}
+
+void DocumentWriter::put(const char* text, std::size_t size)
+{
+    std::memcpy(room(size), text, size);
+}
+
+void DocumentWriter::flushIfFull()
+{
+    if (m_sink && m_bytes.size() >= kFlushSize) {
+        m_sink(m_context, m_bytes.constData(), static_cast<std::size_t>(m_bytes.size()));
+        m_bytes.resize(0);
+    }
+}
+
+void DocumentWriter::closeStartTag()
+{
+    if (m_startTagOpen) {
+        put(">", 1);
+        m_startTagOpen = false;
+    }
+}
+
+void DocumentWriter::Declaration()
+{
+    closeStartTag();
+    static constexpr std::string_view kDeclaration = "<?xml version=\"1.0\"?>";
+    put(kDeclaration.data(), kDeclaration.size());
+}
+
+void DocumentWriter::Start(const char* name)
+{
+    closeStartTag();
+    const std::size_t length = std::strlen(name);
+    char* p = room(length + 1);
+    *p++ = '<';
+    std::memcpy(p, name, length);
+    m_open.push_back(name);
+    m_startTagOpen = true;
+}
+
+void DocumentWriter::End()
+{
+    if (m_open.empty())
+        throw XmlError(QStringLiteral("Запись документа: закрывается элемент, который не был открыт"));
+    const char* name = m_open.back();
+    m_open.pop_back();
+    if (m_startTagOpen) {
+        put("/>", 2);
+        m_startTagOpen = false;
+    } else {
+        const std::size_t length = std::strlen(name);
+        char* p = room(length + 3);
+        *p++ = '<';
+        *p++ = '/';
+        std::memcpy(p, name, length);
+        p[length] = '>';
+    }
+    flushIfFull();
+}
+
+void DocumentWriter::attributeName(const char* name)
+{
+    if (!m_startTagOpen)
+        throw XmlError(QStringLiteral("Не удалось записать атрибут «%1»").arg(QString::fromUtf8(name)));
+    const std::size_t length = std::strlen(name);
+    char* p = room(length + 3);
+    *p++ = ' ';
+    std::memcpy(p, name, length);
+    p[length] = '=';
+    p[length + 1] = '"';
+}
+
+void DocumentWriter::escaped(const char* text, std::size_t size)
+{
+    // Every byte becomes at most six ("&quot;").
+    char* const start = room(6 * size + 1);
+    char* p = start;
+    for (std::size_t i = 0; i < size; ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (!EscapedInAttribute(c)) {
+            *p++ = static_cast<char>(c);
+            continue;
+        }
+        const char* entity = nullptr;
+        switch (c) {
+        case '&': entity = "&amp;"; break;
+        case '<': entity = "&lt;"; break;
+        case '"': entity = "&quot;"; break;
+        default:
+            *p++ = '&';
+            *p++ = '#';
+            *p++ = static_cast<char>('0' + c / 10);
+            *p++ = static_cast<char>('0' + c % 10);
+            *p++ = ';';
+            continue;
+        }
+        for (; *entity; ++entity)
+            *p++ = *entity;
+    }
+    *p++ = '"';
+    m_bytes.resize(m_bytes.size() - (6 * static_cast<qsizetype>(size) + 1) + (p - start));
+}
+
+void DocumentWriter::Attribute(const char* name, const char* value)
+{
+    attributeName(name);
+    escaped(value, std::strlen(value));
+}
+
+void DocumentWriter::Attribute(const char* name, QStringView value)
+{
+    attributeName(name);
+    // UTF-8 as QString::toUtf8 makes it (a lone surrogate becomes "?"), escaped on the
+    // way; the text ends at a zero character, as the C text pugixml is given would.
+    const qsizetype n = value.size();
+    const char16_t* s = value.utf16();
+    // Every UTF-16 unit becomes at most three bytes, or six as an entity.
+    char* const start = room(6 * static_cast<std::size_t>(n) + 1);
+    char* p = start;
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = s[i];
+        if (c < 0x80) {
+            if (c == 0)
+                break;
+            if (!EscapedInAttribute(static_cast<unsigned char>(c))) {
+                *p++ = static_cast<char>(c);
+                continue;
+            }
+            const char* entity = nullptr;
+            switch (c) {
+            case u'&': entity = "&amp;"; break;
+            case u'<': entity = "&lt;"; break;
+            case u'"': entity = "&quot;"; break;
+            default:
+                *p++ = '&';
+                *p++ = '#';
+                *p++ = static_cast<char>('0' + c / 10);
+                *p++ = static_cast<char>('0' + c % 10);
+                *p++ = ';';
+                continue;
+            }
+            for (; *entity; ++entity)
+                *p++ = *entity;
+        } else if (c < 0x800) {
+            *p++ = static_cast<char>(0xC0 | (c >> 6));
+            *p++ = static_cast<char>(0x80 | (c & 0x3F));
+        } else if (QChar::isHighSurrogate(c) && i + 1 < n && QChar::isLowSurrogate(s[i + 1])) {
+            const char32_t u = QChar::surrogateToUcs4(c, s[i + 1]);
+            ++i;
+            *p++ = static_cast<char>(0xF0 | (u >> 18));
+            *p++ = static_cast<char>(0x80 | ((u >> 12) & 0x3F));
+            *p++ = static_cast<char>(0x80 | ((u >> 6) & 0x3F));
+            *p++ = static_cast<char>(0x80 | (u & 0x3F));
+        } else if (QChar::isSurrogate(c)) {
+            *p++ = '?';
+        } else {
+            *p++ = static_cast<char>(0xE0 | (c >> 12));
+            *p++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            *p++ = static_cast<char>(0x80 | (c & 0x3F));
+        }
+    }
+    *p++ = '"';
+    m_bytes.resize(m_bytes.size() - (6 * static_cast<qsizetype>(n) + 1) + (p - start));
+}
+
+void DocumentWriter::Attribute(const char* name, double value)
+{
+    attributeName(name);
+    char* const start = room(kFloatTextCapacity + 1);
+    char* p = start;
+    // The files have always spelled the missing number "NaN"; the platform says "NAN".
+    if (std::isnan(value)) {
+        std::memcpy(p, "NaN", 3);
+        p += 3;
+    } else {
+        p += FloatToChars(p, value, '.');
+    }
+    *p++ = '"';
+    m_bytes.resize(m_bytes.size() - (kFloatTextCapacity + 1) + (p - start));
+}
+
+void DocumentWriter::Attribute(const char* name, bool value)
+{
+    attributeName(name);
+    if (value)
+        put("true\"", 5);
+    else
+        put("false\"", 6);
+}
+
+void DocumentWriter::Attribute(const char* name, qint64 value)
+{
+    attributeName(name);
+    char* const start = room(22);
+    char* p = std::to_chars(start, start + 21, value).ptr;
+    *p++ = '"';
+    m_bytes.resize(m_bytes.size() - 22 + (p - start));
+}
+
+void DocumentWriter::Node(const pugi::xml_node& node)
+{
+    closeStartTag();
+    NodeWriter writer(*this, [](DocumentWriter& self, const char* data, std::size_t size) { self.put(data, size); });
+    node.print(writer, "", pugi::format_raw, pugi::encoding_utf8);
+    flushIfFull();
+}
+
+void DocumentWriter::Finish()
+{
+    if (!m_open.empty())
+        throw XmlError(
+            QStringLiteral("Запись документа: элемент «%1» не закрыт").arg(QString::fromUtf8(m_open.back())));
+    if (m_sink && !m_bytes.isEmpty()) {
+        m_sink(m_context, m_bytes.constData(), static_cast<std::size_t>(m_bytes.size()));
+        m_bytes.resize(0);
+    }
+}
+
+QByteArray DocumentWriter::Take()
+{
+    return std::exchange(m_bytes, QByteArray());
+}
+
+} // namespace zorvan::xml

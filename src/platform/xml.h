@@ -14,6 +14,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringView>
 
 #include <pugixml.hpp>
 
@@ -21,6 +22,7 @@
 #include <cstdint>
 #include <memory>
 #include <type_traits>
+#include <vector>
 
 #include "platform/errors.h"
 
@@ -70,6 +72,57 @@ inline void SetAttribute(pugi::xml_node& node, const char* name, const char* val
 {
     SetAttribute(node, name, QString::fromUtf8(value));
 }
+
+// A document written straight into bytes, element by element, in exactly the form
+// SaveDocument gives for the same nodes (raw, UTF-8, "/>" closing an empty element,
+// attribute texts escaped as pugixml escapes them). Nothing of the document is kept
+// but the names of the open elements; the bytes go to the sink whenever they pass the
+// flush size, or stay in the writer for Take() when there is no sink. Names of
+// elements and attributes are written as they are and must outlive their element.
+class DocumentWriter {
+public:
+    using Sink = void (*)(void* context, const char* data, std::size_t size);
+    DocumentWriter() = default;
+    DocumentWriter(Sink sink, void* context);
+    DocumentWriter(const DocumentWriter&) = delete;
+    DocumentWriter& operator=(const DocumentWriter&) = delete;
+
+    // <?xml version="1.0"?>
+    void Declaration();
+    void Start(const char* name);
+    // Closes the innermost open element.
+    void End();
+    void Attribute(const char* name, QStringView value);
+    void Attribute(const char* name, const QString& value) { Attribute(name, QStringView(value)); }
+    void Attribute(const char* name, double value);
+    void Attribute(const char* name, float value) { Attribute(name, static_cast<double>(value)); }
+    void Attribute(const char* name, bool value);
+    void Attribute(const char* name, qint64 value);
+    void Attribute(const char* name, int value) { Attribute(name, static_cast<qint64>(value)); }
+    // A UTF-8 text up to its terminating zero.
+    void Attribute(const char* name, const char* value);
+    // A node of a parsed or built document with its subtree, as SaveDocument writes it.
+    void Node(const pugi::xml_node& node);
+
+    // Hands what is left to the sink; raises XmlError while an element is open.
+    void Finish();
+    // Without a sink: the bytes written so far, taken out of the writer.
+    QByteArray Take();
+
+private:
+    void closeStartTag();
+    void attributeName(const char* name);
+    void escaped(const char* text, std::size_t size);
+    void flushIfFull();
+    char* room(std::size_t size);
+    void put(const char* text, std::size_t size);
+
+    Sink m_sink = nullptr;
+    void* m_context = nullptr;
+    QByteArray m_bytes;
+    std::vector<const char*> m_open;
+    bool m_startTagOpen = false;
+};
 
 // The types the typed reader knows.
 template <class V, class... Types> inline constexpr bool IsOneOf = (std::is_same_v<V, Types> || ...);

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <limits>
 #include <ostream>
+#include <random>
 #include <type_traits>
 #include <utility>
 
@@ -394,6 +395,96 @@ TEST(XmlWriter, WritingOnANullNodeRaises)
 
 // ---------------------------------------------------------------------------
 // Documents
+
+// The document writer against pugixml on the same nodes: texts of every character
+// (control characters, the escaped ones, Cyrillic, pairs and lone halves of surrogates,
+// a zero that ends the text), numbers of every form, empty and nested elements.
+TEST(XmlDocumentWriter, WritesWhatPugixmlWritesForTheSameNodes)
+{
+    std::mt19937 random(11);
+    const char16_t alphabet[] = {u'a', u'Z', u'0', u' ', u'&', u'<', u'>', u'"', u'\'', u'\t', u'\n', u'\r', 0x01, 0x1F,
+        0x7F, u'ж', u'Ё', 0x20AC, 0xD83D, 0xDE00, 0xDC00, 0xFFFD, 0x0000, u';', u'#'};
+    const auto text = [&] {
+        QString s;
+        for (int i = static_cast<int>(random() % 12); i > 0; --i)
+            s.append(QChar(alphabet[random() % std::size(alphabet)]));
+        return s;
+    };
+    const double numbers[]
+        = {0.0, -0.0, 1.5, -2.2, 1e-5, 1e300, 5e-324, kInf, -kInf, std::nan(""), 1.0 / 3, 123456789.0};
+    for (int round = 0; round < 300; ++round) {
+        pugi::xml_document document;
+        AddDeclaration(document);
+        DocumentWriter writer;
+        writer.Declaration();
+        pugi::xml_node root = document.append_child("корень");
+        writer.Start("корень");
+        for (int i = 0; i < 4; ++i) {
+            pugi::xml_node child = root.append_child("e");
+            writer.Start("e");
+            const QString value = text();
+            SetAttribute(child, "t", value);
+            writer.Attribute("t", value);
+            const double number = numbers[random() % std::size(numbers)];
+            SetAttribute(child, "d", number);
+            writer.Attribute("d", number);
+            SetAttribute(child, "f", static_cast<float>(number));
+            writer.Attribute("f", static_cast<float>(number));
+            const qint64 whole = static_cast<qint64>(random()) - 2000000000LL;
+            SetAttribute(child, "i", whole);
+            writer.Attribute("i", whole);
+            SetAttribute(child, "b", i % 2 == 0);
+            writer.Attribute("b", i % 2 == 0);
+            if (i % 2) {
+                child.append_child("в");
+                writer.Start("в");
+                writer.End();
+            }
+            writer.End();
+        }
+        writer.End();
+        writer.Finish();
+        ASSERT_EQ(writer.Take(), SaveDocument(document));
+    }
+}
+
+TEST(XmlDocumentWriter, CopiesNodesAndFeedsItsSinkInPieces)
+{
+    pugi::xml_document source;
+    LoadDocument(source, QByteArray("<a x=\"1 &amp; 2\"><b/>text<c y=\"&lt;\">more</c></a>"));
+    QByteArray received;
+    int pieces = 0;
+    struct Context {
+        QByteArray* bytes;
+        int* pieces;
+    } context {&received, &pieces};
+    DocumentWriter writer(
+        [](void* c, const char* data, std::size_t size) {
+            auto* into = static_cast<Context*>(c);
+            into->bytes->append(data, static_cast<qsizetype>(size));
+            ++*into->pieces;
+        },
+        &context);
+    writer.Start("root");
+    for (int i = 0; i < 20000; ++i)
+        writer.Node(source.first_child());
+    writer.End();
+    writer.Finish();
+    QByteArray expected = "<root>";
+    for (int i = 0; i < 20000; ++i)
+        expected += "<a x=\"1 &amp; 2\"><b/>text<c y=\"&lt;\">more</c></a>";
+    expected += "</root>";
+    EXPECT_EQ(received, expected);
+    EXPECT_GT(pieces, 1);
+    EXPECT_TRUE(writer.Take().isEmpty());
+
+    DocumentWriter unbalanced;
+    unbalanced.Start("a");
+    EXPECT_THROW(unbalanced.Finish(), XmlError);
+    unbalanced.End();
+    EXPECT_THROW(unbalanced.End(), XmlError);
+    EXPECT_THROW(unbalanced.Attribute("x", 1), XmlError);
+}
 
 TEST(XmlDocument, DeclarationIsWrittenExactlyOnceAndNothingIsAdded)
 {
