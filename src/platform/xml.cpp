@@ -1,7 +1,6 @@
 #include "platform/xml.h"
 
 #include <algorithm>
-#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -267,6 +266,24 @@ template <class V> std::optional<ReadResult<V>> FastValue(const char* text)
             return *number != 0;
         return std::nullopt;
     } else if constexpr (std::is_floating_point_v<V>) {
+        // A number in the very form from_chars reads (digits, point, minus, exponent,
+        // as the program writes them) needs no copy; from_chars is also what the full
+        // rules end in, so the value is the same.
+        const char* end = text;
+        bool plain = true;
+        for (; *end; ++end) {
+            const char c = *end;
+            if (!((c >= '0' && c <= '9') || c == '.' || c == '-' || c == 'e' || c == 'E')) {
+                plain = false;
+                break;
+            }
+        }
+        if (plain && end != text) {
+            double value = 0;
+            const auto result = std::from_chars(text, end, value);
+            if (result.ec == std::errc() && result.ptr == end)
+                return value;
+        }
         return ParseFloatUtf8(text, DecimalSeparators::Both);
     } else {
         std::string_view digits = TrimmedBytes(text);
@@ -451,12 +468,11 @@ template ReadResult<QString> ReadAttribute<QString>(const pugi::xml_attribute&, 
 
 namespace {
 
-std::uint32_t NameHash(const char* name)
+std::uint64_t NameHead(const char* name, std::size_t length)
 {
-    std::uint32_t hash = 2166136261u;
-    for (; *name; ++name)
-        hash = (hash ^ static_cast<unsigned char>(*name)) * 16777619u;
-    return hash | 1u; // 0 marks an empty slot
+    std::uint64_t head = 0;
+    std::memcpy(&head, name, std::min<std::size_t>(length, sizeof head));
+    return head;
 }
 
 } // namespace
@@ -466,45 +482,53 @@ Attributes::Attributes(const pugi::xml_node& element)
     std::size_t count = 0;
     for (pugi::xml_attribute attribute = element.first_attribute(); attribute; attribute = attribute.next_attribute())
         ++count;
-    // At most half the slots in use, so that a probe ends soon.
-    const std::size_t slotCount = std::bit_ceil(std::max<std::size_t>(2 * count, 16));
-    if (slotCount <= kInlineSlots) {
-        m_slots = m_inline.data();
-        m_mask = std::min(slotCount, kInlineSlots) - 1;
-    } else {
-        m_large = std::make_unique<Slot[]>(slotCount);
-        m_slots = m_large.get();
-        m_mask = slotCount - 1;
+    if (count > kInlineEntries) {
+        m_large = std::make_unique_for_overwrite<Entry[]>(count);
+        m_entries = m_large.get();
     }
     for (pugi::xml_attribute attribute = element.first_attribute(); attribute; attribute = attribute.next_attribute()) {
-        const std::uint32_t hash = NameHash(attribute.name());
-        for (std::size_t i = hash & m_mask;; i = (i + 1) & m_mask) {
-            Slot& slot = m_slots[i];
-            if (slot.hash == 0) {
-                slot = {hash, attribute};
-                break;
-            }
-            if (slot.hash == hash && std::strcmp(slot.attribute.name(), attribute.name()) == 0)
-                break; // a later duplicate: the first counts
-        }
+        const char* name = attribute.name();
+        const std::size_t length = std::strlen(name);
+        m_entries[m_count++] = {NameHead(name, length), length, name, attribute.internal_object()};
     }
 }
 
 pugi::xml_attribute Attributes::Find(const char* name) const
 {
-    const std::uint32_t hash = NameHash(name);
-    for (std::size_t i = hash & m_mask;; i = (i + 1) & m_mask) {
-        const Slot& slot = m_slots[i];
-        if (slot.hash == 0)
-            return {};
-        if (slot.hash == hash && std::strcmp(slot.attribute.name(), name) == 0)
-            return slot.attribute;
+    const std::size_t length = std::strlen(name);
+    const std::uint64_t head = NameHead(name, length);
+    // The first of equal names counts; names of eight bytes or fewer are their key.
+    for (std::size_t i = 0; i < m_count; ++i) {
+        const Entry& entry = m_entries[i];
+        if (entry.head == head && entry.length == length
+            && (length <= sizeof head
+                || std::memcmp(entry.name + sizeof head, name + sizeof head, length - sizeof head) == 0))
+            return pugi::xml_attribute(entry.attribute);
     }
+    return {};
 }
 
 QString Attributes::Text(const char* name) const
 {
     return xml::Text(Find(name));
+}
+
+QString TextCache::Text(const pugi::xml_attribute& attribute)
+{
+    static constexpr std::size_t kLongest = 128;
+    static constexpr qsizetype kMostTexts = 4096;
+    const char* value = attribute.value();
+    const std::size_t length = std::strlen(value);
+    if (length > kLongest)
+        return QString::fromUtf8(value, static_cast<qsizetype>(length));
+    const QByteArray key = QByteArray::fromRawData(value, static_cast<qsizetype>(length));
+    const auto found = m_texts.constFind(key);
+    if (found != m_texts.constEnd())
+        return *found;
+    QString text = QString::fromUtf8(value, static_cast<qsizetype>(length));
+    if (m_texts.size() < kMostTexts)
+        m_texts.insert(QByteArray(value, static_cast<qsizetype>(length)), text);
+    return text;
 }
 
 bool VarIsDouble(const QString& text, double& value)

@@ -13,6 +13,7 @@
 // - Booleans are "true"/"false" in any case or a whole number (0 false, else true).
 
 #include <QByteArray>
+#include <QHash>
 #include <QString>
 #include <QStringView>
 
@@ -143,11 +144,12 @@ ReadResult<V> ReadAttribute(const pugi::xml_node& element, const char* name, Rea
 template <ReadableAttribute V>
 ReadResult<V> ReadAttribute(const pugi::xml_attribute& attribute, ReadMode mode = ReadMode::Strict);
 
-// The attributes of one element, indexed in one pass over them. A reader that asks an
-// element for many names, most of them often absent, finds each in a small hash table
-// instead of walking the element's attribute list once per name. Of two attributes
-// with one name the first counts, as with pugi::xml_node::attribute. The element must
-// not change while the index is in use.
+// The attributes of one element, listed in one pass over them. A reader that asks an
+// element for many names, most of them often absent, compares each name with a short
+// key of every attribute (its length and first bytes) instead of asking pugixml to walk
+// the element's attribute list once per name. Of two attributes with one name the
+// first counts, as with pugi::xml_node::attribute. The element must not change while
+// the list is in use.
 class Attributes {
 public:
     explicit Attributes(const pugi::xml_node& element);
@@ -164,15 +166,30 @@ public:
     }
 
 private:
-    struct Slot {
-        std::uint32_t hash = 0;
-        pugi::xml_attribute attribute;
+    struct Entry {
+        std::uint64_t head; // the first eight bytes of the name, zeros after its end
+        std::size_t length;
+        const char* name;
+        pugi::xml_attribute_struct* attribute;
     };
-    static constexpr std::size_t kInlineSlots = 64;
-    std::array<Slot, kInlineSlots> m_inline;
-    std::unique_ptr<Slot[]> m_large;
-    Slot* m_slots = nullptr;
-    std::size_t m_mask = 0;
+    static constexpr std::size_t kInlineEntries = 32;
+    Entry m_inline[kInlineEntries];
+    std::unique_ptr<Entry[]> m_large;
+    Entry* m_entries = m_inline;
+    std::size_t m_count = 0;
+};
+
+// The texts of attributes that repeat across a document (a room's purpose, its part of
+// the building, an orientation), converted once and then shared: every reader of the
+// same text gets the same implicitly shared QString. Texts that are long, and any after
+// the first few thousand distinct ones, are converted each time.
+class TextCache {
+public:
+    // The attribute's text, as Text(attribute) gives it.
+    QString Text(const pugi::xml_attribute& attribute);
+
+private:
+    QHash<QByteArray, QString> m_texts;
 };
 
 // Real number from text as the storage reads it: "," or "." (one of them), optional

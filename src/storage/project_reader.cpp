@@ -161,7 +161,7 @@ void TProjectStorage::CheckElementCounts(const pugi::xml_node& aFloors, const pu
 void TProjectStorage::CheckXmlElementCount(const QByteArray& aText)
 {
     // Every element starts with "<"; so do end tags, which at most doubles the count.
-    if (aText.count('<') > 2 * kMaxXmlElements)
+    if (std::count(aText.cbegin(), aText.cend(), '<') > 2 * kMaxXmlElements)
         tooMany("элементов XML", kMaxXmlElements);
 }
 
@@ -404,39 +404,37 @@ void TProjectStorage::ЗагрузитьЭтажИзXML(const pugi::xml_node& aN
 void TProjectStorage::LoadPomeshenieFromXML(
     const pugi::xml_node& aNode, TPomeshenie& aPomeshenie, TAllOgragKonstr* aAllOgragKonstr)
 {
+    using zorvan::xml::ReadAttribute;
     FAttrNode = aNode;
     const Attributes attrs(aNode);
-    if (attrs.Has("Name"))
-        aPomeshenie.Setname(attrs.Read<QString>("Name"));
-    if (attrs.Has("n"))
-        aPomeshenie.SetNomer(attrs.Read<QString>("n"));
-    if (attrs.Has("Temper"))
-        aPomeshenie.Temper = attrs.Read<float>("Temper");
-    if (attrs.Has("Plosh"))
-        aPomeshenie.PloshPola = attrs.Read<float>("Plosh");
-    if (attrs.Has("Davl"))
-        aPomeshenie.Davl = attrs.Read<float>("Davl");
-    if (attrs.Has("TipN"))
-        aPomeshenie.SetTipN(attrs.Read<quint16>("TipN"));
-    if (attrs.Has("TipName"))
-        aPomeshenie.SetTypeName(attrs.Read<QString>("TipName"));
-    if (attrs.Has("KVit"))
-        aPomeshenie.KVit = attrs.Read<float>("KVit");
-    if (attrs.Has("ObNeKomVozd"))
-        aPomeshenie.ObNeKomVozd = attrs.Read<float>("ObNeKomVozd");
-    if (attrs.Has("Visota"))
-        aPomeshenie.Visota = attrs.Read<float>("Visota");
-    if (attrs.Has("KPrit"))
-        aPomeshenie.KPrit = attrs.Read<float>("KPrit");
-    if (attrs.Has("Check"))
-        aPomeshenie.SetCheck(attrs.Read<bool>("Check"));
-    aPomeshenie.UchetTeplopostPola = attrs.Has("UchetTeplopost") ? attrs.Read<bool>("UchetTeplopost") : true;
-    aPomeshenie.TeplopostAdditional = attrs.Has("TeplopostAdditional") ? attrs.Read<float>("TeplopostAdditional") : 0;
-    aPomeshenie.PoteriAdditional = attrs.Has("PoteriAdditional") ? attrs.Read<float>("PoteriAdditional") : 0;
-    aPomeshenie.ЧислоРабЧасовНеделю = attrs.Has("NumberWorkHoursWeek") ? attrs.Read<qint32>("NumberWorkHoursWeek") : 0;
-    aPomeshenie.ТипДляЭенргопаспорта = attrs.Has("ТипДляЭенргопаспорта") ? attrs.Read<QString>("ТипДляЭенргопаспорта")
-                                                                         : QStringLiteral("Основная часть здания");
-    aPomeshenie.НомерСекции = attrs.Has("НомерСекции") ? attrs.Read<qint32>("НомерСекции") : 1;
+    // Each value when present; the texts that repeat from room to room are shared.
+    const auto read = [&attrs](const char* aName, auto&& aStore) {
+        if (const pugi::xml_attribute attribute = attrs.Find(aName))
+            aStore(attribute);
+    };
+    using A = const pugi::xml_attribute&;
+    read("Name", [&](A a) { aPomeshenie.Setname(FTexts.Text(a)); });
+    read("n", [&](A a) { aPomeshenie.SetNomer(ReadAttribute<QString>(a)); });
+    read("Temper", [&](A a) { aPomeshenie.Temper = ReadAttribute<float>(a); });
+    read("Plosh", [&](A a) { aPomeshenie.PloshPola = ReadAttribute<float>(a); });
+    read("Davl", [&](A a) { aPomeshenie.Davl = ReadAttribute<float>(a); });
+    read("TipN", [&](A a) { aPomeshenie.SetTipN(ReadAttribute<quint16>(a)); });
+    read("TipName", [&](A a) { aPomeshenie.SetTypeName(FTexts.Text(a)); });
+    read("KVit", [&](A a) { aPomeshenie.KVit = ReadAttribute<float>(a); });
+    read("ObNeKomVozd", [&](A a) { aPomeshenie.ObNeKomVozd = ReadAttribute<float>(a); });
+    read("Visota", [&](A a) { aPomeshenie.Visota = ReadAttribute<float>(a); });
+    read("KPrit", [&](A a) { aPomeshenie.KPrit = ReadAttribute<float>(a); });
+    read("Check", [&](A a) { aPomeshenie.SetCheck(ReadAttribute<bool>(a)); });
+    const pugi::xml_attribute uchet = attrs.Find("UchetTeplopost");
+    aPomeshenie.UchetTeplopostPola = uchet ? ReadAttribute<bool>(uchet) : true;
+    // An absent value reads as the typed reader's zero.
+    aPomeshenie.TeplopostAdditional = ReadAttribute<float>(attrs.Find("TeplopostAdditional"));
+    aPomeshenie.PoteriAdditional = ReadAttribute<float>(attrs.Find("PoteriAdditional"));
+    aPomeshenie.ЧислоРабЧасовНеделю = ReadAttribute<qint32>(attrs.Find("NumberWorkHoursWeek"));
+    const pugi::xml_attribute part = attrs.Find("ТипДляЭенргопаспорта");
+    aPomeshenie.ТипДляЭенргопаспорта = part ? FTexts.Text(part) : QStringLiteral("Основная часть здания");
+    const pugi::xml_attribute section = attrs.Find("НомерСекции");
+    aPomeshenie.НомерСекции = section ? ReadAttribute<qint32>(section) : 1;
 
     forEachElement(aNode, [&](const pugi::xml_node& element) {
         TOgragdenie* enclosure = aPomeshenie.ДобавитьОграждение(0, aAllOgragKonstr);
@@ -509,21 +507,22 @@ void TProjectStorage::LoadOgragdenieFromXML(const pugi::xml_node& aNode, TOgragd
 // An enclosure and its openings at every depth the writer writes them, up to the limit.
 void TProjectStorage::loadOgragdenie(const pugi::xml_node& aNode, TOgragdenie& aOgragdenie, int aDepth)
 {
+    using zorvan::xml::ReadAttribute;
     FAttrNode = aNode;
     const Attributes attrs(aNode);
-    if (attrs.Has("n"))
-        aOgragdenie.SetnOgr(attrs.Read<qint32>("n"));
-    if (attrs.Has("A"))
-        aOgragdenie.RazmerA = attrs.Read<float>("A");
-    if (attrs.Has("B"))
-        aOgragdenie.RazmerB = attrs.Read<float>("B");
+    if (const pugi::xml_attribute a = attrs.Find("n"))
+        aOgragdenie.SetnOgr(ReadAttribute<qint32>(a));
+    if (const pugi::xml_attribute a = attrs.Find("A"))
+        aOgragdenie.RazmerA = ReadAttribute<float>(a);
+    if (const pugi::xml_attribute a = attrs.Find("B"))
+        aOgragdenie.RazmerB = ReadAttribute<float>(a);
     // The attribute has always been spelt "Orintir", like the property.
-    if (attrs.Has("Orintir"))
-        aOgragdenie.SetOrintir(attrs.Text("Orintir"));
-    if (attrs.Has("PopKoef"))
-        aOgragdenie.PopKoef = attrs.Read<float>("PopKoef");
-    if (attrs.Has("Check"))
-        aOgragdenie.Check = attrs.Read<bool>("Check");
+    if (const pugi::xml_attribute a = attrs.Find("Orintir"))
+        aOgragdenie.SetOrintir(FTexts.Text(a));
+    if (const pugi::xml_attribute a = attrs.Find("PopKoef"))
+        aOgragdenie.PopKoef = ReadAttribute<float>(a);
+    if (const pugi::xml_attribute a = attrs.Find("Check"))
+        aOgragdenie.Check = ReadAttribute<bool>(a);
     forEachElement(aNode, [&](const pugi::xml_node& element) {
         if (aDepth >= kMaxOpeningDepth)
             throw EZorvanException(

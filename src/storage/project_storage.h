@@ -150,6 +150,8 @@ private:
 
     std::shared_ptr<IZorvanAddToProtocol> FZorvanAddToProtocol;
     std::unique_ptr<TPathForZorvan> FPaths;
+    // The texts rooms and enclosures repeat, read once per storage and shared.
+    zorvan::xml::TextCache FTexts;
     int FVer = kCurrentVersion;
 };
 
