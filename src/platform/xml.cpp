@@ -471,7 +471,12 @@ namespace {
 std::uint64_t NameHead(const char* name, std::size_t length)
 {
     std::uint64_t head = 0;
-    std::memcpy(&head, name, std::min<std::size_t>(length, sizeof head));
+    if (length >= sizeof head) {
+        std::memcpy(&head, name, sizeof head);
+        return head;
+    }
+    for (std::size_t i = 0; i < length; ++i)
+        head |= std::uint64_t(static_cast<unsigned char>(name[i])) << (8 * i);
     return head;
 }
 
@@ -479,36 +484,65 @@ std::uint64_t NameHead(const char* name, std::size_t length)
 
 Attributes::Attributes(const pugi::xml_node& element)
 {
-    std::size_t count = 0;
-    for (pugi::xml_attribute attribute = element.first_attribute(); attribute; attribute = attribute.next_attribute())
-        ++count;
-    if (count > kInlineEntries) {
-        m_large = std::make_unique_for_overwrite<Entry[]>(count);
-        m_entries = m_large.get();
-    }
+    // One pass: the inline entries first, all of them moved to the heap when more come.
+    std::size_t capacity = kInlineEntries;
     for (pugi::xml_attribute attribute = element.first_attribute(); attribute; attribute = attribute.next_attribute()) {
+        if (m_count == capacity) {
+            capacity *= 2;
+            auto larger = std::make_unique_for_overwrite<Entry[]>(capacity);
+            std::copy(m_entries, m_entries + m_count, larger.get());
+            m_large = std::move(larger);
+            m_entries = m_large.get();
+        }
         const char* name = attribute.name();
         const std::size_t length = std::strlen(name);
         m_entries[m_count++] = {NameHead(name, length), length, name, attribute.internal_object()};
     }
+    // Two attributes of one name are looked for only among keys that share a bit of a
+    // small mask; the files the program writes have none.
+    std::uint64_t seen[2] = {0, 0};
+    for (std::size_t i = 0; i < m_count && m_unique; ++i) {
+        const Entry& entry = m_entries[i];
+        const std::uint64_t key = ((entry.head ^ entry.length) * 0x9E3779B97F4A7C15ull) >> 57;
+        std::uint64_t& word = seen[key >> 6];
+        const std::uint64_t bit = std::uint64_t(1) << (key & 63);
+        if (word & bit) {
+            for (std::size_t j = 0; j < i; ++j) {
+                if (same(m_entries[j], entry.head, std::string_view(entry.name, entry.length))) {
+                    m_unique = false;
+                    break;
+                }
+            }
+        }
+        word |= bit;
+    }
 }
 
-pugi::xml_attribute Attributes::Find(const char* name) const
+bool Attributes::same(const Entry& entry, std::uint64_t head, std::string_view name)
 {
-    const std::size_t length = std::strlen(name);
-    const std::uint64_t head = NameHead(name, length);
-    // The first of equal names counts; names of eight bytes or fewer are their key.
-    for (std::size_t i = 0; i < m_count; ++i) {
-        const Entry& entry = m_entries[i];
-        if (entry.head == head && entry.length == length
-            && (length <= sizeof head
-                || std::memcmp(entry.name + sizeof head, name + sizeof head, length - sizeof head) == 0))
-            return pugi::xml_attribute(entry.attribute);
+    constexpr std::size_t kHead = sizeof head;
+    return entry.head == head && entry.length == name.size()
+        && (name.size() <= kHead || std::memcmp(entry.name + kHead, name.data() + kHead, name.size() - kHead) == 0);
+}
+
+pugi::xml_attribute Attributes::Find(std::string_view name) const
+{
+    const std::uint64_t head = NameHead(name.data(), name.size());
+    // The first of equal names counts, so only a list without them is searched from
+    // where the last search ended.
+    std::size_t i = m_unique ? m_next : 0;
+    for (std::size_t k = 0; k < m_count; ++k, ++i) {
+        if (i == m_count)
+            i = 0;
+        if (same(m_entries[i], head, name)) {
+            m_next = i + 1;
+            return pugi::xml_attribute(m_entries[i].attribute);
+        }
     }
     return {};
 }
 
-QString Attributes::Text(const char* name) const
+QString Attributes::Text(std::string_view name) const
 {
     return xml::Text(Find(name));
 }

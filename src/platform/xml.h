@@ -22,6 +22,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <string_view>
 #include <type_traits>
 #include <vector>
 
@@ -157,10 +158,10 @@ public:
     Attributes& operator=(const Attributes&) = delete;
 
     // The attribute of that name; a null attribute when absent.
-    pugi::xml_attribute Find(const char* name) const;
-    bool Has(const char* name) const { return static_cast<bool>(Find(name)); }
-    QString Text(const char* name) const;
-    template <ReadableAttribute V> ReadResult<V> Read(const char* name, ReadMode mode = ReadMode::Strict) const
+    pugi::xml_attribute Find(std::string_view name) const;
+    bool Has(std::string_view name) const { return static_cast<bool>(Find(name)); }
+    QString Text(std::string_view name) const;
+    template <ReadableAttribute V> ReadResult<V> Read(std::string_view name, ReadMode mode = ReadMode::Strict) const
     {
         return ReadAttribute<V>(Find(name), mode);
     }
@@ -172,11 +173,16 @@ private:
         const char* name;
         pugi::xml_attribute_struct* attribute;
     };
+    static bool same(const Entry& entry, std::uint64_t head, std::string_view name);
     static constexpr std::size_t kInlineEntries = 32;
     Entry m_inline[kInlineEntries];
     std::unique_ptr<Entry[]> m_large;
     Entry* m_entries = m_inline;
     std::size_t m_count = 0;
+    // Without two attributes of one name a search may start after the last one found,
+    // which is where a reader that asks in the order of the file finds the next.
+    bool m_unique = true;
+    mutable std::size_t m_next = 0;
 };
 
 // The texts of attributes that repeat across a document (a room's purpose, its part of

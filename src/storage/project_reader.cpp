@@ -6,7 +6,9 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <optional>
 #include <string_view>
 
@@ -119,6 +121,29 @@ qint64 elementDescendants(const pugi::xml_node& aNode)
     return count;
 }
 
+// The "<" of a text, eight bytes at a time: a byte equal to "<" becomes zero after the
+// exclusive or, and the arithmetic below sets the top bit of exactly the zero bytes.
+qint64 countOpenings(const QByteArray& aText)
+{
+    constexpr std::uint64_t kOnes = 0x0101010101010101ull;
+    constexpr std::uint64_t kLow7 = 0x7F7F7F7F7F7F7F7Full;
+    const char* p = aText.constData();
+    const char* const end = p + aText.size();
+    qint64 count = 0;
+    for (; end - p >= 8; p += 8) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, p, sizeof word);
+        const std::uint64_t x = word ^ (kOnes * '<');
+        const std::uint64_t zeros = ~(((x & kLow7) + kLow7) | x | kLow7);
+        // One bit per matching byte moved to the byte's bottom; the product sums the
+        // bytes into the top one.
+        count += static_cast<qint64>(((zeros >> 7) * kOnes) >> 56);
+    }
+    for (; p < end; ++p)
+        count += *p == '<';
+    return count;
+}
+
 [[noreturn]] void tooMany(const char* aWhat, qint64 aLimit)
 {
     throw EZorvanException(QStringLiteral("в данных больше %1 %2, чего не бывает в проекте здания: они повреждены "
@@ -161,7 +186,7 @@ void TProjectStorage::CheckElementCounts(const pugi::xml_node& aFloors, const pu
 void TProjectStorage::CheckXmlElementCount(const QByteArray& aText)
 {
     // Every element starts with "<"; so do end tags, which at most doubles the count.
-    if (std::count(aText.cbegin(), aText.cend(), '<') > 2 * kMaxXmlElements)
+    if (countOpenings(aText) > 2 * kMaxXmlElements)
         tooMany("элементов XML", kMaxXmlElements);
 }
 

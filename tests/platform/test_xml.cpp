@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 
 #include <cmath>
@@ -256,6 +257,35 @@ TEST(XmlAttributes, FindsWhatTheElementFinds)
     EXPECT_EQ(attributes.Read<double>("Плотность"), 1.5);
     EXPECT_THROW(attributes.Read<qint32>("Плотность"), ConversionError);
     EXPECT_EQ(attributes.Read<qint32>("Плотность", ReadMode::Lenient), 0);
+}
+
+// Without repeated names the list is searched from where the last search ended; asked
+// in any order, for present and absent names, long names sharing their first bytes
+// included, it answers as the element does.
+TEST(XmlAttributes, AnswersInAnyOrderOfQuestions)
+{
+    std::mt19937 random(5);
+    for (const int count : {1, 5, 18, 40, 120}) {
+        pugi::xml_document document;
+        pugi::xml_node element = document.append_child("e");
+        QList<QByteArray> names;
+        for (int i = 0; i < count; ++i) {
+            names << (i % 3 == 0 ? QByteArray("Pol_ПлощадьРабочая_") + QByteArray::number(9000 + i)
+                                 : QByteArray("x") + QByteArray::number(i));
+            element.append_attribute(names.last().constData()).set_value(QByteArray::number(i).constData());
+        }
+        names << "absent"
+              << "Pol_ПлощадьРабочая_"
+              << ""
+              << "x"
+              << "Pol_ПлощадьРабочая_90000";
+        const Attributes attributes(element);
+        for (int round = 0; round < 500; ++round) {
+            const QByteArray& name = names[static_cast<qsizetype>(random() % names.size())];
+            ASSERT_EQ(attributes.Find(name.constData()), element.attribute(name.constData()))
+                << count << " " << name.constData();
+        }
+    }
 }
 
 TEST(XmlTypedReader, LenientIntegersReadZeroForAnythingUnreadable)
