@@ -336,6 +336,23 @@ void LoadDocument(pugi::xml_document& document, const QByteArray& bytes)
         DeclareUtf8(document);
 }
 
+void LoadDocumentInPlace(pugi::xml_document& document, QByteArray& bytes)
+{
+    if (IsCp1251Name(DeclaredEncoding(bytes))) {
+        LoadDocument(document, bytes);
+        return;
+    }
+    const pugi::xml_parse_result result = document.load_buffer_inplace(
+        bytes.data(), static_cast<size_t>(bytes.size()), kParseOptions, pugi::encoding_auto);
+    if (!result) {
+        throw XmlError(QStringLiteral("Ошибка XML в позиции %1: %2")
+                           .arg(static_cast<qint64>(result.offset))
+                           .arg(ParseErrorText(result.status)));
+    }
+    if (result.encoding != pugi::encoding_utf8)
+        DeclareUtf8(document);
+}
+
 void LoadDocument(pugi::xml_document& document, const QString& text)
 {
     // The text is decoded already: whatever encoding its declaration names is history.

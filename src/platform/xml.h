@@ -47,6 +47,9 @@ enum class ReadMode { Strict, Lenient };
 // Parses UTF-8 (or declared-encoding) bytes; raises XmlError with the position of a fault.
 void LoadDocument(pugi::xml_document& document, const QByteArray& bytes);
 void LoadDocument(pugi::xml_document& document, const QString& text);
+// The same, parsing the bytes where they are instead of copying them first: the
+// document points into `bytes`, which must outlive it and are changed by the parse.
+void LoadDocumentInPlace(pugi::xml_document& document, QByteArray& bytes);
 // The document as UTF-8 bytes without indentation; the declaration is whatever
 // declaration node the document holds (nothing is added).
 QByteArray SaveDocument(const pugi::xml_document& document);

@@ -603,6 +603,28 @@ TEST(XmlDocument, DeclaredEncodingsAreDecoded)
     // Text that is decoded already is not decoded twice.
     LoadDocument(document, Str("<?xml version=\"1.0\" encoding=\"windows-1251\"?><r n=\"Дом\"/>"));
     EXPECT_EQ(AttributeText(document.child("r"), "n"), Str("Дом"));
+
+    // Parsed in place, every form reads and saves as when copied first; a fault names
+    // the same position.
+    for (const QByteArray& bytes : {cp1251, saved, utf16, QByteArray("<r n=\"1 &amp; 2\"><q/></r>")}) {
+        LoadDocument(document, bytes);
+        QByteArray own = bytes;
+        pugi::xml_document inPlace;
+        LoadDocumentInPlace(inPlace, own);
+        EXPECT_EQ(SaveDocument(inPlace), SaveDocument(document));
+    }
+    QByteArray broken("<r><q></r>");
+    pugi::xml_document inPlace;
+    try {
+        LoadDocumentInPlace(inPlace, broken);
+        ADD_FAILURE() << "a broken document was parsed";
+    } catch (const XmlError& error) {
+        try {
+            LoadDocument(document, QByteArray("<r><q></r>"));
+        } catch (const XmlError& copied) {
+            EXPECT_EQ(error.message(), copied.message());
+        }
+    }
 }
 
 } // namespace
