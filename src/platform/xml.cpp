@@ -254,6 +254,36 @@ bool SameAsciiWord(std::string_view text, std::string_view word)
     return true;
 }
 
+std::optional<double> PlainDecimal(const char* text)
+{
+    static constexpr double kPowers[]
+        = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    const char* p = text;
+    const bool negative = *p == '-';
+    if (negative)
+        ++p;
+    std::uint64_t mantissa = 0;
+    int digits = 0;
+    int decimals = 0;
+    bool point = false;
+    for (;; ++p) {
+        const char c = *p;
+        if (c >= '0' && c <= '9') {
+            mantissa = mantissa * 10 + static_cast<unsigned>(c - '0');
+            ++digits;
+            decimals += point ? 1 : 0;
+        } else if (c == '.' && !point) {
+            point = true;
+        } else {
+            break;
+        }
+    }
+    if (*p != '\0' || digits == 0 || digits > 15)
+        return std::nullopt;
+    const double value = static_cast<double>(mantissa) / kPowers[decimals];
+    return negative ? -value : value;
+}
+
 template <class V> std::optional<ReadResult<V>> FastValue(const char* text)
 {
     if constexpr (std::is_same_v<V, bool>) {
@@ -266,6 +296,11 @@ template <class V> std::optional<ReadResult<V>> FastValue(const char* text)
             return *number != 0;
         return std::nullopt;
     } else if constexpr (std::is_floating_point_v<V>) {
+        // A plain decimal of at most 15 digits is a whole number below 2^53 divided by
+        // a power of ten below 10^23: both exact doubles, so the one division rounds
+        // correctly and gives what from_chars gives.
+        if (const std::optional<double> value = PlainDecimal(text))
+            return *value;
         // A number in the very form from_chars reads (digits, point, minus, exponent,
         // as the program writes them) needs no copy; from_chars is also what the full
         // rules end in, so the value is the same.

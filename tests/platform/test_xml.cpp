@@ -5,14 +5,19 @@
 #include <QList>
 #include <QString>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <limits>
+#include <optional>
 #include <ostream>
 #include <random>
 #include <type_traits>
 #include <utility>
 
 #include "platform/codepage.h"
+#include "platform/text_format.h"
+#include "platform/text_parse.h"
 #include "platform/xml.h"
 
 [[maybe_unused]] static void PrintTo(const QString& text, std::ostream* os)
@@ -137,6 +142,31 @@ TEST(XmlTypedReader, Reals)
                 EXPECT_EQ(asFloat, c.expected) << c.text;
             }
         }
+    }
+}
+
+// Plain decimals of every length, point place and sign read as the full number rules
+// read them, to the last bit (the short ones take a quicker way).
+TEST(XmlTypedReader, PlainDecimalsReadAsTheNumberRulesReadThem)
+{
+    std::mt19937_64 random(3);
+    for (int i = 0; i < 200000; ++i) {
+        QByteArray text;
+        if (random() % 4 == 0)
+            text += '-';
+        const int digits = 1 + static_cast<int>(random() % 18);
+        const int point = static_cast<int>(random() % (digits + 2)) - 1;
+        for (int d = 0; d < digits; ++d) {
+            if (d == point)
+                text += '.';
+            text += static_cast<char>('0' + (d == 0 && random() % 2 ? 0 : random() % 10));
+        }
+        if (point == digits)
+            text += '.';
+        const std::optional<double> expected = ParseFloatUtf8(text.toStdString(), DecimalSeparators::Both);
+        ASSERT_TRUE(expected.has_value()) << text.constData();
+        const double read = OneAttribute(text.constData()).Read<double>();
+        ASSERT_EQ(std::bit_cast<std::uint64_t>(read), std::bit_cast<std::uint64_t>(*expected)) << text.constData();
     }
 }
 
