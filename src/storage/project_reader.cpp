@@ -89,6 +89,40 @@ TOgragdenie** zoneField(TPolRec& aPolRec, int aNumber)
     }
 }
 
+// The attributes one kind of element has, picked in one pass over an element: for each
+// name of the table the first attribute of that name (as pugi::xml_node::attribute finds
+// it), a null attribute when there is none. Each name is looked for first where the
+// writer puts it, after the one found before; other attributes are passed over.
+template <std::size_t N> class TPickedAttributes {
+public:
+    TPickedAttributes(const pugi::xml_node& aNode, const std::array<std::string_view, N>& aNames)
+    {
+        std::size_t next = 0;
+        for (pugi::xml_attribute attribute = aNode.first_attribute(); attribute;
+             attribute = attribute.next_attribute()) {
+            const char* name = attribute.name();
+            std::size_t i = next < N && named(name, aNames[next]) ? next : N;
+            for (std::size_t k = 0; i == N && k < N; ++k) {
+                if (!aNames[k].empty() && name[0] == aNames[k][0] && named(name, aNames[k]))
+                    i = k;
+            }
+            if (i == N)
+                continue;
+            if (!m_values[i])
+                m_values[i] = attribute.internal_object();
+            next = i + 1;
+        }
+    }
+    pugi::xml_attribute operator[](std::size_t aIndex) const { return pugi::xml_attribute(m_values[aIndex]); }
+
+private:
+    static bool named(const char* aName, std::string_view aExpected)
+    {
+        return std::strncmp(aName, aExpected.data(), aExpected.size()) == 0 && aName[aExpected.size()] == '\0';
+    }
+    pugi::xml_attribute_struct* m_values[N] = {};
+};
+
 } // namespace
 
 namespace {
@@ -426,39 +460,83 @@ void TProjectStorage::ЗагрузитьЭтажИзXML(const pugi::xml_node& aN
     });
 }
 
+namespace {
+
+// A room's attributes in the order the writer writes them.
+enum TRoomAttribute : std::size_t {
+    kRoomN,
+    kRoomName,
+    kRoomTemper,
+    kRoomPlosh,
+    kRoomDavl,
+    kRoomTipN,
+    kRoomTipName,
+    kRoomKVit,
+    kRoomObNeKomVozd,
+    kRoomVisota,
+    kRoomKPrit,
+    kRoomCheck,
+    kRoomUchetTeplopost,
+    kRoomTeplopostAdditional,
+    kRoomPoteriAdditional,
+    kRoomNumberWorkHoursWeek,
+    kRoomТипДляЭенргопаспорта,
+    kRoomНомерСекции,
+    kRoomPolA,
+    kRoomAttributeCount
+};
+constexpr std::array<std::string_view, kRoomAttributeCount> kRoomAttributes = {"n", "Name", "Temper", "Plosh", "Davl",
+    "TipN", "TipName", "KVit", "ObNeKomVozd", "Visota", "KPrit", "Check", "UchetTeplopost", "TeplopostAdditional",
+    "PoteriAdditional", "NumberWorkHoursWeek", "ТипДляЭенргопаспорта", "НомерСекции", "PolA"};
+
+enum TEnclosureAttribute : std::size_t { kEnclN, kEnclA, kEnclB, kEnclOrintir, kEnclPopKoef, kEnclCheck, kEnclCount };
+// The attribute has always been spelt "Orintir", like the property.
+constexpr std::array<std::string_view, kEnclCount> kEnclosureAttributes
+    = {"n", "A", "B", "Orintir", "PopKoef", "Check"};
+
+} // namespace
+
 void TProjectStorage::LoadPomeshenieFromXML(
     const pugi::xml_node& aNode, TPomeshenie& aPomeshenie, TAllOgragKonstr* aAllOgragKonstr)
 {
     using zorvan::xml::ReadAttribute;
     FAttrNode = aNode;
-    const Attributes attrs(aNode);
-    // Each value when present; the texts that repeat from room to room are shared.
-    const auto read = [&attrs](const char* aName, auto&& aStore) {
-        if (const pugi::xml_attribute attribute = attrs.Find(aName))
-            aStore(attribute);
-    };
-    using A = const pugi::xml_attribute&;
-    read("Name", [&](A a) { aPomeshenie.Setname(FTexts.Text(a)); });
-    read("n", [&](A a) { aPomeshenie.SetNomer(ReadAttribute<QString>(a)); });
-    read("Temper", [&](A a) { aPomeshenie.Temper = ReadAttribute<float>(a); });
-    read("Plosh", [&](A a) { aPomeshenie.PloshPola = ReadAttribute<float>(a); });
-    read("Davl", [&](A a) { aPomeshenie.Davl = ReadAttribute<float>(a); });
-    read("TipN", [&](A a) { aPomeshenie.SetTipN(ReadAttribute<quint16>(a)); });
-    read("TipName", [&](A a) { aPomeshenie.SetTypeName(FTexts.Text(a)); });
-    read("KVit", [&](A a) { aPomeshenie.KVit = ReadAttribute<float>(a); });
-    read("ObNeKomVozd", [&](A a) { aPomeshenie.ObNeKomVozd = ReadAttribute<float>(a); });
-    read("Visota", [&](A a) { aPomeshenie.Visota = ReadAttribute<float>(a); });
-    read("KPrit", [&](A a) { aPomeshenie.KPrit = ReadAttribute<float>(a); });
-    read("Check", [&](A a) { aPomeshenie.SetCheck(ReadAttribute<bool>(a)); });
-    const pugi::xml_attribute uchet = attrs.Find("UchetTeplopost");
+    const TPickedAttributes attrs(aNode, kRoomAttributes);
+    // Each value when present, in this order; the texts that repeat from room to room
+    // are shared.
+    if (const pugi::xml_attribute a = attrs[kRoomName])
+        aPomeshenie.Setname(FTexts.Text(a));
+    if (const pugi::xml_attribute a = attrs[kRoomN])
+        aPomeshenie.SetNomer(ReadAttribute<QString>(a));
+    if (const pugi::xml_attribute a = attrs[kRoomTemper])
+        aPomeshenie.Temper = ReadAttribute<float>(a);
+    if (const pugi::xml_attribute a = attrs[kRoomPlosh])
+        aPomeshenie.PloshPola = ReadAttribute<float>(a);
+    if (const pugi::xml_attribute a = attrs[kRoomDavl])
+        aPomeshenie.Davl = ReadAttribute<float>(a);
+    if (const pugi::xml_attribute a = attrs[kRoomTipN])
+        aPomeshenie.SetTipN(ReadAttribute<quint16>(a));
+    if (const pugi::xml_attribute a = attrs[kRoomTipName])
+        aPomeshenie.SetTypeName(FTexts.Text(a));
+    if (const pugi::xml_attribute a = attrs[kRoomKVit])
+        aPomeshenie.KVit = ReadAttribute<float>(a);
+    if (const pugi::xml_attribute a = attrs[kRoomObNeKomVozd])
+        aPomeshenie.ObNeKomVozd = ReadAttribute<float>(a);
+    if (const pugi::xml_attribute a = attrs[kRoomVisota])
+        aPomeshenie.Visota = ReadAttribute<float>(a);
+    if (const pugi::xml_attribute a = attrs[kRoomKPrit])
+        aPomeshenie.KPrit = ReadAttribute<float>(a);
+    if (const pugi::xml_attribute a = attrs[kRoomCheck])
+        aPomeshenie.SetCheck(ReadAttribute<bool>(a));
+    const pugi::xml_attribute uchet = attrs[kRoomUchetTeplopost];
     aPomeshenie.UchetTeplopostPola = uchet ? ReadAttribute<bool>(uchet) : true;
     // An absent value reads as the typed reader's zero.
-    aPomeshenie.TeplopostAdditional = ReadAttribute<float>(attrs.Find("TeplopostAdditional"));
-    aPomeshenie.PoteriAdditional = ReadAttribute<float>(attrs.Find("PoteriAdditional"));
-    aPomeshenie.ЧислоРабЧасовНеделю = ReadAttribute<qint32>(attrs.Find("NumberWorkHoursWeek"));
-    const pugi::xml_attribute part = attrs.Find("ТипДляЭенргопаспорта");
+    aPomeshenie.TeplopostAdditional = ReadAttribute<float>(attrs[kRoomTeplopostAdditional]);
+    aPomeshenie.PoteriAdditional = ReadAttribute<float>(attrs[kRoomPoteriAdditional]);
+    aPomeshenie.ЧислоРабЧасовНеделю = ReadAttribute<qint32>(attrs[kRoomNumberWorkHoursWeek]);
+    const pugi::xml_attribute part = attrs[kRoomТипДляЭенргопаспорта];
     aPomeshenie.ТипДляЭенргопаспорта = part ? FTexts.Text(part) : QStringLiteral("Основная часть здания");
-    const pugi::xml_attribute section = attrs.Find("НомерСекции");
+    const pugi::xml_attribute section = attrs[kRoomНомерСекции];
     aPomeshenie.НомерСекции = section ? ReadAttribute<qint32>(section) : 1;
 
     forEachElement(aNode, [&](const pugi::xml_node& element) {
@@ -466,7 +544,7 @@ void TProjectStorage::LoadPomeshenieFromXML(
         LoadOgragdenieFromXML(element, *enclosure);
     });
 
-    if (attrs.Has("PolA"))
+    if (attrs[kRoomPolA])
         loadPolRec(aNode, aPomeshenie);
 }
 
@@ -534,19 +612,18 @@ void TProjectStorage::loadOgragdenie(const pugi::xml_node& aNode, TOgragdenie& a
 {
     using zorvan::xml::ReadAttribute;
     FAttrNode = aNode;
-    const Attributes attrs(aNode);
-    if (const pugi::xml_attribute a = attrs.Find("n"))
+    const TPickedAttributes attrs(aNode, kEnclosureAttributes);
+    if (const pugi::xml_attribute a = attrs[kEnclN])
         aOgragdenie.SetnOgr(ReadAttribute<qint32>(a));
-    if (const pugi::xml_attribute a = attrs.Find("A"))
+    if (const pugi::xml_attribute a = attrs[kEnclA])
         aOgragdenie.RazmerA = ReadAttribute<float>(a);
-    if (const pugi::xml_attribute a = attrs.Find("B"))
+    if (const pugi::xml_attribute a = attrs[kEnclB])
         aOgragdenie.RazmerB = ReadAttribute<float>(a);
-    // The attribute has always been spelt "Orintir", like the property.
-    if (const pugi::xml_attribute a = attrs.Find("Orintir"))
+    if (const pugi::xml_attribute a = attrs[kEnclOrintir])
         aOgragdenie.SetOrintir(FTexts.Text(a));
-    if (const pugi::xml_attribute a = attrs.Find("PopKoef"))
+    if (const pugi::xml_attribute a = attrs[kEnclPopKoef])
         aOgragdenie.PopKoef = ReadAttribute<float>(a);
-    if (const pugi::xml_attribute a = attrs.Find("Check"))
+    if (const pugi::xml_attribute a = attrs[kEnclCheck])
         aOgragdenie.Check = ReadAttribute<bool>(a);
     forEachElement(aNode, [&](const pugi::xml_node& element) {
         if (aDepth >= kMaxOpeningDepth)
