@@ -12,6 +12,10 @@
 #include <optional>
 #include <string_view>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "climate/climate_texts.h"
 #include "climate/settlement_list.h"
 #include "model/constructions.h"
@@ -155,24 +159,25 @@ qint64 elementDescendants(const pugi::xml_node& aNode)
     return count;
 }
 
-// The "<" of a text, eight bytes at a time: a byte equal to "<" becomes zero after the
-// exclusive or, and the arithmetic below sets the top bit of exactly the zero bytes.
+// The "<" of a text, sixteen bytes at a time where the processor has SSE2: each lane
+// counts its matches (at most 255 rounds), then the lanes are summed.
 qint64 countOpenings(const QByteArray& aText)
 {
-    constexpr std::uint64_t kOnes = 0x0101010101010101ull;
-    constexpr std::uint64_t kLow7 = 0x7F7F7F7F7F7F7F7Full;
     const char* p = aText.constData();
     const char* const end = p + aText.size();
     qint64 count = 0;
-    for (; end - p >= 8; p += 8) {
-        std::uint64_t word = 0;
-        std::memcpy(&word, p, sizeof word);
-        const std::uint64_t x = word ^ (kOnes * '<');
-        const std::uint64_t zeros = ~(((x & kLow7) + kLow7) | x | kLow7);
-        // One bit per matching byte moved to the byte's bottom; the product sums the
-        // bytes into the top one.
-        count += static_cast<qint64>(((zeros >> 7) * kOnes) >> 56);
+#if defined(__SSE2__)
+    const __m128i open = _mm_set1_epi8('<');
+    while (end - p >= 16) {
+        __m128i lanes = _mm_setzero_si128();
+        for (int round = 0; round < 255 && end - p >= 16; ++round, p += 16) {
+            const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+            lanes = _mm_sub_epi8(lanes, _mm_cmpeq_epi8(bytes, open)); // a match is -1
+        }
+        const __m128i sums = _mm_sad_epu8(lanes, _mm_setzero_si128());
+        count += _mm_cvtsi128_si64(sums) + _mm_cvtsi128_si64(_mm_unpackhi_epi64(sums, sums));
     }
+#endif
     for (; p < end; ++p)
         count += *p == '<';
     return count;

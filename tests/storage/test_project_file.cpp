@@ -687,6 +687,21 @@ TEST_F(BrokenFileTest, LeavesTheOpenProjectAsItWas)
     }
 }
 
+// The count of elements on the text is exact at its bound, wherever the "<" fall.
+TEST(ElementCountTest, TextIsRefusedOneElementPastTheBound)
+{
+    const qint64 bound = 2 * TProjectStorage::kMaxXmlElements;
+    for (const QByteArray& filler : {QByteArray(), QByteArray("ab"), QByteArray("абв z")}) {
+        QByteArray text = "xyz";
+        text.reserve(static_cast<qsizetype>(bound) * (filler.size() + 1) + 16);
+        for (qint64 i = 0; i < bound; ++i)
+            text += '<' + filler;
+        EXPECT_NO_THROW(TProjectStorage::CheckXmlElementCount(text)) << filler.constData();
+        text += "<";
+        EXPECT_THROW(TProjectStorage::CheckXmlElementCount(text), EZorvanException) << filler.constData();
+    }
+}
+
 // A few KiB of file that would unfold into more elements than any building has: refused
 // on the parsed document, before a model object exists, so neither the open project nor
 // the memory suffers.
