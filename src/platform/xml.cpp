@@ -602,19 +602,27 @@ QString Attributes::Text(std::string_view name) const
 QString TextCache::Text(const pugi::xml_attribute& attribute)
 {
     static constexpr std::size_t kLongest = 128;
-    static constexpr qsizetype kMostTexts = 4096;
     const char* value = attribute.value();
     const std::size_t length = std::strlen(value);
     if (length > kLongest)
         return QString::fromUtf8(value, static_cast<qsizetype>(length));
-    const QByteArray key = QByteArray::fromRawData(value, static_cast<qsizetype>(length));
-    const auto found = m_texts.constFind(key);
-    if (found != m_texts.constEnd())
-        return *found;
-    QString text = QString::fromUtf8(value, static_cast<qsizetype>(length));
-    if (m_texts.size() < kMostTexts)
-        m_texts.insert(QByteArray(value, static_cast<qsizetype>(length)), text);
-    return text;
+    // The place: the length with the first and the last eight bytes.
+    std::uint64_t first = 0;
+    std::uint64_t last = 0;
+    std::memcpy(&first, value, std::min<std::size_t>(length, 8));
+    if (length > 8)
+        std::memcpy(&last, value + length - 8, 8);
+    const std::uint64_t key
+        = ((first * 0x9E3779B97F4A7C15ull) ^ (last * 0xC2B2AE3D27D4EB4Full) ^ length) * 0xFF51AFD7ED558CCDull;
+    if (!m_slots)
+        m_slots = std::make_unique<Slot[]>(kSlots);
+    Slot& slot = m_slots[static_cast<std::size_t>(key >> 56) % kSlots];
+    if (slot.bytes.size() == static_cast<qsizetype>(length) && std::memcmp(slot.bytes.constData(), value, length) == 0
+        && !slot.text.isNull())
+        return slot.text;
+    slot.bytes = QByteArray(value, static_cast<qsizetype>(length));
+    slot.text = QString::fromUtf8(value, static_cast<qsizetype>(length));
+    return slot.text;
 }
 
 bool VarIsDouble(const QString& text, double& value)

@@ -13,7 +13,6 @@
 // - Booleans are "true"/"false" in any case or a whole number (0 false, else true).
 
 #include <QByteArray>
-#include <QHash>
 #include <QString>
 #include <QStringView>
 
@@ -190,15 +189,21 @@ private:
 
 // The texts of attributes that repeat across a document (a room's purpose, its part of
 // the building, an orientation), converted once and then shared: every reader of the
-// same text gets the same implicitly shared QString. Texts that are long, and any after
-// the first few thousand distinct ones, are converted each time.
+// same text gets the same implicitly shared QString while it stays in the cache, a
+// table of a few hundred places chosen by a quick key of the text. Long texts are
+// converted each time.
 class TextCache {
 public:
     // The attribute's text, as Text(attribute) gives it.
     QString Text(const pugi::xml_attribute& attribute);
 
 private:
-    QHash<QByteArray, QString> m_texts;
+    struct Slot {
+        QByteArray bytes;
+        QString text;
+    };
+    static constexpr std::size_t kSlots = 256;
+    std::unique_ptr<Slot[]> m_slots;
 };
 
 // Real number from text as the storage reads it: "," or "." (one of them), optional

@@ -318,6 +318,26 @@ TEST(XmlAttributes, AnswersInAnyOrderOfQuestions)
     }
 }
 
+// The cache gives every text as it is, however many texts pass through it, and one
+// shared copy for a text that repeats.
+TEST(XmlTextCache, GivesEveryTextAndSharesRepeatedOnes)
+{
+    pugi::xml_document document;
+    pugi::xml_node element = document.append_child("e");
+    QList<QByteArray> texts = {"", "С", "Жилое,Лечебно-проф. и детск, школа, интернат", QByteArray(200, 'x')};
+    for (int i = 0; i < 2000; ++i)
+        texts << "Комната " + QByteArray::number(i % 700) + " конец";
+    for (const QByteArray& text : texts)
+        element.append_attribute("v").set_value(text.constData());
+    TextCache cache;
+    for (pugi::xml_attribute attribute = element.first_attribute(); attribute; attribute = attribute.next_attribute())
+        ASSERT_EQ(cache.Text(attribute), Text(attribute));
+    pugi::xml_node twice = document.append_child("t");
+    twice.append_attribute("a").set_value("Основная часть здания");
+    twice.append_attribute("b").set_value("Основная часть здания");
+    EXPECT_EQ(cache.Text(twice.attribute("a")).constData(), cache.Text(twice.attribute("b")).constData());
+}
+
 TEST(XmlTypedReader, LenientIntegersReadZeroForAnythingUnreadable)
 {
     for (const char* text : {"", "abc", "256", "-1", "1.5"})
