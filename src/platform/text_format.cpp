@@ -253,6 +253,32 @@ template <class F> QString NonFiniteText(F value)
 // The general text into `out` (room for kFloatTextCapacity characters) with the
 // given separator; returns the count. Rounds correctly to `precision` significant
 // digits, then drops trailing zeros.
+// `precision` significant digits of a finite value, rounded correctly. A double of
+// normal magnitude whose shortest decimal form has no more digits than that is this
+// form: the gap between two doubles is under a quarter of the step of 15 significant
+// digits, so the nearest number of 15 or fewer digits to the value is the shortest form
+// itself. A whole number below 10^15 is its own digits. Both are far quicker to find
+// than the correctly rounded digits.
+template <class F> Decimal GeneralDecimal(F value, int precision)
+{
+    if constexpr (std::is_same_v<F, double>) {
+        if (precision <= 15) {
+            const double magnitude = std::fabs(value);
+            if (magnitude < 1e15 && value == std::trunc(value)) {
+                const Decimal whole = IntegerDecimal(static_cast<long long>(value));
+                if (whole.size <= precision)
+                    return whole;
+            }
+            if (magnitude >= std::numeric_limits<double>::min()) {
+                const Decimal shortest = ShortestDecimal(value);
+                if (shortest.size <= precision)
+                    return shortest;
+            }
+        }
+    }
+    return SignificantDecimal(value, precision);
+}
+
 template <class C, class F> int GeneralChars(C* out, F value, C decimalSeparator, int precision)
 {
     C* p = out;
@@ -265,7 +291,7 @@ template <class C, class F> int GeneralChars(C* out, F value, C decimalSeparator
         return static_cast<int>(p - out);
     }
     precision = std::clamp(precision, 1, kMaxGeneralPrecision);
-    const Decimal d = SignificantDecimal(value, precision);
+    const Decimal d = GeneralDecimal(value, precision);
     if (d.isZero()) {
         *p++ = static_cast<C>('0');
         return 1;

@@ -1,7 +1,6 @@
 #include "platform/xml.h"
 
 #include <algorithm>
-#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -255,6 +254,36 @@ bool SameAsciiWord(std::string_view text, std::string_view word)
     return true;
 }
 
+std::optional<double> PlainDecimal(const char* text)
+{
+    static constexpr double kPowers[]
+        = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    const char* p = text;
+    const bool negative = *p == '-';
+    if (negative)
+        ++p;
+    std::uint64_t mantissa = 0;
+    int digits = 0;
+    int decimals = 0;
+    bool point = false;
+    for (;; ++p) {
+        const char c = *p;
+        if (c >= '0' && c <= '9') {
+            mantissa = mantissa * 10 + static_cast<unsigned>(c - '0');
+            ++digits;
+            decimals += point ? 1 : 0;
+        } else if (c == '.' && !point) {
+            point = true;
+        } else {
+            break;
+        }
+    }
+    if (*p != '\0' || digits == 0 || digits > 15)
+        return std::nullopt;
+    const double value = static_cast<double>(mantissa) / kPowers[decimals];
+    return negative ? -value : value;
+}
+
 template <class V> std::optional<ReadResult<V>> FastValue(const char* text)
 {
     if constexpr (std::is_same_v<V, bool>) {
@@ -267,6 +296,29 @@ template <class V> std::optional<ReadResult<V>> FastValue(const char* text)
             return *number != 0;
         return std::nullopt;
     } else if constexpr (std::is_floating_point_v<V>) {
+        // A plain decimal of at most 15 digits is a whole number below 2^53 divided by
+        // a power of ten below 10^23: both exact doubles, so the one division rounds
+        // correctly and gives what from_chars gives.
+        if (const std::optional<double> value = PlainDecimal(text))
+            return *value;
+        // A number in the very form from_chars reads (digits, point, minus, exponent,
+        // as the program writes them) needs no copy; from_chars is also what the full
+        // rules end in, so the value is the same.
+        const char* end = text;
+        bool plain = true;
+        for (; *end; ++end) {
+            const char c = *end;
+            if (!((c >= '0' && c <= '9') || c == '.' || c == '-' || c == 'e' || c == 'E')) {
+                plain = false;
+                break;
+            }
+        }
+        if (plain && end != text) {
+            double value = 0;
+            const auto result = std::from_chars(text, end, value);
+            if (result.ec == std::errc() && result.ptr == end)
+                return value;
+        }
         return ParseFloatUtf8(text, DecimalSeparators::Both);
     } else {
         std::string_view digits = TrimmedBytes(text);
@@ -316,6 +368,23 @@ void LoadDocument(pugi::xml_document& document, const QByteArray& bytes)
     }
     if (Parse(document, bytes.constData(), static_cast<size_t>(bytes.size()), pugi::encoding_auto)
         != pugi::encoding_utf8)
+        DeclareUtf8(document);
+}
+
+void LoadDocumentInPlace(pugi::xml_document& document, QByteArray& bytes)
+{
+    if (IsCp1251Name(DeclaredEncoding(bytes))) {
+        LoadDocument(document, bytes);
+        return;
+    }
+    const pugi::xml_parse_result result = document.load_buffer_inplace(
+        bytes.data(), static_cast<size_t>(bytes.size()), kParseOptions, pugi::encoding_auto);
+    if (!result) {
+        throw XmlError(QStringLiteral("Ошибка XML в позиции %1: %2")
+                           .arg(static_cast<qint64>(result.offset))
+                           .arg(ParseErrorText(result.status)));
+    }
+    if (result.encoding != pugi::encoding_utf8)
         DeclareUtf8(document);
 }
 
@@ -451,60 +520,109 @@ template ReadResult<QString> ReadAttribute<QString>(const pugi::xml_attribute&, 
 
 namespace {
 
-std::uint32_t NameHash(const char* name)
+std::uint64_t NameHead(const char* name, std::size_t length)
 {
-    std::uint32_t hash = 2166136261u;
-    for (; *name; ++name)
-        hash = (hash ^ static_cast<unsigned char>(*name)) * 16777619u;
-    return hash | 1u; // 0 marks an empty slot
+    std::uint64_t head = 0;
+    if (length >= sizeof head) {
+        std::memcpy(&head, name, sizeof head);
+        return head;
+    }
+    for (std::size_t i = 0; i < length; ++i)
+        head |= std::uint64_t(static_cast<unsigned char>(name[i])) << (8 * i);
+    return head;
 }
 
 } // namespace
 
 Attributes::Attributes(const pugi::xml_node& element)
 {
-    std::size_t count = 0;
-    for (pugi::xml_attribute attribute = element.first_attribute(); attribute; attribute = attribute.next_attribute())
-        ++count;
-    // At most half the slots in use, so that a probe ends soon.
-    const std::size_t slotCount = std::bit_ceil(std::max<std::size_t>(2 * count, 16));
-    if (slotCount <= kInlineSlots) {
-        m_slots = m_inline.data();
-        m_mask = std::min(slotCount, kInlineSlots) - 1;
-    } else {
-        m_large = std::make_unique<Slot[]>(slotCount);
-        m_slots = m_large.get();
-        m_mask = slotCount - 1;
-    }
+    // One pass: the inline entries first, all of them moved to the heap when more come.
+    std::size_t capacity = kInlineEntries;
     for (pugi::xml_attribute attribute = element.first_attribute(); attribute; attribute = attribute.next_attribute()) {
-        const std::uint32_t hash = NameHash(attribute.name());
-        for (std::size_t i = hash & m_mask;; i = (i + 1) & m_mask) {
-            Slot& slot = m_slots[i];
-            if (slot.hash == 0) {
-                slot = {hash, attribute};
-                break;
+        if (m_count == capacity) {
+            capacity *= 2;
+            auto larger = std::make_unique_for_overwrite<Entry[]>(capacity);
+            std::copy(m_entries, m_entries + m_count, larger.get());
+            m_large = std::move(larger);
+            m_entries = m_large.get();
+        }
+        const char* name = attribute.name();
+        const std::size_t length = std::strlen(name);
+        m_entries[m_count++] = {NameHead(name, length), length, name, attribute.internal_object()};
+    }
+    // Two attributes of one name are looked for only among keys that share a bit of a
+    // small mask; the files the program writes have none.
+    std::uint64_t seen[2] = {0, 0};
+    for (std::size_t i = 0; i < m_count && m_unique; ++i) {
+        const Entry& entry = m_entries[i];
+        const std::uint64_t key = ((entry.head ^ entry.length) * 0x9E3779B97F4A7C15ull) >> 57;
+        std::uint64_t& word = seen[key >> 6];
+        const std::uint64_t bit = std::uint64_t(1) << (key & 63);
+        if (word & bit) {
+            for (std::size_t j = 0; j < i; ++j) {
+                if (same(m_entries[j], entry.head, std::string_view(entry.name, entry.length))) {
+                    m_unique = false;
+                    break;
+                }
             }
-            if (slot.hash == hash && std::strcmp(slot.attribute.name(), attribute.name()) == 0)
-                break; // a later duplicate: the first counts
+        }
+        word |= bit;
+    }
+}
+
+bool Attributes::same(const Entry& entry, std::uint64_t head, std::string_view name)
+{
+    constexpr std::size_t kHead = sizeof head;
+    return entry.head == head && entry.length == name.size()
+        && (name.size() <= kHead || std::memcmp(entry.name + kHead, name.data() + kHead, name.size() - kHead) == 0);
+}
+
+pugi::xml_attribute Attributes::Find(std::string_view name) const
+{
+    const std::uint64_t head = NameHead(name.data(), name.size());
+    // The first of equal names counts, so only a list without them is searched from
+    // where the last search ended.
+    std::size_t i = m_unique ? m_next : 0;
+    for (std::size_t k = 0; k < m_count; ++k, ++i) {
+        if (i == m_count)
+            i = 0;
+        if (same(m_entries[i], head, name)) {
+            m_next = i + 1;
+            return pugi::xml_attribute(m_entries[i].attribute);
         }
     }
+    return {};
 }
 
-pugi::xml_attribute Attributes::Find(const char* name) const
-{
-    const std::uint32_t hash = NameHash(name);
-    for (std::size_t i = hash & m_mask;; i = (i + 1) & m_mask) {
-        const Slot& slot = m_slots[i];
-        if (slot.hash == 0)
-            return {};
-        if (slot.hash == hash && std::strcmp(slot.attribute.name(), name) == 0)
-            return slot.attribute;
-    }
-}
-
-QString Attributes::Text(const char* name) const
+QString Attributes::Text(std::string_view name) const
 {
     return xml::Text(Find(name));
+}
+
+QString TextCache::Text(const pugi::xml_attribute& attribute)
+{
+    static constexpr std::size_t kLongest = 128;
+    const char* value = attribute.value();
+    const std::size_t length = std::strlen(value);
+    if (length > kLongest)
+        return QString::fromUtf8(value, static_cast<qsizetype>(length));
+    // The place: the length with the first and the last eight bytes.
+    std::uint64_t first = 0;
+    std::uint64_t last = 0;
+    std::memcpy(&first, value, std::min<std::size_t>(length, 8));
+    if (length > 8)
+        std::memcpy(&last, value + length - 8, 8);
+    const std::uint64_t key
+        = ((first * 0x9E3779B97F4A7C15ull) ^ (last * 0xC2B2AE3D27D4EB4Full) ^ length) * 0xFF51AFD7ED558CCDull;
+    if (!m_slots)
+        m_slots = std::make_unique<Slot[]>(kSlots);
+    Slot& slot = m_slots[static_cast<std::size_t>(key >> 56) % kSlots];
+    if (slot.bytes.size() == static_cast<qsizetype>(length) && std::memcmp(slot.bytes.constData(), value, length) == 0
+        && !slot.text.isNull())
+        return slot.text;
+    slot.bytes = QByteArray(value, static_cast<qsizetype>(length));
+    slot.text = QString::fromUtf8(value, static_cast<qsizetype>(length));
+    return slot.text;
 }
 
 bool VarIsDouble(const QString& text, double& value)
@@ -518,6 +636,276 @@ bool VarIsDouble(const QString& text, double& value)
         return false;
     value = *parsed;
     return true;
+}
+
+} // namespace zorvan::xml
+
+namespace zorvan::xml {
+
+namespace {
+
+// What the writer hands its sink at a time, and what it keeps at most beyond that.
+constexpr qsizetype kFlushSize = 64 * 1024;
+
+class NodeWriter : public pugi::xml_writer {
+public:
+    explicit NodeWriter(DocumentWriter& writer, void (*put)(DocumentWriter&, const char*, std::size_t))
+        : m_writer(writer)
+        , m_put(put)
+    {
+    }
+    void write(const void* data, size_t size) override { m_put(m_writer, static_cast<const char*>(data), size); }
+
+private:
+    DocumentWriter& m_writer;
+    void (*m_put)(DocumentWriter&, const char*, std::size_t);
+};
+
+// The characters pugixml escapes in an attribute's text: the control characters, the
+// ampersand, "<" and the quotation mark.
+constexpr bool EscapedInAttribute(unsigned char c)
+{
+    return c < 0x20 || c == '&' || c == '<' || c == '"';
+}
+
+} // namespace
+
+DocumentWriter::DocumentWriter(Sink sink, void* context)
+    : m_sink(sink)
+    , m_context(context)
+{
+}
+
+char* DocumentWriter::room(std::size_t size)
+{
+    const qsizetype used = m_bytes.size();
+    const qsizetype needed = used + static_cast<qsizetype>(size);
+    if (needed > m_bytes.capacity())
+        m_bytes.reserve(std::max<qsizetype>(needed, std::max<qsizetype>(2 * m_bytes.capacity(), 4096)));
+    m_bytes.resize(needed);
+    return m_bytes.data() + used;
+}
+
+void DocumentWriter::put(const char* text, std::size_t size)
+{
+    std::memcpy(room(size), text, size);
+}
+
+void DocumentWriter::flushIfFull()
+{
+    if (m_sink && m_bytes.size() >= kFlushSize) {
+        m_sink(m_context, m_bytes.constData(), static_cast<std::size_t>(m_bytes.size()));
+        m_bytes.resize(0);
+    }
+}
+
+void DocumentWriter::closeStartTag()
+{
+    if (m_startTagOpen) {
+        put(">", 1);
+        m_startTagOpen = false;
+    }
+}
+
+void DocumentWriter::Declaration()
+{
+    closeStartTag();
+    static constexpr std::string_view kDeclaration = "<?xml version=\"1.0\"?>";
+    put(kDeclaration.data(), kDeclaration.size());
+}
+
+void DocumentWriter::Start(const char* name)
+{
+    closeStartTag();
+    const std::size_t length = std::strlen(name);
+    char* p = room(length + 1);
+    *p++ = '<';
+    std::memcpy(p, name, length);
+    m_open.push_back(name);
+    m_startTagOpen = true;
+}
+
+void DocumentWriter::End()
+{
+    if (m_open.empty())
+        throw XmlError(QStringLiteral("Запись документа: закрывается элемент, который не был открыт"));
+    const char* name = m_open.back();
+    m_open.pop_back();
+    if (m_startTagOpen) {
+        put("/>", 2);
+        m_startTagOpen = false;
+    } else {
+        const std::size_t length = std::strlen(name);
+        char* p = room(length + 3);
+        *p++ = '<';
+        *p++ = '/';
+        std::memcpy(p, name, length);
+        p[length] = '>';
+    }
+    flushIfFull();
+}
+
+void DocumentWriter::attributeName(const char* name)
+{
+    if (!m_startTagOpen)
+        throw XmlError(QStringLiteral("Не удалось записать атрибут «%1»").arg(QString::fromUtf8(name)));
+    const std::size_t length = std::strlen(name);
+    char* p = room(length + 3);
+    *p++ = ' ';
+    std::memcpy(p, name, length);
+    p[length] = '=';
+    p[length + 1] = '"';
+}
+
+void DocumentWriter::escaped(const char* text, std::size_t size)
+{
+    // Every byte becomes at most six ("&quot;").
+    char* const start = room(6 * size + 1);
+    char* p = start;
+    for (std::size_t i = 0; i < size; ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (!EscapedInAttribute(c)) {
+            *p++ = static_cast<char>(c);
+            continue;
+        }
+        const char* entity = nullptr;
+        switch (c) {
+        case '&': entity = "&amp;"; break;
+        case '<': entity = "&lt;"; break;
+        case '"': entity = "&quot;"; break;
+        default:
+            *p++ = '&';
+            *p++ = '#';
+            *p++ = static_cast<char>('0' + c / 10);
+            *p++ = static_cast<char>('0' + c % 10);
+            *p++ = ';';
+            continue;
+        }
+        for (; *entity; ++entity)
+            *p++ = *entity;
+    }
+    *p++ = '"';
+    m_bytes.resize(m_bytes.size() - (6 * static_cast<qsizetype>(size) + 1) + (p - start));
+}
+
+void DocumentWriter::Attribute(const char* name, const char* value)
+{
+    attributeName(name);
+    escaped(value, std::strlen(value));
+}
+
+void DocumentWriter::Attribute(const char* name, QStringView value)
+{
+    attributeName(name);
+    // UTF-8 as QString::toUtf8 makes it (a lone surrogate becomes "?"), escaped on the
+    // way; the text ends at a zero character, as the C text pugixml is given would.
+    const qsizetype n = value.size();
+    const char16_t* s = value.utf16();
+    // Every UTF-16 unit becomes at most three bytes, or six as an entity.
+    char* const start = room(6 * static_cast<std::size_t>(n) + 1);
+    char* p = start;
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = s[i];
+        if (c < 0x80) {
+            if (c == 0)
+                break;
+            if (!EscapedInAttribute(static_cast<unsigned char>(c))) {
+                *p++ = static_cast<char>(c);
+                continue;
+            }
+            const char* entity = nullptr;
+            switch (c) {
+            case u'&': entity = "&amp;"; break;
+            case u'<': entity = "&lt;"; break;
+            case u'"': entity = "&quot;"; break;
+            default:
+                *p++ = '&';
+                *p++ = '#';
+                *p++ = static_cast<char>('0' + c / 10);
+                *p++ = static_cast<char>('0' + c % 10);
+                *p++ = ';';
+                continue;
+            }
+            for (; *entity; ++entity)
+                *p++ = *entity;
+        } else if (c < 0x800) {
+            *p++ = static_cast<char>(0xC0 | (c >> 6));
+            *p++ = static_cast<char>(0x80 | (c & 0x3F));
+        } else if (QChar::isHighSurrogate(c) && i + 1 < n && QChar::isLowSurrogate(s[i + 1])) {
+            const char32_t u = QChar::surrogateToUcs4(c, s[i + 1]);
+            ++i;
+            *p++ = static_cast<char>(0xF0 | (u >> 18));
+            *p++ = static_cast<char>(0x80 | ((u >> 12) & 0x3F));
+            *p++ = static_cast<char>(0x80 | ((u >> 6) & 0x3F));
+            *p++ = static_cast<char>(0x80 | (u & 0x3F));
+        } else if (QChar::isSurrogate(c)) {
+            *p++ = '?';
+        } else {
+            *p++ = static_cast<char>(0xE0 | (c >> 12));
+            *p++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            *p++ = static_cast<char>(0x80 | (c & 0x3F));
+        }
+    }
+    *p++ = '"';
+    m_bytes.resize(m_bytes.size() - (6 * static_cast<qsizetype>(n) + 1) + (p - start));
+}
+
+void DocumentWriter::Attribute(const char* name, double value)
+{
+    attributeName(name);
+    char* const start = room(kFloatTextCapacity + 1);
+    char* p = start;
+    // The files have always spelled the missing number "NaN"; the platform says "NAN".
+    if (std::isnan(value)) {
+        std::memcpy(p, "NaN", 3);
+        p += 3;
+    } else {
+        p += FloatToChars(p, value, '.');
+    }
+    *p++ = '"';
+    m_bytes.resize(m_bytes.size() - (kFloatTextCapacity + 1) + (p - start));
+}
+
+void DocumentWriter::Attribute(const char* name, bool value)
+{
+    attributeName(name);
+    if (value)
+        put("true\"", 5);
+    else
+        put("false\"", 6);
+}
+
+void DocumentWriter::Attribute(const char* name, qint64 value)
+{
+    attributeName(name);
+    char* const start = room(22);
+    char* p = std::to_chars(start, start + 21, value).ptr;
+    *p++ = '"';
+    m_bytes.resize(m_bytes.size() - 22 + (p - start));
+}
+
+void DocumentWriter::Node(const pugi::xml_node& node)
+{
+    closeStartTag();
+    NodeWriter writer(*this, [](DocumentWriter& self, const char* data, std::size_t size) { self.put(data, size); });
+    node.print(writer, "", pugi::format_raw, pugi::encoding_utf8);
+    flushIfFull();
+}
+
+void DocumentWriter::Finish()
+{
+    if (!m_open.empty())
+        throw XmlError(
+            QStringLiteral("Запись документа: элемент «%1» не закрыт").arg(QString::fromUtf8(m_open.back())));
+    if (m_sink && !m_bytes.isEmpty()) {
+        m_sink(m_context, m_bytes.constData(), static_cast<std::size_t>(m_bytes.size()));
+        m_bytes.resize(0);
+    }
+}
+
+QByteArray DocumentWriter::Take()
+{
+    return std::exchange(m_bytes, QByteArray());
 }
 
 } // namespace zorvan::xml

@@ -14,13 +14,16 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringView>
 
 #include <pugixml.hpp>
 
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <string_view>
 #include <type_traits>
+#include <vector>
 
 #include "platform/errors.h"
 
@@ -43,6 +46,9 @@ enum class ReadMode { Strict, Lenient };
 // Parses UTF-8 (or declared-encoding) bytes; raises XmlError with the position of a fault.
 void LoadDocument(pugi::xml_document& document, const QByteArray& bytes);
 void LoadDocument(pugi::xml_document& document, const QString& text);
+// The same, parsing the bytes where they are instead of copying them first: the
+// document points into `bytes`, which must outlive it and are changed by the parse.
+void LoadDocumentInPlace(pugi::xml_document& document, QByteArray& bytes);
 // The document as UTF-8 bytes without indentation; the declaration is whatever
 // declaration node the document holds (nothing is added).
 QByteArray SaveDocument(const pugi::xml_document& document);
@@ -71,6 +77,57 @@ inline void SetAttribute(pugi::xml_node& node, const char* name, const char* val
     SetAttribute(node, name, QString::fromUtf8(value));
 }
 
+// A document written straight into bytes, element by element, in exactly the form
+// SaveDocument gives for the same nodes (raw, UTF-8, "/>" closing an empty element,
+// attribute texts escaped as pugixml escapes them). Nothing of the document is kept
+// but the names of the open elements; the bytes go to the sink whenever they pass the
+// flush size, or stay in the writer for Take() when there is no sink. Names of
+// elements and attributes are written as they are and must outlive their element.
+class DocumentWriter {
+public:
+    using Sink = void (*)(void* context, const char* data, std::size_t size);
+    DocumentWriter() = default;
+    DocumentWriter(Sink sink, void* context);
+    DocumentWriter(const DocumentWriter&) = delete;
+    DocumentWriter& operator=(const DocumentWriter&) = delete;
+
+    // <?xml version="1.0"?>
+    void Declaration();
+    void Start(const char* name);
+    // Closes the innermost open element.
+    void End();
+    void Attribute(const char* name, QStringView value);
+    void Attribute(const char* name, const QString& value) { Attribute(name, QStringView(value)); }
+    void Attribute(const char* name, double value);
+    void Attribute(const char* name, float value) { Attribute(name, static_cast<double>(value)); }
+    void Attribute(const char* name, bool value);
+    void Attribute(const char* name, qint64 value);
+    void Attribute(const char* name, int value) { Attribute(name, static_cast<qint64>(value)); }
+    // A UTF-8 text up to its terminating zero.
+    void Attribute(const char* name, const char* value);
+    // A node of a parsed or built document with its subtree, as SaveDocument writes it.
+    void Node(const pugi::xml_node& node);
+
+    // Hands what is left to the sink; raises XmlError while an element is open.
+    void Finish();
+    // Without a sink: the bytes written so far, taken out of the writer.
+    QByteArray Take();
+
+private:
+    void closeStartTag();
+    void attributeName(const char* name);
+    void escaped(const char* text, std::size_t size);
+    void flushIfFull();
+    char* room(std::size_t size);
+    void put(const char* text, std::size_t size);
+
+    Sink m_sink = nullptr;
+    void* m_context = nullptr;
+    QByteArray m_bytes;
+    std::vector<const char*> m_open;
+    bool m_startTagOpen = false;
+};
+
 // The types the typed reader knows.
 template <class V, class... Types> inline constexpr bool IsOneOf = (std::is_same_v<V, Types> || ...);
 template <class V>
@@ -90,11 +147,12 @@ ReadResult<V> ReadAttribute(const pugi::xml_node& element, const char* name, Rea
 template <ReadableAttribute V>
 ReadResult<V> ReadAttribute(const pugi::xml_attribute& attribute, ReadMode mode = ReadMode::Strict);
 
-// The attributes of one element, indexed in one pass over them. A reader that asks an
-// element for many names, most of them often absent, finds each in a small hash table
-// instead of walking the element's attribute list once per name. Of two attributes
-// with one name the first counts, as with pugi::xml_node::attribute. The element must
-// not change while the index is in use.
+// The attributes of one element, listed in one pass over them. A reader that asks an
+// element for many names, most of them often absent, compares each name with a short
+// key of every attribute (its length and first bytes) instead of asking pugixml to walk
+// the element's attribute list once per name. Of two attributes with one name the
+// first counts, as with pugi::xml_node::attribute. The element must not change while
+// the list is in use.
 class Attributes {
 public:
     explicit Attributes(const pugi::xml_node& element);
@@ -102,24 +160,50 @@ public:
     Attributes& operator=(const Attributes&) = delete;
 
     // The attribute of that name; a null attribute when absent.
-    pugi::xml_attribute Find(const char* name) const;
-    bool Has(const char* name) const { return static_cast<bool>(Find(name)); }
-    QString Text(const char* name) const;
-    template <ReadableAttribute V> ReadResult<V> Read(const char* name, ReadMode mode = ReadMode::Strict) const
+    pugi::xml_attribute Find(std::string_view name) const;
+    bool Has(std::string_view name) const { return static_cast<bool>(Find(name)); }
+    QString Text(std::string_view name) const;
+    template <ReadableAttribute V> ReadResult<V> Read(std::string_view name, ReadMode mode = ReadMode::Strict) const
     {
         return ReadAttribute<V>(Find(name), mode);
     }
 
 private:
-    struct Slot {
-        std::uint32_t hash = 0;
-        pugi::xml_attribute attribute;
+    struct Entry {
+        std::uint64_t head; // the first eight bytes of the name, zeros after its end
+        std::size_t length;
+        const char* name;
+        pugi::xml_attribute_struct* attribute;
     };
-    static constexpr std::size_t kInlineSlots = 64;
-    std::array<Slot, kInlineSlots> m_inline;
-    std::unique_ptr<Slot[]> m_large;
-    Slot* m_slots = nullptr;
-    std::size_t m_mask = 0;
+    static bool same(const Entry& entry, std::uint64_t head, std::string_view name);
+    static constexpr std::size_t kInlineEntries = 32;
+    Entry m_inline[kInlineEntries];
+    std::unique_ptr<Entry[]> m_large;
+    Entry* m_entries = m_inline;
+    std::size_t m_count = 0;
+    // Without two attributes of one name a search may start after the last one found,
+    // which is where a reader that asks in the order of the file finds the next.
+    bool m_unique = true;
+    mutable std::size_t m_next = 0;
+};
+
+// The texts of attributes that repeat across a document (a room's purpose, its part of
+// the building, an orientation), converted once and then shared: every reader of the
+// same text gets the same implicitly shared QString while it stays in the cache, a
+// table of a few hundred places chosen by a quick key of the text. Long texts are
+// converted each time.
+class TextCache {
+public:
+    // The attribute's text, as Text(attribute) gives it.
+    QString Text(const pugi::xml_attribute& attribute);
+
+private:
+    struct Slot {
+        QByteArray bytes;
+        QString text;
+    };
+    static constexpr std::size_t kSlots = 256;
+    std::unique_ptr<Slot[]> m_slots;
 };
 
 // Real number from text as the storage reads it: "," or "." (one of them), optional

@@ -101,6 +101,85 @@ QByteArray ZlibCompress(const QByteArray& data, CompressionLevel level)
     return out;
 }
 
+struct ZlibCompressor::Stream {
+    z_stream z {};
+    bool finished = false;
+    // Stored blocks follow the pieces they are given: without compression the input is
+    // kept and given to zlib at once, so that the bytes stay those of ZlibCompress.
+    bool whole = false;
+    QByteArray pending;
+};
+
+ZlibCompressor::ZlibCompressor(CompressionLevel level)
+    : m_stream(std::make_unique<Stream>())
+{
+    z_stream& stream = m_stream->z;
+    m_stream->whole = level == CompressionLevel::None;
+    const int init = deflateInit2(&stream, ZlibLevel(level), Z_DEFLATED, kWindowBits, kMemoryLevel, Z_DEFAULT_STRATEGY);
+    if (init != Z_OK)
+        throw ZlibError(QStringLiteral("Не удалось начать сжатие данных zlib: %1").arg(Reason(stream, init)));
+}
+
+ZlibCompressor::~ZlibCompressor()
+{
+    deflateEnd(&m_stream->z);
+}
+
+void ZlibCompressor::Write(const char* data, qsizetype size)
+{
+    if (m_stream->finished)
+        throw ZlibError(QStringLiteral("Сжатие данных zlib уже закончено"));
+    if (m_stream->whole) {
+        m_stream->pending.append(data, size);
+        return;
+    }
+    z_stream& stream = m_stream->z;
+    while (size > 0) {
+        const qsizetype feed = std::min(size, kMaxFeed);
+        stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data));
+        stream.avail_in = static_cast<uInt>(feed);
+        data += feed;
+        size -= feed;
+        run(false);
+    }
+}
+
+QByteArray ZlibCompressor::Finish()
+{
+    if (!m_stream->finished) {
+        // Kept input goes in with the end of the stream, as ZlibCompress gives it.
+        m_stream->z.next_in = reinterpret_cast<Bytef*>(m_stream->pending.data());
+        m_stream->z.avail_in = static_cast<uInt>(m_stream->pending.size());
+        run(true);
+        m_stream->pending.clear();
+        m_stream->finished = true;
+    }
+    return std::exchange(m_out, QByteArray());
+}
+
+// Deflates until zlib has taken all the input (or, finishing, written the end of the
+// stream), appending its output straight to the bytes made so far.
+void ZlibCompressor::run(bool finish)
+{
+    z_stream& stream = m_stream->z;
+    for (;;) {
+        if (m_out.capacity() - m_out.size() < kChunk)
+            m_out.reserve(std::max<qsizetype>(m_out.size() + kChunk, 2 * m_out.capacity()));
+        // The output goes in windows of ZlibCompress's size: stored blocks follow them.
+        const qsizetype before = m_out.size();
+        m_out.resize(before + kChunk);
+        stream.next_out = reinterpret_cast<Bytef*>(m_out.data() + before);
+        stream.avail_out = static_cast<uInt>(kChunk);
+        const uInt offered = stream.avail_out;
+        const int code = deflate(&stream, finish ? Z_FINISH : Z_NO_FLUSH);
+        m_out.resize(before + static_cast<qsizetype>(offered - stream.avail_out));
+        if (code == Z_STREAM_ERROR)
+            throw ZlibError(QStringLiteral("Ошибка сжатия данных zlib: %1").arg(Reason(stream, code)));
+        if (finish ? code == Z_STREAM_END : stream.avail_in == 0 && stream.avail_out > 0)
+            return;
+    }
+}
+
 QByteArray ZlibInflate(const QByteArray& data, qint64 maxSize)
 {
     z_stream stream {};

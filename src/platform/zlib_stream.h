@@ -5,6 +5,8 @@
 
 #include <QByteArray>
 
+#include <memory>
+
 #include "platform/errors.h"
 
 namespace zorvan {
@@ -22,6 +24,28 @@ public:
 inline constexpr qint64 kDefaultInflateLimit = qint64(512) * 1024 * 1024;
 
 QByteArray ZlibCompress(const QByteArray& data, CompressionLevel level = CompressionLevel::Fastest);
+
+// The same stream made piece by piece while the data is produced, so that the whole
+// text never has to be held: the bytes are those ZlibCompress gives for all the
+// pieces together. Raises ZlibError.
+class ZlibCompressor {
+public:
+    explicit ZlibCompressor(CompressionLevel level = CompressionLevel::Fastest);
+    ~ZlibCompressor();
+    ZlibCompressor(const ZlibCompressor&) = delete;
+    ZlibCompressor& operator=(const ZlibCompressor&) = delete;
+
+    void Write(const char* data, qsizetype size);
+    // Ends the stream and hands over its bytes; nothing may be written after.
+    QByteArray Finish();
+
+private:
+    void run(bool finish);
+
+    struct Stream;
+    std::unique_ptr<Stream> m_stream;
+    QByteArray m_out;
+};
 // Raises ZlibError (with a Russian message) for bad, truncated or oversized data.
 QByteArray ZlibInflate(const QByteArray& data, qint64 maxSize = kDefaultInflateLimit);
 

@@ -6,8 +6,7 @@
 #include "model/passport_data.h"
 #include "platform/text_format.h"
 #include "storage/project_storage.h"
-
-using zorvan::xml::SetAttribute;
+#include "storage/project_writer_out.h"
 
 namespace {
 
@@ -199,34 +198,47 @@ double RoundPassportValue(double aValue)
 
 } // namespace zorvan::storage
 
-void TProjectStorage::SaveДанныеЭнергоПаспортаToXML(pugi::xml_node& aNode, IДанЭнергоПаспорта* aДанныеЭнергоПаспорта)
+namespace zorvan::storage {
+
+template <class Out> void WritePassportRecord(Out& aOut, IДанЭнергоПаспорта* aRecord)
 {
-    if (!aДанныеЭнергоПаспорта)
+    if (!aRecord)
         return;
-    pugi::xml_node element = aNode.append_child("ДанныеЭнергоПаспорта");
-    SetAttribute(element, "ver", 1);
-    if (const std::shared_ptr<IСолнечРад> solar = aДанныеЭнергоПаспорта->GetСолнечРад()) {
-        SetAttribute(element, "ВеличСолнечРадС", solar->GetВеличСолнечРадС());
-        SetAttribute(element, "ВеличСолнечРадЮ", solar->GetВеличСолнечРадЮ());
-        SetAttribute(element, "ВеличСолнечРадЮВЮЗ", solar->GetВеличСолнечРадЮВЮЗ());
-        SetAttribute(element, "ВеличСолнечРадВЗ", solar->GetВеличСолнечРадВЗ());
-        SetAttribute(element, "ВеличСолнечРадСВ", solar->GetВеличСолнечРадСВ());
-        SetAttribute(element, "ВеличСолнечРадГор", solar->GetВеличСолнечРадГор());
-        SetAttribute(element, "НаселенныйПункт", solar->GetНаселенныйПункт());
+    aOut.Start("ДанныеЭнергоПаспорта");
+    aOut.Attribute("ver", 1);
+    if (const std::shared_ptr<IСолнечРад> solar = aRecord->GetСолнечРад()) {
+        aOut.Attribute("ВеличСолнечРадС", solar->GetВеличСолнечРадС());
+        aOut.Attribute("ВеличСолнечРадЮ", solar->GetВеличСолнечРадЮ());
+        aOut.Attribute("ВеличСолнечРадЮВЮЗ", solar->GetВеличСолнечРадЮВЮЗ());
+        aOut.Attribute("ВеличСолнечРадВЗ", solar->GetВеличСолнечРадВЗ());
+        aOut.Attribute("ВеличСолнечРадСВ", solar->GetВеличСолнечРадСВ());
+        aOut.Attribute("ВеличСолнечРадГор", solar->GetВеличСолнечРадГор());
+        aOut.Attribute("НаселенныйПункт", solar->GetНаселенныйПункт());
     }
     for (const TPassportAttribute& attribute : kPassportAttributes) {
-        const std::shared_ptr<IFieldValue> cell = aДанныеЭнергоПаспорта->GetFieldValue(attribute.index);
+        const std::shared_ptr<IFieldValue> cell = aRecord->GetFieldValue(attribute.index);
         switch (TZorvanEnData::DataTypeOf(attribute.index)) {
-        case TZorvanEnData::TFieldValue::kString: SetAttribute(element, attribute.name, cell->AsString()); break;
-        case TZorvanEnData::TFieldValue::kInteger: SetAttribute(element, attribute.name, cell->AsInteger()); break;
-        case TZorvanEnData::TFieldValue::kBoolean: SetAttribute(element, attribute.name, cell->AsBoolean()); break;
+        case TZorvanEnData::TFieldValue::kString: aOut.Attribute(attribute.name, cell->AsString()); break;
+        case TZorvanEnData::TFieldValue::kInteger: aOut.Attribute(attribute.name, cell->AsInteger()); break;
+        case TZorvanEnData::TFieldValue::kBoolean: aOut.Attribute(attribute.name, cell->AsBoolean()); break;
         default:
-            SetAttribute(element, attribute.name,
-                storedUnrounded(attribute.index) ? cell->AsDouble()
-                                                 : zorvan::storage::RoundPassportValue(cell->AsDouble()));
+            aOut.Attribute(attribute.name,
+                storedUnrounded(attribute.index) ? cell->AsDouble() : RoundPassportValue(cell->AsDouble()));
             break;
         }
     }
+    aOut.End();
+}
+
+template void WritePassportRecord<NodeOut>(NodeOut&, IДанЭнергоПаспорта*);
+template void WritePassportRecord<StreamOut>(StreamOut&, IДанЭнергоПаспорта*);
+
+} // namespace zorvan::storage
+
+void TProjectStorage::SaveДанныеЭнергоПаспортаToXML(pugi::xml_node& aNode, IДанЭнергоПаспорта* aДанныеЭнергоПаспорта)
+{
+    zorvan::storage::NodeOut out(aNode);
+    zorvan::storage::WritePassportRecord(out, aДанныеЭнергоПаспорта);
 }
 
 void TProjectStorage::LoadДанныеЭнергоПаспортаToXML(

@@ -6,9 +6,15 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <optional>
 #include <string_view>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "climate/climate_texts.h"
 #include "climate/settlement_list.h"
@@ -87,6 +93,40 @@ TOgragdenie** zoneField(TPolRec& aPolRec, int aNumber)
     }
 }
 
+// The attributes one kind of element has, picked in one pass over an element: for each
+// name of the table the first attribute of that name (as pugi::xml_node::attribute finds
+// it), a null attribute when there is none. Each name is looked for first where the
+// writer puts it, after the one found before; other attributes are passed over.
+template <std::size_t N> class TPickedAttributes {
+public:
+    TPickedAttributes(const pugi::xml_node& aNode, const std::array<std::string_view, N>& aNames)
+    {
+        std::size_t next = 0;
+        for (pugi::xml_attribute attribute = aNode.first_attribute(); attribute;
+             attribute = attribute.next_attribute()) {
+            const char* name = attribute.name();
+            std::size_t i = next < N && named(name, aNames[next]) ? next : N;
+            for (std::size_t k = 0; i == N && k < N; ++k) {
+                if (!aNames[k].empty() && name[0] == aNames[k][0] && named(name, aNames[k]))
+                    i = k;
+            }
+            if (i == N)
+                continue;
+            if (!m_values[i])
+                m_values[i] = attribute.internal_object();
+            next = i + 1;
+        }
+    }
+    pugi::xml_attribute operator[](std::size_t aIndex) const { return pugi::xml_attribute(m_values[aIndex]); }
+
+private:
+    static bool named(const char* aName, std::string_view aExpected)
+    {
+        return std::strncmp(aName, aExpected.data(), aExpected.size()) == 0 && aName[aExpected.size()] == '\0';
+    }
+    pugi::xml_attribute_struct* m_values[N] = {};
+};
+
 } // namespace
 
 namespace {
@@ -116,6 +156,30 @@ qint64 elementDescendants(const pugi::xml_node& aNode)
         if (node != aNode)
             node = node.next_sibling();
     }
+    return count;
+}
+
+// The "<" of a text, sixteen bytes at a time where the processor has SSE2: each lane
+// counts its matches (at most 255 rounds), then the lanes are summed.
+qint64 countOpenings(const QByteArray& aText)
+{
+    const char* p = aText.constData();
+    const char* const end = p + aText.size();
+    qint64 count = 0;
+#if defined(__SSE2__)
+    const __m128i open = _mm_set1_epi8('<');
+    while (end - p >= 16) {
+        __m128i lanes = _mm_setzero_si128();
+        for (int round = 0; round < 255 && end - p >= 16; ++round, p += 16) {
+            const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+            lanes = _mm_sub_epi8(lanes, _mm_cmpeq_epi8(bytes, open)); // a match is -1
+        }
+        const __m128i sums = _mm_sad_epu8(lanes, _mm_setzero_si128());
+        count += _mm_cvtsi128_si64(sums) + _mm_cvtsi128_si64(_mm_unpackhi_epi64(sums, sums));
+    }
+#endif
+    for (; p < end; ++p)
+        count += *p == '<';
     return count;
 }
 
@@ -161,7 +225,7 @@ void TProjectStorage::CheckElementCounts(const pugi::xml_node& aFloors, const pu
 void TProjectStorage::CheckXmlElementCount(const QByteArray& aText)
 {
     // Every element starts with "<"; so do end tags, which at most doubles the count.
-    if (aText.count('<') > 2 * kMaxXmlElements)
+    if (countOpenings(aText) > 2 * kMaxXmlElements)
         tooMany("элементов XML", kMaxXmlElements);
 }
 
@@ -401,49 +465,91 @@ void TProjectStorage::ЗагрузитьЭтажИзXML(const pugi::xml_node& aN
     });
 }
 
+namespace {
+
+// A room's attributes in the order the writer writes them.
+enum TRoomAttribute : std::size_t {
+    kRoomN,
+    kRoomName,
+    kRoomTemper,
+    kRoomPlosh,
+    kRoomDavl,
+    kRoomTipN,
+    kRoomTipName,
+    kRoomKVit,
+    kRoomObNeKomVozd,
+    kRoomVisota,
+    kRoomKPrit,
+    kRoomCheck,
+    kRoomUchetTeplopost,
+    kRoomTeplopostAdditional,
+    kRoomPoteriAdditional,
+    kRoomNumberWorkHoursWeek,
+    kRoomТипДляЭенргопаспорта,
+    kRoomНомерСекции,
+    kRoomPolA,
+    kRoomAttributeCount
+};
+constexpr std::array<std::string_view, kRoomAttributeCount> kRoomAttributes = {"n", "Name", "Temper", "Plosh", "Davl",
+    "TipN", "TipName", "KVit", "ObNeKomVozd", "Visota", "KPrit", "Check", "UchetTeplopost", "TeplopostAdditional",
+    "PoteriAdditional", "NumberWorkHoursWeek", "ТипДляЭенргопаспорта", "НомерСекции", "PolA"};
+
+enum TEnclosureAttribute : std::size_t { kEnclN, kEnclA, kEnclB, kEnclOrintir, kEnclPopKoef, kEnclCheck, kEnclCount };
+// The attribute has always been spelt "Orintir", like the property.
+constexpr std::array<std::string_view, kEnclCount> kEnclosureAttributes
+    = {"n", "A", "B", "Orintir", "PopKoef", "Check"};
+
+} // namespace
+
 void TProjectStorage::LoadPomeshenieFromXML(
     const pugi::xml_node& aNode, TPomeshenie& aPomeshenie, TAllOgragKonstr* aAllOgragKonstr)
 {
+    using zorvan::xml::ReadAttribute;
     FAttrNode = aNode;
-    const Attributes attrs(aNode);
-    if (attrs.Has("Name"))
-        aPomeshenie.Setname(attrs.Read<QString>("Name"));
-    if (attrs.Has("n"))
-        aPomeshenie.SetNomer(attrs.Read<QString>("n"));
-    if (attrs.Has("Temper"))
-        aPomeshenie.Temper = attrs.Read<float>("Temper");
-    if (attrs.Has("Plosh"))
-        aPomeshenie.PloshPola = attrs.Read<float>("Plosh");
-    if (attrs.Has("Davl"))
-        aPomeshenie.Davl = attrs.Read<float>("Davl");
-    if (attrs.Has("TipN"))
-        aPomeshenie.SetTipN(attrs.Read<quint16>("TipN"));
-    if (attrs.Has("TipName"))
-        aPomeshenie.SetTypeName(attrs.Read<QString>("TipName"));
-    if (attrs.Has("KVit"))
-        aPomeshenie.KVit = attrs.Read<float>("KVit");
-    if (attrs.Has("ObNeKomVozd"))
-        aPomeshenie.ObNeKomVozd = attrs.Read<float>("ObNeKomVozd");
-    if (attrs.Has("Visota"))
-        aPomeshenie.Visota = attrs.Read<float>("Visota");
-    if (attrs.Has("KPrit"))
-        aPomeshenie.KPrit = attrs.Read<float>("KPrit");
-    if (attrs.Has("Check"))
-        aPomeshenie.SetCheck(attrs.Read<bool>("Check"));
-    aPomeshenie.UchetTeplopostPola = attrs.Has("UchetTeplopost") ? attrs.Read<bool>("UchetTeplopost") : true;
-    aPomeshenie.TeplopostAdditional = attrs.Has("TeplopostAdditional") ? attrs.Read<float>("TeplopostAdditional") : 0;
-    aPomeshenie.PoteriAdditional = attrs.Has("PoteriAdditional") ? attrs.Read<float>("PoteriAdditional") : 0;
-    aPomeshenie.ЧислоРабЧасовНеделю = attrs.Has("NumberWorkHoursWeek") ? attrs.Read<qint32>("NumberWorkHoursWeek") : 0;
-    aPomeshenie.ТипДляЭенргопаспорта = attrs.Has("ТипДляЭенргопаспорта") ? attrs.Read<QString>("ТипДляЭенргопаспорта")
-                                                                         : QStringLiteral("Основная часть здания");
-    aPomeshenie.НомерСекции = attrs.Has("НомерСекции") ? attrs.Read<qint32>("НомерСекции") : 1;
+    const TPickedAttributes attrs(aNode, kRoomAttributes);
+    // Each value when present, in this order; the texts that repeat from room to room
+    // are shared.
+    if (const pugi::xml_attribute a = attrs[kRoomName])
+        aPomeshenie.Setname(FTexts.Text(a));
+    if (const pugi::xml_attribute a = attrs[kRoomN])
+        aPomeshenie.SetNomer(ReadAttribute<QString>(a));
+    if (const pugi::xml_attribute a = attrs[kRoomTemper])
+        aPomeshenie.Temper = ReadAttribute<float>(a);
+    if (const pugi::xml_attribute a = attrs[kRoomPlosh])
+        aPomeshenie.PloshPola = ReadAttribute<float>(a);
+    if (const pugi::xml_attribute a = attrs[kRoomDavl])
+        aPomeshenie.Davl = ReadAttribute<float>(a);
+    if (const pugi::xml_attribute a = attrs[kRoomTipN])
+        aPomeshenie.SetTipN(ReadAttribute<quint16>(a));
+    if (const pugi::xml_attribute a = attrs[kRoomTipName])
+        aPomeshenie.SetTypeName(FTexts.Text(a));
+    if (const pugi::xml_attribute a = attrs[kRoomKVit])
+        aPomeshenie.KVit = ReadAttribute<float>(a);
+    if (const pugi::xml_attribute a = attrs[kRoomObNeKomVozd])
+        aPomeshenie.ObNeKomVozd = ReadAttribute<float>(a);
+    if (const pugi::xml_attribute a = attrs[kRoomVisota])
+        aPomeshenie.Visota = ReadAttribute<float>(a);
+    if (const pugi::xml_attribute a = attrs[kRoomKPrit])
+        aPomeshenie.KPrit = ReadAttribute<float>(a);
+    if (const pugi::xml_attribute a = attrs[kRoomCheck])
+        aPomeshenie.SetCheck(ReadAttribute<bool>(a));
+    const pugi::xml_attribute uchet = attrs[kRoomUchetTeplopost];
+    aPomeshenie.UchetTeplopostPola = uchet ? ReadAttribute<bool>(uchet) : true;
+    // An absent value reads as the typed reader's zero.
+    aPomeshenie.TeplopostAdditional = ReadAttribute<float>(attrs[kRoomTeplopostAdditional]);
+    aPomeshenie.PoteriAdditional = ReadAttribute<float>(attrs[kRoomPoteriAdditional]);
+    aPomeshenie.ЧислоРабЧасовНеделю = ReadAttribute<qint32>(attrs[kRoomNumberWorkHoursWeek]);
+    const pugi::xml_attribute part = attrs[kRoomТипДляЭенргопаспорта];
+    aPomeshenie.ТипДляЭенргопаспорта = part ? FTexts.Text(part) : QStringLiteral("Основная часть здания");
+    const pugi::xml_attribute section = attrs[kRoomНомерСекции];
+    aPomeshenie.НомерСекции = section ? ReadAttribute<qint32>(section) : 1;
 
     forEachElement(aNode, [&](const pugi::xml_node& element) {
         TOgragdenie* enclosure = aPomeshenie.ДобавитьОграждение(0, aAllOgragKonstr);
         LoadOgragdenieFromXML(element, *enclosure);
     });
 
-    if (attrs.Has("PolA"))
+    if (attrs[kRoomPolA])
         loadPolRec(aNode, aPomeshenie);
 }
 
@@ -509,21 +615,21 @@ void TProjectStorage::LoadOgragdenieFromXML(const pugi::xml_node& aNode, TOgragd
 // An enclosure and its openings at every depth the writer writes them, up to the limit.
 void TProjectStorage::loadOgragdenie(const pugi::xml_node& aNode, TOgragdenie& aOgragdenie, int aDepth)
 {
+    using zorvan::xml::ReadAttribute;
     FAttrNode = aNode;
-    const Attributes attrs(aNode);
-    if (attrs.Has("n"))
-        aOgragdenie.SetnOgr(attrs.Read<qint32>("n"));
-    if (attrs.Has("A"))
-        aOgragdenie.RazmerA = attrs.Read<float>("A");
-    if (attrs.Has("B"))
-        aOgragdenie.RazmerB = attrs.Read<float>("B");
-    // The attribute has always been spelt "Orintir", like the property.
-    if (attrs.Has("Orintir"))
-        aOgragdenie.SetOrintir(attrs.Text("Orintir"));
-    if (attrs.Has("PopKoef"))
-        aOgragdenie.PopKoef = attrs.Read<float>("PopKoef");
-    if (attrs.Has("Check"))
-        aOgragdenie.Check = attrs.Read<bool>("Check");
+    const TPickedAttributes attrs(aNode, kEnclosureAttributes);
+    if (const pugi::xml_attribute a = attrs[kEnclN])
+        aOgragdenie.SetnOgr(ReadAttribute<qint32>(a));
+    if (const pugi::xml_attribute a = attrs[kEnclA])
+        aOgragdenie.RazmerA = ReadAttribute<float>(a);
+    if (const pugi::xml_attribute a = attrs[kEnclB])
+        aOgragdenie.RazmerB = ReadAttribute<float>(a);
+    if (const pugi::xml_attribute a = attrs[kEnclOrintir])
+        aOgragdenie.SetOrintir(FTexts.Text(a));
+    if (const pugi::xml_attribute a = attrs[kEnclPopKoef])
+        aOgragdenie.PopKoef = ReadAttribute<float>(a);
+    if (const pugi::xml_attribute a = attrs[kEnclCheck])
+        aOgragdenie.Check = ReadAttribute<bool>(a);
     forEachElement(aNode, [&](const pugi::xml_node& element) {
         if (aDepth >= kMaxOpeningDepth)
             throw EZorvanException(

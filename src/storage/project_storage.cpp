@@ -276,9 +276,10 @@ bool TProjectStorage::OpenArhivXML(const QString& aFileName)
 
 bool TProjectStorage::OpenArhivXMLBytes(const QByteArray& aBytes)
 {
-    const QByteArray text = zorvan::ZlibInflate(aBytes, kInflateLimit);
+    QByteArray text = zorvan::ZlibInflate(aBytes, kInflateLimit);
     CheckXmlElementCount(text);
+    // The text is parsed where it lies; it lives until the document has been read.
     pugi::xml_document document;
-    zorvan::xml::LoadDocument(document, text);
+    zorvan::xml::LoadDocumentInPlace(document, text);
     return LoadFromXML(*FData, document);
 }

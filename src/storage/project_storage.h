@@ -91,9 +91,12 @@ public:
     void SaveToStream(QIODevice& aStream);
 
     // ---- Writing ----
-    // The bytes of a project file of the storage's project.
+    // The bytes of a project file of the storage's project: the document is written
+    // straight into the compressor, never built as a tree.
     QByteArray SaveToBytes();
-    // Builds the whole document of a project.
+    // The same document as UTF-8 text, uncompressed.
+    QByteArray SaveToText();
+    // Builds the whole document of a project as a tree (the same bytes once saved).
     void SaveToXML(TZorvan_Obj& aProject, pugi::xml_document& aDocument);
     // Each appends one element (with its subtree) to aNode.
     void SaveEtajToXML(pugi::xml_node& aNode, TEtaj& aEtaj) override;
@@ -142,12 +145,13 @@ private:
     bool readFormat(TProjectFileFormat aFormat, const QByteArray& aBytes);
     // The whole file, bounded by kInflateLimit.
     static QByteArray readProjectFile(const QString& aFileName);
-    void savePolRec(pugi::xml_node& aNode, TPomeshenie& aPomeshenie);
     void loadPolRec(const pugi::xml_node& aNode, TPomeshenie& aPomeshenie);
     void loadOgragdenie(const pugi::xml_node& aNode, TOgragdenie& aOgragdenie, int aDepth);
 
     std::shared_ptr<IZorvanAddToProtocol> FZorvanAddToProtocol;
     std::unique_ptr<TPathForZorvan> FPaths;
+    // The texts rooms and enclosures repeat, read once per storage and shared.
+    zorvan::xml::TextCache FTexts;
     int FVer = kCurrentVersion;
 };
 

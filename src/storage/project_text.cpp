@@ -60,9 +60,7 @@ QString TProjectStorage::GetXML()
 {
     if (!FData)
         throw EZorvanException(QStringLiteral("Нет проекта для сохранения."));
-    pugi::xml_document document;
-    SaveToXML(*FData, document);
-    return QString::fromUtf8(zorvan::xml::SaveDocument(document));
+    return QString::fromUtf8(SaveToText());
 }
 
 void TProjectStorage::SetXML(const QString& Xml)

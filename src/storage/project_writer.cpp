@@ -1,8 +1,12 @@
 // Writing the project document: every element and attribute in the order the format
-// has always had, numbers in its text forms (see platform/xml.h).
+// has always had, numbers in its text forms (see platform/xml.h). One description of
+// the document fills both a pugixml document (the element writers the clipboard
+// borrows) and the stream that goes straight into the compressor (files, texts).
 #include <QDate>
 
+#include <algorithm>
 #include <array>
+#include <string_view>
 
 #include "climate/climate_texts.h"
 #include "climate/settlement_list.h"
@@ -12,9 +16,12 @@
 #include "model/sections.h"
 #include "passport_snip/energo_pasp.h"
 #include "passport_snip/passport_xml.h"
+#include "platform/zlib_stream.h"
 #include "storage/project_storage.h"
+#include "storage/project_writer_out.h"
 
-using zorvan::xml::SetAttribute;
+using zorvan::storage::NodeOut;
+using zorvan::storage::StreamOut;
 
 namespace {
 
@@ -23,27 +30,35 @@ constexpr std::array<int, 4> kPolZoneNumbers = {9001, 9002, 9003, 9004};
 
 // The sixteen values of a construction, under prefix + name + suffix: plain names in
 // the catalogue, "Pol_" + name + "_9001" for a floor-zone construction of a room.
-void setKonstrAttributes(
-    pugi::xml_node& aNode, TOgragKonstr& aKonstr, const QByteArray& aPrefix, const QByteArray& aSuffix)
+template <class Out>
+void writeKonstrAttributes(Out& aOut, TOgragKonstr& aKonstr, std::string_view aPrefix, std::string_view aSuffix)
 {
-    const auto name = [&aPrefix, &aSuffix](const char* aName) { return aPrefix + aName + aSuffix; };
-    SetAttribute(aNode, name("nOgr").constData(), aKonstr.nOgr);
-    SetAttribute(aNode, name("Name").constData(), aKonstr.Name);
-    SetAttribute(aNode, name("Ro").constData(), aKonstr.Ro());
-    SetAttribute(aNode, name("Ru").constData(), aKonstr.Ru);
-    SetAttribute(aNode, name("Dlina").constData(), aKonstr.Dlina);
-    SetAttribute(aNode, name("Visota").constData(), aKonstr.Visota);
-    SetAttribute(aNode, name("Koment").constData(), aKonstr.Comment);
-    SetAttribute(aNode, name("Tau").constData(), aKonstr.Tau);
-    SetAttribute(aNode, name("K").constData(), aKonstr.K);
-    SetAttribute(aNode, name("Vpr").constData(), aKonstr.Vpr);
-    SetAttribute(aNode, name("PotB").constData(), aKonstr.PotB);
-    SetAttribute(aNode, name("Используется").constData(), aKonstr.Используется);
-    SetAttribute(aNode, name("ПлощадьРабочая").constData(), aKonstr.ПлощадьРабочая);
-    SetAttribute(aNode, name("ПлощадьФактическая").constData(), aKonstr.ПлощадьФактическая);
+    // The longest name with the longest prefix and suffix fits easily.
+    char name[96];
+    const auto named = [&](std::string_view aName) {
+        char* end = std::copy(aPrefix.begin(), aPrefix.end(), name);
+        end = std::copy(aName.begin(), aName.end(), end);
+        end = std::copy(aSuffix.begin(), aSuffix.end(), end);
+        *end = '\0';
+        return static_cast<const char*>(name);
+    };
+    aOut.Attribute(named("nOgr"), aKonstr.nOgr);
+    aOut.Attribute(named("Name"), aKonstr.Name);
+    aOut.Attribute(named("Ro"), aKonstr.Ro());
+    aOut.Attribute(named("Ru"), aKonstr.Ru);
+    aOut.Attribute(named("Dlina"), aKonstr.Dlina);
+    aOut.Attribute(named("Visota"), aKonstr.Visota);
+    aOut.Attribute(named("Koment"), aKonstr.Comment);
+    aOut.Attribute(named("Tau"), aKonstr.Tau);
+    aOut.Attribute(named("K"), aKonstr.K);
+    aOut.Attribute(named("Vpr"), aKonstr.Vpr);
+    aOut.Attribute(named("PotB"), aKonstr.PotB);
+    aOut.Attribute(named("Используется"), aKonstr.Используется);
+    aOut.Attribute(named("ПлощадьРабочая"), aKonstr.ПлощадьРабочая);
+    aOut.Attribute(named("ПлощадьФактическая"), aKonstr.ПлощадьФактическая);
     // The attribute has always been spelt "RoНомир".
-    SetAttribute(aNode, name("RoНомир").constData(), aKonstr.RoНормир());
-    SetAttribute(aNode, name("RoФакт").constData(), aKonstr.RoФакт);
+    aOut.Attribute(named("RoНомир"), aKonstr.RoНормир());
+    aOut.Attribute(named("RoФакт"), aKonstr.RoФакт);
 }
 
 TOgragdenie* zone(const TPolRec& aPolRec, int aNumber)
@@ -57,15 +72,262 @@ TOgragdenie* zone(const TPolRec& aPolRec, int aNumber)
     }
 }
 
+template <class Out> void writeLayers(Out& aOut, TLayersB& aLayers)
+{
+    aOut.Start("Layers");
+    aOut.Attribute("pomVlaj", aLayers.ТипПомещДляВлажн);
+    aOut.Attribute("tipzdan", aLayers.ТипЗданияСтр);
+    aOut.Attribute("ИмяОграждения", aLayers.ИмяОграждения());
+    aOut.Attribute("otnvlapom", aLayers.ОтноситВлажнПомещ);
+    aOut.Attribute("tempRoom", aLayers.ТемперВнутр);
+    aOut.Attribute("tempOut", aLayers.ТемперНар);
+    aOut.Attribute("Av", aLayers.АлфаВнутр());
+    aOut.Attribute("An", aLayers.АлфаНар());
+    aOut.Attribute("tOtPer", aLayers.ТемпОтопитПериод);
+    aOut.Attribute("OtPerSut", aLayers.ОтопитПериод);
+    aOut.Attribute("tC", aLayers.ТемперСмежного);
+    aOut.Attribute("КоэфОднородн", aLayers.КоэфОднородн());
+    for (int i = 0; i < aLayers.Count(); ++i) {
+        const TLayer* layer = aLayers.Items(i);
+        aOut.Start("sl");
+        aOut.Attribute("slName", layer->Наименование);
+        aOut.Attribute("slLamda", layer->Теплопроводность);
+        aOut.Attribute("slTols", layer->Толщина);
+        aOut.End();
+    }
+    aOut.End();
+}
+
+template <class Out> void writeDataOgr(Out& aOut, TAllOgragKonstr& aAllOgragKonstr)
+{
+    for (int i = 0; i < aAllOgragKonstr.Count(); ++i) {
+        TOgragKonstr* konstr = aAllOgragKonstr.Items(i);
+        if (!konstr)
+            continue;
+        // Each construction is an element of the namespace "OGR", declared on it first.
+        aOut.Start("OGR");
+        aOut.Attribute("xmlns", "OGR");
+        writeKonstrAttributes(aOut, *konstr, {}, {});
+        if (konstr->FLayers() && konstr->FLayers()->Count() > 0)
+            writeLayers(aOut, *konstr->FLayers());
+        aOut.End();
+    }
+}
+
+template <class Out> void writePolRec(Out& aOut, TPomeshenie& aPomeshenie)
+{
+    const TPolRec* polRec = aPomeshenie.PolRec();
+    // Without a first zone the room has no floor on ground in the file at all.
+    if (!polRec || !polRec->Zone1)
+        return;
+    aOut.Attribute("PolA", polRec->a);
+    aOut.Attribute("PolB", polRec->b);
+    aOut.Attribute("PolTip", polRec->Tip);
+    aOut.Attribute("PolUtepl", polRec->Utepl);
+    aOut.Attribute("PolKonstr", polRec->Konstr);
+    aOut.Attribute("PolUtSloiTol", polRec->UtSloiTol);
+    aOut.Attribute("PolKtepl", polRec->Ktepl);
+    static constexpr const char* kSuffixes[] = {"_9001", "_9002", "_9003", "_9004"};
+    for (std::size_t z = 0; z < kPolZoneNumbers.size(); ++z) {
+        if (TOgragKonstr* konstr = polRec->PolOgragKonstr()->SeekOgrN(kPolZoneNumbers[z]))
+            writeKonstrAttributes(aOut, *konstr, "Pol_", kSuffixes[z]);
+    }
+    static constexpr std::array<std::array<const char*, 3>, 4> kZoneNames = {{
+        {"PolZone1A", "PolZone1B", "PolZone1Ro"},
+        {"PolZone2A", "PolZone2B", "PolZone2Ro"},
+        {"PolZone3A", "PolZone3B", "PolZone3Ro"},
+        {"PolZone4A", "PolZone4B", "PolZone4Ro"},
+    }};
+    for (int k = 1; k <= 4; ++k) {
+        TOgragdenie* zoneEnclosure = zone(*polRec, k);
+        if (!zoneEnclosure)
+            continue;
+        const auto& names = kZoneNames[static_cast<std::size_t>(k - 1)];
+        aOut.Attribute(names[0], zoneEnclosure->RazmerA);
+        aOut.Attribute(names[1], zoneEnclosure->RazmerB);
+        if (const TOgragKonstr* konstr = zoneEnclosure->OgragKonstr())
+            aOut.Attribute(names[2], konstr->Ro());
+        else
+            aOut.Attribute(names[2], 0);
+    }
+}
+
+template <class Out> void writeOgragdenie(Out& aOut, TOgragdenie& aOgragdenie)
+{
+    aOut.Start("Ogragdenie");
+    aOut.Attribute("n", aOgragdenie.nOgr());
+    aOut.Attribute("A", aOgragdenie.RazmerA);
+    aOut.Attribute("B", aOgragdenie.RazmerB);
+    // The attribute has always been spelt "Orintir", like the property.
+    aOut.Attribute("Orintir", aOgragdenie.Orintir());
+    aOut.Attribute("PopKoef", aOgragdenie.PopKoef);
+    aOut.Attribute("Check", aOgragdenie.Check);
+    for (TOgragdenie* opening : aOgragdenie.Проемы())
+        writeOgragdenie(aOut, *opening);
+    aOut.End();
+}
+
+template <class Out> void writePomeshenie(Out& aOut, TPomeshenie& aPomeshenie)
+{
+    aOut.Start("Pomeshenie");
+    aOut.Attribute("n", aPomeshenie.Nomer());
+    aOut.Attribute("Name", aPomeshenie.name());
+    aOut.Attribute("Temper", aPomeshenie.Temper);
+    aOut.Attribute("Plosh", aPomeshenie.PloshPola);
+    aOut.Attribute("Davl", aPomeshenie.Davl);
+    aOut.Attribute("TipN", aPomeshenie.TipN());
+    aOut.Attribute("TipName", aPomeshenie.TypeName());
+    aOut.Attribute("KVit", aPomeshenie.KVit);
+    aOut.Attribute("ObNeKomVozd", aPomeshenie.ObNeKomVozd);
+    aOut.Attribute("Visota", aPomeshenie.Visota);
+    aOut.Attribute("KPrit", aPomeshenie.KPrit);
+    aOut.Attribute("Check", aPomeshenie.Check());
+    aOut.Attribute("UchetTeplopost", aPomeshenie.UchetTeplopostPola);
+    aOut.Attribute("TeplopostAdditional", aPomeshenie.TeplopostAdditional);
+    aOut.Attribute("PoteriAdditional", aPomeshenie.PoteriAdditional);
+    aOut.Attribute("NumberWorkHoursWeek", aPomeshenie.ЧислоРабЧасовНеделю);
+    // The attribute has always been spelt "ТипДляЭенргопаспорта", like the property.
+    aOut.Attribute("ТипДляЭенргопаспорта", aPomeshenie.ТипДляЭенргопаспорта);
+    aOut.Attribute("НомерСекции", aPomeshenie.НомерСекции);
+    writePolRec(aOut, aPomeshenie);
+    for (TOgragdenie* enclosure : aPomeshenie.Ограждения())
+        writeOgragdenie(aOut, *enclosure);
+    aOut.End();
+}
+
+template <class Out> void writeEtaj(Out& aOut, TEtaj& aEtaj)
+{
+    aOut.Start("Etaj");
+    aOut.Attribute("n", aEtaj.Number());
+    aOut.Attribute("Otm", aEtaj.Otmetka());
+    aOut.Attribute("Kom", aEtaj.Comment);
+    aOut.Attribute("Hight", aEtaj.Height);
+    for (TPomeshenie* room : aEtaj.Помещения())
+        writePomeshenie(aOut, *room);
+    aOut.End();
+}
+
+template <class Out> void writeSections(Out& aOut, TСекцияЗданияЛист& aСекцияЗданияЛист)
+{
+    for (const auto& section : aСекцияЗданияЛист.Лист) {
+        if (!section)
+            continue;
+        aOut.Start("Секция");
+        aOut.Attribute("Номер", section->Номер);
+        aOut.Attribute("Высота", section->Высота);
+        aOut.Attribute("Примечание", section->Примечание);
+        aOut.End();
+    }
+}
+
+// The element "Zorvan" with everything below it; the project's file date is today.
+template <class Out> void writeProject(Out& aOut, TZorvan_Obj& aProject, int aVersion)
+{
+    aOut.Start("Zorvan");
+    const QString dateFormat = TKlimatDataList::WritableShortDateFormat();
+    aOut.Attribute("ver", aVersion);
+    aOut.Attribute("df", dateFormat);
+    aOut.Attribute("filedate", QDate::currentDate().toString(dateFormat));
+    aOut.Attribute("projectdate", aProject.CreateTime.date().toString(dateFormat));
+    aOut.Attribute("author", aProject.Author);
+    aOut.Attribute("NotInfit", false);
+    aOut.Attribute("PolOtm", aProject.ОтметкаПола1этажа);
+    aOut.Attribute("S_1m_pola", aProject.S_1m_pola);
+    aOut.Attribute("TipMestnBtn", aProject.TipMestnBtn());
+    aOut.Attribute("TipovPr", aProject.ТиповойПроект);
+    aOut.Attribute("VisCher", aProject.ВысотаДоВытяжнойШахтыМаксимальная);
+    aOut.Attribute("ТолщинаПерекрытия", aProject.ТолщинаПерекрытия);
+    aOut.Attribute("VisZdan", aProject.ВысотаЗданияСтроительная());
+    aOut.Attribute("SredTZdan", aProject.SredTZdan());
+    aOut.Attribute("KolPomZdan", aProject.KolPomZdan());
+    aOut.Attribute("SNiP", aProject.НормыСтраны);
+    aOut.Attribute("ActiveControlName", aProject.FActiveControlName);
+    aOut.Attribute("ActivePageIndex", aProject.FActivePageIndex);
+    aOut.Attribute("AllTreeViewSelectIndex", aProject.FAllTreeViewSelectIndex);
+    aOut.Attribute("AddressZastroiki", aProject.АдресЗастройки);
+    aOut.Attribute("NOgrCount", aProject.AllOgragKonstr()->NOgrCount);
+
+    // Only these climate values travel with the project, under these names.
+    const TFullKlimData& klimat = *aProject.FullKlimData();
+    aOut.Attribute("MestoGrd", klimat.НаселенныйПункт);
+    aOut.Attribute("Pbar", klimat.БарометрическоеДавление);
+    aOut.Attribute("TnB", klimat.ТемператураВоздухаНаиболееХолоднойПятидневкиОбеспеченностью092);
+    aOut.Attribute("TnB098", klimat.ТемператураВоздухаНаиболееХолоднойПятидневкиОбеспеченностью098);
+    aOut.Attribute("VetrB", klimat.МаксимальнаяИзСреднихСкоростейВетраПоРумбамЗаЯнварь);
+    aOut.Attribute("Period", klimat.ПродолжительностьПериодаСоСреднейСуточнойТемпературойВоздухаМеньше8);
+    aOut.Attribute("T_Period", klimat.СредняяТемператураВоздухаСоСреднейСуточнаяТемпературойВоздухаМеньше8);
+    aOut.Attribute("Period0", klimat.ПродолжительностьПериодаСоСреднейСуточнойТемпературойВоздухаМеньше0);
+    aOut.Attribute("T_Period0", klimat.СредняяТемператураВоздухаСоСреднейСуточнаяТемпературойВоздухаМеньше0);
+    aOut.Attribute("Period10", klimat.ПродолжительностьПериодаСоСреднейСуточнойТемпературойВоздухаМеньше10);
+    aOut.Attribute("T_Period10", klimat.СредняяТемператураВоздухаСоСреднейСуточнаяТемпературойВоздухаМеньше10);
+    aOut.Attribute("OtNVlag_Zima", klimat.СредняяМесячнаяОтносительнаяВлажностьВоздухаВ15ЧасовНаиболееХолодногоМесяца);
+    aOut.Attribute("OtNVlag_Leto", klimat.СредняяМесячнаяОтносительнаяВлажностьВоздухаВ15чНаиболееТеплогоМесяца);
+    aOut.Attribute("TnLeto", klimat.ЛетоТемператураВоздухаОбеспеченностью099);
+    aOut.Attribute("Komentar", klimat.Коментарии);
+    aOut.Attribute("Обеспеченность", TKlimatUtill::ОбеспеченностьСтрока(aProject.ОбеспеченностьIndx));
+    aOut.Attribute("ТемперОпределОтопитПериода",
+        TKlimatUtill::ТемперОпределОтопитПериодаСтрока(aProject.ТемператураОтопительПериодаIndx));
+
+    aOut.Start("dataOGR");
+    writeDataOgr(aOut, *aProject.AllOgragKonstr());
+    aOut.End();
+
+    aOut.Start("data");
+    for (TEtaj* etaj : aProject.Этажи())
+        writeEtaj(aOut, *etaj);
+    aOut.End();
+
+    aOut.Start("ЭнергоПаспорт");
+    zorvan::storage::WritePassportRecord(aOut, aProject.ДанныеЭнергоПаспорта.get());
+    aOut.End();
+
+    aOut.Start("СекцияЗдания");
+    writeSections(aOut, *aProject.СекцияЗданияЛист());
+    aOut.End();
+
+    // The SNiP passport, once the project has one; older programs skip the element.
+    if (auto* pasp = dynamic_cast<TZorvan_Enrgo_Pasp*>(aProject.Zorvan_Enrgo_Pasp.get()))
+        aOut.Nodes([pasp](pugi::xml_node& aNode) { SaveEnergoPaspElement(aNode, *pasp); });
+    aOut.End();
+}
+
+// The whole document, declaration first, into a document writer.
+void writeDocument(zorvan::xml::DocumentWriter& aWriter, TZorvan_Obj& aProject, int aVersion)
+{
+    StreamOut out(aWriter);
+    aWriter.Declaration();
+    out.Start("KELMAR");
+    writeProject(out, aProject, aVersion);
+    out.End();
+    aWriter.Finish();
+}
+
 } // namespace
 
 QByteArray TProjectStorage::SaveToBytes()
 {
     if (!FData)
         throw EZorvanException(QStringLiteral("Нет проекта для сохранения."));
-    pugi::xml_document document;
-    SaveToXML(*FData, document);
-    return zorvan::ZlibCompress(zorvan::xml::SaveDocument(document), TCompressionLevel::Fastest);
+    FVer = kCurrentVersion;
+    // The document goes into the compressor as it is written, a piece at a time.
+    zorvan::ZlibCompressor compressor(zorvan::CompressionLevel::Fastest);
+    zorvan::xml::DocumentWriter writer(
+        [](void* aCompressor, const char* aData, std::size_t aSize) {
+            static_cast<zorvan::ZlibCompressor*>(aCompressor)->Write(aData, static_cast<qsizetype>(aSize));
+        },
+        &compressor);
+    writeDocument(writer, *FData, FVer);
+    return compressor.Finish();
+}
+
+QByteArray TProjectStorage::SaveToText()
+{
+    if (!FData)
+        throw EZorvanException(QStringLiteral("Нет проекта для сохранения."));
+    FVer = kCurrentVersion;
+    zorvan::xml::DocumentWriter writer;
+    writeDocument(writer, *FData, FVer);
+    return writer.Take();
 }
 
 void TProjectStorage::SaveToXML(TZorvan_Obj& aProject, pugi::xml_document& aDocument)
@@ -73,201 +335,42 @@ void TProjectStorage::SaveToXML(TZorvan_Obj& aProject, pugi::xml_document& aDocu
     FVer = kCurrentVersion;
     aDocument.reset();
     zorvan::xml::AddDeclaration(aDocument);
-    pugi::xml_node zorvan = aDocument.append_child("KELMAR").append_child("Zorvan");
-
-    const QString dateFormat = TKlimatDataList::WritableShortDateFormat();
-    SetAttribute(zorvan, "ver", FVer);
-    SetAttribute(zorvan, "df", dateFormat);
-    SetAttribute(zorvan, "filedate", QDate::currentDate().toString(dateFormat));
-    SetAttribute(zorvan, "projectdate", aProject.CreateTime.date().toString(dateFormat));
-    SetAttribute(zorvan, "author", aProject.Author);
-    SetAttribute(zorvan, "NotInfit", false);
-    SetAttribute(zorvan, "PolOtm", aProject.ОтметкаПола1этажа);
-    SetAttribute(zorvan, "S_1m_pola", aProject.S_1m_pola);
-    SetAttribute(zorvan, "TipMestnBtn", aProject.TipMestnBtn());
-    SetAttribute(zorvan, "TipovPr", aProject.ТиповойПроект);
-    SetAttribute(zorvan, "VisCher", aProject.ВысотаДоВытяжнойШахтыМаксимальная);
-    SetAttribute(zorvan, "ТолщинаПерекрытия", aProject.ТолщинаПерекрытия);
-    SetAttribute(zorvan, "VisZdan", aProject.ВысотаЗданияСтроительная());
-    SetAttribute(zorvan, "SredTZdan", aProject.SredTZdan());
-    SetAttribute(zorvan, "KolPomZdan", aProject.KolPomZdan());
-    SetAttribute(zorvan, "SNiP", aProject.НормыСтраны);
-    SetAttribute(zorvan, "ActiveControlName", aProject.FActiveControlName);
-    SetAttribute(zorvan, "ActivePageIndex", aProject.FActivePageIndex);
-    SetAttribute(zorvan, "AllTreeViewSelectIndex", aProject.FAllTreeViewSelectIndex);
-    SetAttribute(zorvan, "AddressZastroiki", aProject.АдресЗастройки);
-    SetAttribute(zorvan, "NOgrCount", aProject.AllOgragKonstr()->NOgrCount);
-
-    // Only these climate values travel with the project, under these names.
-    const TFullKlimData& klimat = *aProject.FullKlimData();
-    SetAttribute(zorvan, "MestoGrd", klimat.НаселенныйПункт);
-    SetAttribute(zorvan, "Pbar", klimat.БарометрическоеДавление);
-    SetAttribute(zorvan, "TnB", klimat.ТемператураВоздухаНаиболееХолоднойПятидневкиОбеспеченностью092);
-    SetAttribute(zorvan, "TnB098", klimat.ТемператураВоздухаНаиболееХолоднойПятидневкиОбеспеченностью098);
-    SetAttribute(zorvan, "VetrB", klimat.МаксимальнаяИзСреднихСкоростейВетраПоРумбамЗаЯнварь);
-    SetAttribute(zorvan, "Period", klimat.ПродолжительностьПериодаСоСреднейСуточнойТемпературойВоздухаМеньше8);
-    SetAttribute(zorvan, "T_Period", klimat.СредняяТемператураВоздухаСоСреднейСуточнаяТемпературойВоздухаМеньше8);
-    SetAttribute(zorvan, "Period0", klimat.ПродолжительностьПериодаСоСреднейСуточнойТемпературойВоздухаМеньше0);
-    SetAttribute(zorvan, "T_Period0", klimat.СредняяТемператураВоздухаСоСреднейСуточнаяТемпературойВоздухаМеньше0);
-    SetAttribute(zorvan, "Period10", klimat.ПродолжительностьПериодаСоСреднейСуточнойТемпературойВоздухаМеньше10);
-    SetAttribute(zorvan, "T_Period10", klimat.СредняяТемператураВоздухаСоСреднейСуточнаяТемпературойВоздухаМеньше10);
-    SetAttribute(
-        zorvan, "OtNVlag_Zima", klimat.СредняяМесячнаяОтносительнаяВлажностьВоздухаВ15ЧасовНаиболееХолодногоМесяца);
-    SetAttribute(zorvan, "OtNVlag_Leto", klimat.СредняяМесячнаяОтносительнаяВлажностьВоздухаВ15чНаиболееТеплогоМесяца);
-    SetAttribute(zorvan, "TnLeto", klimat.ЛетоТемператураВоздухаОбеспеченностью099);
-    SetAttribute(zorvan, "Komentar", klimat.Коментарии);
-    SetAttribute(zorvan, "Обеспеченность", TKlimatUtill::ОбеспеченностьСтрока(aProject.ОбеспеченностьIndx));
-    SetAttribute(zorvan, "ТемперОпределОтопитПериода",
-        TKlimatUtill::ТемперОпределОтопитПериодаСтрока(aProject.ТемператураОтопительПериодаIndx));
-
-    pugi::xml_node dataOgr = zorvan.append_child("dataOGR");
-    SaveDataOgrToXML(dataOgr, *aProject.AllOgragKonstr());
-
-    pugi::xml_node data = zorvan.append_child("data");
-    for (TEtaj* etaj : aProject.Этажи())
-        SaveEtajToXML(data, *etaj);
-
-    pugi::xml_node passport = zorvan.append_child("ЭнергоПаспорт");
-    SaveДанныеЭнергоПаспортаToXML(passport, aProject.ДанныеЭнергоПаспорта.get());
-
-    pugi::xml_node sections = zorvan.append_child("СекцияЗдания");
-    SaveСекцииЗданияToXML(sections, *aProject.СекцияЗданияЛист());
-
-    // The SNiP passport, once the project has one; older programs skip the element.
-    if (auto* pasp = dynamic_cast<TZorvan_Enrgo_Pasp*>(aProject.Zorvan_Enrgo_Pasp.get()))
-        SaveEnergoPaspElement(zorvan, *pasp);
+    NodeOut out(aDocument.append_child("KELMAR"));
+    writeProject(out, aProject, FVer);
 }
 
 void TProjectStorage::SaveDataOgrToXML(pugi::xml_node& aNode, TAllOgragKonstr& aAllOgragKonstr)
 {
-    for (int i = 0; i < aAllOgragKonstr.Count(); ++i) {
-        TOgragKonstr* konstr = aAllOgragKonstr.Items(i);
-        if (!konstr)
-            continue;
-        // Each construction is an element of the namespace "OGR", declared on it first.
-        pugi::xml_node ogr = aNode.append_child("OGR");
-        SetAttribute(ogr, "xmlns", "OGR");
-        setKonstrAttributes(ogr, *konstr, {}, {});
-        if (konstr->FLayers() && konstr->FLayers()->Count() > 0)
-            SaveLayersToXML(ogr, *konstr->FLayers());
-    }
+    NodeOut out(aNode);
+    writeDataOgr(out, aAllOgragKonstr);
 }
 
 void TProjectStorage::SaveLayersToXML(pugi::xml_node& aNode, TLayersB& aLayers)
 {
-    pugi::xml_node layers = aNode.append_child("Layers");
-    SetAttribute(layers, "pomVlaj", aLayers.ТипПомещДляВлажн);
-    SetAttribute(layers, "tipzdan", aLayers.ТипЗданияСтр);
-    SetAttribute(layers, "ИмяОграждения", aLayers.ИмяОграждения());
-    SetAttribute(layers, "otnvlapom", aLayers.ОтноситВлажнПомещ);
-    SetAttribute(layers, "tempRoom", aLayers.ТемперВнутр);
-    SetAttribute(layers, "tempOut", aLayers.ТемперНар);
-    SetAttribute(layers, "Av", aLayers.АлфаВнутр());
-    SetAttribute(layers, "An", aLayers.АлфаНар());
-    SetAttribute(layers, "tOtPer", aLayers.ТемпОтопитПериод);
-    SetAttribute(layers, "OtPerSut", aLayers.ОтопитПериод);
-    SetAttribute(layers, "tC", aLayers.ТемперСмежного);
-    SetAttribute(layers, "КоэфОднородн", aLayers.КоэфОднородн());
-    for (int i = 0; i < aLayers.Count(); ++i) {
-        const TLayer* layer = aLayers.Items(i);
-        pugi::xml_node sl = layers.append_child("sl");
-        SetAttribute(sl, "slName", layer->Наименование);
-        SetAttribute(sl, "slLamda", layer->Теплопроводность);
-        SetAttribute(sl, "slTols", layer->Толщина);
-    }
+    NodeOut out(aNode);
+    writeLayers(out, aLayers);
 }
 
 void TProjectStorage::SaveEtajToXML(pugi::xml_node& aNode, TEtaj& aEtaj)
 {
-    pugi::xml_node etaj = aNode.append_child("Etaj");
-    SetAttribute(etaj, "n", aEtaj.Number());
-    SetAttribute(etaj, "Otm", aEtaj.Otmetka());
-    SetAttribute(etaj, "Kom", aEtaj.Comment);
-    SetAttribute(etaj, "Hight", aEtaj.Height);
-    for (TPomeshenie* room : aEtaj.Помещения())
-        SavePomeshenieToXML(etaj, *room);
+    NodeOut out(aNode);
+    writeEtaj(out, aEtaj);
 }
 
 void TProjectStorage::SavePomeshenieToXML(pugi::xml_node& aNode, TPomeshenie& aPomeshenie)
 {
-    pugi::xml_node room = aNode.append_child("Pomeshenie");
-    SetAttribute(room, "n", aPomeshenie.Nomer());
-    SetAttribute(room, "Name", aPomeshenie.name());
-    SetAttribute(room, "Temper", aPomeshenie.Temper);
-    SetAttribute(room, "Plosh", aPomeshenie.PloshPola);
-    SetAttribute(room, "Davl", aPomeshenie.Davl);
-    SetAttribute(room, "TipN", aPomeshenie.TipN());
-    SetAttribute(room, "TipName", aPomeshenie.TypeName());
-    SetAttribute(room, "KVit", aPomeshenie.KVit);
-    SetAttribute(room, "ObNeKomVozd", aPomeshenie.ObNeKomVozd);
-    SetAttribute(room, "Visota", aPomeshenie.Visota);
-    SetAttribute(room, "KPrit", aPomeshenie.KPrit);
-    SetAttribute(room, "Check", aPomeshenie.Check());
-    SetAttribute(room, "UchetTeplopost", aPomeshenie.UchetTeplopostPola);
-    SetAttribute(room, "TeplopostAdditional", aPomeshenie.TeplopostAdditional);
-    SetAttribute(room, "PoteriAdditional", aPomeshenie.PoteriAdditional);
-    SetAttribute(room, "NumberWorkHoursWeek", aPomeshenie.ЧислоРабЧасовНеделю);
-    // The attribute has always been spelt "ТипДляЭенргопаспорта", like the property.
-    SetAttribute(room, "ТипДляЭенргопаспорта", aPomeshenie.ТипДляЭенргопаспорта);
-    SetAttribute(room, "НомерСекции", aPomeshenie.НомерСекции);
-    savePolRec(room, aPomeshenie);
-    for (TOgragdenie* enclosure : aPomeshenie.Ограждения())
-        SaveOgragdenieToXML(room, *enclosure);
-}
-
-void TProjectStorage::savePolRec(pugi::xml_node& aNode, TPomeshenie& aPomeshenie)
-{
-    const TPolRec* polRec = aPomeshenie.PolRec();
-    // Without a first zone the room has no floor on ground in the file at all.
-    if (!polRec || !polRec->Zone1)
-        return;
-    SetAttribute(aNode, "PolA", polRec->a);
-    SetAttribute(aNode, "PolB", polRec->b);
-    SetAttribute(aNode, "PolTip", polRec->Tip);
-    SetAttribute(aNode, "PolUtepl", polRec->Utepl);
-    SetAttribute(aNode, "PolKonstr", polRec->Konstr);
-    SetAttribute(aNode, "PolUtSloiTol", polRec->UtSloiTol);
-    SetAttribute(aNode, "PolKtepl", polRec->Ktepl);
-    for (int number : kPolZoneNumbers) {
-        if (TOgragKonstr* konstr = polRec->PolOgragKonstr()->SeekOgrN(number))
-            setKonstrAttributes(aNode, *konstr, QByteArrayLiteral("Pol_"), "_" + QByteArray::number(number));
-    }
-    for (int k = 1; k <= 4; ++k) {
-        TOgragdenie* zoneEnclosure = zone(*polRec, k);
-        if (!zoneEnclosure)
-            continue;
-        const QByteArray prefix = "PolZone" + QByteArray::number(k);
-        SetAttribute(aNode, (prefix + "A").constData(), zoneEnclosure->RazmerA);
-        SetAttribute(aNode, (prefix + "B").constData(), zoneEnclosure->RazmerB);
-        if (const TOgragKonstr* konstr = zoneEnclosure->OgragKonstr())
-            SetAttribute(aNode, (prefix + "Ro").constData(), konstr->Ro());
-        else
-            SetAttribute(aNode, (prefix + "Ro").constData(), 0);
-    }
+    NodeOut out(aNode);
+    writePomeshenie(out, aPomeshenie);
 }
 
 void TProjectStorage::SaveOgragdenieToXML(pugi::xml_node& aNode, TOgragdenie& aOgragdenie)
 {
-    pugi::xml_node enclosure = aNode.append_child("Ogragdenie");
-    SetAttribute(enclosure, "n", aOgragdenie.nOgr());
-    SetAttribute(enclosure, "A", aOgragdenie.RazmerA);
-    SetAttribute(enclosure, "B", aOgragdenie.RazmerB);
-    // The attribute has always been spelt "Orintir", like the property.
-    SetAttribute(enclosure, "Orintir", aOgragdenie.Orintir());
-    SetAttribute(enclosure, "PopKoef", aOgragdenie.PopKoef);
-    SetAttribute(enclosure, "Check", aOgragdenie.Check);
-    for (TOgragdenie* opening : aOgragdenie.Проемы())
-        SaveOgragdenieToXML(enclosure, *opening);
+    NodeOut out(aNode);
+    writeOgragdenie(out, aOgragdenie);
 }
 
 void TProjectStorage::SaveСекцииЗданияToXML(pugi::xml_node& aNode, TСекцияЗданияЛист& aСекцияЗданияЛист)
 {
-    for (const auto& section : aСекцияЗданияЛист.Лист) {
-        if (!section)
-            continue;
-        pugi::xml_node node = aNode.append_child("Секция");
-        SetAttribute(node, "Номер", section->Номер);
-        SetAttribute(node, "Высота", section->Высота);
-        SetAttribute(node, "Примечание", section->Примечание);
-    }
+    NodeOut out(aNode);
+    writeSections(out, aСекцияЗданияЛист);
 }

@@ -2,15 +2,22 @@
 #include <gtest/gtest.h>
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <limits>
+#include <optional>
 #include <ostream>
+#include <random>
 #include <type_traits>
 #include <utility>
 
 #include "platform/codepage.h"
+#include "platform/text_format.h"
+#include "platform/text_parse.h"
 #include "platform/xml.h"
 
 [[maybe_unused]] static void PrintTo(const QString& text, std::ostream* os)
@@ -138,6 +145,31 @@ TEST(XmlTypedReader, Reals)
     }
 }
 
+// Plain decimals of every length, point place and sign read as the full number rules
+// read them, to the last bit (the short ones take a quicker way).
+TEST(XmlTypedReader, PlainDecimalsReadAsTheNumberRulesReadThem)
+{
+    std::mt19937_64 random(3);
+    for (int i = 0; i < 200000; ++i) {
+        QByteArray text;
+        if (random() % 4 == 0)
+            text += '-';
+        const int digits = 1 + static_cast<int>(random() % 18);
+        const int point = static_cast<int>(random() % (digits + 2)) - 1;
+        for (int d = 0; d < digits; ++d) {
+            if (d == point)
+                text += '.';
+            text += static_cast<char>('0' + (d == 0 && random() % 2 ? 0 : random() % 10));
+        }
+        if (point == digits)
+            text += '.';
+        const std::optional<double> expected = ParseFloatUtf8(text.toStdString(), DecimalSeparators::Both);
+        ASSERT_TRUE(expected.has_value()) << text.constData();
+        const double read = OneAttribute(text.constData()).Read<double>();
+        ASSERT_EQ(std::bit_cast<std::uint64_t>(read), std::bit_cast<std::uint64_t>(*expected)) << text.constData();
+    }
+}
+
 TEST(XmlTypedReader, FloatGivesTheDoubleItParsedTo)
 {
     static_assert(std::is_same_v<decltype(Read<float>("0.1")), double>);
@@ -255,6 +287,55 @@ TEST(XmlAttributes, FindsWhatTheElementFinds)
     EXPECT_EQ(attributes.Read<double>("Плотность"), 1.5);
     EXPECT_THROW(attributes.Read<qint32>("Плотность"), ConversionError);
     EXPECT_EQ(attributes.Read<qint32>("Плотность", ReadMode::Lenient), 0);
+}
+
+// Without repeated names the list is searched from where the last search ended; asked
+// in any order, for present and absent names, long names sharing their first bytes
+// included, it answers as the element does.
+TEST(XmlAttributes, AnswersInAnyOrderOfQuestions)
+{
+    std::mt19937 random(5);
+    for (const int count : {1, 5, 18, 40, 120}) {
+        pugi::xml_document document;
+        pugi::xml_node element = document.append_child("e");
+        QList<QByteArray> names;
+        for (int i = 0; i < count; ++i) {
+            names << (i % 3 == 0 ? QByteArray("Pol_ПлощадьРабочая_") + QByteArray::number(9000 + i)
+                                 : QByteArray("x") + QByteArray::number(i));
+            element.append_attribute(names.last().constData()).set_value(QByteArray::number(i).constData());
+        }
+        names << "absent"
+              << "Pol_ПлощадьРабочая_"
+              << ""
+              << "x"
+              << "Pol_ПлощадьРабочая_90000";
+        const Attributes attributes(element);
+        for (int round = 0; round < 500; ++round) {
+            const QByteArray& name = names[static_cast<qsizetype>(random() % names.size())];
+            ASSERT_EQ(attributes.Find(name.constData()), element.attribute(name.constData()))
+                << count << " " << name.constData();
+        }
+    }
+}
+
+// The cache gives every text as it is, however many texts pass through it, and one
+// shared copy for a text that repeats.
+TEST(XmlTextCache, GivesEveryTextAndSharesRepeatedOnes)
+{
+    pugi::xml_document document;
+    pugi::xml_node element = document.append_child("e");
+    QList<QByteArray> texts = {"", "С", "Жилое,Лечебно-проф. и детск, школа, интернат", QByteArray(200, 'x')};
+    for (int i = 0; i < 2000; ++i)
+        texts << "Комната " + QByteArray::number(i % 700) + " конец";
+    for (const QByteArray& text : texts)
+        element.append_attribute("v").set_value(text.constData());
+    TextCache cache;
+    for (pugi::xml_attribute attribute = element.first_attribute(); attribute; attribute = attribute.next_attribute())
+        ASSERT_EQ(cache.Text(attribute), Text(attribute));
+    pugi::xml_node twice = document.append_child("t");
+    twice.append_attribute("a").set_value("Основная часть здания");
+    twice.append_attribute("b").set_value("Основная часть здания");
+    EXPECT_EQ(cache.Text(twice.attribute("a")).constData(), cache.Text(twice.attribute("b")).constData());
 }
 
 TEST(XmlTypedReader, LenientIntegersReadZeroForAnythingUnreadable)
@@ -395,6 +476,96 @@ TEST(XmlWriter, WritingOnANullNodeRaises)
 // ---------------------------------------------------------------------------
 // Documents
 
+// The document writer against pugixml on the same nodes: texts of every character
+// (control characters, the escaped ones, Cyrillic, pairs and lone halves of surrogates,
+// a zero that ends the text), numbers of every form, empty and nested elements.
+TEST(XmlDocumentWriter, WritesWhatPugixmlWritesForTheSameNodes)
+{
+    std::mt19937 random(11);
+    const char16_t alphabet[] = {u'a', u'Z', u'0', u' ', u'&', u'<', u'>', u'"', u'\'', u'\t', u'\n', u'\r', 0x01, 0x1F,
+        0x7F, u'ж', u'Ё', 0x20AC, 0xD83D, 0xDE00, 0xDC00, 0xFFFD, 0x0000, u';', u'#'};
+    const auto text = [&] {
+        QString s;
+        for (int i = static_cast<int>(random() % 12); i > 0; --i)
+            s.append(QChar(alphabet[random() % std::size(alphabet)]));
+        return s;
+    };
+    const double numbers[]
+        = {0.0, -0.0, 1.5, -2.2, 1e-5, 1e300, 5e-324, kInf, -kInf, std::nan(""), 1.0 / 3, 123456789.0};
+    for (int round = 0; round < 300; ++round) {
+        pugi::xml_document document;
+        AddDeclaration(document);
+        DocumentWriter writer;
+        writer.Declaration();
+        pugi::xml_node root = document.append_child("корень");
+        writer.Start("корень");
+        for (int i = 0; i < 4; ++i) {
+            pugi::xml_node child = root.append_child("e");
+            writer.Start("e");
+            const QString value = text();
+            SetAttribute(child, "t", value);
+            writer.Attribute("t", value);
+            const double number = numbers[random() % std::size(numbers)];
+            SetAttribute(child, "d", number);
+            writer.Attribute("d", number);
+            SetAttribute(child, "f", static_cast<float>(number));
+            writer.Attribute("f", static_cast<float>(number));
+            const qint64 whole = static_cast<qint64>(random()) - 2000000000LL;
+            SetAttribute(child, "i", whole);
+            writer.Attribute("i", whole);
+            SetAttribute(child, "b", i % 2 == 0);
+            writer.Attribute("b", i % 2 == 0);
+            if (i % 2) {
+                child.append_child("в");
+                writer.Start("в");
+                writer.End();
+            }
+            writer.End();
+        }
+        writer.End();
+        writer.Finish();
+        ASSERT_EQ(writer.Take(), SaveDocument(document));
+    }
+}
+
+TEST(XmlDocumentWriter, CopiesNodesAndFeedsItsSinkInPieces)
+{
+    pugi::xml_document source;
+    LoadDocument(source, QByteArray("<a x=\"1 &amp; 2\"><b/>text<c y=\"&lt;\">more</c></a>"));
+    QByteArray received;
+    int pieces = 0;
+    struct Context {
+        QByteArray* bytes;
+        int* pieces;
+    } context {&received, &pieces};
+    DocumentWriter writer(
+        [](void* c, const char* data, std::size_t size) {
+            auto* into = static_cast<Context*>(c);
+            into->bytes->append(data, static_cast<qsizetype>(size));
+            ++*into->pieces;
+        },
+        &context);
+    writer.Start("root");
+    for (int i = 0; i < 20000; ++i)
+        writer.Node(source.first_child());
+    writer.End();
+    writer.Finish();
+    QByteArray expected = "<root>";
+    for (int i = 0; i < 20000; ++i)
+        expected += "<a x=\"1 &amp; 2\"><b/>text<c y=\"&lt;\">more</c></a>";
+    expected += "</root>";
+    EXPECT_EQ(received, expected);
+    EXPECT_GT(pieces, 1);
+    EXPECT_TRUE(writer.Take().isEmpty());
+
+    DocumentWriter unbalanced;
+    unbalanced.Start("a");
+    EXPECT_THROW(unbalanced.Finish(), XmlError);
+    unbalanced.End();
+    EXPECT_THROW(unbalanced.End(), XmlError);
+    EXPECT_THROW(unbalanced.Attribute("x", 1), XmlError);
+}
+
 TEST(XmlDocument, DeclarationIsWrittenExactlyOnceAndNothingIsAdded)
 {
     pugi::xml_document document;
@@ -482,6 +653,28 @@ TEST(XmlDocument, DeclaredEncodingsAreDecoded)
     // Text that is decoded already is not decoded twice.
     LoadDocument(document, Str("<?xml version=\"1.0\" encoding=\"windows-1251\"?><r n=\"Дом\"/>"));
     EXPECT_EQ(AttributeText(document.child("r"), "n"), Str("Дом"));
+
+    // Parsed in place, every form reads and saves as when copied first; a fault names
+    // the same position.
+    for (const QByteArray& bytes : {cp1251, saved, utf16, QByteArray("<r n=\"1 &amp; 2\"><q/></r>")}) {
+        LoadDocument(document, bytes);
+        QByteArray own = bytes;
+        pugi::xml_document inPlace;
+        LoadDocumentInPlace(inPlace, own);
+        EXPECT_EQ(SaveDocument(inPlace), SaveDocument(document));
+    }
+    QByteArray broken("<r><q></r>");
+    pugi::xml_document inPlace;
+    try {
+        LoadDocumentInPlace(inPlace, broken);
+        ADD_FAILURE() << "a broken document was parsed";
+    } catch (const XmlError& error) {
+        try {
+            LoadDocument(document, QByteArray("<r><q></r>"));
+        } catch (const XmlError& copied) {
+            EXPECT_EQ(error.message(), copied.message());
+        }
+    }
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <ostream>
+#include <random>
 
 #include "platform/zlib_stream.h"
 
@@ -32,6 +33,36 @@ TEST(Zlib, CompressesToTheExactBytesOfTheFileFormat)
     const QByteArray text = QString::fromUtf8("Зорван: теплопотери, теплопотери, теплопотери").toUtf8();
     EXPECT_EQ(ZlibCompress(text),
         Hex("7801bb30fdc2be8b0d17365dd87061af95c2c5a60b5b2fecbfb0fbc23e20b90fc403caedd021511c00b1023ab2"));
+}
+
+// Fed piece by piece, in pieces of any size, the stream is the one-piece stream byte
+// for byte: a file saved while its document is written is the file saved at once.
+TEST(Zlib, CompressorInPiecesGivesTheOnePieceStream)
+{
+    std::mt19937 random(7);
+    QByteArray text;
+    // Repetitive and random parts, long enough for several deflate blocks.
+    while (text.size() < 3 * 1024 * 1024) {
+        if (random() % 3 == 0) {
+            for (int i = 0; i < 200; ++i)
+                text.append(static_cast<char>(random() % 256));
+        } else {
+            text.append("<Pomeshenie n=\"" + QByteArray::number(random() % 1000) + "\" Name=\"Жилая комната\"/>");
+        }
+    }
+    for (const CompressionLevel level :
+        {CompressionLevel::Fastest, CompressionLevel::Default, CompressionLevel::None}) {
+        const QByteArray whole = ZlibCompress(text, level);
+        for (const qsizetype piece : {qsizetype(1000), qsizetype(64 * 1024), qsizetype(100003)}) {
+            ZlibCompressor compressor(level);
+            for (qsizetype at = 0; at < text.size(); at += piece)
+                compressor.Write(text.constData() + at, std::min(piece, text.size() - at));
+            EXPECT_EQ(compressor.Finish() == whole, true) << "level " << static_cast<int>(level) << " piece " << piece;
+        }
+    }
+    ZlibCompressor empty;
+    EXPECT_EQ(empty.Finish(), ZlibCompress(QByteArray()));
+    EXPECT_THROW(empty.Write("a", 1), ZlibError);
 }
 
 TEST(Zlib, RoundTrips)

@@ -505,6 +505,47 @@ TEST_F(ProjectFileTest, RoomsWithoutNewerAttributesTakeTheirDefaults)
     EXPECT_EQ(room->Etaj, FloorAt(*project, 0));
 }
 
+// A room and an enclosure read the same whatever the order of their attributes, with
+// attributes the reader does not know between them; of two attributes of one name the
+// first counts.
+TEST_F(ProjectFileTest, AttributesReadTheSameInAnyOrder)
+{
+    const QByteArray inOrder = "<Pomeshenie n=\"7\" Name=\"Кухня\" Temper=\"18\" Plosh=\"9.5\" TipN=\"2\" "
+                               "KVit=\"0.5\" Check=\"true\" UchetTeplopost=\"false\" PoteriAdditional=\"12\" "
+                               "НомерСекции=\"2\"><Ogragdenie n=\"1\" A=\"3\" B=\"2.5\" Orintir=\"Ю\" "
+                               "PopKoef=\"1.1\" Check=\"true\"/></Pomeshenie>";
+    const QByteArray shuffled = "<Pomeshenie НомерСекции=\"2\" Xyz=\"1\" PoteriAdditional=\"12\" Temper=\"18\" "
+                                "UchetTeplopost=\"false\" Check=\"true\" KVit=\"0.5\" Pol_x=\"3\" TipN=\"2\" "
+                                "Plosh=\"9.5\" Name=\"Кухня\" n=\"7\" Temper=\"99\" Name=\"Другое\">"
+                                "<Ogragdenie Check=\"true\" PopKoef=\"1.1\" Orintir=\"Ю\" B=\"2.5\" A=\"3\" "
+                                "n=\"1\" A=\"40\" Orin=\"С\"/></Pomeshenie>";
+    load(writeProject(
+        QStringLiteral("order.zorvan"), Document("ver=\"3\"", "<data><Etaj>" + inOrder + shuffled + "</Etaj></data>")));
+    TEtaj* floor = FloorAt(*project, 0);
+    ASSERT_TRUE(RoomAt(floor, 1));
+    for (TPomeshenie* room : {RoomAt(floor, 0), RoomAt(floor, 1)}) {
+        SCOPED_TRACE(room->Nomer().toStdString());
+        EXPECT_EQ(room->Nomer(), QStringLiteral("7"));
+        EXPECT_EQ(room->name(), QStringLiteral("Кухня"));
+        EXPECT_DOUBLE_EQ(room->Temper, 18);
+        EXPECT_DOUBLE_EQ(room->PloshPola, 9.5);
+        EXPECT_EQ(room->TipN(), 2);
+        EXPECT_DOUBLE_EQ(room->KVit, 0.5);
+        EXPECT_TRUE(room->Check());
+        EXPECT_FALSE(room->UchetTeplopostPola);
+        EXPECT_DOUBLE_EQ(room->PoteriAdditional, 12);
+        EXPECT_EQ(room->НомерСекции, 2);
+        ASSERT_EQ(room->Ограждения().size(), 1u);
+        const TOgragdenie& wall = *room->Ограждения().front();
+        EXPECT_EQ(wall.nOgr(), 1);
+        EXPECT_DOUBLE_EQ(wall.RazmerA, 3);
+        EXPECT_DOUBLE_EQ(wall.RazmerB, 2.5);
+        EXPECT_EQ(wall.Orintir(), QStringLiteral("Ю"));
+        EXPECT_DOUBLE_EQ(wall.PopKoef, 1.1);
+        EXPECT_TRUE(wall.Check);
+    }
+}
+
 TEST_F(ProjectFileTest, RoomsKeepTheirNumbersAndOnlyRoomsWithoutOneAreNumbered)
 {
     load(writeProject(QStringLiteral("numbers.zorvan"),
@@ -643,6 +684,21 @@ TEST_F(BrokenFileTest, LeavesTheOpenProjectAsItWas)
         EXPECT_THROW(load(broken), EZorvanException);
         EXPECT_EQ(protocol->lines, QStringList {kFailure});
         expectUntouched();
+    }
+}
+
+// The count of elements on the text is exact at its bound, wherever the "<" fall.
+TEST(ElementCountTest, TextIsRefusedOneElementPastTheBound)
+{
+    const qint64 bound = 2 * TProjectStorage::kMaxXmlElements;
+    for (const QByteArray& filler : {QByteArray(), QByteArray("ab"), QByteArray("абв z")}) {
+        QByteArray text = "xyz";
+        text.reserve(static_cast<qsizetype>(bound) * (filler.size() + 1) + 16);
+        for (qint64 i = 0; i < bound; ++i)
+            text += '<' + filler;
+        EXPECT_NO_THROW(TProjectStorage::CheckXmlElementCount(text)) << filler.constData();
+        text += "<";
+        EXPECT_THROW(TProjectStorage::CheckXmlElementCount(text), EZorvanException) << filler.constData();
     }
 }
 

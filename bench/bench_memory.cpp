@@ -1,0 +1,143 @@
+// Peak memory of opening a project file and calculating it, per room, on the generated
+// buildings of 240, 2,400 and 24,000 rooms (20 floors). Each size is measured in a
+// process of its own (this program started again), so that one size's peak cannot hide
+// another's: the child notes its resident memory, opens the file, runs the whole
+// calculation with its protocol and reports its peak resident memory (getrusage) less
+// what it had before. The counter peak_kb_per_room is that difference per room.
+#include <benchmark/benchmark.h>
+
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QString>
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "calc/calc_driver.h"
+#include "model/options.h"
+#include "model/protocol.h"
+#include "platform/registry.h"
+#include "storage/project_storage.h"
+#include "support/synthetic_project.h"
+
+namespace {
+
+constexpr int kFloors = 20;
+constexpr const char* kChildVariable = "ZORVAN_BENCH_MEMORY_FILE";
+
+// Resident memory now, in kB.
+long ResidentKb()
+{
+    long pages = 0;
+    long resident = 0;
+    if (FILE* statm = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(statm, "%ld %ld", &pages, &resident) != 2)
+            resident = 0;
+        std::fclose(statm);
+    }
+    return resident * (sysconf(_SC_PAGESIZE) / 1024);
+}
+
+long PeakKb()
+{
+    rusage usage {};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+// The child: open the file, calculate, print "before peak" in kB, leave at once.
+[[noreturn]] void RunChild(const char* aFile)
+{
+    zorvan::SetSettingsStore(zorvan::MakeMemorySettingsStore());
+    TZorvanSettings options;
+    options.КоэфТеплоПотокаОбъмВозд = 1.0;
+    options.ВысотаОтПолаДоОкна = 0.85;
+    options.ОкруглениеРезультатов = QStringLiteral("10 Вт.");
+    std::shared_ptr<IZorvanSettings> settings = options.GetInterface();
+    auto protocol = std::make_shared<TZorvanMultiProtocolStrategy>();
+    QFile file(QString::fromLocal8Bit(aFile));
+    if (!file.open(QIODevice::ReadOnly))
+        std::_Exit(2);
+    const QByteArray bytes = file.readAll();
+    file.close();
+    const long before = ResidentKb();
+    auto project = std::make_unique<TZorvan_Obj>(protocol, settings);
+    TProjectStorage(project.get(), false, nullptr).LoadFromBytes(bytes, QStringLiteral("bench.zorvan"));
+    std::shared_ptr<IОбшиеРезультатыЗдание> result;
+    TCalcZorvan::CalcZorvanProject(*project, nullptr, nullptr, settings, result);
+    std::printf("%ld %ld\n", before, PeakKb());
+    std::fflush(stdout);
+    std::_Exit(0);
+}
+
+// Started again as the child, the program does its one measurement before anything else.
+const bool kChild = [] {
+    if (const char* file = std::getenv(kChildVariable))
+        RunChild(file);
+    return false;
+}();
+
+// Runs the child on the file; the child's peak growth in kB, or -1.
+double ChildPeakKb(const QString& aFile)
+{
+    int pipeEnds[2];
+    if (pipe(pipeEnds) != 0)
+        return -1;
+    const pid_t child = fork();
+    if (child == 0) {
+        dup2(pipeEnds[1], STDOUT_FILENO);
+        close(pipeEnds[0]);
+        setenv(kChildVariable, QFile::encodeName(aFile).constData(), 1);
+        execl("/proc/self/exe", "bench_memory", static_cast<char*>(nullptr));
+        std::_Exit(3);
+    }
+    close(pipeEnds[1]);
+    char text[128] = {};
+    const ssize_t got = read(pipeEnds[0], text, sizeof text - 1);
+    close(pipeEnds[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    long before = 0;
+    long peak = 0;
+    if (got <= 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0 || std::sscanf(text, "%ld %ld", &before, &peak) != 2)
+        return -1;
+    return static_cast<double>(peak - before);
+}
+
+void BM_PeakMemoryLoadAndCalc(benchmark::State& state)
+{
+    const int roomsPerFloor = static_cast<int>(state.range(0));
+    const QString path = QDir::tempPath() + QStringLiteral("/zorvan_bench_memory_%1.zorvan").arg(getpid());
+    int rooms = 0;
+    {
+        zorvan::SetSettingsStore(zorvan::MakeMemorySettingsStore());
+        zorvan::test::SyntheticProject building(kFloors, roomsPerFloor);
+        rooms = building.rooms;
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly)
+            || file.write(TProjectStorage(building.project.get(), false, nullptr).SaveToBytes()) < 0) {
+            state.SkipWithError("the project file could not be written");
+            return;
+        }
+    }
+    double peakKb = 0;
+    for (auto _ : state)
+        peakKb = ChildPeakKb(path);
+    QFile::remove(path);
+    if (peakKb < 0) {
+        state.SkipWithError("the measuring process failed");
+        return;
+    }
+    state.counters["rooms"] = rooms;
+    state.counters["peak_kb"] = peakKb;
+    state.counters["peak_kb_per_room"] = peakKb / rooms;
+}
+BENCHMARK(BM_PeakMemoryLoadAndCalc)->Arg(12)->Arg(120)->Arg(1200)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+} // namespace
