@@ -2,6 +2,7 @@
 
 #include <QHash>
 
+#include <algorithm>
 #include <utility>
 
 // Case-insensitive comparisons go through UpperCase on both sides (full Unicode case
@@ -87,6 +88,10 @@ QString TrimText(const QString& text)
 namespace {
 QString escapeMarkup(const QString& text, bool quotes)
 {
+    // Most texts (names, numbers) hold nothing to escape: they are handed back shared.
+    const auto special = [quotes](QChar c) { return c == u'&' || c == u'<' || c == u'>' || (quotes && c == u'"'); };
+    if (std::none_of(text.cbegin(), text.cend(), special))
+        return text;
     QString out;
     out.reserve(text.size() + text.size() / 8);
     for (const QChar c : text) {
