@@ -382,6 +382,39 @@ QString IntegerText(const Spec& spec, unsigned long long magnitude, bool negativ
     return out;
 }
 
+// The decimals of fixed notation that the quick rounding below handles: 10^d is an
+// exact double and the scaled value keeps whole numbers exact.
+constexpr int kQuickMaxDecimals = 15;
+constexpr double kQuickMaxScaled = 4e15; // below 2^52
+constexpr double kPowersOfTen[kQuickMaxDecimals + 1]
+    = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+
+// `value` rounded half away from zero at `decimals` places, as RoundToDecimals does on
+// the shortest decimal form, without writing that form: |value| * 10^decimals is off
+// the exact product by half a unit in the last place at most, and the shortest form by
+// as little again, so unless the scaled value lies within a tiny margin of a half the
+// shortest form and the value round to the same whole number. Near a half (where the
+// decimal form decides, "0,95" at one place) and outside the range it answers false
+// and the digit-string rounding does the work.
+bool QuickFixedDecimal(double value, int decimals, Decimal& d)
+{
+    if (decimals < 0 || decimals > kQuickMaxDecimals)
+        return false;
+    const double scaled = std::fabs(value) * kPowersOfTen[decimals];
+    if (!(scaled < kQuickMaxScaled)) // NaN and infinities too
+        return false;
+    const double whole = std::floor(scaled);
+    const double fraction = scaled - whole; // exact below 2^52
+    if (std::fabs(fraction - 0.5) <= scaled * 1e-13)
+        return false;
+    const auto rounded = static_cast<long long>(whole) + (fraction > 0.5 ? 1 : 0);
+    d = IntegerDecimal(rounded);
+    d.negative = std::signbit(value);
+    if (!d.isZero())
+        d.pointPos -= decimals;
+    return true;
+}
+
 // Decimal digits of a numeric argument, or its NAN/INF text.
 bool NumericDecimal(const FormatArg::Value& value, Decimal& d, QString& nonFinite)
 {
@@ -1019,9 +1052,10 @@ QString Format(const QString& pattern, std::initializer_list<FormatArg> args, QC
             && !std::holds_alternative<QString>(arg.value())) {
             Decimal d;
             QString nonFinite;
-            if (NumericDecimal(arg.value(), d, nonFinite)) {
+            const int decimals = spec.precision.value_or(2);
+            const auto* number = std::get_if<double>(&arg.value());
+            if ((number && QuickFixedDecimal(*number, decimals, d)) || NumericDecimal(arg.value(), d, nonFinite)) {
                 ++next;
-                const int decimals = spec.precision.value_or(2);
                 RoundToDecimals(d, decimals);
                 const qsizetype start = out.size();
                 AppendFixed(out, d, decimals, decimalSeparator, spec.type != 'f');
