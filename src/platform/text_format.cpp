@@ -11,6 +11,7 @@
 #include <limits>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 // Decisions this file makes where the classic functions were vague or unwanted:
@@ -984,62 +985,150 @@ long double RoundHalfEvenWhole(long double value, const char* function)
 
 // ---------------------------------------------------------------------------
 
-QString Format(const QString& pattern, std::initializer_list<FormatArg> args, QChar decimalSeparator)
+namespace {
+
+// A Format pattern taken apart once: literal runs and specifiers in order, each
+// specifier with the argument it takes. A pattern error becomes the last piece, so
+// that it is raised where the pattern reaches it, after the argument errors of the
+// specifiers before it, exactly as a left-to-right reading raises them.
+struct PatternPiece {
+    qsizetype literalBegin = 0;
+    qsizetype literalLength = 0; // a literal run of the pattern when no specifier
+    bool isSpec = false;
+    Spec spec;
+    qsizetype argIndex = 0;
+    std::optional<QString> error; // the FormatError's text
+};
+
+struct ParsedPattern {
+    QString pattern; // holds the text's data, so its address names it while cached
+    std::vector<PatternPiece> pieces;
+};
+
+std::vector<PatternPiece> ParsePattern(const QString& pattern)
 {
-    QString out;
-    out.reserve(pattern.size() + 16);
+    std::vector<PatternPiece> pieces;
+    const auto literal = [&pieces](qsizetype begin, qsizetype length) {
+        if (length <= 0)
+            return;
+        PatternPiece piece;
+        piece.literalBegin = begin;
+        piece.literalLength = length;
+        pieces.push_back(piece);
+    };
     const qsizetype n = pattern.size();
     qsizetype next = 0;
     qsizetype i = 0;
-    while (i < n) {
-        const qsizetype percent = pattern.indexOf(QLatin1Char('%'), i);
-        if (percent < 0) {
-            out += QStringView(pattern).mid(i);
-            break;
-        }
-        out += QStringView(pattern).mid(i, percent - i);
-        i = percent + 1;
-        if (i >= n)
-            Fail(pattern, QStringLiteral("the pattern ends with a lone '%'"));
-        if (pattern[i] == QLatin1Char('%')) {
-            out += QLatin1Char('%');
-            ++i;
-            continue;
-        }
+    try {
+        while (i < n) {
+            const qsizetype percent = pattern.indexOf(QLatin1Char('%'), i);
+            if (percent < 0) {
+                literal(i, n - i);
+                break;
+            }
+            literal(i, percent - i);
+            i = percent + 1;
+            if (i >= n)
+                Fail(pattern, QStringLiteral("the pattern ends with a lone '%'"));
+            if (pattern[i] == QLatin1Char('%')) {
+                literal(i, 1);
+                ++i;
+                continue;
+            }
 
-        Spec spec;
-        std::optional<int> number = ReadNumber(pattern, i);
-        if (number && i < n && pattern[i] == QLatin1Char(':')) {
-            next = *number;
-            number.reset();
-            ++i;
-        }
-        if (!number) {
-            if (i < n && pattern[i] == QLatin1Char('-')) {
-                spec.leftAlign = true;
+            Spec spec;
+            std::optional<int> number = ReadNumber(pattern, i);
+            if (number && i < n && pattern[i] == QLatin1Char(':')) {
+                next = *number;
+                number.reset();
                 ++i;
             }
-            number = ReadNumber(pattern, i);
-        }
-        spec.width = number.value_or(0);
-        if (i < n && pattern[i] == QLatin1Char('.')) {
+            if (!number) {
+                if (i < n && pattern[i] == QLatin1Char('-')) {
+                    spec.leftAlign = true;
+                    ++i;
+                }
+                number = ReadNumber(pattern, i);
+            }
+            spec.width = number.value_or(0);
+            if (i < n && pattern[i] == QLatin1Char('.')) {
+                ++i;
+                spec.precision = ReadNumber(pattern, i).value_or(0); // "%.d": precision 0
+            }
+            if (i >= n)
+                Fail(
+                    pattern, QStringLiteral("the specifier \"%1\" has no conversion letter").arg(pattern.mid(percent)));
+            spec.begin = percent;
+            spec.end = i + 1;
+            const QChar letter = pattern[i].toLower();
             ++i;
-            spec.precision = ReadNumber(pattern, i).value_or(0); // "%.d": precision 0
-        }
-        if (i >= n)
-            Fail(pattern, QStringLiteral("the specifier \"%1\" has no conversion letter").arg(pattern.mid(percent)));
-        spec.begin = percent;
-        spec.end = i + 1;
-        const QChar letter = pattern[i].toLower();
-        ++i;
-        if (letter == QLatin1Char('*'))
-            Fail(
-                pattern, QStringLiteral("\"%1\": '*' widths and precisions are not supported").arg(spec.Text(pattern)));
-        if (letter.unicode() > 0x7f
-            || std::string_view("duxefgnms").find(char(letter.unicode())) == std::string_view::npos)
-            Fail(pattern, QStringLiteral("\"%1\": unknown conversion '%2'").arg(spec.Text(pattern), letter));
-        spec.type = static_cast<char>(letter.unicode());
+            if (letter == QLatin1Char('*'))
+                Fail(pattern,
+                    QStringLiteral("\"%1\": '*' widths and precisions are not supported").arg(spec.Text(pattern)));
+            if (letter.unicode() > 0x7f
+                || std::string_view("duxefgnms").find(char(letter.unicode())) == std::string_view::npos)
+                Fail(pattern, QStringLiteral("\"%1\": unknown conversion '%2'").arg(spec.Text(pattern), letter));
+            spec.type = static_cast<char>(letter.unicode());
 
+            PatternPiece piece;
+            piece.isSpec = true;
+            piece.spec = spec;
+            piece.argIndex = next++;
+            pieces.push_back(piece);
+        }
+    } catch (const FormatError& e) {
+        PatternPiece piece;
+        piece.error = QString::fromStdString(e.what());
+        pieces.push_back(piece);
+    }
+    return pieces;
+}
+
+// The protocols format the same few hundred patterns hundreds of thousands of times:
+// each is taken apart once per thread. A cached pattern keeps its text's data alive,
+// so the data's address (with the length) can only ever name that same text.
+const ParsedPattern& Parsed(const QString& pattern)
+{
+    struct Key {
+        const QChar* data;
+        qsizetype size;
+        bool operator==(const Key&) const = default;
+    };
+    struct KeyHash {
+        size_t operator()(const Key& key) const
+        {
+            return std::hash<const void*>()(key.data) ^ (static_cast<size_t>(key.size) * 0x9E3779B97F4A7C15ULL);
+        }
+    };
+    constexpr size_t kMaxKnown = 2048;
+    thread_local std::unordered_map<Key, ParsedPattern, KeyHash> known;
+    const Key key {pattern.constData(), pattern.size()};
+    if (const auto found = known.find(key); found != known.end())
+        return found->second;
+    if (known.size() >= kMaxKnown)
+        known.clear();
+    ParsedPattern parsed {pattern, ParsePattern(pattern)};
+    // The copy shares the caller's data; the key must be the address the copy keeps.
+    const Key kept {parsed.pattern.constData(), parsed.pattern.size()};
+    return known.insert_or_assign(kept, std::move(parsed)).first->second;
+}
+
+} // namespace
+
+QString Format(const QString& pattern, std::initializer_list<FormatArg> args, QChar decimalSeparator)
+{
+    const ParsedPattern& parsed = Parsed(pattern);
+    QString out;
+    out.reserve(pattern.size() + 24 * static_cast<qsizetype>(args.size()));
+    for (const PatternPiece& piece : parsed.pieces) {
+        if (piece.error)
+            throw FormatError(piece.error->toStdString());
+        if (!piece.isSpec) {
+            out += QStringView(pattern).mid(piece.literalBegin, piece.literalLength);
+            continue;
+        }
+        const Spec& spec = piece.spec;
+        const qsizetype next = piece.argIndex;
         if (next >= static_cast<qsizetype>(args.size()))
             Fail(pattern,
                 QStringLiteral("\"%1\" needs argument %2, but only %3 given")
@@ -1055,7 +1144,6 @@ QString Format(const QString& pattern, std::initializer_list<FormatArg> args, QC
             const int decimals = spec.precision.value_or(2);
             const auto* number = std::get_if<double>(&arg.value());
             if ((number && QuickFixedDecimal(*number, decimals, d)) || NumericDecimal(arg.value(), d, nonFinite)) {
-                ++next;
                 RoundToDecimals(d, decimals);
                 const qsizetype start = out.size();
                 AppendFixed(out, d, decimals, decimalSeparator, spec.type != 'f');
@@ -1070,7 +1158,6 @@ QString Format(const QString& pattern, std::initializer_list<FormatArg> args, QC
             }
         }
         const QString text = Convert(pattern, spec, static_cast<int>(next), arg.value(), decimalSeparator);
-        ++next;
         const qsizetype padding = std::max<qsizetype>(0, spec.width - text.size());
         if (!spec.leftAlign && padding > 0)
             out.resize(out.size() + padding, QLatin1Char(' '));
