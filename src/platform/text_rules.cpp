@@ -3,6 +3,8 @@
 #include <QHash>
 
 #include <algorithm>
+#include <string>
+#include <unordered_map>
 #include <utility>
 
 // Case-insensitive comparisons go through UpperCase on both sides (full Unicode case
@@ -31,6 +33,29 @@ QString UpperCase(const QString& text)
     return upper;
 }
 
+namespace {
+
+// The markers the rules look for are literals: each is decoded and upper-cased once per
+// thread, found again by its address. The bytes are kept and compared, so an address
+// that once held other characters can never hand back the wrong marker.
+const QString& UpperMarker(const char* utf8)
+{
+    struct Known {
+        std::string bytes;
+        QString upper;
+    };
+    thread_local std::unordered_map<const char*, Known> known;
+    if (const auto found = known.find(utf8); found != known.end() && found->second.bytes == utf8)
+        return found->second.upper;
+    constexpr size_t kMaxKnown = 1024;
+    if (known.size() >= kMaxKnown)
+        known.clear();
+    Known marker {utf8, UpperCase(QString::fromUtf8(utf8))};
+    return known.insert_or_assign(utf8, std::move(marker)).first->second.upper;
+}
+
+} // namespace
+
 bool ContainsText(const QString& text, const QString& sub)
 {
     if (sub.isEmpty())
@@ -38,10 +63,18 @@ bool ContainsText(const QString& text, const QString& sub)
     return UpperCase(text).contains(UpperCase(sub));
 }
 
+bool ContainsText(const QString& text, const char* sub)
+{
+    if (!sub || !*sub)
+        return false;
+    return UpperCase(text).contains(UpperMarker(sub));
+}
+
 bool ContainsAnyText(const QString& text, std::initializer_list<const char*> subs)
 {
+    const QString upper = UpperCase(text);
     for (const char* sub : subs)
-        if (ContainsText(text, QString::fromUtf8(sub)))
+        if (sub && *sub && upper.contains(UpperMarker(sub)))
             return true;
     return false;
 }
