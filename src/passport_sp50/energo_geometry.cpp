@@ -26,17 +26,10 @@ void написать(const std::shared_ptr<IZorvanAddToProtocol>& aПроток
         aПротокол->AddToProtocol(aText);
 }
 
-// The floors of the project in order.
+// The floors of the project in order (made once per passport calculation).
 std::vector<PЭтаж> этажи(const std::shared_ptr<IПроект>& aПроект)
 {
-    std::vector<PЭтаж> result;
-    if (!aПроект)
-        return result;
-    for (int i = 0; i < aПроект->GetКоличествоЭтажей(); ++i) {
-        if (PЭтаж floor = aПроект->GetЭтаж(i))
-            result.push_back(std::move(floor));
-    }
-    return result;
+    return TЭтажиПрогона::Этажи(aПроект);
 }
 
 template <typename F> double суммаПоЭтажам(const std::shared_ptr<IПроект>& aПроект, F&& f)
@@ -639,6 +632,7 @@ void TZorvanEnergoCalc::CalcДанныеЭнергоПаспорта(std::shared
 {
     if (!aДанные || !aПроект)
         return;
+    const TЭтажиПрогона прогон(aПроект);
     PПротокол ограж, проем, расчет, разное;
     if (aZorvanProtocolStrategy) {
         ограж = aZorvanProtocolStrategy->GetZorvanAddToProtocol(TТипПротокола::тпрПлощадьОграж);

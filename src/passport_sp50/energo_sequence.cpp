@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "passport_sp50/energo_calc.h"
+#include "passport_sp50/floor_summation.h"
 #include "passport_sp50/passport_catalogues.h"
 #include "platform/numeric.h"
 #include "platform/text_format.h"
@@ -61,6 +62,7 @@ bool TZorvanEnergoCalc::CalcЭнергоПаспорт(std::shared_ptr<IДанЭ
 {
     if (!aДанные || !aПроект)
         return false;
+    const TЭтажиПрогона прогон(aПроект);
     // 1. The sinks of the protocol kinds.
     PПротокол расчет, проем, разное;
     if (aПротокол) {
