@@ -262,6 +262,23 @@ public:
 private:
     void refreshCaption();
 
+    // The kinds the texts of the room tell (name, type, passport part), decided once for
+    // the texts they were decided for: the passports ask for them in every loop.
+    struct TВиды {
+        QString name;
+        QString typeName;
+        QString типДляЭП;
+        bool decided = false;
+        bool жилое = false;
+        bool обществ = false;
+        bool ллу = false;
+        bool лкЖил = false;
+        bool ллуИлк = false;
+        bool техническое = false;
+    };
+    const TВиды& виды() const;
+    mutable TВиды m_виды;
+
     QString m_nomer;
     QString m_name;
     quint16 m_tipN = 0;

@@ -175,8 +175,9 @@ double TPomeshenie::ПлощЗенитнФонар() const
 double TPomeshenie::ПлощадьОкон(const QString& aОриент) const
 {
     const QString orientation = zorvan::UpperCase(aОриент);
+    // The side first: it rules out most enclosures at a lower cost than the kind.
     const auto window = [&orientation](TOgragdenie& o) {
-        return konstrTextHas(o, {"ОКН", "ОКОН", "ОСТЕК"}) && zorvan::UpperCase(o.Orintir()) == orientation;
+        return zorvan::UpperCase(o.Orintir()) == orientation && konstrTextHas(o, {"ОКН", "ОКОН", "ОСТЕК"});
     };
     // Windows are entered either as enclosures of their own or as openings in a wall.
     const double area = ПлощадьОграждПоУсловию(window);
