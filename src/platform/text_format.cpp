@@ -738,10 +738,43 @@ QString Render(const Layout& layout, const Decimal& r, bool minus, QChar decimal
     return out;
 }
 
+// The layout of a one-section pattern ("0.##"), taken apart once per thread; the cache
+// keeps the pattern's data alive, so its address names the same text while cached.
+const Layout& CachedLayout(const QString& pattern)
+{
+    struct Known {
+        QString pattern;
+        Layout layout;
+    };
+    constexpr size_t kMaxKnown = 256;
+    thread_local std::unordered_map<const QChar*, Known> known;
+    if (const auto found = known.find(pattern.constData());
+        found != known.end() && found->second.pattern.size() == pattern.size())
+        return found->second.layout;
+    if (known.size() >= kMaxKnown)
+        known.clear();
+    Known entry {pattern, ParseSection(pattern)};
+    const QChar* key = entry.pattern.constData();
+    return known.insert_or_assign(key, std::move(entry)).first->second.layout;
+}
+
 template <class F> QString FormatFloatImpl(const QString& pattern, F value, QChar decimalSeparator)
 {
     if (!std::isfinite(value))
         return NonFiniteText(value);
+    if constexpr (std::is_same_v<F, double>) {
+        // The grids' usual case: one fixed section, rounded without the digit string
+        // unless the value lies at a half.
+        if (!pattern.isEmpty() && !pattern.contains(QLatin1Char(';'))) {
+            const Layout& layout = CachedLayout(pattern);
+            Decimal rounded;
+            if (!layout.scientific && QuickFixedDecimal(value, layout.maxDecimals, rounded)) {
+                if (rounded.isZero())
+                    return Render(layout, Decimal {}, false, decimalSeparator);
+                return Render(layout, rounded, rounded.negative, decimalSeparator);
+            }
+        }
+    }
     const std::vector<QStringView> sections = SplitSections(pattern);
     const Decimal d = ShortestDecimal(value);
     const bool negative = d.negative && !d.isZero();

@@ -156,7 +156,10 @@ void ApplyPodrobAppearance(TSpanGrid& aGrid)
 {
     for (int r = aGrid.fixedRows; r < aGrid.RowCount(); ++r) {
         TGridRow& row = aGrid.rows[r];
-        if (zorvan::ContainsText(row.cells[1].text, QStringLiteral("этаж:")))
+        // Upper-casing every room's text is costly and a colon never comes from case
+        // mapping, so a text without one is passed over at once.
+        const QString& text = row.cells[1].text;
+        if (text.contains(QLatin1Char(':')) && zorvan::ContainsText(text, QStringLiteral("этаж:")))
             Emphasize(row, TGridColour::Highlight);
     }
 }
