@@ -2,6 +2,8 @@
 #include "platform/text_parse.h"
 #include "platform/text_rules.h"
 
+#include <QVarLengthArray>
+
 #include <algorithm>
 #include <charconv>
 #include <climits>
@@ -685,25 +687,29 @@ QString Render(const Layout& layout, const Decimal& r, bool minus, QChar decimal
     while (static_cast<int>(frac.size()) > layout.minDecimals && frac.back() == '0')
         frac.pop_back();
 
-    QString out;
-    out.reserve(static_cast<qsizetype>(intDigits.size() + frac.size()) + 16);
+    // Written into a buffer of the stack and made a text once: the grids print tens of
+    // thousands of numbers, and a character-by-character append costs a call each.
+    QVarLengthArray<char16_t, 96> out;
+    const auto put = [&out](QChar c) { out.push_back(c.unicode()); };
+    const auto putText
+        = [&out](const QString& text) { out.append(reinterpret_cast<const char16_t*>(text.constData()), text.size()); };
     if (minus)
-        out += QLatin1Char('-');
+        put(QLatin1Char('-'));
 
     const auto length = static_cast<long long>(intDigits.size());
     long long emitted = 0;
     const auto emitIntDigits = [&](long long upTo) {
         for (; emitted < upTo; ++emitted) {
             if (layout.thousands && emitted > 0 && (length - emitted) % 3 == 0)
-                out += kThousandsSeparator;
-            out += QLatin1Char(intDigits[static_cast<size_t>(emitted)]);
+                put(kThousandsSeparator);
+            put(QLatin1Char(intDigits[static_cast<size_t>(emitted)]));
         }
     };
     int intPlace = 0;
     size_t fracPlace = 0;
     for (const Token& token : layout.tokens) {
         switch (token.kind) {
-        case Token::Literal: out += token.literal; break;
+        case Token::Literal: putText(token.literal); break;
         case Token::IntPlace:
             // The first placeholder takes every digit the later ones leave over.
             ++intPlace;
@@ -712,30 +718,30 @@ QString Render(const Layout& layout, const Decimal& r, bool minus, QChar decimal
         case Token::Point:
             emitIntDigits(length);
             if (!frac.empty())
-                out += decimalSeparator;
+                put(decimalSeparator);
             break;
         case Token::FracPlace:
             emitIntDigits(length);
             if (fracPlace < frac.size())
-                out += QLatin1Char(frac[fracPlace]);
+                put(QLatin1Char(frac[fracPlace]));
             ++fracPlace;
             break;
         case Token::Exponent: {
             emitIntDigits(length);
-            out += token.expChar;
+            put(token.expChar);
             if (exponent < 0)
-                out += QLatin1Char('-');
+                put(QLatin1Char('-'));
             else if (token.expPlus)
-                out += QLatin1Char('+');
+                put(QLatin1Char('+'));
             QString digits = QString::number(exponent < 0 ? -exponent : exponent);
             if (digits.size() < token.expDigits)
                 digits.prepend(QString(token.expDigits - digits.size(), QLatin1Char('0')));
-            out += digits;
+            putText(digits);
             break;
         }
         }
     }
-    return out;
+    return QString(reinterpret_cast<const QChar*>(out.constData()), out.size());
 }
 
 // The layout of a one-section pattern ("0.##"), taken apart once per thread; the cache
