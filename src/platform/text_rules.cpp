@@ -3,6 +3,7 @@
 #include <QHash>
 
 #include <algorithm>
+#include <array>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -22,14 +23,29 @@ QString UpperCase(const QString& text)
     constexpr qsizetype kMaxKnownLength = 256;
     if (text.size() > kMaxKnownLength)
         return text.toUpper();
+    // First by the text's data: the model's names are asked again and again as the same
+    // shared text. A slot keeps its text's data alive, so while it is there the address
+    // (with the length) can only name that same text.
+    struct Recent {
+        QString text;
+        QString upper;
+    };
+    constexpr size_t kRecentSlots = 512;
+    thread_local std::array<Recent, kRecentSlots> recent;
+    Recent& slot = recent[(reinterpret_cast<quintptr>(text.constData()) >> 4) % kRecentSlots];
+    if (slot.text.constData() == text.constData() && slot.text.size() == text.size())
+        return slot.upper;
     thread_local QHash<QString, QString> known;
-    if (const auto found = known.constFind(text); found != known.constEnd())
+    if (const auto found = known.constFind(text); found != known.constEnd()) {
+        slot = Recent {text, found.value()};
         return found.value();
+    }
     QString upper = text.toUpper();
     constexpr qsizetype kMaxKnown = 4096;
     if (known.size() >= kMaxKnown)
         known.clear();
     known.insert(text, upper);
+    slot = Recent {text, upper};
     return upper;
 }
 
