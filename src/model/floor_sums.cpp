@@ -186,6 +186,46 @@ double TPomeshenie::ПлощадьОкон(const QString& aОриент) const
     return ПлощадьПроемовПоУсловию(window);
 }
 
+QHash<QString, double> TPomeshenie::ПлощадиОконПоСторонам() const
+{
+    QHash<QString, double> result;
+    if (Check())
+        return result;
+    const auto window = [](TOgragdenie& o) { return konstrTextHas(o, {"ОКН", "ОКОН", "ОСТЕК"}); };
+    QHash<QString, double> enclosures;
+    QHash<QString, double> openings;
+    const std::vector<TOgragdenie*> all = Ограждения();
+    for (TOgragdenie* enclosure : all) {
+        if (enclosure->Check || !enclosure->OgragKonstr())
+            continue;
+        const QString side = zorvan::UpperCase(enclosure->Orintir());
+        if (!window(*enclosure))
+            continue;
+        double net = enclosure->RazmerA * enclosure->RazmerB;
+        for (const TOgragdenie* opening : enclosure->Проемы())
+            net -= opening->RazmerA * opening->RazmerB;
+        enclosures[side] += net;
+    }
+    for (const TOgragdenie* enclosure : all)
+        for (TOgragdenie* opening : enclosure->Проемы()) {
+            if (opening->Check || !opening->OgragKonstr())
+                continue;
+            const QString side = zorvan::UpperCase(opening->Orintir());
+            if (window(*opening))
+                openings[side] += opening->RazmerA * opening->RazmerB;
+        }
+    // Windows are entered either as enclosures of their own or as openings in a wall.
+    for (auto it = enclosures.cbegin(); it != enclosures.cend(); ++it) {
+        const double area = it.value() < 0 ? 0 : it.value();
+        if (!zorvan::IsZero(area))
+            result.insert(it.key(), area);
+    }
+    for (auto it = openings.cbegin(); it != openings.cend(); ++it)
+        if (!result.contains(it.key()))
+            result.insert(it.key(), it.value());
+    return result;
+}
+
 double TPomeshenie::ПлощадьСтен(IZorvanAddToProtocol* aПротокол, double aОтмекаЭтажа) const
 {
     write(aПротокол,
@@ -434,6 +474,19 @@ double TEtaj::ПлощадьОкон(const QString& aОриент) const
     double total = 0;
     for (const TPomeshenie* room : Помещения())
         total += room->ПлощадьОкон(aОриент);
+    return total;
+}
+
+QHash<QString, double> TEtaj::ПлощадиОконПоСторонам() const
+{
+    // Per side the rooms add in order from 0, as ПлощадьОкон does; a room without the
+    // side adds nothing, which leaves the sum as it is.
+    QHash<QString, double> total;
+    for (const TPomeshenie* room : Помещения()) {
+        const QHash<QString, double> rooms = room->ПлощадиОконПоСторонам();
+        for (auto it = rooms.cbegin(); it != rooms.cend(); ++it)
+            total[it.key()] += it.value();
+    }
     return total;
 }
 

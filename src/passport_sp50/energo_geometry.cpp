@@ -10,6 +10,7 @@
 #include "passport_sp50/floor_summation.h"
 #include "platform/numeric.h"
 #include "platform/text_format.h"
+#include "platform/text_rules.h"
 
 using zorvan::Format;
 using TТипПротокола = TТипПротоколаНаимование::TТип;
@@ -386,6 +387,35 @@ double TZorvanEnergoCalc::CalcПлощадьОкон(PПроект aПроект
     return суммаПоЭтажам(aПроект, [&](IЭтаж& f) { return f.GetOtmetka() > -0.3 ? f.ПлощадьОкон(aOrient) : 0.0; });
 }
 
+namespace {
+
+// CalcПлощадьОкон for all sides from one walk of every floor: the floors' sums by side
+// are added in floor order, as the side-by-side sum adds them.
+class TПлощадиОкон {
+public:
+    explicit TПлощадиОкон(const std::shared_ptr<IПроект>& aПроект)
+    {
+        for (const PЭтаж& floor : этажи(aПроект)) {
+            if (floor->GetOtmetka() <= -0.3)
+                continue;
+            fЭтажи.push_back({floor, floor->ПлощадиОконПоСторонам()});
+        }
+    }
+    double Площадь(const QString& aOrient) const
+    {
+        const QString side = zorvan::UpperCase(aOrient);
+        double sum = 0;
+        for (const auto& [floor, sides] : fЭтажи)
+            sum += sides ? sides->value(side) : floor->ПлощадьОкон(aOrient);
+        return sum;
+    }
+
+private:
+    std::vector<std::pair<PЭтаж, std::optional<QHash<QString, double>>>> fЭтажи;
+};
+
+} // namespace
+
 double TZorvanEnergoCalc::CalcОтаплОбъемаЗдан(PПроект aПроект, PПротокол aПротокол)
 {
     const std::vector<PЭтаж> floors = этажи(aПроект);
@@ -723,13 +753,14 @@ void TZorvanEnergoCalc::CalcДанныеЭнергоПаспорта(std::shared
         {V::enПлощОстеклЗ, "З"},
         {V::enПлощОстеклСЗ, "СЗ"},
     }};
+    const TПлощадиОкон окна(aПроект);
     for (const auto& [index, orient] : kСтороны)
-        setD(index, CalcПлощадьОкон(aПроект, QString::fromUtf8(orient)));
+        setD(index, окна.Площадь(QString::fromUtf8(orient)));
     setD(V::enПлощПокрытий, CalcПлощПокрытий(aПроект));
     double glazing = 0;
     for (const auto& [index, orient] : kСтороны)
         glazing += cell(index)->AsDouble();
-    glazing += CalcПлощадьОкон(aПроект, QString()) + CalcПлощадьОкон(aПроект, QStringLiteral("T"));
+    glazing += окна.Площадь(QString()) + окна.Площадь(QStringLiteral("T"));
     setD(V::enПлощВсегоОстекл, glazing);
     setD(V::enПлощЗенитнФонар, CalcПлощЗенитнФонар(aПроект));
     setD(V::enПлощВходДверей, CalcПлощадьВходДверей(aПроект, проем));
