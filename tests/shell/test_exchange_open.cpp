@@ -52,8 +52,9 @@ protected:
 TEST_F(ExchangeOpenTest, OpensAnExchangeFileAndCalculatesIt)
 {
     EXPECT_TRUE(TZorvanMainFormLogic::kOpenFilter.contains("*.teplo"));
-    const QString source
-        = QFileInfo(QStringLiteral(__FILE__)).absolutePath() + QStringLiteral("/../fixtures/exchange_two_floors.teplo");
+    // The fixtures folder by its configured path: a relative __FILE__ (a build through
+    // a compiler cache) would depend on the folder the test runs in.
+    const QString source = QStringLiteral(ZORVAN_TEST_FIXTURES_DIR "/exchange_two_floors.teplo");
     const QString file = tempRoot.path() + QStringLiteral("/Дом.teplo");
     ASSERT_TRUE(QFile::copy(source, file));
 
