@@ -410,11 +410,21 @@ bool QuickFixedDecimal(double value, int decimals, Decimal& d)
     const double fraction = scaled - whole; // exact below 2^52
     if (std::fabs(fraction - 0.5) <= scaled * 1e-13)
         return false;
-    const auto rounded = static_cast<long long>(whole) + (fraction > 0.5 ? 1 : 0);
-    d = IntegerDecimal(rounded);
+    const auto rounded = static_cast<unsigned long long>(whole) + (fraction > 0.5 ? 1U : 0U);
+    // The digits go straight into d (a Decimal built elsewhere and copied in stalled on
+    // the copy: this runs for every number of a protocol).
     d.negative = std::signbit(value);
-    if (!d.isZero())
-        d.pointPos -= decimals;
+    if (rounded == 0) {
+        d.size = 0;
+        d.pointPos = 0;
+        return true;
+    }
+    const auto written = std::to_chars(d.digits, d.digits + Decimal::kCapacity, rounded);
+    int size = static_cast<int>(written.ptr - d.digits);
+    d.pointPos = size - decimals;
+    while (d.digits[size - 1] == '0')
+        --size;
+    d.size = size;
     return true;
 }
 
