@@ -63,6 +63,7 @@ public:
 private:
     // Paints the window now if it is due (see above).
     void PaintIfDue();
+    void showBarTexts(bool aShow);
 
     std::unique_ptr<TfrmProgressRaschForm> FfrmProgressRaschForm;
     QElapsedTimer FSincePaint; // invalid until the first paint
