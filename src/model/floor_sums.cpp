@@ -4,6 +4,8 @@
 // openings without a construction are never counted; kinds are told by the texts of
 // the construction (name or comment) and of the room.
 
+#include <QVarLengthArray>
+
 #include "model/constructions.h"
 #include "model/elements.h"
 #include "platform/numeric.h"
@@ -191,38 +193,46 @@ QHash<QString, double> TPomeshenie::ПлощадиОконПоСторонам()
     QHash<QString, double> result;
     if (Check())
         return result;
+    // A room faces few sides: plain lists, each side's terms added in the order the
+    // side-by-side sums add them.
+    struct TСторона {
+        QString side;
+        double sum = 0;
+    };
+    using TСуммы = QVarLengthArray<TСторона, 8>;
+    const auto add = [](TСуммы& aSums, const QString& aSide, double aValue) {
+        for (TСторона& s : aSums)
+            if (s.side == aSide) {
+                s.sum += aValue;
+                return;
+            }
+        aSums.append(TСторона {aSide, 0.0});
+        aSums.back().sum += aValue;
+    };
     const auto window = [](TOgragdenie& o) { return konstrTextHas(o, {"ОКН", "ОКОН", "ОСТЕК"}); };
-    QHash<QString, double> enclosures;
-    QHash<QString, double> openings;
-    const std::vector<TOgragdenie*> all = Ограждения();
-    for (TOgragdenie* enclosure : all) {
-        if (enclosure->Check || !enclosure->OgragKonstr())
-            continue;
-        const QString side = zorvan::UpperCase(enclosure->Orintir());
-        if (!window(*enclosure))
-            continue;
-        double net = enclosure->RazmerA * enclosure->RazmerB;
-        for (const TOgragdenie* opening : enclosure->Проемы())
-            net -= opening->RazmerA * opening->RazmerB;
-        enclosures[side] += net;
-    }
-    for (const TOgragdenie* enclosure : all)
-        for (TOgragdenie* opening : enclosure->Проемы()) {
-            if (opening->Check || !opening->OgragKonstr())
-                continue;
-            const QString side = zorvan::UpperCase(opening->Orintir());
-            if (window(*opening))
-                openings[side] += opening->RazmerA * opening->RazmerB;
+    TСуммы enclosures;
+    TСуммы openings;
+    for (TOgragdenie* enclosure : Ограждения()) {
+        const std::vector<TOgragdenie*> own = enclosure->Проемы();
+        if (!enclosure->Check && enclosure->OgragKonstr() && window(*enclosure)) {
+            double net = enclosure->RazmerA * enclosure->RazmerB;
+            for (const TOgragdenie* opening : own)
+                net -= opening->RazmerA * opening->RazmerB;
+            add(enclosures, zorvan::UpperCase(enclosure->Orintir()), net);
         }
-    // Windows are entered either as enclosures of their own or as openings in a wall.
-    for (auto it = enclosures.cbegin(); it != enclosures.cend(); ++it) {
-        const double area = it.value() < 0 ? 0 : it.value();
-        if (!zorvan::IsZero(area))
-            result.insert(it.key(), area);
+        for (TOgragdenie* opening : own)
+            if (!opening->Check && opening->OgragKonstr() && window(*opening))
+                add(openings, zorvan::UpperCase(opening->Orintir()), opening->RazmerA * opening->RazmerB);
     }
-    for (auto it = openings.cbegin(); it != openings.cend(); ++it)
-        if (!result.contains(it.key()))
-            result.insert(it.key(), it.value());
+    // Windows are entered either as enclosures of their own or as openings in a wall.
+    for (const TСторона& s : enclosures) {
+        const double area = s.sum < 0 ? 0 : s.sum;
+        if (!zorvan::IsZero(area))
+            result.insert(s.side, area);
+    }
+    for (const TСторона& s : openings)
+        if (!result.contains(s.side))
+            result.insert(s.side, s.sum);
     return result;
 }
 
