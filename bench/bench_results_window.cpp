@@ -1,10 +1,18 @@
 // From F9 to a filled results window on the generated 2,400-room building, in its two
 // parts: the engine's calculation of the whole project (with its protocol), and the
-// building of the results window's two grids from the building result.
+// building of the results window's two grids from the building result; and the whole
+// of it, engine to painted window (offscreen), with f9_ratio = whole / engine, both
+// timed in the same run.
 #include <benchmark/benchmark.h>
 
+#include <QApplication>
+
+#include <chrono>
+
 #include "calc/calc_driver.h"
+#include "platform/registry.h"
 #include "shell/results_logic.h"
+#include "shell/ui/results_window.h"
 #include "support/synthetic_project.h"
 
 namespace {
@@ -39,7 +47,66 @@ void BM_ResultsGridsPart(benchmark::State& state)
     state.counters["grid_rows"] = static_cast<double>(rows);
 }
 
+QApplication& Application()
+{
+    static int argc = 1;
+    static char name[] = "bench_results_window";
+    static char* argv[] = {name, nullptr};
+    static QApplication* app = [] {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        zorvan::SetSettingsStore(zorvan::MakeMemorySettingsStore());
+        return new QApplication(argc, argv);
+    }();
+    return *app;
+}
+
+// Returns once a widget of `window` has painted.
+void UntilPainted(QWidget& window)
+{
+    struct Watch : QObject {
+        QWidget* window = nullptr;
+        bool painted = false;
+        bool eventFilter(QObject* watched, QEvent* event) override
+        {
+            if (event->type() == QEvent::Paint && watched->isWidgetType()
+                && static_cast<QWidget*>(watched)->window() == window)
+                painted = true;
+            return false;
+        }
+    } watch;
+    watch.window = &window;
+    qApp->installEventFilter(&watch);
+    while (!watch.painted)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    qApp->removeEventFilter(&watch);
+}
+
+void BM_F9ToPaintedWindow(benchmark::State& state)
+{
+    Application();
+    zorvan::test::SyntheticProject building(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    using Clock = std::chrono::steady_clock;
+    double whole = 0;
+    double engine = 0;
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        TfrmRez* window = TfrmRez::ShowZorvanResult(calculate(building));
+        UntilPainted(*window);
+        whole += std::chrono::duration<double>(Clock::now() - start).count();
+        state.PauseTiming();
+        window->close();
+        QCoreApplication::processEvents();
+        const auto engineStart = Clock::now();
+        benchmark::DoNotOptimize(calculate(building));
+        engine += std::chrono::duration<double>(Clock::now() - engineStart).count();
+        state.ResumeTiming();
+    }
+    state.counters["rooms"] = building.rooms;
+    state.counters["f9_ratio"] = engine > 0 ? whole / engine : 0;
+}
+
 BENCHMARK(BM_ResultsEnginePart)->Args({20, 120})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ResultsGridsPart)->Args({20, 120})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_F9ToPaintedWindow)->Args({20, 120})->Unit(benchmark::kMillisecond);
 
 } // namespace

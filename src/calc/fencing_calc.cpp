@@ -141,6 +141,7 @@ void TFencingCalc::setConstruction(std::shared_ptr<IКонструкция> aК�
         fИмяВерх.clear();
         fИмяБезРазметки.clear();
         fИмяВерхБезРазметки.clear();
+        fВиды = TВидыИмени();
         return;
     }
     // A building uses a handful of constructions over and over: their names are
@@ -154,12 +155,33 @@ void TFencingCalc::setConstruction(std::shared_ptr<IКонструкция> aК�
         names.Верх = zorvan::UpperCase(name);
         names.БезРазметки = УбратьHTMLТеги(name);
         names.ВерхБезРазметки = УбратьHTMLТеги(names.Верх);
+        names.Виды = видыИмени(names.Верх);
         found = fИменаКонструкций.insert(name, names);
     }
     fИмя = name;
     fИмяВерх = found->Верх;
     fИмяБезРазметки = found->БезРазметки;
     fИмяВерхБезРазметки = found->ВерхБезРазметки;
+    fВиды = found->Виды;
+}
+
+TFencingCalc::TВидыИмени TFencingCalc::видыИмени(const QString& N)
+{
+    TВидыИмени kinds;
+    kinds.стена = has(N, QStringLiteral("СТЕН"));
+    kinds.стык = has(N, QStringLiteral("СТЫК"));
+    kinds.стыки = has(N, QStringLiteral("СТЫ"));
+    kinds.покрытие = has(N, QStringLiteral("КРЫТ"));
+    kinds.окноПоВысоте = hasAny(N, {QStringLiteral("ОКН"), QStringLiteral("ОКОН")});
+    kinds.безНадбавкиДвери = hasAny(N,
+        {QStringLiteral("ЗАВЕСОЙ"), QStringLiteral("ЗАП"), QStringLiteral("БАЛ"), QStringLiteral("ИЗО"),
+            QStringLiteral("ЛЕТ")});
+    kinds.дверной = hasAny(N, {QStringLiteral("ДВЕР"), QStringLiteral("ВОРОТ"), QStringLiteral("ВРАЩАЮЩ")});
+    kinds.световойХимЛаб = hasAny(N, {QStringLiteral("ОКН"), QStringLiteral("ОСТЕК"), QStringLiteral("ВИТРАЖ")});
+    kinds.зенитныйФонарь = has(N, QStringLiteral("ФОН")) && has(N, QStringLiteral("ЗЕН"));
+    kinds.видИнфильтрации = infiltrKindOfUpper(N);
+    kinds.коэфОстекления = glazingFactorOfUpper(N);
+    return kinds;
 }
 
 double TFencingCalc::constructionRu() const
@@ -231,7 +253,7 @@ void TFencingCalc::Calc(
     }
     FFencingRez->SetРасчПлощадь(area);
 
-    if (!has(N, QStringLiteral("СТЫК")) && area < 0.001) {
+    if (!fВиды.стык && area < 0.001) {
         const QString message = Format(
             QStringLiteral(
                 "Этаж № %s Ошибка в помещении: %s %s Расчётная Площадь ограждения: \"%s\" = %4.2f меньше площади %s "
@@ -246,7 +268,7 @@ void TFencingCalc::Calc(
         return;
     }
 
-    const double надбавка4м = HeightFactor(N, orintir, razmerB);
+    const double надбавка4м = HeightFactor(fВиды.стена, orintir, razmerB);
     FFencingRez->SetНадбавка4м(надбавка4м);
 
     const float p = static_cast<float>(Ограждение->GetPopKoef());
@@ -267,7 +289,7 @@ void TFencingCalc::Calc(
         + zorvan::FormatFloat(QStringLiteral("0.0"), razmerA) + QStringLiteral("x")
         + zorvan::FormatFloat(QStringLiteral("0.0"), razmerB) + QStringLiteral(")"));
 
-    if (has(N, QStringLiteral("КРЫТ")))
+    if (fВиды.покрытие)
         FFencingRez->SetОриентация(QString());
     if (!project().GetТиповойПроект() && FFencingRez->GetОриентация() == QStringLiteral("Н"))
         FFencingRez->SetОриентация(QString());
@@ -305,9 +327,9 @@ void TFencingCalc::Calc(
     AddToProtocol(QStringLiteral("<---"));
 }
 
-double TFencingCalc::HeightFactor(const QString& aИмя, const QString& aОриентация, double aРазмерБ) const
+double TFencingCalc::HeightFactor(bool aСтена, const QString& aОриентация, double aРазмерБ)
 {
-    if (!has(aИмя, QStringLiteral("СТЕН")) || aОриентация.isEmpty() || aРазмерБ <= 4)
+    if (!aСтена || aОриентация.isEmpty() || aРазмерБ <= 4)
         return 1;
     return std::min(1 + (aРазмерБ - 4) * 0.02, 1.15);
 }
@@ -357,6 +379,12 @@ void TFencingCalc::CalcBonuses(IПомещение* aПомещение)
     FFencingRez->SetНадбавки(beta);
 
     const QString name = FFencingRez->GetНаименование();
+    if (name == fИмяВерх) {
+        // The usual case: the result is named by the construction, whose kinds are known.
+        if (!fВиды.безНадбавкиДвери && fВиды.дверной)
+            CalcDoorBonus(name);
+        return;
+    }
     if (!hasAny(name,
             {QStringLiteral("ЗАВЕСОЙ"), QStringLiteral("ЗАП"), QStringLiteral("БАЛ"), QStringLiteral("ИЗО"),
                 QStringLiteral("ЛЕТ")}))
@@ -547,7 +575,6 @@ double TFencingCalc::GetGInfiltr(
 
     if (!Ограждение || !FFencingRez)
         return 0;
-    const QString& N = upperName();
     const double ru = constructionRu();
     const double razmerA = FFencingRez->GetРазмерА();
     const double razmerB = FFencingRez->GetРазмерБ();
@@ -556,12 +583,12 @@ double TFencingCalc::GetGInfiltr(
     const double tn = project().GetТемпХолоднПятидневки();
 
     double h = 0;
-    if (has(N, QStringLiteral("СТЕН")) && razmerB == 1) {
+    if (fВиды.стена && razmerB == 1) {
         // An area entered as A × 1 has no height of its own.
         h = level;
     } else {
         h = settings().GetСчитатьВысотуДоВерха() ? level + razmerB : level + razmerB / 2;
-        if (hasAny(N, {QStringLiteral("ОКН"), QStringLiteral("ОКОН")}))
+        if (fВиды.окноПоВысоте)
             h += settings().GetВысотаОтПолаДоОкна();
     }
     if (h < 0)
@@ -578,7 +605,7 @@ double TFencingCalc::GetGInfiltr(
     const double dp = zorvan::ShortestAsDouble(deltaP);
 
     double g1 = 0;
-    switch (infiltrKindOfUpper(N)) {
+    switch (fВиды.видИнфильтрации) {
     case 1:
         g1 = finiteOrZero(GInfiltrWindow(dp), QStringLiteral("Кол. инфильтрующегося воздуха"));
         AddToProtocol(Format(
@@ -627,7 +654,7 @@ double TFencingCalc::GetGInfiltr(
     }
 
     // Panel joints are measured by their length.
-    double area = has(N, QStringLiteral("СТЫ")) ? razmerA : razmerA * razmerB;
+    double area = fВиды.стыки ? razmerA : razmerA * razmerB;
     if (razmerB > 1 && area <= 1)
         area = razmerB;
     const double g = finiteOrZero(g1 * area, QStringLiteral("Кол. инфильтрующегося воздуха"));
@@ -677,8 +704,7 @@ void TFencingCalc::CalcQInfiltr(const QString& aКоментарииПлотно
 
     const double g = GetGInfiltr(nullptr, nullptr, aH, aV);
     FFencingRez->SetКолВоздИнфильт(g);
-    const QString& N = upperName();
-    const double k = glazingFactorOfUpper(N);
+    const double k = fВиды.коэфОстекления;
     RabData.KoefVlianVstrPot = k;
 
     const double tv = roomTemperature();
@@ -704,13 +730,13 @@ void TFencingCalc::CalcQInfiltr(const QString& aКоментарииПлотно
         const double pa = storeys < 7 ? 11.9 : storeys < 11 ? 12.98 : storeys < 16 ? 13.69 : 14.6;
         double ruCorrected = ru;
         const double correction = 268 / ((tv + tn) * 0.5 + 273);
-        if (hasAny(N, {QStringLiteral("ОКН"), QStringLiteral("ОСТЕК"), QStringLiteral("ВИТРАЖ")}))
+        if (fВиды.световойХимЛаб)
             ruCorrected *= correction;
-        if (has(N, QStringLiteral("ФОН")) && has(N, QStringLiteral("ЗЕН")))
+        if (fВиды.зенитныйФонарь)
             ruCorrected *= correction;
         const double razmerA = FFencingRez->GetРазмерА();
         const double razmerB = FFencingRez->GetРазмерБ();
-        double area = has(N, QStringLiteral("СТЫ")) ? razmerA : razmerA * razmerB;
+        double area = fВиды.стыки ? razmerA : razmerA * razmerB;
         if (razmerB > 1 && area <= 1)
             area = razmerB;
         const double floorArea = fПомещение ? fПомещение->GetPloshPola() : 0;

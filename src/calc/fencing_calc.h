@@ -72,7 +72,8 @@ public:
     std::shared_ptr<IРезТрансмПотерьОгражд> FFencingRez;
 
 private:
-    double HeightFactor(const QString& aИмя, const QString& aОриентация, double aРазмерБ) const;
+    // The surcharge of a wall higher than 4 m (aСтена: the construction names a wall).
+    static double HeightFactor(bool aСтена, const QString& aОриентация, double aРазмерБ);
     void CalcBonuses(IПомещение* aПомещение);
     // The door part of the surcharge; a second-leaf percentage that cannot be read
     // leaves this enclosure without it (with a protocol line).
@@ -106,11 +107,28 @@ private:
     QString fИмяВерх;
     QString fИмяБезРазметки;
     QString fИмяВерхБезРазметки;
+    // What the rules read of a construction's upper-case name, decided once per name.
+    struct TВидыИмени {
+        bool стена = false; // "СТЕН"
+        bool стык = false; // "СТЫК"
+        bool стыки = false; // "СТЫ": measured by length
+        bool покрытие = false; // "КРЫТ"
+        bool окноПоВысоте = false; // "ОКН" or "ОКОН"
+        bool безНадбавкиДвери = false; // a curtain, a filling, a balcony, insulation, summer
+        bool дверной = false; // "ДВЕР", "ВОРОТ" or "ВРАЩАЮЩ"
+        bool световойХимЛаб = false; // "ОКН", "ОСТЕК" or "ВИТРАЖ"
+        bool зенитныйФонарь = false; // "ФОН" and "ЗЕН"
+        int видИнфильтрации = 5;
+        double коэфОстекления = 0.7;
+    };
+    static TВидыИмени видыИмени(const QString& N);
     struct TИменаКонструкции {
         QString Верх;
         QString БезРазметки;
         QString ВерхБезРазметки;
+        TВидыИмени Виды;
     };
+    TВидыИмени fВиды;
     QHash<QString, TИменаКонструкции> fИменаКонструкций;
     std::shared_ptr<IПомещение> fПомещение;
     std::shared_ptr<IЭтаж> fЭтаж;

@@ -103,6 +103,7 @@ public:
     double ПлощадьПерекрытияНадПодваломЭтажа(std::shared_ptr<IZorvanAddToProtocol> aПротокол) override;
     double ПлощадьПерекрытияНадПроездамиЭтажа(std::shared_ptr<IZorvanAddToProtocol> aПротокол) override;
     double ПлощадьОкон(const QString& aОриент) override;
+    std::optional<QHash<QString, double>> ПлощадиОконПоСторонам() override;
     double ОтапливПлощадьПомещений() override;
     double ПлощадьПомещений() override;
     double ПлощадьСтенЖилПом(std::shared_ptr<IZorvanAddToProtocol> aПротокол) override;

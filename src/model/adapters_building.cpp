@@ -352,6 +352,11 @@ double TFloorIntf::ПлощадьОкон(const QString& aОриент)
     return FFloor->ПлощадьОкон(aОриент);
 }
 
+std::optional<QHash<QString, double>> TFloorIntf::ПлощадиОконПоСторонам()
+{
+    return FFloor->ПлощадиОконПоСторонам();
+}
+
 double TFloorIntf::ОтапливПлощадьПомещений()
 {
     return расчет(TТипРасчета::трОтапливПлощадьПомещений);

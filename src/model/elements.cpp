@@ -475,37 +475,56 @@ bool TPomeshenie::ПроверитьИзмененияОриентации()
     return false;
 }
 
-bool TPomeshenie::Жилое() const
+const TPomeshenie::TВиды& TPomeshenie::виды() const
 {
+    TВиды& v = m_виды;
+    if (v.decided && v.name == m_name && v.typeName == m_typeName && v.типДляЭП == ТипДляЭенргопаспорта)
+        return v;
+    v.name = m_name;
+    v.typeName = m_typeName;
+    v.типДляЭП = ТипДляЭенргопаспорта;
     const bool typeЖил = ContainsText(m_typeName, "ЖИЛ");
-    return (typeЖил && ContainsText(m_name, "ЖИЛ")) || zorvan::ContainsAnyText(m_name, {"КОМН", "СПАЛ", "ДЕТС", "ГОСТ"})
+    v.жилое = (typeЖил && ContainsText(m_name, "ЖИЛ"))
+        || zorvan::ContainsAnyText(m_name, {"КОМН", "СПАЛ", "ДЕТС", "ГОСТ"})
         || (typeЖил && ContainsText(m_name, "КАБИНЕ")) || (typeЖил && ContainsText(m_name, "БИБЛИО"))
         || zorvan::ContainsAnyText(m_name, {"СТОЛ", "КУХН"});
+    v.обществ = StartsWithText(QStringLiteral("Общественное, админ-бытовое"), m_typeName);
+    v.ллу = ContainsText(m_name, "ЛИФТ") || (ContainsText(m_name, "ЛЛУ") && ContainsText(ТипДляЭенргопаспорта, "ЛЛУ"));
+    v.лкЖил = zorvan::ContainsAnyText(m_name, {"ЛЕСТН", "ЛК"}) && typeЖил;
+    v.ллуИлк = zorvan::ContainsAnyText(m_name, {"ЛЕСТН", "ЛК", "ЛИФТ", "ЛЛУ"});
+    v.техническое = ContainsText(m_typeName, "ТЕХН");
+    v.decided = true;
+    return v;
+}
+
+bool TPomeshenie::Жилое() const
+{
+    return виды().жилое;
 }
 
 bool TPomeshenie::Обществ() const
 {
-    return StartsWithText(QStringLiteral("Общественное, админ-бытовое"), m_typeName);
+    return виды().обществ;
 }
 
 bool TPomeshenie::ЛЛУ() const
 {
-    return ContainsText(m_name, "ЛИФТ") || (ContainsText(m_name, "ЛЛУ") && ContainsText(ТипДляЭенргопаспорта, "ЛЛУ"));
+    return виды().ллу;
 }
 
 bool TPomeshenie::ЛестнКлеткаЖил() const
 {
-    return zorvan::ContainsAnyText(m_name, {"ЛЕСТН", "ЛК"}) && ContainsText(m_typeName, "ЖИЛ");
+    return виды().лкЖил;
 }
 
 bool TPomeshenie::ЛЛУиЛК() const
 {
-    return zorvan::ContainsAnyText(m_name, {"ЛЕСТН", "ЛК", "ЛИФТ", "ЛЛУ"});
+    return виды().ллуИлк;
 }
 
 bool TPomeshenie::Техническое() const
 {
-    return ContainsText(m_typeName, "ТЕХН");
+    return виды().техническое;
 }
 
 bool TPomeshenie::ОсновнаяЧастьЗдания() const

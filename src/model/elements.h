@@ -2,6 +2,7 @@
 // Floors, rooms and enclosures: the building elements the user edits. An opening
 // (a window or door inside a wall) is an enclosure whose owner is another enclosure.
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -108,6 +109,8 @@ public:
     double ПлощадьСтенЛЛУ(IZorvanAddToProtocol* aПротокол) const;
     double ПлощадьСтенОбществПом(IZorvanAddToProtocol* aПротокол) const;
     double ПлощадьОкон(const QString& aОриент) const;
+    // ПлощадьОкон of every side present, by the side in upper case, in one walk.
+    QHash<QString, double> ПлощадиОконПоСторонам() const;
     // Volumes: the floor area times aВысотаЭтажа, or times Height when aВысотаЭтажа
     // is not above 0.5.
     double ОбъёмЖилыхПомещ(double aВысотаЭтажа) const;
@@ -246,6 +249,9 @@ public:
     // Area of the openings that pass aУсловие; 0 for a room left out of the sums.
     double ПлощадьПроемовПоУсловию(const TУсловиеОграждения& aУсловие) const;
     double ПлощадьОкон(const QString& aОриент) const;
+    // ПлощадьОкон of every side present, by the side in upper case, in one walk: the
+    // same terms added in the same order as the side-by-side sums.
+    QHash<QString, double> ПлощадиОконПоСторонам() const;
     // External wall area above ground with the floor at level aОтмекаЭтажа; the
     // steps go to aПротокол (may be nullptr). Counts the room even when it is left
     // out of the other sums.
@@ -261,6 +267,23 @@ public:
 
 private:
     void refreshCaption();
+
+    // The kinds the texts of the room tell (name, type, passport part), decided once for
+    // the texts they were decided for: the passports ask for them in every loop.
+    struct TВиды {
+        QString name;
+        QString typeName;
+        QString типДляЭП;
+        bool decided = false;
+        bool жилое = false;
+        bool обществ = false;
+        bool ллу = false;
+        bool лкЖил = false;
+        bool ллуИлк = false;
+        bool техническое = false;
+    };
+    const TВиды& виды() const;
+    mutable TВиды m_виды;
 
     QString m_nomer;
     QString m_name;

@@ -4,6 +4,8 @@
 // openings without a construction are never counted; kinds are told by the texts of
 // the construction (name or comment) and of the room.
 
+#include <QVarLengthArray>
+
 #include "model/constructions.h"
 #include "model/elements.h"
 #include "platform/numeric.h"
@@ -175,14 +177,63 @@ double TPomeshenie::ПлощЗенитнФонар() const
 double TPomeshenie::ПлощадьОкон(const QString& aОриент) const
 {
     const QString orientation = zorvan::UpperCase(aОриент);
+    // The side first: it rules out most enclosures at a lower cost than the kind.
     const auto window = [&orientation](TOgragdenie& o) {
-        return konstrTextHas(o, {"ОКН", "ОКОН", "ОСТЕК"}) && zorvan::UpperCase(o.Orintir()) == orientation;
+        return zorvan::UpperCase(o.Orintir()) == orientation && konstrTextHas(o, {"ОКН", "ОКОН", "ОСТЕК"});
     };
     // Windows are entered either as enclosures of their own or as openings in a wall.
     const double area = ПлощадьОграждПоУсловию(window);
     if (!zorvan::IsZero(area))
         return area;
     return ПлощадьПроемовПоУсловию(window);
+}
+
+QHash<QString, double> TPomeshenie::ПлощадиОконПоСторонам() const
+{
+    QHash<QString, double> result;
+    if (Check())
+        return result;
+    // A room faces few sides: plain lists, each side's terms added in the order the
+    // side-by-side sums add them.
+    struct TСторона {
+        QString side;
+        double sum = 0;
+    };
+    using TСуммы = QVarLengthArray<TСторона, 8>;
+    const auto add = [](TСуммы& aSums, const QString& aSide, double aValue) {
+        for (TСторона& s : aSums)
+            if (s.side == aSide) {
+                s.sum += aValue;
+                return;
+            }
+        aSums.append(TСторона {aSide, 0.0});
+        aSums.back().sum += aValue;
+    };
+    const auto window = [](TOgragdenie& o) { return konstrTextHas(o, {"ОКН", "ОКОН", "ОСТЕК"}); };
+    TСуммы enclosures;
+    TСуммы openings;
+    for (TOgragdenie* enclosure : Ограждения()) {
+        const std::vector<TOgragdenie*> own = enclosure->Проемы();
+        if (!enclosure->Check && enclosure->OgragKonstr() && window(*enclosure)) {
+            double net = enclosure->RazmerA * enclosure->RazmerB;
+            for (const TOgragdenie* opening : own)
+                net -= opening->RazmerA * opening->RazmerB;
+            add(enclosures, zorvan::UpperCase(enclosure->Orintir()), net);
+        }
+        for (TOgragdenie* opening : own)
+            if (!opening->Check && opening->OgragKonstr() && window(*opening))
+                add(openings, zorvan::UpperCase(opening->Orintir()), opening->RazmerA * opening->RazmerB);
+    }
+    // Windows are entered either as enclosures of their own or as openings in a wall.
+    for (const TСторона& s : enclosures) {
+        const double area = s.sum < 0 ? 0 : s.sum;
+        if (!zorvan::IsZero(area))
+            result.insert(s.side, area);
+    }
+    for (const TСторона& s : openings)
+        if (!result.contains(s.side))
+            result.insert(s.side, s.sum);
+    return result;
 }
 
 double TPomeshenie::ПлощадьСтен(IZorvanAddToProtocol* aПротокол, double aОтмекаЭтажа) const
@@ -433,6 +484,19 @@ double TEtaj::ПлощадьОкон(const QString& aОриент) const
     double total = 0;
     for (const TPomeshenie* room : Помещения())
         total += room->ПлощадьОкон(aОриент);
+    return total;
+}
+
+QHash<QString, double> TEtaj::ПлощадиОконПоСторонам() const
+{
+    // Per side the rooms add in order from 0, as ПлощадьОкон does; a room without the
+    // side adds nothing, which leaves the sum as it is.
+    QHash<QString, double> total;
+    for (const TPomeshenie* room : Помещения()) {
+        const QHash<QString, double> rooms = room->ПлощадиОконПоСторонам();
+        for (auto it = rooms.cbegin(); it != rooms.cend(); ++it)
+            total[it.key()] += it.value();
+    }
     return total;
 }
 

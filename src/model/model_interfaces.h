@@ -4,12 +4,14 @@
 // Interfaces are handed out as std::shared_ptr. Operations are declared in the
 // order other code relies on.
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
 
 #include <any>
 #include <memory>
+#include <optional>
 
 #include "climate/climate_record.h"
 #include "model/enumerations.h"
@@ -345,6 +347,9 @@ public:
     virtual double ПлощадьПерекрытияНадПодваломЭтажа(std::shared_ptr<IZorvanAddToProtocol> aПротокол) = 0;
     virtual double ПлощадьПерекрытияНадПроездамиЭтажа(std::shared_ptr<IZorvanAddToProtocol> aПротокол) = 0;
     virtual double ПлощадьОкон(const QString& aОриент) = 0;
+    // ПлощадьОкон of every side at once, by the side in upper case (a side not there
+    // has 0), in one walk of the floor; nothing when the floor cannot tell it so.
+    virtual std::optional<QHash<QString, double>> ПлощадиОконПоСторонам() { return std::nullopt; }
     virtual double ОтапливПлощадьПомещений() = 0;
     virtual double ПлощадьПомещений() = 0;
     virtual double ПлощадьСтенЖилПом(std::shared_ptr<IZorvanAddToProtocol> aПротокол) = 0;

@@ -10,6 +10,7 @@
 #include "passport_sp50/floor_summation.h"
 #include "platform/numeric.h"
 #include "platform/text_format.h"
+#include "platform/text_rules.h"
 
 using zorvan::Format;
 using TТипПротокола = TТипПротоколаНаимование::TТип;
@@ -26,17 +27,10 @@ void написать(const std::shared_ptr<IZorvanAddToProtocol>& aПроток
         aПротокол->AddToProtocol(aText);
 }
 
-// The floors of the project in order.
+// The floors of the project in order (made once per passport calculation).
 std::vector<PЭтаж> этажи(const std::shared_ptr<IПроект>& aПроект)
 {
-    std::vector<PЭтаж> result;
-    if (!aПроект)
-        return result;
-    for (int i = 0; i < aПроект->GetКоличествоЭтажей(); ++i) {
-        if (PЭтаж floor = aПроект->GetЭтаж(i))
-            result.push_back(std::move(floor));
-    }
-    return result;
+    return TЭтажиПрогона::Этажи(aПроект);
 }
 
 template <typename F> double суммаПоЭтажам(const std::shared_ptr<IПроект>& aПроект, F&& f)
@@ -393,6 +387,35 @@ double TZorvanEnergoCalc::CalcПлощадьОкон(PПроект aПроект
     return суммаПоЭтажам(aПроект, [&](IЭтаж& f) { return f.GetOtmetka() > -0.3 ? f.ПлощадьОкон(aOrient) : 0.0; });
 }
 
+namespace {
+
+// CalcПлощадьОкон for all sides from one walk of every floor: the floors' sums by side
+// are added in floor order, as the side-by-side sum adds them.
+class TПлощадиОкон {
+public:
+    explicit TПлощадиОкон(const std::shared_ptr<IПроект>& aПроект)
+    {
+        for (const PЭтаж& floor : этажи(aПроект)) {
+            if (floor->GetOtmetka() <= -0.3)
+                continue;
+            fЭтажи.push_back({floor, floor->ПлощадиОконПоСторонам()});
+        }
+    }
+    double Площадь(const QString& aOrient) const
+    {
+        const QString side = zorvan::UpperCase(aOrient);
+        double sum = 0;
+        for (const auto& [floor, sides] : fЭтажи)
+            sum += sides ? sides->value(side) : floor->ПлощадьОкон(aOrient);
+        return sum;
+    }
+
+private:
+    std::vector<std::pair<PЭтаж, std::optional<QHash<QString, double>>>> fЭтажи;
+};
+
+} // namespace
+
 double TZorvanEnergoCalc::CalcОтаплОбъемаЗдан(PПроект aПроект, PПротокол aПротокол)
 {
     const std::vector<PЭтаж> floors = этажи(aПроект);
@@ -639,6 +662,7 @@ void TZorvanEnergoCalc::CalcДанныеЭнергоПаспорта(std::shared
 {
     if (!aДанные || !aПроект)
         return;
+    const TЭтажиПрогона прогон(aПроект);
     PПротокол ограж, проем, расчет, разное;
     if (aZorvanProtocolStrategy) {
         ограж = aZorvanProtocolStrategy->GetZorvanAddToProtocol(TТипПротокола::тпрПлощадьОграж);
@@ -729,13 +753,14 @@ void TZorvanEnergoCalc::CalcДанныеЭнергоПаспорта(std::shared
         {V::enПлощОстеклЗ, "З"},
         {V::enПлощОстеклСЗ, "СЗ"},
     }};
+    const TПлощадиОкон окна(aПроект);
     for (const auto& [index, orient] : kСтороны)
-        setD(index, CalcПлощадьОкон(aПроект, QString::fromUtf8(orient)));
+        setD(index, окна.Площадь(QString::fromUtf8(orient)));
     setD(V::enПлощПокрытий, CalcПлощПокрытий(aПроект));
     double glazing = 0;
     for (const auto& [index, orient] : kСтороны)
         glazing += cell(index)->AsDouble();
-    glazing += CalcПлощадьОкон(aПроект, QString()) + CalcПлощадьОкон(aПроект, QStringLiteral("T"));
+    glazing += окна.Площадь(QString()) + окна.Площадь(QStringLiteral("T"));
     setD(V::enПлощВсегоОстекл, glazing);
     setD(V::enПлощЗенитнФонар, CalcПлощЗенитнФонар(aПроект));
     setD(V::enПлощВходДверей, CalcПлощадьВходДверей(aПроект, проем));

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "passport_sp50/energo_calc.h"
+#include "passport_sp50/floor_summation.h"
 #include "passport_sp50/passport_catalogues.h"
 #include "platform/numeric.h"
 #include "platform/text_format.h"
@@ -61,6 +62,7 @@ bool TZorvanEnergoCalc::CalcЭнергоПаспорт(std::shared_ptr<IДанЭ
 {
     if (!aДанные || !aПроект)
         return false;
+    const TЭтажиПрогона прогон(aПроект);
     // 1. The sinks of the protocol kinds.
     PПротокол расчет, проем, разное;
     if (aПротокол) {
@@ -158,10 +160,18 @@ bool TZorvanEnergoCalc::CalcЭнергоПаспорт(std::shared_ptr<IДанЭ
     // 9.–10. The constructions, kept when the record already holds them.
     if (!aДанные->GetВсеКонструкции())
         aДанные->SetВсеКонструкции(aПроект->GetКонструкции());
-    if (!aДанные->GetВсеКонстрСортПоRo())
-        aДанные->SetВсеКонстрСортПоRo(aПроект->GetВсеКонстрСортПоRo());
-    if (!aДанные->GetВсеКонстрСортПоИмени())
-        aДанные->SetВсеКонстрСортПоИмени(aПроект->GetВсеКонстрСортПоИмени());
+    // A summary walks every enclosure of the building: one made here for the record
+    // also serves the protocol at the end.
+    std::shared_ptr<IМодифКонструцияЛист> сводкаПоRo;
+    std::shared_ptr<IМодифКонструцияЛист> сводкаПоИмени;
+    if (!aДанные->GetВсеКонстрСортПоRo()) {
+        сводкаПоRo = aПроект->GetВсеКонстрСортПоRo();
+        aДанные->SetВсеКонстрСортПоRo(сводкаПоRo);
+    }
+    if (!aДанные->GetВсеКонстрСортПоИмени()) {
+        сводкаПоИмени = aПроект->GetВсеКонстрСортПоИмени();
+        aДанные->SetВсеКонстрСортПоИмени(сводкаПоИмени);
+    }
     const std::shared_ptr<IВсеКонструкции> все = aДанные->GetВсеКонструкции();
     if (все) {
         все->УстановитьКоэфN(c.D(V::enСреднТемперПодвал), c.D(V::enВнутрТемпература), c.D(V::enСреднТемперТехЛЛУ),
@@ -327,10 +337,10 @@ bool TZorvanEnergoCalc::CalcЭнергоПаспорт(std::shared_ptr<IДанЭ
     // 40.–41. The construction summaries.
     if (разное) {
         написать(разное, QStringLiteral("По Ro и Ru сортируем"));
-        сводка(aПроект->GetВсеКонстрСортПоRo(), разное,
+        сводка(сводкаПоRo ? сводкаПоRo : aПроект->GetВсеКонстрСортПоRo(), разное,
             QStringLiteral("%s (%s) Ro=%2.2f Ru=%2.2f Коментарии %s Общая площадь %2.2f"));
         написать(разное, QStringLiteral("По имени сортируем"));
-        сводка(aПроект->GetВсеКонстрСортПоИмени(), разное,
+        сводка(сводкаПоИмени ? сводкаПоИмени : aПроект->GetВсеКонстрСортПоИмени(), разное,
             QStringLiteral("%s (%s) Ro=%2.2f Ru=%2.2f Коментарии %s Общая площадь %2.2f "));
     }
     return true;

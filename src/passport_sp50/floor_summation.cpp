@@ -2,12 +2,16 @@
 
 #include <QHash>
 
+#include <algorithm>
+
 #include "platform/text_format.h"
 #include "platform/text_rules.h"
 
 namespace {
 
 using zorvan::Format;
+
+thread_local TЭтажиПрогона* g_прогон = nullptr;
 
 bool участвует(IПомещение& aПомещение, TТипНазначениеПомещения aНазначение, int aНомерСекции)
 {
@@ -206,6 +210,42 @@ TРезультатОбсчетВоздухПроницПоПараметрам:
     }
 }
 
+TЭтажиПрогона::TЭтажиПрогона(const std::shared_ptr<IПроект>& aПроект)
+    : fПроект(aПроект.get())
+    , fПредыдущий(g_прогон)
+{
+    if (fПроект)
+        fЭтажи = Прочитать(*fПроект);
+    g_прогон = this;
+}
+
+TЭтажиПрогона::~TЭтажиПрогона()
+{
+    g_прогон = fПредыдущий;
+}
+
+std::vector<std::shared_ptr<IЭтаж>> TЭтажиПрогона::Этажи(const std::shared_ptr<IПроект>& aПроект)
+{
+    if (!aПроект)
+        return {};
+    for (const TЭтажиПрогона* run = g_прогон; run; run = run->fПредыдущий)
+        if (run->fПроект == aПроект.get())
+            return run->fЭтажи;
+    return Прочитать(*aПроект);
+}
+
+std::vector<std::shared_ptr<IЭтаж>> TЭтажиПрогона::Прочитать(IПроект& aПроект)
+{
+    std::vector<std::shared_ptr<IЭтаж>> result;
+    const int count = aПроект.GetКоличествоЭтажей();
+    result.reserve(static_cast<size_t>(std::max(count, 0)));
+    for (int i = 0; i < count; ++i) {
+        if (std::shared_ptr<IЭтаж> floor = aПроект.GetЭтаж(i))
+            result.push_back(std::move(floor));
+    }
+    return result;
+}
+
 TРезультатОбсчётаСреднейТемпературыПомещПоПараметрам::TРезультатОбсчётаСреднейТемпературыПомещПоПараметрам(
     std::shared_ptr<IПроект> aПроект, TТипНазначениеПомещения aТипНазначениеПомещения, int aНомерСекции,
     std::shared_ptr<IZorvanAddToProtocol> aПротокол)
@@ -215,10 +255,7 @@ TРезультатОбсчётаСреднейТемпературыПомещ�
     if (!aПроект)
         return;
     int i = 0;
-    for (int f = 0; f < aПроект->GetКоличествоЭтажей(); ++f) {
-        const std::shared_ptr<IЭтаж> floor = aПроект->GetЭтаж(f);
-        if (!floor)
-            continue;
+    for (const std::shared_ptr<IЭтаж>& floor : TЭтажиПрогона::Этажи(aПроект)) {
         const double t = средняяТемператураЭтажа(*floor, aТипНазначениеПомещения, aНомерСекции);
         if (t > 0) {
             fResult += t;

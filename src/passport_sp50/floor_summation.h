@@ -5,9 +5,32 @@
 // result is computed in its constructor and read once by the caller.
 
 #include <memory>
+#include <vector>
 
 #include "model/enumerations.h"
 #include "model/model_interfaces.h"
+
+// The floors of a project in order, as one passport calculation reads them. Making a
+// floor's view walks all its rooms and their enclosures, and the calculation's loops
+// ask for the floors dozens of times; the project does not change while it runs. So
+// while a TЭтажиПрогона lives on this thread for a project, its floors are made once
+// and handed out again; otherwise every call makes them afresh.
+class TЭтажиПрогона {
+public:
+    explicit TЭтажиПрогона(const std::shared_ptr<IПроект>& aПроект);
+    ~TЭтажиПрогона();
+    TЭтажиПрогона(const TЭтажиПрогона&) = delete;
+    TЭтажиПрогона& operator=(const TЭтажиПрогона&) = delete;
+
+    static std::vector<std::shared_ptr<IЭтаж>> Этажи(const std::shared_ptr<IПроект>& aПроект);
+
+private:
+    static std::vector<std::shared_ptr<IЭтаж>> Прочитать(IПроект& aПроект);
+
+    IПроект* fПроект = nullptr;
+    std::vector<std::shared_ptr<IЭтаж>> fЭтажи;
+    TЭтажиПрогона* fПредыдущий = nullptr;
+};
 
 class IРезультатОбсчетЭтажей {
 public:

@@ -2,6 +2,8 @@
 #include "platform/text_parse.h"
 #include "platform/text_rules.h"
 
+#include <QVarLengthArray>
+
 #include <algorithm>
 #include <charconv>
 #include <climits>
@@ -11,6 +13,7 @@
 #include <limits>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 // Decisions this file makes where the classic functions were vague or unwanted:
@@ -408,6 +411,49 @@ QString IntegerText(const Spec& spec, unsigned long long magnitude, bool negativ
     return out;
 }
 
+// The decimals of fixed notation that the quick rounding below handles: 10^d is an
+// exact double and the scaled value keeps whole numbers exact.
+constexpr int kQuickMaxDecimals = 15;
+constexpr double kQuickMaxScaled = 4e15; // below 2^52
+constexpr double kPowersOfTen[kQuickMaxDecimals + 1]
+    = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+
+// `value` rounded half away from zero at `decimals` places, as RoundToDecimals does on
+// the shortest decimal form, without writing that form: |value| * 10^decimals is off
+// the exact product by half a unit in the last place at most, and the shortest form by
+// as little again, so unless the scaled value lies within a tiny margin of a half the
+// shortest form and the value round to the same whole number. Near a half (where the
+// decimal form decides, "0,95" at one place) and outside the range it answers false
+// and the digit-string rounding does the work.
+bool QuickFixedDecimal(double value, int decimals, Decimal& d)
+{
+    if (decimals < 0 || decimals > kQuickMaxDecimals)
+        return false;
+    const double scaled = std::fabs(value) * kPowersOfTen[decimals];
+    if (!(scaled < kQuickMaxScaled)) // NaN and infinities too
+        return false;
+    const double whole = std::floor(scaled);
+    const double fraction = scaled - whole; // exact below 2^52
+    if (std::fabs(fraction - 0.5) <= scaled * 1e-13)
+        return false;
+    const auto rounded = static_cast<unsigned long long>(whole) + (fraction > 0.5 ? 1U : 0U);
+    // The digits go straight into d (a Decimal built elsewhere and copied in stalled on
+    // the copy: this runs for every number of a protocol).
+    d.negative = std::signbit(value);
+    if (rounded == 0) {
+        d.size = 0;
+        d.pointPos = 0;
+        return true;
+    }
+    const auto written = std::to_chars(d.digits, d.digits + Decimal::kCapacity, rounded);
+    int size = static_cast<int>(written.ptr - d.digits);
+    d.pointPos = size - decimals;
+    while (d.digits[size - 1] == '0')
+        --size;
+    d.size = size;
+    return true;
+}
+
 // Decimal digits of a numeric argument, or its NAN/INF text.
 bool NumericDecimal(const FormatArg::Value& value, Decimal& d, QString& nonFinite)
 {
@@ -677,25 +723,29 @@ QString Render(const Layout& layout, const Decimal& r, bool minus, QChar decimal
     while (static_cast<int>(frac.size()) > layout.minDecimals && frac.back() == '0')
         frac.pop_back();
 
-    QString out;
-    out.reserve(static_cast<qsizetype>(intDigits.size() + frac.size()) + 16);
+    // Written into a buffer of the stack and made a text once: the grids print tens of
+    // thousands of numbers, and a character-by-character append costs a call each.
+    QVarLengthArray<char16_t, 96> out;
+    const auto put = [&out](QChar c) { out.push_back(c.unicode()); };
+    const auto putText
+        = [&out](const QString& text) { out.append(reinterpret_cast<const char16_t*>(text.constData()), text.size()); };
     if (minus)
-        out += QLatin1Char('-');
+        put(QLatin1Char('-'));
 
     const auto length = static_cast<long long>(intDigits.size());
     long long emitted = 0;
     const auto emitIntDigits = [&](long long upTo) {
         for (; emitted < upTo; ++emitted) {
             if (layout.thousands && emitted > 0 && (length - emitted) % 3 == 0)
-                out += kThousandsSeparator;
-            out += QLatin1Char(intDigits[static_cast<size_t>(emitted)]);
+                put(kThousandsSeparator);
+            put(QLatin1Char(intDigits[static_cast<size_t>(emitted)]));
         }
     };
     int intPlace = 0;
     size_t fracPlace = 0;
     for (const Token& token : layout.tokens) {
         switch (token.kind) {
-        case Token::Literal: out += token.literal; break;
+        case Token::Literal: putText(token.literal); break;
         case Token::IntPlace:
             // The first placeholder takes every digit the later ones leave over.
             ++intPlace;
@@ -704,36 +754,69 @@ QString Render(const Layout& layout, const Decimal& r, bool minus, QChar decimal
         case Token::Point:
             emitIntDigits(length);
             if (!frac.empty())
-                out += decimalSeparator;
+                put(decimalSeparator);
             break;
         case Token::FracPlace:
             emitIntDigits(length);
             if (fracPlace < frac.size())
-                out += QLatin1Char(frac[fracPlace]);
+                put(QLatin1Char(frac[fracPlace]));
             ++fracPlace;
             break;
         case Token::Exponent: {
             emitIntDigits(length);
-            out += token.expChar;
+            put(token.expChar);
             if (exponent < 0)
-                out += QLatin1Char('-');
+                put(QLatin1Char('-'));
             else if (token.expPlus)
-                out += QLatin1Char('+');
+                put(QLatin1Char('+'));
             QString digits = QString::number(exponent < 0 ? -exponent : exponent);
             if (digits.size() < token.expDigits)
                 digits.prepend(QString(token.expDigits - digits.size(), QLatin1Char('0')));
-            out += digits;
+            putText(digits);
             break;
         }
         }
     }
-    return out;
+    return QString(reinterpret_cast<const QChar*>(out.constData()), out.size());
+}
+
+// The layout of a one-section pattern ("0.##"), taken apart once per thread; the cache
+// keeps the pattern's data alive, so its address names the same text while cached.
+const Layout& CachedLayout(const QString& pattern)
+{
+    struct Known {
+        QString pattern;
+        Layout layout;
+    };
+    constexpr size_t kMaxKnown = 256;
+    thread_local std::unordered_map<const QChar*, Known> known;
+    if (const auto found = known.find(pattern.constData());
+        found != known.end() && found->second.pattern.size() == pattern.size())
+        return found->second.layout;
+    if (known.size() >= kMaxKnown)
+        known.clear();
+    Known entry {pattern, ParseSection(pattern)};
+    const QChar* key = entry.pattern.constData();
+    return known.insert_or_assign(key, std::move(entry)).first->second.layout;
 }
 
 template <class F> QString FormatFloatImpl(const QString& pattern, F value, QChar decimalSeparator)
 {
     if (!std::isfinite(value))
         return NonFiniteText(value);
+    if constexpr (std::is_same_v<F, double>) {
+        // The grids' usual case: one fixed section, rounded without the digit string
+        // unless the value lies at a half.
+        if (!pattern.isEmpty() && !pattern.contains(QLatin1Char(';'))) {
+            const Layout& layout = CachedLayout(pattern);
+            Decimal rounded;
+            if (!layout.scientific && QuickFixedDecimal(value, layout.maxDecimals, rounded)) {
+                if (rounded.isZero())
+                    return Render(layout, Decimal {}, false, decimalSeparator);
+                return Render(layout, rounded, rounded.negative, decimalSeparator);
+            }
+        }
+    }
     const std::vector<QStringView> sections = SplitSections(pattern);
     const Decimal d = ShortestDecimal(value);
     const bool negative = d.negative && !d.isZero();
@@ -977,62 +1060,150 @@ long double RoundHalfEvenWhole(long double value, const char* function)
 
 // ---------------------------------------------------------------------------
 
-QString Format(const QString& pattern, std::initializer_list<FormatArg> args, QChar decimalSeparator)
+namespace {
+
+// A Format pattern taken apart once: literal runs and specifiers in order, each
+// specifier with the argument it takes. A pattern error becomes the last piece, so
+// that it is raised where the pattern reaches it, after the argument errors of the
+// specifiers before it, exactly as a left-to-right reading raises them.
+struct PatternPiece {
+    qsizetype literalBegin = 0;
+    qsizetype literalLength = 0; // a literal run of the pattern when no specifier
+    bool isSpec = false;
+    Spec spec;
+    qsizetype argIndex = 0;
+    std::optional<QString> error; // the FormatError's text
+};
+
+struct ParsedPattern {
+    QString pattern; // holds the text's data, so its address names it while cached
+    std::vector<PatternPiece> pieces;
+};
+
+std::vector<PatternPiece> ParsePattern(const QString& pattern)
 {
-    QString out;
-    out.reserve(pattern.size() + 16);
+    std::vector<PatternPiece> pieces;
+    const auto literal = [&pieces](qsizetype begin, qsizetype length) {
+        if (length <= 0)
+            return;
+        PatternPiece piece;
+        piece.literalBegin = begin;
+        piece.literalLength = length;
+        pieces.push_back(piece);
+    };
     const qsizetype n = pattern.size();
     qsizetype next = 0;
     qsizetype i = 0;
-    while (i < n) {
-        const qsizetype percent = pattern.indexOf(QLatin1Char('%'), i);
-        if (percent < 0) {
-            out += QStringView(pattern).mid(i);
-            break;
-        }
-        out += QStringView(pattern).mid(i, percent - i);
-        i = percent + 1;
-        if (i >= n)
-            Fail(pattern, QStringLiteral("the pattern ends with a lone '%'"));
-        if (pattern[i] == QLatin1Char('%')) {
-            out += QLatin1Char('%');
-            ++i;
-            continue;
-        }
+    try {
+        while (i < n) {
+            const qsizetype percent = pattern.indexOf(QLatin1Char('%'), i);
+            if (percent < 0) {
+                literal(i, n - i);
+                break;
+            }
+            literal(i, percent - i);
+            i = percent + 1;
+            if (i >= n)
+                Fail(pattern, QStringLiteral("the pattern ends with a lone '%'"));
+            if (pattern[i] == QLatin1Char('%')) {
+                literal(i, 1);
+                ++i;
+                continue;
+            }
 
-        Spec spec;
-        std::optional<int> number = ReadNumber(pattern, i);
-        if (number && i < n && pattern[i] == QLatin1Char(':')) {
-            next = *number;
-            number.reset();
-            ++i;
-        }
-        if (!number) {
-            if (i < n && pattern[i] == QLatin1Char('-')) {
-                spec.leftAlign = true;
+            Spec spec;
+            std::optional<int> number = ReadNumber(pattern, i);
+            if (number && i < n && pattern[i] == QLatin1Char(':')) {
+                next = *number;
+                number.reset();
                 ++i;
             }
-            number = ReadNumber(pattern, i);
-        }
-        spec.width = number.value_or(0);
-        if (i < n && pattern[i] == QLatin1Char('.')) {
+            if (!number) {
+                if (i < n && pattern[i] == QLatin1Char('-')) {
+                    spec.leftAlign = true;
+                    ++i;
+                }
+                number = ReadNumber(pattern, i);
+            }
+            spec.width = number.value_or(0);
+            if (i < n && pattern[i] == QLatin1Char('.')) {
+                ++i;
+                spec.precision = ReadNumber(pattern, i).value_or(0); // "%.d": precision 0
+            }
+            if (i >= n)
+                Fail(
+                    pattern, QStringLiteral("the specifier \"%1\" has no conversion letter").arg(pattern.mid(percent)));
+            spec.begin = percent;
+            spec.end = i + 1;
+            const QChar letter = pattern[i].toLower();
             ++i;
-            spec.precision = ReadNumber(pattern, i).value_or(0); // "%.d": precision 0
-        }
-        if (i >= n)
-            Fail(pattern, QStringLiteral("the specifier \"%1\" has no conversion letter").arg(pattern.mid(percent)));
-        spec.begin = percent;
-        spec.end = i + 1;
-        const QChar letter = pattern[i].toLower();
-        ++i;
-        if (letter == QLatin1Char('*'))
-            Fail(
-                pattern, QStringLiteral("\"%1\": '*' widths and precisions are not supported").arg(spec.Text(pattern)));
-        if (letter.unicode() > 0x7f
-            || std::string_view("duxefgnms").find(char(letter.unicode())) == std::string_view::npos)
-            Fail(pattern, QStringLiteral("\"%1\": unknown conversion '%2'").arg(spec.Text(pattern), letter));
-        spec.type = static_cast<char>(letter.unicode());
+            if (letter == QLatin1Char('*'))
+                Fail(pattern,
+                    QStringLiteral("\"%1\": '*' widths and precisions are not supported").arg(spec.Text(pattern)));
+            if (letter.unicode() > 0x7f
+                || std::string_view("duxefgnms").find(char(letter.unicode())) == std::string_view::npos)
+                Fail(pattern, QStringLiteral("\"%1\": unknown conversion '%2'").arg(spec.Text(pattern), letter));
+            spec.type = static_cast<char>(letter.unicode());
 
+            PatternPiece piece;
+            piece.isSpec = true;
+            piece.spec = spec;
+            piece.argIndex = next++;
+            pieces.push_back(piece);
+        }
+    } catch (const FormatError& e) {
+        PatternPiece piece;
+        piece.error = QString::fromStdString(e.what());
+        pieces.push_back(piece);
+    }
+    return pieces;
+}
+
+// The protocols format the same few hundred patterns hundreds of thousands of times:
+// each is taken apart once per thread. A cached pattern keeps its text's data alive,
+// so the data's address (with the length) can only ever name that same text.
+const ParsedPattern& Parsed(const QString& pattern)
+{
+    struct Key {
+        const QChar* data;
+        qsizetype size;
+        bool operator==(const Key&) const = default;
+    };
+    struct KeyHash {
+        size_t operator()(const Key& key) const
+        {
+            return std::hash<const void*>()(key.data) ^ (static_cast<size_t>(key.size) * 0x9E3779B97F4A7C15ULL);
+        }
+    };
+    constexpr size_t kMaxKnown = 2048;
+    thread_local std::unordered_map<Key, ParsedPattern, KeyHash> known;
+    const Key key {pattern.constData(), pattern.size()};
+    if (const auto found = known.find(key); found != known.end())
+        return found->second;
+    if (known.size() >= kMaxKnown)
+        known.clear();
+    ParsedPattern parsed {pattern, ParsePattern(pattern)};
+    // The copy shares the caller's data; the key must be the address the copy keeps.
+    const Key kept {parsed.pattern.constData(), parsed.pattern.size()};
+    return known.insert_or_assign(kept, std::move(parsed)).first->second;
+}
+
+} // namespace
+
+QString Format(const QString& pattern, std::initializer_list<FormatArg> args, QChar decimalSeparator)
+{
+    const ParsedPattern& parsed = Parsed(pattern);
+    QString out;
+    out.reserve(pattern.size() + 24 * static_cast<qsizetype>(args.size()));
+    for (const PatternPiece& piece : parsed.pieces) {
+        if (piece.error)
+            throw FormatError(piece.error->toStdString());
+        if (!piece.isSpec) {
+            out += QStringView(pattern).mid(piece.literalBegin, piece.literalLength);
+            continue;
+        }
+        const Spec& spec = piece.spec;
+        const qsizetype next = piece.argIndex;
         if (next >= static_cast<qsizetype>(args.size()))
             Fail(pattern,
                 QStringLiteral("\"%1\" needs argument %2, but only %3 given")
@@ -1045,9 +1216,9 @@ QString Format(const QString& pattern, std::initializer_list<FormatArg> args, QC
             && !std::holds_alternative<QString>(arg.value())) {
             Decimal d;
             QString nonFinite;
-            if (NumericDecimal(arg.value(), d, nonFinite)) {
-                ++next;
-                const int decimals = spec.precision.value_or(2);
+            const int decimals = spec.precision.value_or(2);
+            const auto* number = std::get_if<double>(&arg.value());
+            if ((number && QuickFixedDecimal(*number, decimals, d)) || NumericDecimal(arg.value(), d, nonFinite)) {
                 RoundToDecimals(d, decimals);
                 const qsizetype start = out.size();
                 AppendFixed(out, d, decimals, decimalSeparator, spec.type != 'f');
@@ -1062,7 +1233,6 @@ QString Format(const QString& pattern, std::initializer_list<FormatArg> args, QC
             }
         }
         const QString text = Convert(pattern, spec, static_cast<int>(next), arg.value(), decimalSeparator);
-        ++next;
         const qsizetype padding = std::max<qsizetype>(0, spec.width - text.size());
         if (!spec.leftAlign && padding > 0)
             out.resize(out.size() + padding, QLatin1Char(' '));

@@ -2,6 +2,10 @@
 
 #include <QHash>
 
+#include <algorithm>
+#include <array>
+#include <string>
+#include <unordered_map>
 #include <utility>
 
 // Case-insensitive comparisons go through UpperCase on both sides (full Unicode case
@@ -19,16 +23,54 @@ QString UpperCase(const QString& text)
     constexpr qsizetype kMaxKnownLength = 256;
     if (text.size() > kMaxKnownLength)
         return text.toUpper();
+    // First by the text's data: the model's names are asked again and again as the same
+    // shared text. A slot keeps its text's data alive, so while it is there the address
+    // (with the length) can only name that same text.
+    struct Recent {
+        QString text;
+        QString upper;
+    };
+    constexpr size_t kRecentSlots = 512;
+    thread_local std::array<Recent, kRecentSlots> recent;
+    Recent& slot = recent[(reinterpret_cast<quintptr>(text.constData()) >> 4) % kRecentSlots];
+    if (slot.text.constData() == text.constData() && slot.text.size() == text.size())
+        return slot.upper;
     thread_local QHash<QString, QString> known;
-    if (const auto found = known.constFind(text); found != known.constEnd())
+    if (const auto found = known.constFind(text); found != known.constEnd()) {
+        slot = Recent {text, found.value()};
         return found.value();
+    }
     QString upper = text.toUpper();
     constexpr qsizetype kMaxKnown = 4096;
     if (known.size() >= kMaxKnown)
         known.clear();
     known.insert(text, upper);
+    slot = Recent {text, upper};
     return upper;
 }
+
+namespace {
+
+// The markers the rules look for are literals: each is decoded and upper-cased once per
+// thread, found again by its address. The bytes are kept and compared, so an address
+// that once held other characters can never hand back the wrong marker.
+const QString& UpperMarker(const char* utf8)
+{
+    struct Known {
+        std::string bytes;
+        QString upper;
+    };
+    thread_local std::unordered_map<const char*, Known> known;
+    if (const auto found = known.find(utf8); found != known.end() && found->second.bytes == utf8)
+        return found->second.upper;
+    constexpr size_t kMaxKnown = 1024;
+    if (known.size() >= kMaxKnown)
+        known.clear();
+    Known marker {utf8, UpperCase(QString::fromUtf8(utf8))};
+    return known.insert_or_assign(utf8, std::move(marker)).first->second.upper;
+}
+
+} // namespace
 
 bool ContainsText(const QString& text, const QString& sub)
 {
@@ -37,10 +79,18 @@ bool ContainsText(const QString& text, const QString& sub)
     return UpperCase(text).contains(UpperCase(sub));
 }
 
+bool ContainsText(const QString& text, const char* sub)
+{
+    if (!sub || !*sub)
+        return false;
+    return UpperCase(text).contains(UpperMarker(sub));
+}
+
 bool ContainsAnyText(const QString& text, std::initializer_list<const char*> subs)
 {
+    const QString upper = UpperCase(text);
     for (const char* sub : subs)
-        if (ContainsText(text, QString::fromUtf8(sub)))
+        if (sub && *sub && upper.contains(UpperMarker(sub)))
             return true;
     return false;
 }
@@ -87,6 +137,10 @@ QString TrimText(const QString& text)
 namespace {
 QString escapeMarkup(const QString& text, bool quotes)
 {
+    // Most texts (names, numbers) hold nothing to escape: they are handed back shared.
+    const auto special = [quotes](QChar c) { return c == u'&' || c == u'<' || c == u'>' || (quotes && c == u'"'); };
+    if (std::none_of(text.cbegin(), text.cend(), special))
+        return text;
     QString out;
     out.reserve(text.size() + text.size() / 8);
     for (const QChar c : text) {

@@ -14,6 +14,8 @@ QString UpperCase(const QString& text);
 
 // `sub` occurs in `text`, ignoring case. False for an empty `sub`.
 bool ContainsText(const QString& text, const QString& sub);
+// The same for a literal `sub` (UTF-8), upper-cased once per thread.
+bool ContainsText(const QString& text, const char* sub);
 // Some of `subs` (UTF-8) occurs in `text`, ignoring case.
 bool ContainsAnyText(const QString& text, std::initializer_list<const char*> subs);
 // `sub` occurs in `text` with case kept. False for an empty `sub`.

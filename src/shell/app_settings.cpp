@@ -10,12 +10,13 @@ namespace proxy = zorvan::settings::proxy;
 namespace {
 
 // The password from the secret store; while that holds none, a plain text left by older
-// settings stands in (the next save moves it). Anything else reads as empty.
-QString loadPassword(zorvan::ISettingsStore* store)
+// settings (read with the other settings) stands in (the next save moves it). Anything
+// else reads as empty.
+QString loadPassword(const QString& aOlderPlainText)
 {
     if (std::optional<QString> secret = zorvan::SecretStore().Read(kProxyPasswordSecretKey))
         return *secret;
-    return proxy::ПарольОткрытымТекстом.Read(store);
+    return aOlderPlainText;
 }
 
 void savePassword(const QString& password)
@@ -57,7 +58,7 @@ void TForm1ZorvanResultStrategyReg::Load(IAPPZorvanSettings& s)
     s.SetСоединениеАдресСервера(proxy::АдресСервера.Read(store));
     s.SetСоединениеПорт(proxy::Порт.Read(store));
     s.SetСоединениеИмя(proxy::Имя.Read(store));
-    s.SetСоединениеПароль(loadPassword(store));
+    s.SetСоединениеПарольПриЧтении([older = proxy::ПарольОткрытымТекстом.Read(store)] { return loadPassword(older); });
 
     // Machine-wide paths set up at installation stand in for the user's empty ones.
     if (s.GetФайлСЛоготипом().isEmpty())

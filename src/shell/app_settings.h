@@ -9,7 +9,8 @@
 //   "\SoftWare\Kelmar\Add\Proxi"  the proxy connection.
 // The proxy password is never written to the settings store: it is kept in the secret
 // store (the desktop keyring, or this run's memory when no keyring answers) under
-// kProxyPasswordSecretKey. A plain "PasProxEdit" text that older settings left under
+// kProxyPasswordSecretKey, and read from there only when it is first asked for (loading
+// the settings at start-up never waits on the keyring). A plain "PasProxEdit" text that older settings left under
 // the proxy key is read as the password while the secret store holds none; the next
 // save moves it into the secret store and deletes the value.
 
@@ -18,6 +19,7 @@
 #include "platform/settings_keys.h"
 #include "platform/settings_values.h"
 
+#include <functional>
 #include <memory>
 
 namespace zorvan {
@@ -68,6 +70,13 @@ public:
     virtual void SetСоединениеПорт(const QString& aValue) = 0;
     virtual void SetСоединениеИмя(const QString& aValue) = 0;
     virtual void SetСоединениеПароль(const QString& aValue) = 0;
+    // The password from aRead, asked for only when the password is first read: reading
+    // it may wait on the desktop keyring, which must not delay the program's start.
+    // An implementation that cannot wait reads it at once.
+    virtual void SetСоединениеПарольПриЧтении(std::function<QString()> aRead)
+    {
+        SetСоединениеПароль(aRead ? aRead() : QString());
+    }
     virtual void SetДелатьРезервнКопии(bool aValue) = 0;
     virtual void SetВремяДелатьРезервнКопии(const QString& aValue) = 0;
 };
@@ -111,7 +120,14 @@ public:
     QString GetСоединениеАдресСервера() const override { return FСоединениеАдресСервера; }
     QString GetСоединениеПорт() const override { return FСоединениеПорт; }
     QString GetСоединениеИмя() const override { return FСоединениеИмя; }
-    QString GetСоединениеПароль() const override { return FСоединениеПароль; }
+    QString GetСоединениеПароль() const override
+    {
+        if (FЧтениеПароля) {
+            FСоединениеПароль = FЧтениеПароля();
+            FЧтениеПароля = nullptr;
+        }
+        return FСоединениеПароль;
+    }
     bool GetДелатьРезервнКопии() const override { return FДелатьРезервнКопии; }
     QString GetВремяДелатьРезервнКопии() const override { return FВремяДелатьРезервнКопии; }
 
@@ -134,7 +150,16 @@ public:
     void SetСоединениеАдресСервера(const QString& aValue) override { FСоединениеАдресСервера = aValue; }
     void SetСоединениеПорт(const QString& aValue) override { FСоединениеПорт = aValue; }
     void SetСоединениеИмя(const QString& aValue) override { FСоединениеИмя = aValue; }
-    void SetСоединениеПароль(const QString& aValue) override { FСоединениеПароль = aValue; }
+    void SetСоединениеПароль(const QString& aValue) override
+    {
+        FЧтениеПароля = nullptr;
+        FСоединениеПароль = aValue;
+    }
+    void SetСоединениеПарольПриЧтении(std::function<QString()> aRead) override
+    {
+        FЧтениеПароля = std::move(aRead);
+        FСоединениеПароль.clear();
+    }
     void SetДелатьРезервнКопии(bool aValue) override { FДелатьРезервнКопии = aValue; }
     void SetВремяДелатьРезервнКопии(const QString& aValue) override { FВремяДелатьРезервнКопии = aValue; }
 
@@ -155,7 +180,8 @@ private:
     QString FСоединениеАдресСервера;
     QString FСоединениеПорт;
     QString FСоединениеИмя;
-    QString FСоединениеПароль;
+    mutable QString FСоединениеПароль;
+    mutable std::function<QString()> FЧтениеПароля; // until the password is first read
     bool FДелатьРезервнКопии = app_settings_defaults::ДелатьРезервнКопии;
     QString FВремяДелатьРезервнКопии = app_settings_defaults::ВремяДелатьРезервнКопии;
 };

@@ -151,12 +151,25 @@ void ApplyItogAppearance(TSpanGrid& aGrid)
     }
 }
 
+// "этаж:" in any case. The room texts are long, and upper-casing each whole text cost
+// more than the rest of the grid: a colon never comes from case mapping and every
+// letter of the word upper-cases to exactly one letter, so the four characters before
+// each colon decide.
+bool HoldsFloorMark(const QString& aText)
+{
+    static const QString kWord = QStringLiteral("ЭТАЖ");
+    for (qsizetype i = aText.indexOf(QLatin1Char(':')); i >= 0; i = aText.indexOf(QLatin1Char(':'), i + 1))
+        if (i >= kWord.size() && zorvan::UpperCase(aText.mid(i - kWord.size(), kWord.size())) == kWord)
+            return true;
+    return false;
+}
+
 // The look of the details grid: the floor rows bold in the highlight colour.
 void ApplyPodrobAppearance(TSpanGrid& aGrid)
 {
     for (int r = aGrid.fixedRows; r < aGrid.RowCount(); ++r) {
         TGridRow& row = aGrid.rows[r];
-        if (zorvan::ContainsText(row.cells[1].text, QStringLiteral("этаж:")))
+        if (HoldsFloorMark(row.cells[1].text))
             Emphasize(row, TGridColour::Highlight);
     }
 }

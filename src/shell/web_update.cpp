@@ -1,11 +1,14 @@
 #include "shell/web_update.h"
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QHostAddress>
 #include <QMetaObject>
 #include <QNetworkAccessManager>
 #include <QNetworkProxy>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QTimer>
 #include <QUrl>
 
 #include <atomic>
@@ -39,6 +42,45 @@ QUrl ControlFileUrl(const QString& aFolder)
     return {};
 }
 
+// Runs an action once, on the turn of the event loop after the window aWindow (or a
+// widget inside it) has painted for the first time. Watches the application's events
+// because the first paint may go to any of the window's widgets.
+class TAfterFirstPaint : public QObject {
+public:
+    TAfterFirstPaint(QObject* aWindow, std::function<void()> aAction)
+        : m_window(aWindow)
+        , m_action(std::move(aAction))
+    {
+        QCoreApplication::instance()->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* aWatched, QEvent* aEvent) override
+    {
+        if (aEvent->type() == QEvent::Paint && !m_done && inWindow(aWatched)) {
+            m_done = true;
+            QCoreApplication::instance()->removeEventFilter(this);
+            QTimer::singleShot(0, this, [this] {
+                if (m_action)
+                    m_action();
+            });
+        }
+        return false;
+    }
+
+private:
+    bool inWindow(const QObject* aObject) const
+    {
+        for (; aObject; aObject = aObject->parent())
+            if (aObject == m_window)
+                return true;
+        return false;
+    }
+
+    QObject* m_window;
+    std::function<void()> m_action;
+    bool m_done = false;
+};
+
 } // namespace
 
 TWebUpdateSettings TWebUpdateSettings::FromStore()
@@ -55,7 +97,9 @@ TWebUpdateSettings TWebUpdateSettings::FromStore()
     settings.proxyAddress = app.GetСоединениеАдресСервера();
     settings.proxyPort = app.GetСоединениеПорт();
     settings.proxyUser = app.GetСоединениеИмя();
-    settings.proxyPassword = app.GetСоединениеПароль();
+    // The keyring is asked only when the password goes to the proxy.
+    if (settings.proxy && settings.authentication)
+        settings.proxyPassword = app.GetСоединениеПароль();
     return settings;
 }
 
@@ -254,6 +298,15 @@ TWebUpdateCheck* StartWebUpdateCheck(QObject* aOwner, std::function<void(const Q
         if (done)
             done(aStatus);
     });
-    check->Start(TWebUpdateSettings::FromStore(), TAppVer::Ver(), aOnDemand);
+    const auto start = [check, aOnDemand] { check->Start(TWebUpdateSettings::FromStore(), TAppVer::Ver(), aOnDemand); };
+    if (aOnDemand || !aOwner || !aOwner->isWidgetType()) {
+        start();
+        return check;
+    }
+    // Asked for by a window that is being made: the settings (and the proxy password,
+    // which may wait on the keyring) are read once the window has painted, so that the
+    // check never delays the program's first picture.
+    auto* waiter = new TAfterFirstPaint(aOwner, start);
+    waiter->setParent(check);
     return check;
 }

@@ -503,3 +503,29 @@ TEST_F(SmallBuildingTest, GlazingSkylightsAndEntranceDoors)
 }
 
 } // namespace
+
+namespace {
+
+// The window areas of all sides from one walk agree with the side-by-side sums, for
+// windows entered as openings and as enclosures of their own, sides written in any
+// case, a room left out of the sums, and sides no window faces.
+TEST_F(FloorSumsTest, WindowAreasOfAllSidesAgreeWithEachSide)
+{
+    b->addEnclosure(b->office, b->window, 2.0, 1.5, "ю"); // a glazing of its own
+    b->addEnclosure(b->kitchen, b->window, 1.0, 1.0, "С"); // beside the wall's window
+    b->addOpening(b->officeWallW, b->window, 0.5, 0.5, "з");
+    const auto check = [](const TEtaj* floor) {
+        const QHash<QString, double> sides = floor->ПлощадиОконПоСторонам();
+        for (const char* side : {"С", "с", "СВ", "В", "ЮВ", "Ю", "ю", "ЮЗ", "З", "з", "СЗ", "", "T"}) {
+            SCOPED_TRACE(side);
+            EXPECT_EQ(sides.value(QString::fromUtf8(side).toUpper()), floor->ПлощадьОкон(QString::fromUtf8(side)));
+        }
+    };
+    check(b->floor1);
+    check(b->floor2);
+    EXPECT_NEAR(b->floor1->ПлощадиОконПоСторонам().value("Ю"), 3.0, kEps);
+    b->kitchen->SetCheck(true);
+    check(b->floor1);
+}
+
+} // namespace

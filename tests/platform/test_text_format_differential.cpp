@@ -1,8 +1,9 @@
 // The digit core of the number texts against the texts as they were printed before
 // (text_format_reference.cpp): the same text for every pattern on a fixed sample of
-// random and edge values — ties at every decimal place, subnormals, the largest and
-// smallest exponents, negative zero — as double and as long double. The sample's size
-// keeps the suite quick; ZORVAN_TEXT_DIFF_VALUES raises it for a longer run.
+// random and edge values — ties at every decimal place and values a few units in the
+// last place off them, subnormals, the largest and smallest exponents, negative zero —
+// as double and as long double. The sample's size keeps the suite quick;
+// ZORVAN_TEXT_DIFF_VALUES raises it for a longer run.
 #include <gtest/gtest.h>
 
 #include <QString>
@@ -47,8 +48,17 @@ class Sampler {
 public:
     double Double()
     {
-        switch (m_random() % 4) {
+        switch (m_random() % 5) {
         case 0: return std::bit_cast<double>(m_random());
+        case 4: {
+            // A few units in the last place around a half at 0..6 decimals: where
+            // rounding the binary value and rounding its decimal form part ways.
+            const double places = std::pow(10.0, static_cast<double>(m_random() % 7));
+            double value = (static_cast<double>(m_random() % 2000000) - 1000000 + 0.5) / places;
+            for (int step = static_cast<int>(m_random() % 9) - 4; step != 0; step += step > 0 ? -1 : 1)
+                value = std::nextafter(value, step > 0 ? HUGE_VAL : -HUGE_VAL);
+            return value;
+        }
         case 1: {
             const double whole = static_cast<double>(m_random() % 2000000) - 1000000;
             return whole / std::pow(10.0, static_cast<double>(m_random() % 7));
@@ -84,8 +94,8 @@ std::size_t SampleSize()
     return 40000;
 }
 
-const char* const kFormatPatterns[]
-    = {"%.0f", "%.1f", "%.2f", "%.3f", "%f", "%8.2f", "%-7.1f|", "%.2n", "%.0m", "%.3e", "%e", "%g", "%.4g", "%.20g"};
+const char* const kFormatPatterns[] = {"%.0f", "%.1f", "%.2f", "%.3f", "%.4f", "%.6f", "%.15f", "%.16f", "%f", "%8.2f",
+    "%-7.1f|", "%2.f", "%.2n", "%.0m", "%.3e", "%e", "%g", "%.4g", "%.20g"};
 const char* const kFloatPatterns[]
     = {"0.##", "0.0", "#,##0.00", "0.00E+00", "0.###E-0", "#.#;(#.#);'zero'", "", "00.000", "#"};
 

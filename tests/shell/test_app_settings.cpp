@@ -294,6 +294,52 @@ TEST_F(AppSettingsTest, PasswordIsKeptForTheRunWhenTheKeyringFails)
     EXPECT_EQ(loaded().GetСоединениеПароль(), QString());
 }
 
+// A secret store that counts the reads, standing for a keyring that may keep the
+// program waiting.
+class CountingSecretStore final : public ISecretStore {
+public:
+    bool Write(const QString& key, const QString& secret) override { return m_store.Write(key, secret); }
+    std::optional<QString> Read(const QString& key) override
+    {
+        ++reads;
+        return m_store.Read(key);
+    }
+    void Remove(const QString& key) override { m_store.Remove(key); }
+    int reads = 0;
+
+private:
+    MemorySecretStore m_store;
+};
+
+TEST_F(AppSettingsTest, LoadingTheSettingsLeavesTheKeyringAlone)
+{
+    const auto keyring = std::make_shared<CountingSecretStore>();
+    ASSERT_TRUE(keyring->Write(kProxyPasswordSecretKey, QStringLiteral("тайна")));
+    SetSecretStore(keyring);
+
+    // Start-up loads the preferences: the keyring is not asked.
+    TAPPZorvanSettingsImpl s;
+    TAPPZorvanSettingsStorage::OpenReg(s);
+    EXPECT_EQ(keyring->reads, 0);
+    // The password is read when it is first needed, and once.
+    EXPECT_EQ(s.GetСоединениеПароль(), QStringLiteral("тайна"));
+    EXPECT_EQ(s.GetСоединениеПароль(), QStringLiteral("тайна"));
+    EXPECT_EQ(keyring->reads, 1);
+
+    // A password typed before the stored one was ever read wins, without a read.
+    TAPPZorvanSettingsImpl typed;
+    TAPPZorvanSettingsStorage::OpenReg(typed);
+    typed.SetСоединениеПароль(QStringLiteral("новый"));
+    EXPECT_EQ(typed.GetСоединениеПароль(), QStringLiteral("новый"));
+    EXPECT_EQ(keyring->reads, 1);
+
+    // Saving settings whose password was never read keeps the stored one.
+    TAPPZorvanSettingsImpl untouched;
+    TAPPZorvanSettingsStorage::OpenReg(untouched);
+    TAPPZorvanSettingsStorage::SaveReg(untouched);
+    EXPECT_EQ(keyring->Read(kProxyPasswordSecretKey), std::optional<QString>(QStringLiteral("тайна")));
+}
+
 // A value of the wrong kind is a damaged value: it reads as its default, the load goes on.
 TEST_F(AppSettingsTest, ValueOfTheWrongKindReadsAsItsDefault)
 {

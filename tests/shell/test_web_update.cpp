@@ -260,6 +260,41 @@ TEST_F(WebUpdate, SettingsComeFromTheStoreAndTheKeyring)
     EXPECT_EQ(read.proxyPassword, QStringLiteral("from keyring"));
 }
 
+TEST_F(WebUpdate, KeyringIsAskedOnlyForAnAuthenticatedProxy)
+{
+    namespace values = zorvan::settings;
+    struct Counting final : zorvan::ISecretStore {
+        bool Write(const QString& key, const QString& secret) override { return store.Write(key, secret); }
+        std::optional<QString> Read(const QString& key) override
+        {
+            ++reads;
+            return store.Read(key);
+        }
+        void Remove(const QString& key) override { store.Remove(key); }
+        zorvan::MemorySecretStore store;
+        int reads = 0;
+    };
+    const auto keyring = std::make_shared<Counting>();
+    keyring->Write(kProxyPasswordSecretKey, QStringLiteral("from keyring"));
+    zorvan::SetSecretStore(keyring);
+    values::proxy::АдресСервера.Write(QStringLiteral("proxy.local"));
+
+    struct Case {
+        bool proxy;
+        bool authentication;
+        int reads;
+    };
+    for (const Case c : {Case {false, false, 0}, Case {true, false, 0}, Case {false, true, 0}, Case {true, true, 1}}) {
+        SCOPED_TRACE(testing::Message() << "proxy " << c.proxy << ", authentication " << c.authentication);
+        keyring->reads = 0;
+        values::proxy::ЕстьПрокси.Write(c.proxy);
+        values::proxy::ЕстьАутентификация.Write(c.authentication);
+        const TWebUpdateSettings read = TWebUpdateSettings::FromStore();
+        EXPECT_EQ(keyring->reads, c.reads);
+        EXPECT_EQ(read.proxyPassword, c.reads ? QStringLiteral("from keyring") : QString());
+    }
+}
+
 TEST_F(WebUpdate, RequestGoesThroughTheStoredProxy)
 {
     // The loopback server plays the proxy: a proxied http request names the whole

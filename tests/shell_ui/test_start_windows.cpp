@@ -3,15 +3,20 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QScreen>
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include "model/exception.h"
 #include "platform/file_dialogs.h"
 #include "platform/registry.h"
+#include "platform/secret_store.h"
 #include "platform/settings_keys.h"
+#include "platform/settings_values.h"
 #include "platform/ui/window_geometry.h"
+#include "shell/app_settings.h"
 #include "shell/ui/splash_window.h"
 #include "shell/ui/welcome_dialog.h"
+#include "shell/web_update.h"
 #include "support/scripted_dialogs.h"
 #include "support/temp_env.h"
 
@@ -206,3 +211,45 @@ TEST_F(StartWindowsTest, SplashShowsTheCompanyAndFollowsTheStartUp)
 }
 
 } // namespace
+
+namespace zorvan {
+namespace {
+
+class UpdateCheckAtStartTest : public test::IsolatedEnvironment { };
+
+// The update check a new main window asks for must not hold up its first picture: the
+// proxy password (which may wait on the keyring) is read only after the window painted.
+TEST_F(UpdateCheckAtStartTest, KeyringIsReadOnlyAfterTheWindowPainted)
+{
+    struct Counting final : ISecretStore {
+        bool Write(const QString& key, const QString& secret) override { return store.Write(key, secret); }
+        std::optional<QString> Read(const QString& key) override
+        {
+            ++reads;
+            return store.Read(key);
+        }
+        void Remove(const QString& key) override { store.Remove(key); }
+        MemorySecretStore store;
+        int reads = 0;
+    };
+    const auto keyring = std::make_shared<Counting>();
+    keyring->Write(kProxyPasswordSecretKey, QStringLiteral("secret"));
+    SetSecretStore(keyring);
+    settings::proxy::ЕстьПрокси.Write(true);
+    settings::proxy::ЕстьАутентификация.Write(true);
+    settings::proxy::АдресСервера.Write(QStringLiteral("proxy.local"));
+
+    QWidget window;
+    StartWebUpdateCheck(&window, [](const QString&) {});
+    QTest::qWait(50);
+    EXPECT_EQ(keyring->reads, 0);
+
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    for (int i = 0; i < 100 && keyring->reads == 0; ++i)
+        QTest::qWait(10);
+    EXPECT_EQ(keyring->reads, 1);
+}
+
+} // namespace
+} // namespace zorvan

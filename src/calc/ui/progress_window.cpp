@@ -100,6 +100,18 @@ void TfrmProgressRaschForm::StepIt(QProgressBar* aBar)
 TfrmProgressRaschFormZorvanStrategy::TfrmProgressRaschFormZorvanStrategy()
     : FfrmProgressRaschForm(TfrmProgressRaschForm::ShowProgressRaschForm())
 {
+    // A progress bar measures its text through the style and repaints itself at once
+    // from setValue whenever its chunk moves: on a large building a text layout and a
+    // paint for nearly every enclosure. Between the window's own paints (PaintIfDue)
+    // nothing in it paints and the bars keep their text hidden.
+    FfrmProgressRaschForm->setUpdatesEnabled(false);
+    showBarTexts(false);
+}
+
+void TfrmProgressRaschFormZorvanStrategy::showBarTexts(bool aShow)
+{
+    FfrmProgressRaschForm->prgPom->setTextVisible(aShow);
+    FfrmProgressRaschForm->prgOgr->setTextVisible(aShow);
 }
 
 TfrmProgressRaschFormZorvanStrategy::~TfrmProgressRaschFormZorvanStrategy() = default;
@@ -144,7 +156,11 @@ void TfrmProgressRaschFormZorvanStrategy::PaintIfDue()
         && (FSincePaint.elapsed() < kPaintIntervalMs || (pom == FPaintedPom && ogr == FPaintedOgr)))
         return;
     // The calculation holds the main thread, so the window paints now or not at all.
+    showBarTexts(true);
+    FfrmProgressRaschForm->setUpdatesEnabled(true);
     FfrmProgressRaschForm->repaint();
+    FfrmProgressRaschForm->setUpdatesEnabled(false);
+    showBarTexts(false);
     FSincePaint.start();
     FPaintedPom = pom;
     FPaintedOgr = ogr;

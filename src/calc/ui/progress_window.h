@@ -40,7 +40,8 @@ public:
 // window shown, freeing it closes the window. The bars and captions follow every
 // call; the window paints at most every 50 ms and only when a bar's percentage
 // has changed since it last painted, so a large building's thousands of steps do
-// not each wait for a paint.
+// not each wait for a paint. Between those paints the window's updates are off and
+// the bars' texts hidden (a bar would otherwise lay out its text on every step).
 class TfrmProgressRaschFormZorvanStrategy : public IZorvanCalcProgressFRM {
 public:
     TfrmProgressRaschFormZorvanStrategy();
@@ -63,6 +64,7 @@ public:
 private:
     // Paints the window now if it is due (see above).
     void PaintIfDue();
+    void showBarTexts(bool aShow);
 
     std::unique_ptr<TfrmProgressRaschForm> FfrmProgressRaschForm;
     QElapsedTimer FSincePaint; // invalid until the first paint

@@ -1,0 +1,157 @@
+// Start-up to the painted main window, beside a bare QMainWindow shown and painted,
+// both as whole processes started in turn in the same run (offscreen): this program
+// started again in a child mode does what the program's main() does before its first
+// picture (application object, the user's preferences, the main window with its core,
+// the update check asked for, the new project's caption, show) or only shows a bare
+// QMainWindow, and ends once a widget of the window has painted. The secret store of
+// the child stands for a keyring that takes 200 ms to answer, with an authenticated
+// proxy set up, so a keyring read before the first paint shows in startup_ratio
+// (program time / bare time).
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QMainWindow>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+
+#include "model/paths.h"
+#include "platform/folders.h"
+#include "platform/registry.h"
+#include "platform/secret_store.h"
+#include "platform/settings_values.h"
+#include "shell/app_settings.h"
+#include "shell/main_form_logic.h"
+#include "shell/ui/main_window.h"
+#include "shell/web_update.h"
+
+namespace {
+
+const char* const kChildVariable = "ZORVAN_BENCH_STARTUP_CHILD";
+
+class SlowKeyring final : public zorvan::ISecretStore {
+public:
+    bool Write(const QString& key, const QString& secret) override { return m_store.Write(key, secret); }
+    std::optional<QString> Read(const QString& key) override
+    {
+        QThread::msleep(200);
+        return m_store.Read(key);
+    }
+    void Remove(const QString& key) override { m_store.Remove(key); }
+
+private:
+    zorvan::MemorySecretStore m_store;
+};
+
+// Returns once a widget of `window` has painted.
+void UntilPainted(QWidget& window)
+{
+    struct Watch : QObject {
+        QWidget* window = nullptr;
+        bool painted = false;
+        bool eventFilter(QObject* watched, QEvent* event) override
+        {
+            if (event->type() == QEvent::Paint && watched->isWidgetType()
+                && static_cast<QWidget*>(watched)->window() == window)
+                painted = true;
+            return false;
+        }
+    } watch;
+    watch.window = &window;
+    qApp->installEventFilter(&watch);
+    while (!watch.painted)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    qApp->removeEventFilter(&watch);
+}
+
+int RunChild(int argc, char** argv, bool aProgram)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    if (!aProgram) {
+        QMainWindow window;
+        window.resize(800, 600);
+        window.show();
+        UntilPainted(window);
+        return 0;
+    }
+    zorvan::SetSettingsStore(zorvan::MakeMemorySettingsStore());
+    QTemporaryDir folders;
+    for (const auto kind : {zorvan::FolderKind::Documents, zorvan::FolderKind::AppData})
+        zorvan::SetFolderOverride(kind, folders.path() + QStringLiteral("/%1").arg(static_cast<int>(kind)));
+    namespace proxy = zorvan::settings::proxy;
+    proxy::ЕстьПрокси.Write(true);
+    proxy::ЕстьАутентификация.Write(true);
+    proxy::АдресСервера.Write(QStringLiteral("proxy.local"));
+    proxy::Имя.Write(QStringLiteral("ivan"));
+    auto keyring = std::make_shared<SlowKeyring>();
+    keyring->Write(kProxyPasswordSecretKey, QStringLiteral("secret"));
+    zorvan::SetSecretStore(keyring);
+
+    auto settings = std::make_shared<TAPPZorvanSettingsImpl>();
+    TAPPZorvanSettingsStorage::OpenReg(*settings);
+    TZorvanMainForm window(settings);
+    StartWebUpdateCheck(&window, [](const QString&) {});
+    window.Logic().ПодготовитьФормуПослеСоздания(
+        zorvan::JoinPath(TPathForZorvan::ПутькПользоватФайлам(), TZorvanMainFormLogic::kNewProjectName),
+        window.Project());
+    window.show();
+    UntilPainted(window);
+    return 0;
+}
+
+// Seconds from starting this program in a child mode until the child has ended.
+double RunChildProcess(const char* aMode)
+{
+    QProcess child;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QString::fromLatin1(kChildVariable), QString::fromLatin1(aMode));
+    child.setProcessEnvironment(environment);
+    const auto start = std::chrono::steady_clock::now();
+    child.start(QCoreApplication::applicationFilePath(), {});
+    if (!child.waitForFinished(60000) || child.exitCode() != 0)
+        return -1;
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+void BM_StartupToPaintedWindow(benchmark::State& state)
+{
+    double program = 0;
+    double bare = 0;
+    for (auto _ : state) {
+        const double p = RunChildProcess("program");
+        const double b = RunChildProcess("bare");
+        if (p < 0 || b < 0) {
+            state.SkipWithError("a child start failed");
+            return;
+        }
+        program += p;
+        bare += b;
+    }
+    const auto runs = static_cast<double>(state.iterations());
+    state.counters["startup_ratio"] = bare > 0 ? program / bare : 0;
+    state.counters["program_ms"] = 1000 * program / runs;
+    state.counters["bare_ms"] = 1000 * bare / runs;
+}
+BENCHMARK(BM_StartupToPaintedWindow)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (const char* mode = std::getenv(kChildVariable))
+        return RunChild(argc, argv, std::strcmp(mode, "program") == 0);
+    // QProcess and applicationFilePath need an application object in the parent too.
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
