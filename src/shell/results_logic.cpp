@@ -1,7 +1,10 @@
 #include "shell/results_logic.h"
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <limits>
+#include <unordered_map>
 
 #include "model/exception.h"
 #include "platform/numeric.h"
@@ -23,6 +26,41 @@ constexpr int kLastPodrobColumn = kPodrobColumns - 1;
 constexpr int kFloorRowHeight = 40;
 constexpr int kFloorTotalRowHeight = 30;
 
+// The texts of the numbers of one grid. A building repeats its sizes, heights,
+// coefficients and sums many times over, and formatting a number costs far more than
+// finding its text again; a found text is shared, not copied. The texts are exactly
+// those of FormatFloat and Format: the same value (bit for bit) gives the same text.
+class TNumberTexts {
+public:
+    const QString& F0(double aValue) { return Find(m_f0, QStringLiteral("0"), aValue); }
+    const QString& F1(double aValue) { return Find(m_f1, QStringLiteral("0.#"), aValue); }
+    const QString& F2(double aValue) { return Find(m_f2, QStringLiteral("0.##"), aValue); }
+    // "<value> Вт", the text of a bar.
+    const QString& BarText(int aValue)
+    {
+        auto [place, added] = m_bars.try_emplace(aValue);
+        if (added)
+            place->second = Format(QStringLiteral("%d Вт"), {aValue});
+        return place->second;
+    }
+
+private:
+    using TTexts = std::unordered_map<std::uint64_t, QString>;
+
+    static const QString& Find(TTexts& aTexts, const QString& aPattern, double aValue)
+    {
+        auto [place, added] = aTexts.try_emplace(std::bit_cast<std::uint64_t>(aValue));
+        if (added)
+            place->second = FormatFloat(aPattern, aValue);
+        return place->second;
+    }
+
+    TTexts m_f0;
+    TTexts m_f1;
+    TTexts m_f2;
+    std::unordered_map<int, QString> m_bars;
+};
+
 QString F0(double aValue)
 {
     return FormatFloat(QStringLiteral("0"), aValue);
@@ -30,10 +68,6 @@ QString F0(double aValue)
 QString F1(double aValue)
 {
     return FormatFloat(QStringLiteral("0.#"), aValue);
-}
-QString F2(double aValue)
-{
-    return FormatFloat(QStringLiteral("0.##"), aValue);
 }
 
 // The whole part of a value as a bar position: NaN gives 0, values beyond the int
@@ -65,10 +99,10 @@ TGridCell Html(const QString& aText)
     return cell;
 }
 
-TGridCell Bar(int aMaximum, int aValue)
+TGridCell Bar(TNumberTexts& aTexts, int aMaximum, int aValue)
 {
     TGridCell cell;
-    cell.text = Format(QStringLiteral("%d Вт"), {aValue});
+    cell.text = aTexts.BarText(aValue);
     cell.bar = true;
     cell.barMaximum = aMaximum;
     cell.barValue = aValue;
@@ -111,6 +145,8 @@ public:
     }
 
     int LastRow() const { return m_grid.RowCount() - 1; }
+
+    TNumberTexts numbers;
 
 private:
     TSpanGrid& m_grid;
@@ -191,22 +227,22 @@ void AddEnclosureRow(TGridBuilder& aGrid, TRezRowKind aKind, IРезТрансм
 {
     const int r = aGrid.AddRow(aKind);
     aGrid.Set(r, 1, Plain(aRez.GetНаименование()));
-    aGrid.Set(r, 2, Plain(F2(aRez.GetРазмерА())));
-    aGrid.Set(r, 3, Plain(F2(aRez.GetРазмерБ())));
-    aGrid.Set(r, 4, Plain(F2(aRez.GetРасчПлощадь())));
+    aGrid.Set(r, 2, Plain(aGrid.numbers.F2(aRez.GetРазмерА())));
+    aGrid.Set(r, 3, Plain(aGrid.numbers.F2(aRez.GetРазмерБ())));
+    aGrid.Set(r, 4, Plain(aGrid.numbers.F2(aRez.GetРасчПлощадь())));
     aGrid.Set(r, 5, Plain(aRez.GetОриентация()));
-    aGrid.Set(r, 6, Plain(F2(aRez.GetПоправка())));
-    aGrid.Set(r, 7, Plain(F2(aRez.GetРсчётнаяВысота())));
-    aGrid.Set(r, 8, Plain(F2(aRez.GetRo())));
-    aGrid.Set(r, 9, Plain(F2(aRez.GetRu())));
-    aGrid.Set(r, 10, Plain(F2(aRez.GetНадбавки())));
-    aGrid.Set(r, 11, Plain(F2(aRez.GetИнфильтрация())));
-    aGrid.Set(r, 12, Plain(F2(aRez.GetНадбавка4м())));
+    aGrid.Set(r, 6, Plain(aGrid.numbers.F2(aRez.GetПоправка())));
+    aGrid.Set(r, 7, Plain(aGrid.numbers.F2(aRez.GetРсчётнаяВысота())));
+    aGrid.Set(r, 8, Plain(aGrid.numbers.F2(aRez.GetRo())));
+    aGrid.Set(r, 9, Plain(aGrid.numbers.F2(aRez.GetRu())));
+    aGrid.Set(r, 10, Plain(aGrid.numbers.F2(aRez.GetНадбавки())));
+    aGrid.Set(r, 11, Plain(aGrid.numbers.F2(aRez.GetИнфильтрация())));
+    aGrid.Set(r, 12, Plain(aGrid.numbers.F2(aRez.GetНадбавка4м())));
     const double loss = aRez.GetПотериБезИнфильтрации();
     if (loss < aRoomHeatLoss)
-        aGrid.Set(r, 13, Bar(WholePart(aRoomHeatLoss), WholePart(loss)));
+        aGrid.Set(r, 13, Bar(aGrid.numbers, WholePart(aRoomHeatLoss), WholePart(loss)));
     else
-        aGrid.Set(r, 13, Plain(F2(loss)));
+        aGrid.Set(r, 13, Plain(aGrid.numbers.F2(loss)));
 }
 
 // A block of remark rows merged over the data columns; nothing for fewer than one row.
@@ -228,8 +264,9 @@ void AddRoomDetails(TGridBuilder& aGrid, IОбшиеРезультатыЭтаж
     aGrid.Set(header, 1,
         Html(QStringLiteral("<B>") + HtmlEscape(aRoom.GetНаименование()) + QStringLiteral("</B>")
             + QStringLiteral(" № <B>") + HtmlEscape(aRoom.GetНомер()) + QStringLiteral("</B>  t= <B>")
-            + F1(aRoom.GetТемператураВнутр()) + QStringLiteral("</B>°С<BR>") + HtmlEscape(aRoom.GetНазваниеТипа())
-            + QStringLiteral("  (этаж <B>") + HtmlEscape(aFloor.GetНомер()) + QStringLiteral("</B>)")));
+            + aGrid.numbers.F1(aRoom.GetТемператураВнутр()) + QStringLiteral("</B>°С<BR>")
+            + HtmlEscape(aRoom.GetНазваниеТипа()) + QStringLiteral("  (этаж <B>") + HtmlEscape(aFloor.GetНомер())
+            + QStringLiteral("</B>)")));
     aGrid.Span(header, 1, 2, kLastPodrobColumn);
 
     const double roomLoss = aRoom.GetПотериБезИнфильтрации();
@@ -250,9 +287,9 @@ void AddRoomDetails(TGridBuilder& aGrid, IОбшиеРезультатыЭтаж
     const QString remark = aRoom.GetКоментарииРасчёта();
     const int total = aGrid.AddRow(TRezRowKind::RoomTotal);
     aGrid.Set(total, 1, Html(lines < 1 && !remark.isEmpty() ? remark : QStringLiteral("<B>Итого:</B>")));
-    aGrid.Set(total, 4, Plain(F2(aRoom.GetСуммаПлощадей())));
-    aGrid.Set(total, 11, Plain(F2(aRoom.GetИнфильтрация())));
-    aGrid.Set(total, 13, Plain(F2(roomLoss)));
+    aGrid.Set(total, 4, Plain(aGrid.numbers.F2(aRoom.GetСуммаПлощадей())));
+    aGrid.Set(total, 11, Plain(aGrid.numbers.F2(aRoom.GetИнфильтрация())));
+    aGrid.Set(total, 13, Plain(aGrid.numbers.F2(roomLoss)));
     AddCommentBlock(aGrid, lines, remark);
 }
 
@@ -264,6 +301,13 @@ TSpanGrid TfrmRezLogic::BuildItog(IОбшиеРезультатыЗдание& a
 {
     TSpanGrid grid;
     TGridBuilder g(grid, kItogColumns);
+    // The header, the empty row, a floor row and a total per floor, a row per room at
+    // most, the building's two rows.
+    qsizetype rows = 5;
+    for (int f = 0, floors = aResult.Count(); f < floors; ++f)
+        if (const std::shared_ptr<IОбшиеРезультатыЭтаж> floor = aResult.Items(f))
+            rows += 2 + floor->Count();
+    grid.rows.reserve(rows);
 
     const int h0 = g.AddRow(TRezRowKind::Header);
     const int h1 = g.AddRow(TRezRowKind::Header);
@@ -305,15 +349,15 @@ TSpanGrid TfrmRezLogic::BuildItog(IОбшиеРезультатыЗдание& a
             const int r = g.AddRow(TRezRowKind::Room);
             g.Set(r, 1, Plain(room->GetНомер()));
             g.Set(r, 2, Plain(room->GetНаименование()));
-            g.Set(r, 3, Plain(F0(room->GetТемператураВнутр())));
+            g.Set(r, 3, Plain(g.numbers.F0(room->GetТемператураВнутр())));
             g.Set(r, 4, Plain(room->GetНазваниеТипа()));
             const double added = room->GetДопПотери();
-            g.Set(r, 5, Plain(zorvan::IsZero(added) ? QString() : F0(added)));
-            g.Set(r, 6, Plain(F0(room->GetРасчПотери())));
+            g.Set(r, 5, Plain(zorvan::IsZero(added) ? QString() : g.numbers.F0(added)));
+            g.Set(r, 6, Plain(g.numbers.F0(room->GetРасчПотери())));
             const int gains = room->GetТеплопоступления();
-            g.Set(r, 7, Plain(gains == 0 ? QString() : F0(gains)));
+            g.Set(r, 7, Plain(gains == 0 ? QString() : g.numbers.F0(gains)));
             const int load = room->GetНагрузкаСО();
-            g.Set(r, 8, load < floorLoad ? Bar(floorLoad, load) : Plain(F0(load)));
+            g.Set(r, 8, load < floorLoad ? Bar(g.numbers, floorLoad, load) : Plain(g.numbers.F0(load)));
         }
         g.Node(floorRow, 1, g.LastRow());
 
@@ -398,7 +442,13 @@ TfrmRezLogic::TfrmRezLogic(std::shared_ptr<IОбшиеРезультатыЗда
     if (!FResult)
         throw EZorvanException(QStringLiteral("Нет результатов расчёта для показа."));
     FItog = BuildItog(*FResult);
-    FPodrob = BuildPodrob(*FResult);
+}
+
+const TSpanGrid& TfrmRezLogic::Podrob() const
+{
+    if (!FPodrob)
+        FPodrob = BuildPodrob(*FResult);
+    return *FPodrob;
 }
 
 bool TfrmRezLogic::HasFloors(const std::shared_ptr<IОбшиеРезультатыЗдание>& aResult)

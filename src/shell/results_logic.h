@@ -11,6 +11,7 @@
 #include <QStringList>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "model/model_interfaces.h"
@@ -52,8 +53,9 @@ struct TRezReport {
 
 class TfrmRezLogic {
 public:
-    // Builds both grids at once; the result is kept for the logic's life. Raises
-    // EZorvanException for no result.
+    // Builds the totals grid; the details grid is built when first asked for (the
+    // window shows it only once its page is opened). The result is kept for the
+    // logic's life. Raises EZorvanException for no result.
     explicit TfrmRezLogic(std::shared_ptr<IОбшиеРезультатыЗдание> aResult);
 
     // Whether a result gets a window at all: only one with floors does.
@@ -62,7 +64,7 @@ public:
     const std::shared_ptr<IОбшиеРезультатыЗдание>& Result() const { return FResult; }
     QString Caption() const;
     const TSpanGrid& Itog() const { return FItog; }
-    const TSpanGrid& Podrob() const { return FPodrob; }
+    const TSpanGrid& Podrob() const;
     // The calculation's messages, each as the message list shows it; empty without a
     // message sink.
     QStringList Messages() const;
@@ -83,5 +85,5 @@ public:
 private:
     std::shared_ptr<IОбшиеРезультатыЗдание> FResult;
     TSpanGrid FItog;
-    TSpanGrid FPodrob;
+    mutable std::optional<TSpanGrid> FPodrob;
 };

@@ -150,6 +150,8 @@ TEST_F(MarkupNamesTest, NamesShowAsTypedAndLoadNothing)
         if (auto* candidate = qobject_cast<TfrmRez*>(widget))
             results = candidate;
     ASSERT_NE(results, nullptr);
+    // The enclosures are on the details page, made when it is opened.
+    results->PageControl->setCurrentIndex(1);
     results->grab();
     const QString shownResults = shownIn(results);
     EXPECT_TRUE(shownResults.contains(roomName)) << shownResults.toStdString();

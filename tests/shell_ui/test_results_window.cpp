@@ -177,6 +177,23 @@ TEST_F(ResultsWindowTest, CalculationOpensTheWindowWithBothGrids)
     EXPECT_FALSE(window->Splitter->handle(1)->isVisible());
 }
 
+// The details grid is made only when its page is first opened; it shows at once then,
+// with its header and its rows.
+TEST_F(ResultsWindowTest, DetailsPageShowsItsGridWhenOpened)
+{
+    TfrmRez* window = Calculate();
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(window->grdRezItog->Body()->isVisible());
+    window->PageControl->setCurrentIndex(1);
+    TSpanGridView* details = window->grdRezPordr;
+    EXPECT_TRUE(details->isVisible());
+    EXPECT_TRUE(details->Header()->isVisible());
+    EXPECT_TRUE(details->Body()->isVisible());
+    EXPECT_EQ(details->Body()->model()->rowCount(), window->Logic().Podrob().RowCount() - 1);
+    EXPECT_EQ(details->Body()->model()->index(2, 1).data().toString(), window->Logic().Podrob().Text(3, 1));
+    EXPECT_GT(details->Body()->height(), 0);
+}
+
 TEST_F(ResultsWindowTest, MessagesShowInTheListBelowTheGrids)
 {
     auto messages = std::make_shared<TZorvanShowMessageHint>();

@@ -174,32 +174,54 @@ void TSpanGridModel::SetCollapsed(int aGridRow, bool aCollapsed)
 // ---- Grid view -----------------------------------------------------------------------
 
 TSpanGridView::TSpanGridView(const TSpanGrid& aGrid, const QList<int>& aWidths, int aHeaderHeight, QWidget* aParent)
-    : QWidget(aParent)
-    , m_grid(aGrid)
+    : TSpanGridView([&aGrid]() -> const TSpanGrid& { return aGrid; }, aWidths, aHeaderHeight, aParent)
 {
-    const int fixed = aGrid.fixedRows;
+}
+
+TSpanGridView::TSpanGridView(
+    std::function<const TSpanGrid&()> aGrid, const QList<int>& aWidths, int aHeaderHeight, QWidget* aParent)
+    : QWidget(aParent)
+    , m_source(std::move(aGrid))
+    , m_widths(aWidths)
+    , m_headerHeight(aHeaderHeight)
+{
+}
+
+void TSpanGridView::showEvent(QShowEvent* aEvent)
+{
+    Tables();
+    QWidget::showEvent(aEvent);
+}
+
+TSpanGridView& TSpanGridView::Tables()
+{
+    if (m_grid)
+        return *this;
+    const TSpanGrid& grid = m_source();
+    m_grid = &grid;
+    const int fixed = grid.fixedRows;
     m_header = new QTableView(this);
     m_header->setObjectName(QStringLiteral("Header"));
     m_body = new QTableView(this);
     m_body->setObjectName(QStringLiteral("Body"));
     SetUpTable(m_header, true);
     SetUpTable(m_body, false);
-    m_headerModel = new TSpanGridModel(aGrid, 0, fixed, this);
-    m_bodyModel = new TSpanGridModel(aGrid, fixed, aGrid.RowCount() - fixed, this);
+    m_headerModel = new TSpanGridModel(grid, 0, fixed, this);
+    m_bodyModel = new TSpanGridModel(grid, fixed, grid.RowCount() - fixed, this);
     m_header->setModel(m_headerModel);
     m_body->setModel(m_bodyModel);
 
-    for (int c = 0; c < aGrid.columnCount; ++c) {
-        const int width = c < aWidths.size() ? aWidths.at(c) : 80;
+    for (int c = 0; c < grid.columnCount; ++c) {
+        const int width = c < m_widths.size() ? m_widths.at(c) : 80;
         m_header->setColumnWidth(c, width);
         m_body->setColumnWidth(c, width);
     }
     for (int r = 0; r < fixed; ++r)
-        m_header->setRowHeight(r, aHeaderHeight);
-    for (int r = fixed; r < aGrid.RowCount(); ++r)
-        if (aGrid.rows.at(r).height > 0)
-            m_body->setRowHeight(r - fixed, aGrid.rows.at(r).height);
-    for (const TGridSpan& span : aGrid.spans) {
+        m_header->setRowHeight(r, m_headerHeight);
+    for (int r = fixed; r < grid.RowCount(); ++r)
+        if (grid.rows.at(r).height > 0)
+            m_body->setRowHeight(r - fixed, grid.rows.at(r).height);
+    for (const TGridSpan& span : grid.spans) {
         if (span.row < fixed)
             m_header->setSpan(span.row, span.column, span.rowCount, span.columnCount);
         else
@@ -211,7 +233,7 @@ TSpanGridView::TSpanGridView(const TSpanGrid& aGrid, const QList<int>& aWidths, 
     m_header->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_header->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_header->setFocusPolicy(Qt::NoFocus);
-    m_header->setFixedHeight(fixed * aHeaderHeight + 2 * m_header->frameWidth());
+    m_header->setFixedHeight(fixed * m_headerHeight + 2 * m_header->frameWidth());
     m_body->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     connect(m_body->horizontalScrollBar(), &QScrollBar::valueChanged, m_header->horizontalScrollBar(),
         &QScrollBar::setValue);
@@ -226,6 +248,11 @@ TSpanGridView::TSpanGridView(const TSpanGrid& aGrid, const QList<int>& aWidths, 
     layout->setSpacing(0);
     layout->addLayout(headerLine);
     layout->addWidget(m_body);
+    // Made while the view is being shown: the tables show with it at once.
+    if (isVisible()) {
+        m_header->show();
+        m_body->show();
+    }
 
     connect(m_body, &QTableView::clicked, this, [this](const QModelIndex& aIndex) {
         if (aIndex.column() == 0)
@@ -235,27 +262,28 @@ TSpanGridView::TSpanGridView(const TSpanGrid& aGrid, const QList<int>& aWidths, 
         if (aIndex.column() != 0)
             ToggleNodeAt(aIndex);
     });
+    return *this;
 }
 
 void TSpanGridView::ToggleNodeAt(const QModelIndex& aIndex)
 {
     const int gridRow = m_bodyModel->GridRow(aIndex.row());
-    if (m_grid.NodeAt(gridRow))
+    if (m_grid->NodeAt(gridRow))
         SetNodeCollapsed(gridRow, !IsNodeCollapsed(gridRow));
 }
 
 void TSpanGridView::SetNodeCollapsed(int aGridRow, bool aCollapsed)
 {
-    const TGridNode* node = m_grid.NodeAt(aGridRow);
+    const TGridNode* node = Tables().m_grid->NodeAt(aGridRow);
     if (!node)
         return;
     for (int r = node->row + node->headerRows; r <= node->lastRow; ++r)
-        m_body->setRowHidden(r - m_grid.fixedRows, aCollapsed);
+        m_body->setRowHidden(r - m_grid->fixedRows, aCollapsed);
     m_bodyModel->SetCollapsed(aGridRow, aCollapsed);
 }
 
-bool TSpanGridView::IsRowShown(int aGridRow) const
+bool TSpanGridView::IsRowShown(int aGridRow)
 {
-    return aGridRow >= m_grid.fixedRows && aGridRow < m_grid.RowCount()
-        && !m_body->isRowHidden(aGridRow - m_grid.fixedRows);
+    const TSpanGrid& grid = Grid();
+    return aGridRow >= grid.fixedRows && aGridRow < grid.RowCount() && !m_body->isRowHidden(aGridRow - grid.fixedRows);
 }

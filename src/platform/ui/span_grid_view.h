@@ -4,12 +4,15 @@
 // collapses the rows below it by a click on its mark in column 0 or a double click
 // elsewhere on it. Cells are drawn by the HTML delegate with a light grey border, or
 // a black one all round on node rows. The widget only reads the grid, which must
-// outlive it.
+// outlive it. Its tables are made when it is first shown or first asked for, so a
+// grid on a page nobody opens costs nothing.
 
 #include <QAbstractTableModel>
 #include <QList>
 #include <QSet>
 #include <QWidget>
+
+#include <functional>
 
 #include "platform/span_grid.h"
 
@@ -48,22 +51,33 @@ class TSpanGridView : public QWidget {
 public:
     // aWidths: the column widths in pixels; aHeaderHeight: the height of each header row.
     TSpanGridView(const TSpanGrid& aGrid, const QList<int>& aWidths, int aHeaderHeight, QWidget* aParent = nullptr);
+    // The same over a grid that is made when the view first needs it.
+    TSpanGridView(std::function<const TSpanGrid&()> aGrid, const QList<int>& aWidths, int aHeaderHeight,
+        QWidget* aParent = nullptr);
 
-    QTableView* Header() const { return m_header; }
-    QTableView* Body() const { return m_body; }
-    TSpanGridModel* BodyModel() const { return m_bodyModel; }
-    const TSpanGrid& Grid() const { return m_grid; }
+    QTableView* Header() { return Tables().m_header; }
+    QTableView* Body() { return Tables().m_body; }
+    TSpanGridModel* BodyModel() { return Tables().m_bodyModel; }
+    const TSpanGrid& Grid() { return *Tables().m_grid; }
 
     // Collapses or expands the node that starts at a grid row; nothing for another row.
     void SetNodeCollapsed(int aGridRow, bool aCollapsed);
-    bool IsNodeCollapsed(int aGridRow) const { return m_bodyModel->IsCollapsed(aGridRow); }
+    bool IsNodeCollapsed(int aGridRow) { return BodyModel()->IsCollapsed(aGridRow); }
     // Whether the body shows a grid row (false for header rows and collapsed ones).
-    bool IsRowShown(int aGridRow) const;
+    bool IsRowShown(int aGridRow);
+
+protected:
+    void showEvent(QShowEvent* aEvent) override;
 
 private:
+    // Makes the tables on first use.
+    TSpanGridView& Tables();
     void ToggleNodeAt(const QModelIndex& aIndex);
 
-    const TSpanGrid& m_grid;
+    std::function<const TSpanGrid&()> m_source;
+    QList<int> m_widths;
+    int m_headerHeight = 0;
+    const TSpanGrid* m_grid = nullptr;
     QTableView* m_header = nullptr;
     QTableView* m_body = nullptr;
     TSpanGridModel* m_headerModel = nullptr;

@@ -46,7 +46,9 @@ TfrmRez::TfrmRez(std::unique_ptr<TfrmRezLogic> aLogic, QWidget* aParent)
     PageControl->setObjectName(QStringLiteral("PageControl1"));
     grdRezItog = new TSpanGridView(m_logic->Itog(), kItogWidths, kItogHeaderHeight);
     grdRezItog->setObjectName(QStringLiteral("grdRezItog"));
-    grdRezPordr = new TSpanGridView(m_logic->Podrob(), kPodrobWidths, kPodrobHeaderHeight);
+    // The details are built when their page is first opened.
+    grdRezPordr = new TSpanGridView(
+        [logic = m_logic.get()]() -> const TSpanGrid& { return logic->Podrob(); }, kPodrobWidths, kPodrobHeaderHeight);
     grdRezPordr->setObjectName(QStringLiteral("grdRezPordr"));
     PageControl->addTab(grdRezItog, QStringLiteral("Итоги"));
     PageControl->addTab(grdRezPordr, QStringLiteral("Подробности"));
