@@ -1,8 +1,9 @@
-// From F9 to a filled results window on the generated 2,400-room building, in its two
-// parts: the engine's calculation of the whole project (with its protocol), and the
-// building of the results window's two grids from the building result; and the whole
-// of it, engine to painted window (offscreen), with f9_ratio = whole / engine, both
-// timed in the same run.
+// From F9 to a filled results window on the generated 2,400-room building, in its
+// parts: the engine's calculation of the whole project (with its protocol), the
+// building of the results window's two grids from the building result (the totals
+// alone are what F9 waits for; the details are built when their page is opened); the
+// whole of it, engine to painted window (offscreen), with f9_ratio = whole / engine,
+// both timed in the same run; and the first opening of the details page.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -45,6 +46,17 @@ void BM_ResultsGridsPart(benchmark::State& state)
     }
     state.counters["rooms"] = building.rooms;
     state.counters["grid_rows"] = static_cast<double>(rows);
+}
+
+void BM_ResultsTotalsGridPart(benchmark::State& state)
+{
+    zorvan::test::SyntheticProject building(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    const std::shared_ptr<IОбшиеРезультатыЗдание> result = calculate(building);
+    for (auto _ : state) {
+        TfrmRezLogic logic(result);
+        benchmark::DoNotOptimize(logic.Itog().RowCount());
+    }
+    state.counters["rooms"] = building.rooms;
 }
 
 QApplication& Application()
@@ -105,8 +117,30 @@ void BM_F9ToPaintedWindow(benchmark::State& state)
     state.counters["f9_ratio"] = engine > 0 ? whole / engine : 0;
 }
 
+// The details page opened for the first time in a painted window, until it has painted.
+void BM_DetailsPageOpened(benchmark::State& state)
+{
+    Application();
+    zorvan::test::SyntheticProject building(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    for (auto _ : state) {
+        state.PauseTiming();
+        TfrmRez* window = TfrmRez::ShowZorvanResult(calculate(building));
+        UntilPainted(*window);
+        state.ResumeTiming();
+        window->PageControl->setCurrentIndex(1);
+        UntilPainted(*window);
+        state.PauseTiming();
+        window->close();
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+    }
+    state.counters["rooms"] = building.rooms;
+}
+
 BENCHMARK(BM_ResultsEnginePart)->Args({20, 120})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ResultsGridsPart)->Args({20, 120})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ResultsTotalsGridPart)->Args({20, 120})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_F9ToPaintedWindow)->Args({20, 120})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DetailsPageOpened)->Args({20, 120})->Unit(benchmark::kMillisecond);
 
 } // namespace
