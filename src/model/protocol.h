@@ -6,23 +6,44 @@
 
 #include <map>
 #include <memory>
+#include <vector>
 
 #include "model/model_interfaces.h"
 
 // The owned list of lines behind a sink; lines keep their order, duplicates and
 // empty lines included.
+//
+// A calculation writes about forty lines per room. They are written one after
+// another into a few large blocks instead of one text each: no allocation per line
+// while writing, no spare room behind each line, and Clear frees a handful of
+// blocks. List makes each line not yet asked for a text of its exact size and frees
+// the blocks it has read, so a protocol that is read is held once, as texts.
 class TZorvanProtocol {
 public:
-    int Add(const QString& aLine)
-    {
-        FList.append(aLine);
-        return static_cast<int>(FList.size()) - 1;
-    }
-    void Clear() { FList.clear(); }
-    const QStringList& List() const { return FList; }
+    int Add(QStringView aLine);
+    void Clear();
+    // Every line so far; the list stays the sink's until Clear.
+    const QStringList& List() const;
+    qsizetype Count() const { return FList.size() + static_cast<qsizetype>(FLines.size()); }
 
 private:
-    QStringList FList;
+    struct TBlock {
+        std::unique_ptr<char16_t[]> Text;
+        qsizetype Room = 0;
+    };
+    struct TLine {
+        qsizetype Block = 0;
+        qsizetype Begin = 0;
+        qsizetype Size = 0;
+    };
+
+    // Lines not yet made texts, in the blocks; the last block takes the next lines.
+    mutable std::vector<TBlock> FBlocks;
+    mutable std::vector<TLine> FLines;
+    mutable qsizetype FUsed = 0; // characters of the last block in use
+    qsizetype FNextBlock = 0; // the room of the next block
+    // The lines already made texts, in front of those in the blocks.
+    mutable QStringList FList;
 };
 
 // One list of lines, for one-shot reports such as loading a file.

@@ -20,6 +20,31 @@ TEST(Protocol, SingleListKeepsLinesInOrderAndHasNoKinds)
     EXPECT_TRUE(sink->GetList().isEmpty());
 }
 
+TEST(Protocol, LinesOfEverySizeComeBackAsWrittenWhileReadingAndWritingAlternate)
+{
+    // Lines from empty to longer than any block the sink writes into, read in between
+    // and after: each comes back whole and in its place, the list never repeats one.
+    TZorvanSingletonProtocolStrategy sink;
+    QStringList expected;
+    int written = 0;
+    for (const int length : {0, 1, 90, 255, 256, 257, 0, 4000, 70000, 3, 32768, 120, 0}) {
+        for (int copy = 0; copy < 40; ++copy) {
+            QString line;
+            for (int i = 0; i < length; ++i)
+                line += QChar(u'а' + (i + copy + written) % 32);
+            EXPECT_EQ(sink.AddToProtocol(line), written++);
+            expected << line;
+        }
+        EXPECT_EQ(sink.GetList(), expected) << "after the lines of length " << length;
+    }
+    const QStringList kept = sink.GetList();
+    sink.Clear();
+    EXPECT_TRUE(sink.GetList().isEmpty());
+    EXPECT_EQ(kept, expected) << "lines read before Clear stay whole";
+    EXPECT_EQ(sink.AddToProtocol(QStringLiteral("снова")), 0);
+    EXPECT_EQ(sink.GetList(), QStringList {QStringLiteral("снова")});
+}
+
 TEST(Protocol, FullProtocolJoinsTheKindsInTheirOrder)
 {
     TZorvanMultiProtocolStrategy protocol;
