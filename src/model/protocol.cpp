@@ -8,28 +8,46 @@
 namespace {
 
 // Blocks start small (most sinks get a few lines) and double up to 64 KiB.
-constexpr qsizetype kFirstBlock = 256;
-constexpr qsizetype kLargestBlock = 32768;
+constexpr qsizetype kFirstBlock = 512;
+constexpr qsizetype kLargestBlock = 65536;
+constexpr quint32 kWide = 0x80000000U;
+
+// One byte per character: ASCII as it is, 0x80..0xFF for U+0400..U+047F (the
+// Cyrillic letters).
+constexpr char16_t kNarrowHigh = 0x0400 - 0x80;
+
+bool Narrow(char16_t c)
+{
+    return c < 0x80 || (c >= 0x0400 && c < 0x0480);
+}
 
 } // namespace
 
 int TZorvanProtocol::Add(QStringView aLine)
 {
-    if (Count() >= std::numeric_limits<int>::max())
-        throw std::length_error("the protocol has too many lines");
-    const qsizetype size = aLine.size();
-    if (FBlocks.empty() || FBlocks.back().Room - FUsed < size) {
+    if (Count() >= std::numeric_limits<int>::max() || aLine.size() >= static_cast<qsizetype>(kWide))
+        throw std::length_error("the protocol has too many lines or too long a line");
+    const char16_t* text = aLine.utf16();
+    const qsizetype length = aLine.size();
+    const bool wide = !std::all_of(text, text + length, Narrow);
+    const qsizetype bytes = wide ? 2 * length : length;
+    if (FBlocks.empty() || FBlocks.back().Room - FUsed < bytes) {
         if (FNextBlock == 0)
             FNextBlock = kFirstBlock;
-        const qsizetype room = std::max(size, FNextBlock);
+        const qsizetype room = std::max(bytes, FNextBlock);
         FNextBlock = std::min(FNextBlock * 2, kLargestBlock);
-        FBlocks.push_back({std::make_unique_for_overwrite<char16_t[]>(static_cast<size_t>(room)), room});
+        FBlocks.push_back({std::make_unique_for_overwrite<char[]>(static_cast<size_t>(room)), room});
         FUsed = 0;
     }
-    if (size > 0)
-        std::memcpy(FBlocks.back().Text.get() + FUsed, aLine.utf16(), static_cast<size_t>(size) * sizeof(char16_t));
-    FLines.push_back({static_cast<qsizetype>(FBlocks.size()) - 1, FUsed, size});
-    FUsed += size;
+    char* at = FBlocks.back().Bytes.get() + FUsed;
+    if (wide) {
+        std::memcpy(at, text, static_cast<size_t>(bytes));
+    } else {
+        for (qsizetype i = 0; i < length; ++i)
+            at[i] = static_cast<char>(text[i] < 0x80 ? text[i] : text[i] - kNarrowHigh);
+    }
+    FLines.push_back({static_cast<quint32>(FBlocks.size() - 1), static_cast<quint32>(length) | (wide ? kWide : 0)});
+    FUsed += bytes;
     return static_cast<int>(Count()) - 1;
 }
 
@@ -48,14 +66,32 @@ const QStringList& TZorvanProtocol::List() const
         return FList;
     if (FList.isEmpty())
         FList.reserve(Count());
+    quint32 block = FLines.front().Block;
+    qsizetype at = 0;
     for (const TLine& line : FLines) {
-        // A block is freed once its last line is a text; the last block is kept for
-        // the lines still to come.
-        if (line.Block > 0 && FBlocks[static_cast<size_t>(line.Block) - 1].Text)
-            FBlocks[static_cast<size_t>(line.Block) - 1] = TBlock {};
-        FList.append(
-            QString(reinterpret_cast<const QChar*>(FBlocks[static_cast<size_t>(line.Block)].Text.get() + line.Begin),
-                line.Size));
+        if (line.Block != block) {
+            // A block is freed once its last line is a text; the last block is kept
+            // for the lines still to come.
+            FBlocks[block] = TBlock {};
+            block = line.Block;
+            at = 0;
+        }
+        const char* bytes = FBlocks[block].Bytes.get() + at;
+        const bool wide = (line.Length & kWide) != 0;
+        const auto length = static_cast<qsizetype>(line.Length & ~kWide);
+        QString text(length, Qt::Uninitialized);
+        char16_t* out = reinterpret_cast<char16_t*>(text.data());
+        if (wide) {
+            std::memcpy(out, bytes, static_cast<size_t>(2 * length));
+            at += 2 * length;
+        } else {
+            for (qsizetype i = 0; i < length; ++i) {
+                const auto byte = static_cast<unsigned char>(bytes[i]);
+                out[i] = static_cast<char16_t>(byte < 0x80 ? byte : byte + kNarrowHigh);
+            }
+            at += length;
+        }
+        FList.append(std::move(text));
     }
     FLines.clear();
     FBlocks.erase(FBlocks.begin(), FBlocks.end() - 1);
