@@ -16,11 +16,6 @@ constexpr quint32 kWide = 0x80000000U;
 // Cyrillic letters).
 constexpr char16_t kNarrowHigh = 0x0400 - 0x80;
 
-bool Narrow(char16_t c)
-{
-    return c < 0x80 || (c >= 0x0400 && c < 0x0480);
-}
-
 } // namespace
 
 int TZorvanProtocol::Add(QStringView aLine)
@@ -29,23 +24,27 @@ int TZorvanProtocol::Add(QStringView aLine)
         throw std::length_error("the protocol has too many lines or too long a line");
     const char16_t* text = aLine.utf16();
     const qsizetype length = aLine.size();
-    const bool wide = !std::all_of(text, text + length, Narrow);
-    const qsizetype bytes = wide ? 2 * length : length;
-    if (FBlocks.empty() || FBlocks.back().Room - FUsed < bytes) {
+    // Room for the line at two bytes per character; it is written at one first, in
+    // one pass that also finds whether every character fits in a byte.
+    if (FBlocks.empty() || FBlocks.back().Room - FUsed < 2 * length) {
         if (FNextBlock == 0)
             FNextBlock = kFirstBlock;
-        const qsizetype room = std::max(bytes, FNextBlock);
+        const qsizetype room = std::max(2 * length, FNextBlock);
         FNextBlock = std::min(FNextBlock * 2, kLargestBlock);
         FBlocks.push_back({std::make_unique_for_overwrite<char[]>(static_cast<size_t>(room)), room});
         FUsed = 0;
     }
     char* at = FBlocks.back().Bytes.get() + FUsed;
-    if (wide) {
-        std::memcpy(at, text, static_cast<size_t>(bytes));
-    } else {
-        for (qsizetype i = 0; i < length; ++i)
-            at[i] = static_cast<char>(text[i] < 0x80 ? text[i] : text[i] - kNarrowHigh);
+    unsigned outside = 0;
+    for (qsizetype i = 0; i < length; ++i) {
+        const char16_t c = text[i];
+        outside |= static_cast<unsigned>(c >= 0x80) & static_cast<unsigned>(static_cast<char16_t>(c - 0x0400) >= 0x80);
+        at[i] = static_cast<char>(c < 0x80 ? c : c - kNarrowHigh);
     }
+    const bool wide = outside != 0;
+    if (wide)
+        std::memcpy(at, text, static_cast<size_t>(2 * length));
+    const qsizetype bytes = wide ? 2 * length : length;
     FLines.push_back({static_cast<quint32>(FBlocks.size() - 1), static_cast<quint32>(length) | (wide ? kWide : 0)});
     FUsed += bytes;
     return static_cast<int>(Count()) - 1;
