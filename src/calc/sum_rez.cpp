@@ -222,24 +222,26 @@ void TZorvanSumRez::GetSumFloorRez(IОбшиеРезультатыЗдание& 
 
 void TZorvanSumRez::GetRemCalcRoom(IОбшиеРезультатыПом& aRoom)
 {
-    QString text;
+    // Built in a buffer kept from room to room; the room keeps a copy of its exact size.
+    QString& text = m_текст;
+    text.truncate(0);
     int n = 1;
     const QString ruleRemark = aRoom.GetКоментарииРасчёта();
     if (!ruleRemark.isEmpty()) {
-        text = ruleRemark;
+        text += ruleRemark;
         ++n;
     }
     const double vent = aRoom.GetПотериНаВентиляцию();
     if (!IsZero(vent)) {
-        text
-            += Format(QStringLiteral("<BR><B>Вентиляция :</B> Потери тепла на подогрев <B>заданного</B> объема воздуха "
-                                     "(%4.0fм<sup>3</sup>) = <B>%4.0f</B> Вт"),
-                {aRoom.GetКолВентилирВоздуха(), vent});
+        zorvan::AppendFormat(text,
+            QStringLiteral("<BR><B>Вентиляция :</B> Потери тепла на подогрев <B>заданного</B> объема воздуха "
+                           "(%4.0fм<sup>3</sup>) = <B>%4.0f</B> Вт"),
+            {aRoom.GetКолВентилирВоздуха(), vent});
         ++n;
     }
     const double pol = aRoom.GetПотериНаПодогрВентВоздПлощПола();
     if (!IsZero(pol)) {
-        text += Format(
+        zorvan::AppendFormat(text,
             QStringLiteral("<BR><B>Вентиляция :</B> потери тепла на обеспечение сан.норм, объём вентилируемого воздуха "
                            "получен с площади пола = <B>%4.0f</B> Вт"),
             {pol});
@@ -249,32 +251,32 @@ void TZorvanSumRez::GetRemCalcRoom(IОбшиеРезультатыПом& aRoom)
     if (!IsZero(inf)) {
         const double air = aRoom.GetКолИнфильтрВоздуха();
         if (!IsZero(air))
-            text += Format(
+            zorvan::AppendFormat(text,
                 QStringLiteral(
                     "<BR><B>Инфильтрация :</B> потери тепла на подогрев инфильтрующегося воздуха (G =<B>%4.0f</B> "
                     "кг/(м<sup>2</sup>ч)) через неплотности ограждений <B> = %4.0f</B> Вт"),
                 {air, inf});
         else
-            text += Format(
+            zorvan::AppendFormat(text,
                 QStringLiteral("<BR><B>Инфильтрация :</B> потери тепла на подогрев инфильтрующегося воздуха через "
                                "неплотности ограждений <B> =%4.0f</B> Вт"),
                 {inf});
         ++n;
     }
     if (!IsZero(aRoom.GetТеплопоступленияЗаданные() + aRoom.GetТеплопоступленияПол())) {
-        text += Format(
+        zorvan::AppendFormat(text,
             QStringLiteral("<BR>Теплопоступления <B>с площади пола</B>: %4.0f Вт Дополнительно <B>заданные</B> "
                            "теплопоступления : %8.0f Вт"),
             {aRoom.GetТеплопоступленияПол(), aRoom.GetТеплопоступленияЗаданные()});
         ++n;
     }
     if (!IsZero(aRoom.GetТеплопотериЗаданные())) {
-        text += Format(QStringLiteral("<BR><B>Дополнительно указаны:</B> теплопотери<B> %4.0f</B>"),
+        zorvan::AppendFormat(text, QStringLiteral("<BR><B>Дополнительно указаны:</B> теплопотери<B> %4.0f</B>"),
             {aRoom.GetТеплопотериЗаданные()});
         ++n;
     }
     if (aRoom.GetНагрузкаСО() != 0)
-        text += Format(QStringLiteral("<BR><B>Итого потери :</B> %s  =<B> %d</B> Вт (округление до %s)"),
+        zorvan::AppendFormat(text, QStringLiteral("<BR><B>Итого потери :</B> %s  =<B> %d</B> Вт (округление до %s)"),
             {aRoom.GetКоментарии(), aRoom.GetНагрузкаСО(), roundingText()});
     else
         text += QStringLiteral("<BR>Теплопоступления превысили теплопотери");
@@ -282,7 +284,7 @@ void TZorvanSumRez::GetRemCalcRoom(IОбшиеРезультатыПом& aRoom)
     ++n;
     if (n > 4)
         n -= n / 3;
-    aRoom.SetКоментарииРасчёта(text);
+    aRoom.SetКоментарииРасчёта(QString(text.constData(), text.size()));
     aRoom.SetКоличествоСтрокКоментарииРасчёта(n);
 }
 

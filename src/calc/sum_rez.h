@@ -22,4 +22,6 @@ public:
 
 private:
     QString roundingText() const;
+
+    QString m_текст; // the room remarks being built, its room kept from room to room
 };

@@ -1,8 +1,109 @@
 #include "model/protocol.h"
 
+#include <algorithm>
+#include <cstring>
+#include <limits>
+#include <stdexcept>
+
+namespace {
+
+// Blocks start small (most sinks get a few lines) and double up to 64 KiB.
+constexpr qsizetype kFirstBlock = 512;
+constexpr qsizetype kLargestBlock = 65536;
+constexpr quint32 kWide = 0x80000000U;
+
+// One byte per character: ASCII as it is, 0x80..0xFF for U+0400..U+047F (the
+// Cyrillic letters).
+constexpr char16_t kNarrowHigh = 0x0400 - 0x80;
+
+} // namespace
+
+int TZorvanProtocol::Add(QStringView aLine)
+{
+    if (Count() >= std::numeric_limits<int>::max() || aLine.size() >= static_cast<qsizetype>(kWide))
+        throw std::length_error("the protocol has too many lines or too long a line");
+    const char16_t* text = aLine.utf16();
+    const qsizetype length = aLine.size();
+    // Room for the line at two bytes per character; it is written at one first, in
+    // one pass that also finds whether every character fits in a byte.
+    if (FBlocks.empty() || FBlocks.back().Room - FUsed < 2 * length) {
+        if (FNextBlock == 0)
+            FNextBlock = kFirstBlock;
+        const qsizetype room = std::max(2 * length, FNextBlock);
+        FNextBlock = std::min(FNextBlock * 2, kLargestBlock);
+        FBlocks.push_back({std::make_unique_for_overwrite<char[]>(static_cast<size_t>(room)), room});
+        FUsed = 0;
+    }
+    char* at = FBlocks.back().Bytes.get() + FUsed;
+    unsigned outside = 0;
+    for (qsizetype i = 0; i < length; ++i) {
+        const char16_t c = text[i];
+        outside |= static_cast<unsigned>(c >= 0x80) & static_cast<unsigned>(static_cast<char16_t>(c - 0x0400) >= 0x80);
+        at[i] = static_cast<char>(c < 0x80 ? c : c - kNarrowHigh);
+    }
+    const bool wide = outside != 0;
+    if (wide)
+        std::memcpy(at, text, static_cast<size_t>(2 * length));
+    const qsizetype bytes = wide ? 2 * length : length;
+    FLines.push_back({static_cast<quint32>(FBlocks.size() - 1), static_cast<quint32>(length) | (wide ? kWide : 0)});
+    FUsed += bytes;
+    return static_cast<int>(Count()) - 1;
+}
+
+void TZorvanProtocol::Clear()
+{
+    FList.clear();
+    FLines.clear();
+    FBlocks.clear();
+    FUsed = 0;
+    FNextBlock = 0;
+}
+
+const QStringList& TZorvanProtocol::List() const
+{
+    if (FLines.empty())
+        return FList;
+    if (FList.isEmpty())
+        FList.reserve(Count());
+    quint32 block = FLines.front().Block;
+    qsizetype at = 0;
+    for (const TLine& line : FLines) {
+        if (line.Block != block) {
+            // A block is freed once its last line is a text; the last block is kept
+            // for the lines still to come.
+            FBlocks[block] = TBlock {};
+            block = line.Block;
+            at = 0;
+        }
+        const char* bytes = FBlocks[block].Bytes.get() + at;
+        const bool wide = (line.Length & kWide) != 0;
+        const auto length = static_cast<qsizetype>(line.Length & ~kWide);
+        QString text(length, Qt::Uninitialized);
+        char16_t* out = reinterpret_cast<char16_t*>(text.data());
+        if (wide) {
+            std::memcpy(out, bytes, static_cast<size_t>(2 * length));
+            at += 2 * length;
+        } else {
+            for (qsizetype i = 0; i < length; ++i) {
+                const auto byte = static_cast<unsigned char>(bytes[i]);
+                out[i] = static_cast<char16_t>(byte < 0x80 ? byte : byte + kNarrowHigh);
+            }
+            at += length;
+        }
+        FList.append(std::move(text));
+    }
+    FLines.clear();
+    FBlocks.erase(FBlocks.begin(), FBlocks.end() - 1);
+    FUsed = 0;
+    return FList;
+}
+
 int TZorvanMultiProtocolStrategy::AddToProtocol(const QString& aStr)
 {
-    return GetZorvanAddToProtocol(TТипПротоколаНаимование::TТип::тпрРазное)->AddToProtocol(aStr);
+    auto& sink = FZorvanProtocolDirectory[TТипПротоколаНаимование::TТип::тпрРазное];
+    if (!sink)
+        sink = std::make_shared<TZorvanSingletonProtocolStrategy>();
+    return sink->AddToProtocol(aStr);
 }
 
 std::shared_ptr<IZorvanAddToProtocol> TZorvanMultiProtocolStrategy::GetZorvanAddToProtocol(

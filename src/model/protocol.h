@@ -6,23 +6,46 @@
 
 #include <map>
 #include <memory>
+#include <vector>
 
 #include "model/model_interfaces.h"
 
 // The owned list of lines behind a sink; lines keep their order, duplicates and
 // empty lines included.
+//
+// A calculation writes about forty lines per room. They are written one after
+// another into a few large blocks instead of one text each: no allocation per line
+// while writing, no spare room behind each line, and Clear frees a handful of
+// blocks. A line of ASCII and Cyrillic letters only (most of them) takes a byte per
+// character, any other line two. List makes each line not yet asked for a text of
+// its exact size and frees the blocks it has read, so a protocol that is read is
+// held once, as texts.
 class TZorvanProtocol {
 public:
-    int Add(const QString& aLine)
-    {
-        FList.append(aLine);
-        return static_cast<int>(FList.size()) - 1;
-    }
-    void Clear() { FList.clear(); }
-    const QStringList& List() const { return FList; }
+    int Add(QStringView aLine);
+    void Clear();
+    // Every line so far; the list stays the sink's until Clear.
+    const QStringList& List() const;
+    qsizetype Count() const { return FList.size() + static_cast<qsizetype>(FLines.size()); }
 
 private:
-    QStringList FList;
+    struct TBlock {
+        std::unique_ptr<char[]> Bytes;
+        qsizetype Room = 0;
+    };
+    // A line starts where the one before it in its block ends.
+    struct TLine {
+        quint32 Block = 0;
+        quint32 Length = 0; // characters; the top bit marks two bytes per character
+    };
+
+    // Lines not yet made texts, in the blocks; the last block takes the next lines.
+    mutable std::vector<TBlock> FBlocks;
+    mutable std::vector<TLine> FLines;
+    mutable qsizetype FUsed = 0; // bytes of the last block in use
+    qsizetype FNextBlock = 0; // the room of the next block
+    // The lines already made texts, in front of those in the blocks.
+    mutable QStringList FList;
 };
 
 // One list of lines, for one-shot reports such as loading a file.

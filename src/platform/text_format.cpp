@@ -697,8 +697,9 @@ void RoundForLayout(Decimal& d, const Layout& layout)
         RoundToDecimals(d, layout.maxDecimals);
 }
 
-// Writes a rounded value (sign handled by `minus`) into the section's layout.
-QString Render(const Layout& layout, const Decimal& r, bool minus, QChar decimalSeparator)
+// Writes a rounded value (sign handled by `minus`) into the section's layout, at the
+// end of `text`.
+void Render(QString& text, const Layout& layout, const Decimal& r, bool minus, QChar decimalSeparator)
 {
     std::string intDigits;
     std::string frac;
@@ -777,7 +778,7 @@ QString Render(const Layout& layout, const Decimal& r, bool minus, QChar decimal
         }
         }
     }
-    return QString(reinterpret_cast<const QChar*>(out.constData()), out.size());
+    text.append(reinterpret_cast<const QChar*>(out.constData()), out.size());
 }
 
 // The layout of a one-section pattern ("0.##"), taken apart once per thread; the cache
@@ -800,10 +801,12 @@ const Layout& CachedLayout(const QString& pattern)
     return known.insert_or_assign(key, std::move(entry)).first->second.layout;
 }
 
-template <class F> QString FormatFloatImpl(const QString& pattern, F value, QChar decimalSeparator)
+template <class F> void AppendFormatFloatImpl(QString& out, const QString& pattern, F value, QChar decimalSeparator)
 {
-    if (!std::isfinite(value))
-        return NonFiniteText(value);
+    if (!std::isfinite(value)) {
+        out += NonFiniteText(value);
+        return;
+    }
     if constexpr (std::is_same_v<F, double>) {
         // The grids' usual case: one fixed section, rounded without the digit string
         // unless the value lies at a half.
@@ -812,8 +815,8 @@ template <class F> QString FormatFloatImpl(const QString& pattern, F value, QCha
             Decimal rounded;
             if (!layout.scientific && QuickFixedDecimal(value, layout.maxDecimals, rounded)) {
                 if (rounded.isZero())
-                    return Render(layout, Decimal {}, false, decimalSeparator);
-                return Render(layout, rounded, rounded.negative, decimalSeparator);
+                    return Render(out, layout, Decimal {}, false, decimalSeparator);
+                return Render(out, layout, rounded, rounded.negative, decimalSeparator);
             }
         }
     }
@@ -825,8 +828,9 @@ template <class F> QString FormatFloatImpl(const QString& pattern, F value, QCha
 
     if (sections[index].isEmpty()) {
         if (d.isZero() && hasZeroSection)
-            return Render(ParseSection(sections[2]), Decimal {}, false, decimalSeparator);
-        return GeneralText(value, decimalSeparator, 15);
+            return Render(out, ParseSection(sections[2]), Decimal {}, false, decimalSeparator);
+        out += GeneralText(value, decimalSeparator, 15);
+        return;
     }
     const Layout layout = ParseSection(sections[index]);
     Decimal rounded = d;
@@ -834,13 +838,13 @@ template <class F> QString FormatFloatImpl(const QString& pattern, F value, QCha
     if (rounded.isZero()) {
         // Zero after rounding: the zero section, else the positive one, never a minus.
         if (hasZeroSection)
-            return Render(ParseSection(sections[2]), Decimal {}, false, decimalSeparator);
+            return Render(out, ParseSection(sections[2]), Decimal {}, false, decimalSeparator);
         if (index == 1 && !sections[0].isEmpty())
-            return Render(ParseSection(sections[0]), Decimal {}, false, decimalSeparator);
-        return Render(layout, Decimal {}, false, decimalSeparator);
+            return Render(out, ParseSection(sections[0]), Decimal {}, false, decimalSeparator);
+        return Render(out, layout, Decimal {}, false, decimalSeparator);
     }
     // A negative section writes its own sign (if any); only the positive one gets "-".
-    return Render(layout, rounded, negative && index == 0, decimalSeparator);
+    return Render(out, layout, rounded, negative && index == 0, decimalSeparator);
 }
 
 // ---------------------------------------------------------------------------
@@ -1190,11 +1194,40 @@ const ParsedPattern& Parsed(const QString& pattern)
 
 } // namespace
 
-QString Format(const QString& pattern, std::initializer_list<FormatArg> args, QChar decimalSeparator)
+namespace {
+
+// A text built by `build` (which appends to the text it is given) in a buffer kept for
+// the thread, copied out at its exact size: a text grown by appending keeps up to as
+// much again in spare room, and the protocols keep a hundred thousand of them.
+template <class Build> QString ExactText(Build&& build)
+{
+    thread_local QString buffer;
+    thread_local bool busy = false;
+    if (busy) {
+        QString own;
+        build(own);
+        return QString(own.constData(), own.size());
+    }
+    struct Release {
+        ~Release()
+        {
+            busy = false;
+            constexpr qsizetype kMaxKept = 1 << 16;
+            if (buffer.capacity() > kMaxKept)
+                buffer = QString();
+        }
+    } release;
+    busy = true;
+    buffer.truncate(0);
+    build(buffer);
+    return QString(buffer.constData(), buffer.size());
+}
+
+} // namespace
+
+void AppendFormat(QString& out, const QString& pattern, std::initializer_list<FormatArg> args, QChar decimalSeparator)
 {
     const ParsedPattern& parsed = Parsed(pattern);
-    QString out;
-    out.reserve(pattern.size() + 24 * static_cast<qsizetype>(args.size()));
     for (const PatternPiece& piece : parsed.pieces) {
         if (piece.error)
             throw FormatError(piece.error->toStdString());
@@ -1224,10 +1257,14 @@ QString Format(const QString& pattern, std::initializer_list<FormatArg> args, QC
                 AppendFixed(out, d, decimals, decimalSeparator, spec.type != 'f');
                 const qsizetype padding = spec.width - (out.size() - start);
                 if (padding > 0) {
-                    if (spec.leftAlign)
-                        out.resize(out.size() + padding, QLatin1Char(' '));
-                    else
-                        out.insert(start, QString(padding, QLatin1Char(' ')));
+                    const qsizetype end = out.size();
+                    out.resize(end + padding, QLatin1Char(' '));
+                    if (!spec.leftAlign) {
+                        // The number moves right over the blanks just made.
+                        QChar* text = out.data() + start;
+                        std::memmove(text + padding, text, static_cast<size_t>(end - start) * sizeof(QChar));
+                        std::fill(text, text + padding, QLatin1Char(' '));
+                    }
                 }
                 continue;
             }
@@ -1240,17 +1277,26 @@ QString Format(const QString& pattern, std::initializer_list<FormatArg> args, QC
         if (spec.leftAlign && padding > 0)
             out.resize(out.size() + padding, QLatin1Char(' '));
     }
-    return out;
+}
+
+QString Format(const QString& pattern, std::initializer_list<FormatArg> args, QChar decimalSeparator)
+{
+    return ExactText([&](QString& out) { AppendFormat(out, pattern, args, decimalSeparator); });
 }
 
 QString FormatFloat(const QString& pattern, long double value, QChar decimalSeparator)
 {
-    return FormatFloatImpl(pattern, value, decimalSeparator);
+    return ExactText([&](QString& out) { AppendFormatFloatImpl(out, pattern, value, decimalSeparator); });
 }
 
 QString FormatFloat(const QString& pattern, double value, QChar decimalSeparator)
 {
-    return FormatFloatImpl(pattern, value, decimalSeparator);
+    return ExactText([&](QString& out) { AppendFormatFloatImpl(out, pattern, value, decimalSeparator); });
+}
+
+void AppendFormatFloat(QString& out, const QString& pattern, double value, QChar decimalSeparator)
+{
+    AppendFormatFloatImpl(out, pattern, value, decimalSeparator);
 }
 
 QString FloatToStr(double value, QChar decimalSeparator, int precision)

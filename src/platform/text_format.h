@@ -79,12 +79,19 @@ private:
 // optional index "N:", "-" for left alignment, width and precision ("*" not used).
 // "%f" without precision prints two decimals; "%.d" prints a whole number unpadded.
 // Throws FormatError on a bad pattern or a mismatched argument.
+// The result is allocated at its exact size.
 QString Format(
     const QString& pattern, std::initializer_list<FormatArg> args, QChar decimalSeparator = QLatin1Char(','));
+// The text of Format appended to `out`, for callers that build a line in a buffer of
+// their own and reuse it. On a FormatError `out` may hold part of the text.
+void AppendFormat(QString& out, const QString& pattern, std::initializer_list<FormatArg> args,
+    QChar decimalSeparator = QLatin1Char(','));
 
 // FormatFloat with "0", "#", ".", "," (thousands), "E+"/"E-" and ";" sections.
 QString FormatFloat(const QString& pattern, long double value, QChar decimalSeparator = QLatin1Char(','));
 QString FormatFloat(const QString& pattern, double value, QChar decimalSeparator = QLatin1Char(','));
+// The text of FormatFloat appended to `out`.
+void AppendFormatFloat(QString& out, const QString& pattern, double value, QChar decimalSeparator = QLatin1Char(','));
 
 // General float text with up to `precision` significant digits: fixed notation,
 // exponent notation below 1E-4 and from 10^precision on ("1E-5", "1,5E15").

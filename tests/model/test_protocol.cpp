@@ -20,6 +20,40 @@ TEST(Protocol, SingleListKeepsLinesInOrderAndHasNoKinds)
     EXPECT_TRUE(sink->GetList().isEmpty());
 }
 
+TEST(Protocol, LinesOfEverySizeComeBackAsWrittenWhileReadingAndWritingAlternate)
+{
+    // Lines from empty to longer than any block the sink writes into, read in between
+    // and after: each comes back whole and in its place, the list never repeats one.
+    TZorvanSingletonProtocolStrategy sink;
+    QStringList expected;
+    int written = 0;
+    for (const int length : {0, 1, 90, 255, 256, 257, 0, 4000, 70000, 3, 32768, 120, 0}) {
+        for (int copy = 0; copy < 40; ++copy) {
+            // Cyrillic, ASCII, and other letters (two bytes each in the blocks).
+            const char16_t first[] = {u'а', u'a', u'°'};
+            QString line;
+            for (int i = 0; i < length; ++i)
+                line += QChar(first[copy % 3] + (i + copy + written) % 26);
+            EXPECT_EQ(sink.AddToProtocol(line), written++);
+            expected << line;
+        }
+        EXPECT_EQ(sink.GetList(), expected) << "after the lines of length " << length;
+    }
+    // The characters at the edges of the one-byte range, and a character outside the
+    // basic plane.
+    for (const char16_t* edge : {u"\u007F\u0400\u047Fz", u"\u0080", u"\u03FF", u"\u0480", u"Ёё№²", u"\U0001F600"}) {
+        EXPECT_EQ(sink.AddToProtocol(QString::fromUtf16(edge)), written++);
+        expected << QString::fromUtf16(edge);
+    }
+    EXPECT_EQ(sink.GetList(), expected);
+    const QStringList kept = sink.GetList();
+    sink.Clear();
+    EXPECT_TRUE(sink.GetList().isEmpty());
+    EXPECT_EQ(kept, expected) << "lines read before Clear stay whole";
+    EXPECT_EQ(sink.AddToProtocol(QStringLiteral("снова")), 0);
+    EXPECT_EQ(sink.GetList(), QStringList {QStringLiteral("снова")});
+}
+
 TEST(Protocol, FullProtocolJoinsTheKindsInTheirOrder)
 {
     TZorvanMultiProtocolStrategy protocol;

@@ -87,6 +87,37 @@ TEST(Format, ConversionsWidthsAndPrecisions)
     }
 }
 
+TEST(Format, AppendsToABufferAsItWouldReturnAndReturnsNoSpareRoom)
+{
+    // A line is built in one buffer kept from line to line: each text follows what
+    // the buffer holds, the padding of a right-aligned number included.
+    const FormatCase cases[] = {
+        {"%6.2f|", {3.14159}, "  3,14|"},
+        {"%-6.2f|", {3.14159}, "3,14  |"},
+        {"a%9.1n b %5d", {12345.6, 7}, "a 12 345,6 b     7"},
+        {"%s = %4.2f Па", {"DPI", -0.125}, "DPI = -0,13 Па"},
+        {"%5.1f%5s", {kInf, "x"}, "  INF    x"},
+        {"%2.2f(площадь) * %.d", {18.0, 3}, "18,00(площадь) * 3"},
+    };
+    QString buffer = QStringLiteral("начало:");
+    QString expected = buffer;
+    for (const FormatCase& c : cases) {
+        const QString text = Format(Str(c.pattern), c.args);
+        EXPECT_EQ(text, Str(c.expected)) << "pattern " << c.pattern;
+        EXPECT_EQ(text.capacity(), text.size()) << "pattern " << c.pattern;
+        AppendFormat(buffer, Str(c.pattern), c.args);
+        expected += Str(c.expected);
+        EXPECT_EQ(buffer, expected) << "pattern " << c.pattern;
+    }
+    buffer.truncate(0);
+    AppendFormatFloat(buffer, QStringLiteral("0.0"), 2.85);
+    buffer += QLatin1Char('x');
+    AppendFormatFloat(buffer, QStringLiteral("#,##0.00;(0.00)"), -1234.5);
+    EXPECT_EQ(buffer, Str("2,9x(1234,50)"));
+    const QString number = FormatFloat(QStringLiteral("0.0"), 2.85);
+    EXPECT_EQ(number.capacity(), number.size());
+}
+
 TEST(Format, DecimalSeparatorArgument)
 {
     EXPECT_EQ(Format("%.2f", {3.14159}, QLatin1Char('.')), "3.14");
