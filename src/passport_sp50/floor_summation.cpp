@@ -257,11 +257,24 @@ private:
         r.жилое = pm->Жилое();
         r.обществ = pm->Обществ();
         r.ллуПол = pm->ЛЛУ() || pm->ЛестнКлеткаЖил() || pm->ЛЛУиЛК();
-        r.ллуСтены = помещениеУзла(pm->name());
-        r.общСтены = zorvan::ContainsText(pm->TypeName(), QStringLiteral("ОБЩ")) && общественноеПоИмени(pm->name());
+        const TВидыИмени& kinds = ВидыИмени(pm->name());
+        r.ллуСтены = kinds.узла;
+        r.общСтены = zorvan::ContainsText(pm->TypeName(), QStringLiteral("ОБЩ")) && kinds.общественное;
         r.ploshPola = pm->PloshPola;
         r.temper = pm->Temper;
         return true;
+    }
+
+    // Rooms share a few names: each distinct name is matched once per run.
+    struct TВидыИмени {
+        bool узла = false;
+        bool общественное = false;
+    };
+    const TВидыИмени& ВидыИмени(const QString& aName)
+    {
+        if (const auto found = fИмена.constFind(aName); found != fИмена.constEnd())
+            return found.value();
+        return fИмена.insert(aName, TВидыИмени {помещениеУзла(aName), общественноеПоИмени(aName)}).value();
     }
 
     bool Ограждение(IОграждение& aОграждение, TОграждениеПрогона& aЗапись)
@@ -403,6 +416,7 @@ private:
 
     TЭтажиПрогона::TТаблица& fТаблица;
     std::unordered_map<const TOgragKonstr*, std::unique_ptr<TКонструкцияПрогона>> fИзвестные;
+    QHash<QString, TВидыИмени> fИмена;
 
 public:
     ~TЧтение()
