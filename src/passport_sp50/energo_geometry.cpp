@@ -17,7 +17,6 @@ using TТипПротокола = TТипПротоколаНаимование:
 
 namespace {
 
-using PЭтаж = std::shared_ptr<IЭтаж>;
 using TN = TТипНазначениеПомещения;
 using TO = TТипОграждения;
 
@@ -27,48 +26,38 @@ void написать(const std::shared_ptr<IZorvanAddToProtocol>& aПроток
         aПротокол->AddToProtocol(aText);
 }
 
-// The floors of the project in order (made once per passport calculation).
-std::vector<PЭтаж> этажи(const std::shared_ptr<IПроект>& aПроект)
+using PТаблица = std::shared_ptr<const TЭтажиПрогона::TТаблица>;
+
+// The floors of the project in order, read once per passport calculation.
+PТаблица таблица(const std::shared_ptr<IПроект>& aПроект)
 {
-    return TЭтажиПрогона::Этажи(aПроект);
+    return TЭтажиПрогона::Таблица(aПроект);
 }
 
 template <typename F> double суммаПоЭтажам(const std::shared_ptr<IПроект>& aПроект, F&& f)
 {
     double sum = 0;
-    for (const PЭтаж& floor : этажи(aПроект))
-        sum += f(*floor);
+    const auto table = таблица(aПроект);
+    for (const TЭтажПрогона& floor : table->этажи)
+        sum += f(floor);
     return sum;
 }
 
-std::vector<std::shared_ptr<IПомещение>> помещения(IЭтаж& aЭтаж)
+bool естьПомещение(const TЭтажПрогона& aЭтаж, TN aНазначение)
 {
-    std::vector<std::shared_ptr<IПомещение>> result;
-    // The count walks the floor's rooms: once per floor, not once per room.
-    const int count = aЭтаж.GetКоличествоПомещений();
-    result.reserve(static_cast<size_t>(std::max(count, 0)));
-    for (int i = 0; i < count; ++i) {
-        if (std::shared_ptr<IПомещение> room = aЭтаж.GetПомещение(i))
-            result.push_back(std::move(room));
-    }
-    return result;
-}
-
-bool естьПомещение(IЭтаж& aЭтаж, TN aНазначение)
-{
-    for (const auto& room : помещения(aЭтаж)) {
-        if (room->GetТипНазначениеПомещения() == aНазначение)
+    for (const TПомещениеПрогона& room : aЭтаж.помещения) {
+        if (room.назначение == aНазначение)
             return true;
     }
     return false;
 }
 
 // The first floor in order whose level is above −0.5 m.
-PЭтаж первыйНадземный(const std::shared_ptr<IПроект>& aПроект)
+const TЭтажПрогона* первыйНадземный(const TЭтажиПрогона::TТаблица& aТаблица)
 {
-    for (const PЭтаж& floor : этажи(aПроект)) {
-        if (floor->GetOtmetka() > -0.5)
-            return floor;
+    for (const TЭтажПрогона& floor : aТаблица.этажи) {
+        if (floor.otmetka > -0.5)
+            return &floor;
     }
     return nullptr;
 }
@@ -78,15 +67,104 @@ template <typename Test> int количествоЭтажей(const std::shared_
 {
     QSet<QString> seen;
     int count = 0;
-    for (const PЭтаж& floor : этажи(aПроект)) {
-        const QString number = floor->GetНомерЭтажа();
-        if (seen.contains(number))
+    const auto table = таблица(aПроект);
+    for (const TЭтажПрогона& floor : table->этажи) {
+        if (seen.contains(floor.номер))
             continue;
-        seen.insert(number);
-        if (aTest(floor->GetOtmetka()))
+        seen.insert(floor.номер);
+        if (aTest(floor.otmetka))
             ++count;
     }
     return count;
+}
+
+// The area of the enclosures of one kind, room by room, with a protocol line for every
+// room that has some and one for the floor (the floor's own sums, from the run's table).
+struct TПоУсловию {
+    double TПомещениеПрогона::*значение;
+    const char* помещение;
+    const char* этаж;
+    double (IЭтаж::*сам)(std::shared_ptr<IZorvanAddToProtocol>);
+};
+
+double площадьПоУсловию(
+    const TЭтажПрогона& aЭтаж, const std::shared_ptr<IZorvanAddToProtocol>& aПротокол, const TПоУсловию& aУсловие)
+{
+    if (!aЭтаж.модель)
+        return ((*aЭтаж.этаж).*aУсловие.сам)(aПротокол);
+    double total = 0;
+    for (const TПомещениеПрогона& room : aЭтаж.помещения) {
+        const double value = room.*aУсловие.значение;
+        total += value;
+        if (value > 0.01 && aПротокол) {
+            написать(aПротокол,
+                Format(QString::fromUtf8(aУсловие.помещение),
+                    {zorvan::HtmlEscapeText(room.nomer), zorvan::HtmlEscapeText(room.name), value}));
+        }
+    }
+    if (total > 0.01 && aПротокол)
+        написать(aПротокол, Format(QString::fromUtf8(aУсловие.этаж), {aЭтаж.номерЧисло, total}));
+    return total;
+}
+
+// The outside-wall areas of the floor's rooms of one group, each room written with the
+// running total (lines start once the total is above 0.1 m²).
+struct TГруппаСтен {
+    bool TПомещениеПрогона::*группа;
+    const char* строка;
+    double (IЭтаж::*сам)(std::shared_ptr<IZorvanAddToProtocol>);
+};
+
+double стеныГруппыЭтажа(
+    const TЭтажПрогона& aЭтаж, const std::shared_ptr<IZorvanAddToProtocol>& aПротокол, const TГруппаСтен& aГруппа)
+{
+    if (!aЭтаж.модель)
+        return ((*aЭтаж.этаж).*aГруппа.сам)(aПротокол);
+    double total = 0;
+    for (const TПомещениеПрогона& room : aЭтаж.помещения) {
+        if (room.исключено || !(room.*aГруппа.группа))
+            continue;
+        const double value = room.стены;
+        total += value;
+        if (total > 0.1 && aПротокол) {
+            написать(aПротокол,
+                Format(QString::fromUtf8(aГруппа.строка),
+                    {zorvan::HtmlEscapeText(room.nomer), zorvan::HtmlEscapeText(room.name), value, total}));
+        }
+    }
+    return total;
+}
+
+const TПоУсловию kНадПодвалом
+    = {&TПомещениеПрогона::надПодвалом, "Помещение: %s  %s, площадь перекрытия над подвалом: %2.2F м2",
+        "Этаж: %d площадь перекрытия над подвалом: %2.2F м2", &IЭтаж::ПлощадьПерекрытияНадПодваломЭтажа};
+const TПоУсловию kНадПроездом
+    = {&TПомещениеПрогона::надПроездом, "Помещение: %s  %s, площадь перекрытия над проездом: %2.2F м2",
+        "Этаж: %d площадь перекрытия над проездом: %2.2F м2", &IЭтаж::ПлощадьПерекрытияНадПроездамиЭтажа};
+const TПоУсловию kЭксплКровля
+    = {&TПомещениеПрогона::эксплКровля, "Помещение: %s  %s площадь эксплуатируемой кровли : %2.2F м2",
+        "Этаж: %d площадь эксплуатируемой кровли : %2.2F м2", &IЭтаж::ПлощадьЭксплуатируемойКровли};
+const TПоУсловию kСовмещКровля
+    = {&TПомещениеПрогона::совмещКровля, "Помещение: %s  %s площадь совмещенного кровельного покрытия: %2.2F м2",
+        "Этаж: %d площадь совмещенного кровельного покрытия: %2.2F м2", &IЭтаж::ПлощадьСовмещКровли};
+
+double входДвери(const TЭтажПрогона& aЭтаж, const std::shared_ptr<IZorvanAddToProtocol>& aПротокол)
+{
+    if (!aЭтаж.модель)
+        return aЭтаж.этаж->ПлощВходДверей(aПротокол);
+    double total = 0;
+    for (const TПомещениеПрогона& room : aЭтаж.помещения)
+        if (!room.исключено)
+            total += room.входДвери;
+    if (total > 0.01)
+        написать(
+            aПротокол, Format(QStringLiteral("Этаж %d площадь входных дверей %2.2f м2"), {aЭтаж.номерЧисло, total}));
+    return total;
+}
+
+double отаплПлощадь(const TЭтажПрогона& aЭтаж)
+{
+    return aЭтаж.модель ? aЭтаж.отаплПлощадь : aЭтаж.этаж->ОтапливПлощадьПомещений();
 }
 
 struct TСтеныТексты {
@@ -97,17 +175,17 @@ struct TСтеныТексты {
 };
 
 double площадьСтенГруппы(const std::shared_ptr<IПроект>& aПроект,
-    const std::shared_ptr<IZorvanAddToProtocol>& aПротокол, const TСтеныТексты& aТексты,
-    double (IЭтаж::*aЗначение)(std::shared_ptr<IZorvanAddToProtocol>))
+    const std::shared_ptr<IZorvanAddToProtocol>& aПротокол, const TСтеныТексты& aТексты, const TГруппаСтен& aГруппа)
 {
     написать(aПротокол, QString::fromUtf8(aТексты.начало));
     double sum = 0;
-    for (const PЭтаж& floor : этажи(aПроект)) {
-        написать(aПротокол, Format(QString::fromUtf8(aТексты.этаж), {floor->GetНомерЭтажа()}));
-        const double e = ((*floor).*aЗначение)(aПротокол);
+    const auto table = таблица(aПроект);
+    for (const TЭтажПрогона& floor : table->этажи) {
+        написать(aПротокол, Format(QString::fromUtf8(aТексты.этаж), {floor.номер}));
+        const double e = стеныГруппыЭтажа(floor, aПротокол, aГруппа);
         sum += e;
         if (e > 0.01)
-            написать(aПротокол, Format(QString::fromUtf8(aТексты.итогЭтажа), {floor->GetНомерЭтажа(), e, sum}));
+            написать(aПротокол, Format(QString::fromUtf8(aТексты.итогЭтажа), {floor.номер, e, sum}));
     }
     написать(aПротокол, Format(QString::fromUtf8(aТексты.итог), {sum}));
     написать(aПротокол, QStringLiteral("----------------------"));
@@ -127,9 +205,10 @@ double TZorvanEnergoCalc::ПлощадьПоСекции(
         Format(QStringLiteral("Секция %d. Расчет площади для ограждений типа \"%s\" для помещений типа \"%s\""),
             {aНомерСекции, kind, purpose}));
     double sum = 0;
-    for (const PЭтаж& floor : этажи(aПроект)) {
+    const PТаблица table = таблица(aПроект);
+    for (const TЭтажПрогона& floor : table->этажи) {
         const auto result = TОбсчетПоПараметрам().Посчитать(
-            TТипРасчета::трПлощадь, aПроект, floor, aТип, aНазначение, aНомерСекции, aПротокол);
+            TТипРасчета::трПлощадь, aПроект, floor.этаж, aТип, aНазначение, aНомерСекции, aПротокол);
         if (result)
             sum += result->GetResult();
     }
@@ -157,9 +236,10 @@ double TZorvanEnergoCalc::СреднВоздухПроницПоСекции(
             {aНомерСекции, kind, purpose}));
     double sum = 0;
     int count = 0;
-    for (const PЭтаж& floor : этажи(aПроект)) {
+    const PТаблица table = таблица(aПроект);
+    for (const TЭтажПрогона& floor : table->этажи) {
         const auto result = TОбсчетПоПараметрам().Посчитать(
-            TТипРасчета::трСреднВоздухоПрониц, aПроект, floor, aТип, aНазначение, aНомерСекции, aПротокол);
+            TТипРасчета::трСреднВоздухоПрониц, aПроект, floor.этаж, aТип, aНазначение, aНомерСекции, aПротокол);
         const double g = result ? result->GetResult() : 0;
         if (g > 0.01) {
             sum += g;
@@ -268,68 +348,76 @@ double TZorvanEnergoCalc::CalcСреднТемпЖилвЛК(PПроект aПр
 
 double TZorvanEnergoCalc::CalcОбъёмЖилыхПомещ(PПроект aПроект, PПротокол)
 {
-    return суммаПоЭтажам(aПроект, [](IЭтаж& f) { return f.ОбъёмЖилыхПомещ(); });
+    return суммаПоЭтажам(aПроект,
+        [](const TЭтажПрогона& f) { return f.модель ? f.площадьПолаЖил * f.height : f.этаж->ОбъёмЖилыхПомещ(); });
 }
 
 double TZorvanEnergoCalc::CalcОбъёмОбществПомещ(PПроект aПроект, PПротокол)
 {
-    return суммаПоЭтажам(aПроект, [](IЭтаж& f) { return f.ОбъёмОбществПомещ(); });
+    return суммаПоЭтажам(aПроект,
+        [](const TЭтажПрогона& f) { return f.модель ? f.площадьПолаОбщ * f.height : f.этаж->ОбъёмОбществПомещ(); });
 }
 
 double TZorvanEnergoCalc::CalcОбъёмЛЛУПомещ(PПроект aПроект, PПротокол)
 {
-    return суммаПоЭтажам(aПроект, [](IЭтаж& f) { return f.ОбъёмЛЛУПомещ(); });
+    return суммаПоЭтажам(aПроект,
+        [](const TЭтажПрогона& f) { return f.модель ? f.площадьПолаЛЛУ * f.height : f.этаж->ОбъёмЛЛУПомещ(); });
 }
 
 double TZorvanEnergoCalc::CalcПлощадьПолаЖилыхПомещ(PПроект aПроект)
 {
-    return суммаПоЭтажам(aПроект, [](IЭтаж& f) { return f.ПлощадьПолаЖилыхПомещ(); });
+    return суммаПоЭтажам(
+        aПроект, [](const TЭтажПрогона& f) { return f.модель ? f.площадьПолаЖил : f.этаж->ПлощадьПолаЖилыхПомещ(); });
 }
 
 double TZorvanEnergoCalc::CalcПлощадьПолаОбществПомещ(PПроект aПроект)
 {
-    return суммаПоЭтажам(aПроект, [](IЭтаж& f) { return f.ПлощадьПолаОбществПомещ(); });
+    return суммаПоЭтажам(
+        aПроект, [](const TЭтажПрогона& f) { return f.модель ? f.площадьПолаОбщ : f.этаж->ПлощадьПолаОбществПомещ(); });
 }
 
 double TZorvanEnergoCalc::CalcПлощадьПолаЛЛУ(PПроект aПроект)
 {
-    return суммаПоЭтажам(aПроект, [](IЭтаж& f) { return f.ПлощадьПолаЛЛУ(); });
+    return суммаПоЭтажам(
+        aПроект, [](const TЭтажПрогона& f) { return f.модель ? f.площадьПолаЛЛУ : f.этаж->ПлощадьПолаЛЛУ(); });
 }
 
 double TZorvanEnergoCalc::CalcПлощадьПолаЭтажейЗдания(PПроект aПроект)
 {
-    return суммаПоЭтажам(aПроект, [](IЭтаж& f) { return f.ОтапливПлощадьПомещений(); });
+    return суммаПоЭтажам(aПроект, [](const TЭтажПрогона& f) { return отаплПлощадь(f); });
 }
 
 double TZorvanEnergoCalc::CalcПлощЗенитнФонар(PПроект aПроект)
 {
-    return суммаПоЭтажам(aПроект, [](IЭтаж& f) { return f.ПлощЗенитнФонар(); });
+    return суммаПоЭтажам(
+        aПроект, [](const TЭтажПрогона& f) { return f.модель ? f.фонари : f.этаж->ПлощЗенитнФонар(); });
 }
 
 double TZorvanEnergoCalc::CalcПлощПокрытий(PПроект aПроект)
 {
-    return суммаПоЭтажам(aПроект, [](IЭтаж& f) { return f.ПлощПокрытий(); });
+    return суммаПоЭтажам(aПроект, [](const TЭтажПрогона& f) { return f.модель ? f.покрытия : f.этаж->ПлощПокрытий(); });
 }
 
 double TZorvanEnergoCalc::CalcПлощадьВитражей(PПроект aПроект)
 {
-    return суммаПоЭтажам(aПроект, [](IЭтаж& f) { return f.ПлощВитражей(); });
+    return суммаПоЭтажам(aПроект, [](const TЭтажПрогона& f) { return f.модель ? f.витражи : f.этаж->ПлощВитражей(); });
 }
 
 double TZorvanEnergoCalc::CalcПлощадьЭксплуатируемойКровли(PПроект aПроект, PПротокол aПротокол)
 {
-    return суммаПоЭтажам(aПроект, [&](IЭтаж& f) { return f.ПлощадьЭксплуатируемойКровли(aПротокол); });
+    return суммаПоЭтажам(aПроект, [&](const TЭтажПрогона& f) { return площадьПоУсловию(f, aПротокол, kЭксплКровля); });
 }
 
 double TZorvanEnergoCalc::CalcПлощадьСовмещКровли(PПроект aПроект, PПротокол aПротокол)
 {
-    return суммаПоЭтажам(aПроект, [&](IЭтаж& f) { return f.ПлощадьСовмещКровли(aПротокол); });
+    return суммаПоЭтажам(aПроект, [&](const TЭтажПрогона& f) { return площадьПоУсловию(f, aПротокол, kСовмещКровля); });
 }
 
 double TZorvanEnergoCalc::CalcПлощПерекрытНадПодвал(PПроект aПроект, PПротокол aПротокол)
 {
     написать(aПротокол, QStringLiteral("---- Расчёт Площади перекрытий над подвалом здания ---"));
-    const double sum = суммаПоЭтажам(aПроект, [&](IЭтаж& f) { return f.ПлощадьПерекрытияНадПодваломЭтажа(aПротокол); });
+    const double sum
+        = суммаПоЭтажам(aПроект, [&](const TЭтажПрогона& f) { return площадьПоУсловию(f, aПротокол, kНадПодвалом); });
     if (sum > 0.1)
         написать(aПротокол, Format(QStringLiteral("---- Площадь перекрытий над подвалом здания: %2.2F ---"), {sum}));
     return sum;
@@ -339,7 +427,7 @@ double TZorvanEnergoCalc::CalcПлощПерекрытНадПроезд(PПро
 {
     написать(aПротокол, QStringLiteral("---- Расчёт Площади перекрытий над проездами здания ---"));
     const double sum
-        = суммаПоЭтажам(aПроект, [&](IЭтаж& f) { return f.ПлощадьПерекрытияНадПроездамиЭтажа(aПротокол); });
+        = суммаПоЭтажам(aПроект, [&](const TЭтажПрогона& f) { return площадьПоУсловию(f, aПротокол, kНадПроездом); });
     if (sum > 0.1)
         написать(aПротокол, Format(QStringLiteral("---- Площади перекрытий над проездами здания: %2.2F ---"), {sum}));
     return sum;
@@ -348,7 +436,7 @@ double TZorvanEnergoCalc::CalcПлощПерекрытНадПроезд(PПро
 double TZorvanEnergoCalc::CalcПлощадьВходДверей(PПроект aПроект, PПротокол aПротокол)
 {
     написать(aПротокол, QStringLiteral("Расчет площади входных дверей"));
-    const double sum = суммаПоЭтажам(aПроект, [&](IЭтаж& f) { return f.ПлощВходДверей(aПротокол); });
+    const double sum = суммаПоЭтажам(aПроект, [&](const TЭтажПрогона& f) { return входДвери(f, aПротокол); });
     написать(aПротокол, Format(QStringLiteral("Площадь входных дверей в здании %2.2f"), {sum}));
     return sum;
 }
@@ -359,7 +447,9 @@ double TZorvanEnergoCalc::CalcПлощадьСтенЖилПом(PПроект a
         = {"Расчёт площади наружных стен жилых помещений", "Этаж № %s. Расчёт площади наружных стен жилых помещений.",
             "ИТОГО по этажу %s. Площадь наружных стен жилых помещений %2.2f. (итоговая %2.2f)",
             "Площадь наружных стен жилых помещений в здании %2.2f."};
-    return площадьСтенГруппы(aПроект, aПротокол, kТексты, &IЭтаж::ПлощадьСтенЖилПом);
+    return площадьСтенГруппы(aПроект, aПротокол, kТексты,
+        {&TПомещениеПрогона::жилое, "+ Помещение: %s  %s площадь ограждений жилой части: %2.2F м2 (итоговая %2.2F м2)",
+            &IЭтаж::ПлощадьСтенЖилПом});
 }
 
 double TZorvanEnergoCalc::CalcПлощадьСтенОбщестПом(PПроект aПроект, PПротокол aПротокол)
@@ -368,7 +458,10 @@ double TZorvanEnergoCalc::CalcПлощадьСтенОбщестПом(PПрое
         "Этаж № %s. Расчёт площади наружных стен общественных помещений.",
         "ИТОГО по этажу %s. Площадь наружных стен общественных помещений %2.2f. (итоговая %2.2f)",
         "Площадь наружных стен общественных помещений в здании %2.2f."};
-    return площадьСтенГруппы(aПроект, aПротокол, kТексты, &IЭтаж::ПлощадьСтенОбществПом);
+    return площадьСтенГруппы(aПроект, aПротокол, kТексты,
+        {&TПомещениеПрогона::общСтены,
+            "+ Помещение: %s  %s площадь ограждений общественных помещений: %2.2F м2 (итоговая %2.2F)",
+            &IЭтаж::ПлощадьСтенОбществПом});
 }
 
 double TZorvanEnergoCalc::CalcПлощадьСтенЛЛУ(PПроект aПроект, PПротокол aПротокол)
@@ -377,56 +470,73 @@ double TZorvanEnergoCalc::CalcПлощадьСтенЛЛУ(PПроект aПро
         = {"Расчёт площади наружных стен ЛЛУ", "Этаж № %s. Расчёт площади наружных стен ЛЛУ.",
             "ИТОГО по этажу %s. Площадь наружных стен ЛЛУ %2.2f. (итоговая %2.2f)",
             "Площадь наружных стен ЛЛУ в здании %2.2f."};
-    return площадьСтенГруппы(aПроект, aПротокол, kТексты, &IЭтаж::ПлощадьСтенЛЛУ);
+    return площадьСтенГруппы(aПроект, aПротокол, kТексты,
+        {&TПомещениеПрогона::ллуСтены, "+ Помещение: %s  %s площадь ограждений ЛЛУ: %2.2F м2 (итоговая %2.2F м2)",
+            &IЭтаж::ПлощадьСтенЛЛУ});
 }
 
 // ---- Geometry with rules of their own ---------------------------------------------------------
 
 double TZorvanEnergoCalc::CalcПлощадьОкон(PПроект aПроект, const QString& aOrient)
 {
-    return суммаПоЭтажам(aПроект, [&](IЭтаж& f) { return f.GetOtmetka() > -0.3 ? f.ПлощадьОкон(aOrient) : 0.0; });
+    return суммаПоЭтажам(
+        aПроект, [&](const TЭтажПрогона& f) { return f.otmetka > -0.3 ? f.этаж->ПлощадьОкон(aOrient) : 0.0; });
 }
 
 namespace {
 
-// CalcПлощадьОкон for all sides from one walk of every floor: the floors' sums by side
-// are added in floor order, as the side-by-side sum adds them.
+// CalcПлощадьОкон for all sides from the run's table: the floors' sums by side are
+// added in floor order, as the side-by-side sum adds them.
 class TПлощадиОкон {
 public:
     explicit TПлощадиОкон(const std::shared_ptr<IПроект>& aПроект)
+        : fТаблица(таблица(aПроект))
     {
-        for (const PЭтаж& floor : этажи(aПроект)) {
-            if (floor->GetOtmetka() <= -0.3)
+        for (const TЭтажПрогона& floor : fТаблица->этажи) {
+            if (floor.otmetka <= -0.3)
                 continue;
-            fЭтажи.push_back({floor, floor->ПлощадиОконПоСторонам()});
+            fЭтажи.push_back({&floor, floor.модель ? std::nullopt : floor.этаж->ПлощадиОконПоСторонам()});
         }
     }
     double Площадь(const QString& aOrient) const
     {
         const QString side = zorvan::UpperCase(aOrient);
         double sum = 0;
-        for (const auto& [floor, sides] : fЭтажи)
-            sum += sides ? sides->value(side) : floor->ПлощадьОкон(aOrient);
+        for (const auto& [floor, sides] : fЭтажи) {
+            if (floor->модель)
+                sum += площадьСтороны(*floor, side);
+            else
+                sum += sides ? sides->value(side) : floor->этаж->ПлощадьОкон(aOrient);
+        }
         return sum;
     }
 
 private:
-    std::vector<std::pair<PЭтаж, std::optional<QHash<QString, double>>>> fЭтажи;
+    static double площадьСтороны(const TЭтажПрогона& aЭтаж, const QString& aSide)
+    {
+        for (const auto& [side, area] : aЭтаж.окна)
+            if (side == aSide)
+                return area;
+        return 0;
+    }
+
+    PТаблица fТаблица;
+    std::vector<std::pair<const TЭтажПрогона*, std::optional<QHash<QString, double>>>> fЭтажи;
 };
 
 } // namespace
 
 double TZorvanEnergoCalc::CalcОтаплОбъемаЗдан(PПроект aПроект, PПротокол aПротокол)
 {
-    const std::vector<PЭтаж> floors = этажи(aПроект);
-    if (floors.empty())
+    const PТаблица table = таблица(aПроект);
+    if (table->этажи.empty())
         return 0;
     написать(aПротокол, QStringLiteral("Расчёт: Отапливаемый объем здания"));
     double sum = 0;
-    for (const PЭтаж& floor : floors) {
-        const double b = floor->ОтапливПлощадьПомещений();
+    for (const TЭтажПрогона& floor : table->этажи) {
+        const double b = отаплПлощадь(floor);
         if (b > 0.01) {
-            const double height = floor->GetHeight();
+            const double height = floor.height;
             const double c = b * height;
             sum += c;
             if (c > 0.01) {
@@ -434,12 +544,12 @@ double TZorvanEnergoCalc::CalcОтаплОбъемаЗдан(PПроект aПр
                     Format(QStringLiteral("ИТОГО по этажу %s (отметка %2.2f). Объем помщений: %2.2f "
                                           "(площадь отапл. пом.) х  %2.2f (высота этажа) = %2.2f "
                                           "(сумарный %2.2f)"),
-                        {floor->GetНомерЭтажа(), floor->GetOtmetka(), b, height, c, sum}));
+                        {floor.номер, floor.otmetka, b, height, c, sum}));
             }
         } else {
             написать(aПротокол,
                 Format(QStringLiteral("Этаж %s (отметка %2.2f) нет отапливаемых помещений (tv < 8 °C) "),
-                    {floor->GetНомерЭтажа(), floor->GetOtmetka()}));
+                    {floor.номер, floor.otmetka}));
         }
     }
     написать(aПротокол, Format(QStringLiteral("ИТОГО отапливаемый объем здания %2.2f"), {sum}));
@@ -451,36 +561,35 @@ double TZorvanEnergoCalc::CalcПлощадьОгражденийЗдания(PП
     написать(aПротокол,
         QStringLiteral("---- Расчёт Площади ограждений всех помещений здания (включая проемы и подвальную часть) ---"));
     double total = 0;
-    for (const PЭтаж& floor : этажи(aПроект)) {
-        написать(aПротокол,
-            Format(QStringLiteral("Этаж № %s, Расчёт Площади ограждений всех помещений"), {floor->GetНомерЭтажа()}));
+    const auto table = таблица(aПроект);
+    for (const TЭтажПрогона& floor : table->этажи) {
+        написать(
+            aПротокол, Format(QStringLiteral("Этаж № %s, Расчёт Площади ограждений всех помещений"), {floor.номер}));
         double floorSum = 0;
-        for (const auto& room : помещения(*floor)) {
-            написать(aПротокол, Format(QStringLiteral("Помещение %s \"%s\""), {room->GetNomer(), room->GetName()}));
+        for (const TПомещениеПрогона& room : floor.помещения) {
+            написать(aПротокол, Format(QStringLiteral("Помещение %s \"%s\""), {room.nomer, room.name}));
             double roomSum = 0;
-            for (int i = 0; i < room->GetКоличествоОграждений(); ++i) {
-                const std::shared_ptr<IОграждение> enclosure = room->GetОграждение(i);
-                if (!enclosure || !enclosure->IsНаружное())
+            for (int i = 0; i < room.ограждений; ++i) {
+                const TОграждениеПрогона& enclosure = floor.ограждения[static_cast<size_t>(room.первоеОграждение + i)];
+                if (!enclosure.наружное)
                     continue;
-                const double a = enclosure->GetRazmerA();
-                const double b = enclosure->GetRazmerB();
+                const double a = enclosure.a;
+                const double b = enclosure.b;
                 roomSum += a * b;
-                const std::shared_ptr<IКонструкция> konstr = enclosure->GetКонструкция();
                 написать(aПротокол,
                     Format(QStringLiteral(" Ограждение %s, площадь %2.2F х %2.2F = %2.2F м2"),
-                        {konstr ? konstr->GetName() : QString(), a, b, a * b}));
+                        {enclosure.konstr ? enclosure.konstr->name : QString(), a, b, a * b}));
             }
             if (roomSum > 0.1) {
                 написать(aПротокол,
-                    Format(QStringLiteral("Итого в \"%s\", площадь наружных огражденй %2.2F м2"),
-                        {room->GetName(), roomSum}));
+                    Format(
+                        QStringLiteral("Итого в \"%s\", площадь наружных огражденй %2.2F м2"), {room.name, roomSum}));
             }
             floorSum += roomSum;
         }
         if (floorSum > 0.1) {
             написать(aПротокол,
-                Format(QStringLiteral("ИТОГО этаж %s, площадь наружных огражденй %2.2F м2"),
-                    {floor->GetНомерЭтажа(), floorSum}));
+                Format(QStringLiteral("ИТОГО этаж %s, площадь наружных огражденй %2.2F м2"), {floor.номер, floorSum}));
         }
         total += floorSum;
     }
@@ -495,33 +604,31 @@ double TZorvanEnergoCalc::ФасадыИлиСтены(PПроект aПроек
         aСтены ? QStringLiteral("Расчёт площади наружных стен здания.")
                : QStringLiteral("Расчёт площади фасадов здания."));
     double total = 0;
-    for (const PЭтаж& floor : этажи(aПроект)) {
+    const auto table = таблица(aПроект);
+    for (const TЭтажПрогона& floor : table->этажи) {
         написать(aПротокол,
             Format(aСтены ? QStringLiteral("Этаж № %s. Расчёт площади наружных стен.")
                           : QStringLiteral("Этаж № %s. Расчёт площади фасадов."),
-                {floor->GetНомерЭтажа()}));
-        const double level = floor->GetOtmetka();
+                {floor.номер}));
+        const double level = floor.otmetka;
         double floorSum = 0;
-        for (const auto& room : помещения(*floor)) {
-            написать(aПротокол, Format(QStringLiteral("Помещение \"%s\""), {room->GetName()}));
-            for (int i = 0; i < room->GetКоличествоОграждений(); ++i) {
-                const std::shared_ptr<IОграждение> enclosure = room->GetОграждение(i);
-                if (!enclosure)
-                    continue;
-                const std::shared_ptr<IКонструкция> konstr = enclosure->GetКонструкция();
+        for (const TПомещениеПрогона& room : floor.помещения) {
+            написать(aПротокол, Format(QStringLiteral("Помещение \"%s\""), {room.name}));
+            for (int i = 0; i < room.ограждений; ++i) {
+                const TОграждениеПрогона& enclosure = floor.ограждения[static_cast<size_t>(room.первоеОграждение + i)];
+                const TКонструкцияПрогона* konstr = enclosure.konstr;
                 if (!konstr) {
                     написать(aПротокол,
-                        Format(
-                            QStringLiteral("Помещение \"%s\". Ошибка, есть удаленное ограждение "), {room->GetName()}));
+                        Format(QStringLiteral("Помещение \"%s\". Ошибка, есть удаленное ограждение "), {room.name}));
                     continue;
                 }
-                const bool counts = enclosure->IsНаружное() && !enclosure->IsПерекрытие() && !enclosure->IsПокрытие()
-                    && !(aСтены && enclosure->IsОстекление());
+                const bool counts
+                    = enclosure.наружное && !konstr->перекрытие && !konstr->покрытие && !(aСтены && konstr->остекление);
                 if (!counts)
                     continue;
-                const QString name = konstr->GetName();
-                const double a = enclosure->GetRazmerA();
-                const double b = enclosure->GetRazmerB();
+                const QString& name = konstr->name;
+                const double a = enclosure.a;
+                const double b = enclosure.b;
                 if (level < 0) {
                     // Below ground only the part above level 0 belongs to the facade.
                     const double above = level + b;
@@ -544,7 +651,7 @@ double TZorvanEnergoCalc::ФасадыИлиСтены(PПроект aПроек
                     continue;
                 }
                 floorSum += a * b;
-                const bool withOpenings = enclosure->GetКоличествоПроемов() > 0;
+                const bool withOpenings = enclosure.проемов > 0;
                 if (!aСтены) {
                     написать(aПротокол,
                         Format(withOpenings
@@ -565,24 +672,22 @@ double TZorvanEnergoCalc::ФасадыИлиСтены(PПроект aПроек
                     Format(QStringLiteral("+Ограждение \"%s\" площадь наружных стен (включая проемы) "
                                           "%2.2f х %2.2f = %2.2f м2"),
                         {name, a, b, a * b}));
-                for (int j = 0; j < enclosure->GetКоличествоПроемов(); ++j) {
-                    const std::shared_ptr<IОграждение> opening = enclosure->GetПроем(j);
-                    if (!opening)
-                        continue;
-                    const std::shared_ptr<IКонструкция> openingKonstr = opening->GetКонструкция();
-                    const double oa = opening->GetRazmerA();
-                    const double ob = opening->GetRazmerB();
+                for (int j = 0; j < enclosure.проемов; ++j) {
+                    const TОграждениеПрогона& opening = floor.проемы[static_cast<size_t>(enclosure.первыйПроем + j)];
+                    const TКонструкцияПрогона* openingKonstr = opening.konstr;
+                    const double oa = opening.a;
+                    const double ob = opening.b;
                     floorSum -= oa * ob;
                     написать(aПротокол,
                         Format(QStringLiteral("-исключили проем  \"%s\",  %2.2f х %2.2f = %2.2f м2"),
-                            {openingKonstr ? openingKonstr->GetName() : QString(), oa, ob, oa * ob}));
+                            {openingKonstr ? openingKonstr->name : QString(), oa, ob, oa * ob}));
                 }
             }
         }
         написать(aПротокол,
             Format(aСтены ? QStringLiteral("ИТОГО по этажу %s: площадь наружных стен %2.2f м2")
                           : QStringLiteral("ИТОГО по этажу %s: фасадов %2.2f м2"),
-                {floor->GetНомерЭтажа(), floorSum}));
+                {floor.номер, floorSum}));
         total += floorSum;
     }
     написать(aПротокол,
@@ -625,15 +730,17 @@ double TZorvanEnergoCalc::CalcКоэфОстеклФасад(double aAо, double
 
 bool TZorvanEnergoCalc::CalcЕстьНаПервомЭтажОбщПом(PПроект aПроект)
 {
-    const PЭтаж first = первыйНадземный(aПроект);
+    const PТаблица table = таблица(aПроект);
+    const TЭтажПрогона* first = первыйНадземный(*table);
     return first && естьПомещение(*first, TN::тнпОбщественное);
 }
 
 bool TZorvanEnergoCalc::CalcЕстьНаВторомИВышеЭтажЖилПом(PПроект aПроект)
 {
-    const PЭтаж first = первыйНадземный(aПроект);
-    for (const PЭтаж& floor : этажи(aПроект)) {
-        if (floor != first && floor->GetOtmetka() > 2 && естьПомещение(*floor, TN::тнпЖилое))
+    const PТаблица table = таблица(aПроект);
+    const TЭтажПрогона* first = первыйНадземный(*table);
+    for (const TЭтажПрогона& floor : table->этажи) {
+        if (&floor != first && floor.otmetka > 2 && естьПомещение(floor, TN::тнпЖилое))
             return true;
     }
     return false;
@@ -641,8 +748,8 @@ bool TZorvanEnergoCalc::CalcЕстьНаВторомИВышеЭтажЖилПо
 
 bool TZorvanEnergoCalc::ЕстьНаПоследнемЭтажеТехПом(PПроект aПроект)
 {
-    const std::vector<PЭтаж> floors = этажи(aПроект);
-    return !floors.empty() && естьПомещение(*floors.back(), TN::тнпЛЛУ);
+    const PТаблица table = таблица(aПроект);
+    return !table->этажи.empty() && естьПомещение(table->этажи.back(), TN::тнпЛЛУ);
 }
 
 int TZorvanEnergoCalc::КоличествоЭтажейВышеОтметки(PПроект aПроект)
@@ -680,12 +787,12 @@ void TZorvanEnergoCalc::CalcДанныеЭнергоПаспорта(std::shared
     const std::shared_ptr<IКлиматология> climate = aПроект->GetКлиматология();
     setD(V::enСкоростьВетра, climate ? climate->GetМаксимальнаяИзСреднихСкоростейВетраПоРумбамЗаЯнварь() : 0.0);
 
-    const std::vector<PЭтаж> floors = этажи(aПроект);
+    const PТаблица table = таблица(aПроект);
     double meanHeight = 0;
-    for (const PЭтаж& floor : floors)
-        meanHeight += floor->GetHeight();
-    if (!floors.empty())
-        meanHeight /= static_cast<double>(floors.size());
+    for (const TЭтажПрогона& floor : table->этажи)
+        meanHeight += floor.height;
+    if (!table->этажи.empty())
+        meanHeight /= static_cast<double>(table->этажи.size());
 
     if (cell(V::enЭтажность)->AsString().isEmpty())
         cell(V::enЭтажность)->SetString(aПроект->GetОписаниеСекций());

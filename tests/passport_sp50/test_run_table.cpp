@@ -1,0 +1,201 @@
+// The passport reads the building once per calculation into its own table and sums
+// there what the floors can sum themselves. Over a building with every kind of
+// enclosure the passport knows (own windows and windows in walls, lower-case sides,
+// shop windows, skylights, entrance doors, slabs over passages and basements, roofs of
+// both kinds, rooms and enclosures left out, unheated and node rooms, two sections and
+// floors below ground) its sums and protocol lines must be the floors' own.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "doubles.h"
+#include "model/passport_data.h"
+#include "model/sections.h"
+#include "passport_sp50/energo_calc.h"
+#include "support/synthetic_project.h"
+
+namespace {
+
+using C = TZorvanEnergoCalc;
+using V = TValueIndex;
+using zorvan::test::LinesSink;
+using zorvan::test::SyntheticProject;
+
+class RunTableTest : public ::testing::Test {
+protected:
+    RunTableTest()
+    {
+        auto k = [&](const char* name, const char* comment, double ro, double ru) {
+            TOgragKonstr* konstr = b.addKonstr(name, ro, ru);
+            konstr->Comment = QString::fromUtf8(comment);
+            return konstr;
+        };
+        TOgragKonstr* shop = k("Витраж алюминиевый", "", 0.6, 0.4);
+        TOgragKonstr* skylight = k("Зенитный фонарь", "остекление", 0.5, 0.3);
+        TOgragKonstr* passage = k("Перекрытие над въездом", "ПЕРЕКРЫТИЕ НАД ПРОЕЗДОМ", 3.0, 0);
+        TOgragKonstr* terrace = k("Покрытие терраса", "эксплуатируемая кровля", 4.0, 0);
+        TOgragKonstr* combined = k("Кровля", "совмещенная кровля", 4.2, 0);
+        TOgragKonstr* window = k("Окно деревянное", "", 0.5, 0.7);
+        TOgragKonstr* gable = k("Стена торцевая", "наружная", 3.0, 0);
+        TOgragKonstr* gate = k("Ворота гаража", "", 0.6, 1.5);
+        TOgragKonstr* loggia = k("Остекление лоджии", "ОСТЕК", 0.4, 0.9);
+        TOgragKonstr* entrance = k("Дверь", "вход", 0.6, 1.1);
+        TOgragKonstr* basement = k("Пол", "перекрытие над подвалом", 2.5, 0);
+        int n = 0;
+        int f = 0;
+        for (TEtaj* floor : b.project->Этажи()) {
+            floor->SetOtmetka(f == 0 ? -2.5 : f == 1 ? -0.4 : 3.0 * f);
+            ++f;
+            for (TPomeshenie* room : floor->Помещения()) {
+                ++n;
+                if (n % 7 == 0)
+                    room->Setname(QStringLiteral("Коридор"));
+                if (n % 11 == 0)
+                    room->Setname(QStringLiteral("Помещение ЛЛУ"));
+                if (n % 13 == 0)
+                    room->SetTipN(1);
+                if (n % 9 == 0)
+                    room->НомерСекции = 2;
+                if (n % 17 == 0)
+                    room->Temper = 5;
+                if (n % 19 == 0)
+                    room->SetCheck(true);
+                TOgragdenie* wall = b.addEnclosure(room, n % 2 ? gable : window, 2.0 + n % 3, 2.5, n % 3 ? "" : "св");
+                if (n % 4 == 0)
+                    b.addOpening(wall, shop, 1.0, 1.2);
+                if (n % 5 == 0)
+                    b.addOpening(wall, gate, 2.0, 2.2);
+                if (n % 6 == 0)
+                    b.addOpening(wall, loggia, 1.1, 1.0)->Check = n % 12 == 0;
+                if (n % 8 == 0)
+                    b.addOpening(wall, entrance, 0.9, 2.0);
+                if (n % 3 == 0)
+                    b.addEnclosure(room, passage, 3.0, 4.0, "");
+                if (n % 5 == 1)
+                    b.addEnclosure(room, terrace, 3.0, 2.0, "")->Check = n % 10 == 1;
+                if (n % 7 == 2)
+                    b.addEnclosure(room, combined, 3.0, 3.0, "");
+                if (n % 4 == 2)
+                    b.addEnclosure(room, basement, 3.0, 5.0, "")->Check = n % 8 == 2;
+                if (n % 4 == 3)
+                    b.addOpening(b.addEnclosure(room, skylight, 1.0, 1.0, ""), skylight, 0.5, 0.5);
+                if (n % 6 == 5)
+                    b.addEnclosure(room, window, 1.5, 1.6, "Ю");
+                if (n % 10 == 3)
+                    b.addEnclosure(room, b.window, 1.5, 1.6, "т");
+            }
+        }
+        b.project->СекцияЗданияЛист()->Add()->Высота = 15;
+        b.project->СекцияЗданияЛист()->Add()->Высота = 15;
+    }
+
+    std::shared_ptr<IПроект> p() { return b.project->GetInterface(); }
+
+    // The floors' own sum of aЭтаж over the floors in order, with their lines.
+    double floorsSum(const std::function<double(IЭтаж&, std::shared_ptr<IZorvanAddToProtocol>)>& aЭтаж,
+        QStringList* aLines = nullptr)
+    {
+        auto sink = std::make_shared<LinesSink>();
+        double sum = 0;
+        const std::shared_ptr<IПроект> project = p();
+        for (int i = 0; i < project->GetКоличествоЭтажей(); ++i)
+            sum += aЭтаж(*project->GetЭтаж(i), sink);
+        if (aLines)
+            *aLines = sink->lines;
+        return sum;
+    }
+
+    SyntheticProject b {5, 30};
+};
+
+// The lines the floors write (the passport adds its own headings and totals around them).
+QStringList floorLines(const QStringList& aLines)
+{
+    QStringList result;
+    for (const QString& line : aLines) {
+        if (line.startsWith(QStringLiteral("Помещение:")) || line.startsWith(QStringLiteral("+ Помещение:"))
+            || line.startsWith(QStringLiteral("Этаж:"))
+            || (line.startsWith(QStringLiteral("Этаж ")) && !line.startsWith(QStringLiteral("Этаж №"))))
+            result.append(line);
+    }
+    return result;
+}
+
+TEST_F(RunTableTest, SumsWithLinesAreTheFloorsOwn)
+{
+    using P = std::shared_ptr<IZorvanAddToProtocol>;
+    struct Case {
+        const char* name;
+        std::function<double(std::shared_ptr<IПроект>, P)> passport;
+        std::function<double(IЭтаж&, P)> floor;
+    };
+    const std::vector<Case> cases = {
+        {"over basements", C::CalcПлощПерекрытНадПодвал,
+            [](IЭтаж& f, P s) { return f.ПлощадьПерекрытияНадПодваломЭтажа(s); }},
+        {"over passages", C::CalcПлощПерекрытНадПроезд,
+            [](IЭтаж& f, P s) { return f.ПлощадьПерекрытияНадПроездамиЭтажа(s); }},
+        {"roofs in use", C::CalcПлощадьЭксплуатируемойКровли,
+            [](IЭтаж& f, P s) { return f.ПлощадьЭксплуатируемойКровли(s); }},
+        {"combined roofs", C::CalcПлощадьСовмещКровли, [](IЭтаж& f, P s) { return f.ПлощадьСовмещКровли(s); }},
+        {"entrance doors", C::CalcПлощадьВходДверей, [](IЭтаж& f, P s) { return f.ПлощВходДверей(s); }},
+        {"walls of flats", C::CalcПлощадьСтенЖилПом, [](IЭтаж& f, P s) { return f.ПлощадьСтенЖилПом(s); }},
+        {"walls of public rooms", C::CalcПлощадьСтенОбщестПом,
+            [](IЭтаж& f, P s) { return f.ПлощадьСтенОбществПом(s); }},
+        {"walls of stair nodes", C::CalcПлощадьСтенЛЛУ, [](IЭтаж& f, P s) { return f.ПлощадьСтенЛЛУ(s); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QStringList expectedLines;
+        const double expected = floorsSum(c.floor, &expectedLines);
+        auto sink = std::make_shared<LinesSink>();
+        EXPECT_EQ(c.passport(p(), sink), expected);
+        EXPECT_GT(expected, 0.1);
+        EXPECT_EQ(floorLines(sink->lines), expectedLines);
+    }
+}
+
+TEST_F(RunTableTest, SumsWithoutLinesAndGlazingAreTheFloorsOwn)
+{
+    using P = std::shared_ptr<IZorvanAddToProtocol>;
+    struct Case {
+        const char* name;
+        std::function<double(std::shared_ptr<IПроект>)> passport;
+        std::function<double(IЭтаж&)> floor;
+    };
+    const std::vector<Case> cases = {
+        {"volume of flats", [](auto pr) { return C::CalcОбъёмЖилыхПомещ(pr); },
+            [](IЭтаж& f) { return f.ОбъёмЖилыхПомещ(); }},
+        {"volume of public rooms", [](auto pr) { return C::CalcОбъёмОбществПомещ(pr); },
+            [](IЭтаж& f) { return f.ОбъёмОбществПомещ(); }},
+        {"volume of stair nodes", [](auto pr) { return C::CalcОбъёмЛЛУПомещ(pr); },
+            [](IЭтаж& f) { return f.ОбъёмЛЛУПомещ(); }},
+        {"floor of flats", C::CalcПлощадьПолаЖилыхПомещ, [](IЭтаж& f) { return f.ПлощадьПолаЖилыхПомещ(); }},
+        {"floor of public rooms", C::CalcПлощадьПолаОбществПомещ, [](IЭтаж& f) { return f.ПлощадьПолаОбществПомещ(); }},
+        {"floor of stair nodes", C::CalcПлощадьПолаЛЛУ, [](IЭтаж& f) { return f.ПлощадьПолаЛЛУ(); }},
+        {"heated floor", C::CalcПлощадьПолаЭтажейЗдания, [](IЭтаж& f) { return f.ОтапливПлощадьПомещений(); }},
+        {"skylights", C::CalcПлощЗенитнФонар, [](IЭтаж& f) { return f.ПлощЗенитнФонар(); }},
+        {"roofs", C::CalcПлощПокрытий, [](IЭтаж& f) { return f.ПлощПокрытий(); }},
+        {"shop windows", C::CalcПлощадьВитражей, [](IЭтаж& f) { return f.ПлощВитражей(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const double expected = floorsSum([&](IЭтаж& f, P) { return c.floor(f); });
+        EXPECT_EQ(c.passport(p()), expected);
+        EXPECT_GT(expected, 0.1);
+    }
+
+    // Glazing by side on the floors above −0.3 m, as the record is filled.
+    auto record = std::make_shared<TZorvanEnData>();
+    C::CalcДанныеЭнергоПаспорта(record, p(), nullptr, nullptr);
+    const std::vector<std::pair<V, const char*>> sides = {{V::enПлощОстеклС, "С"}, {V::enПлощОстеклСВ, "СВ"},
+        {V::enПлощОстеклВ, "В"}, {V::enПлощОстеклЮ, "Ю"}, {V::enПлощОстеклЗ, "З"}};
+    for (const auto& [index, side] : sides) {
+        SCOPED_TRACE(side);
+        const double expected = floorsSum(
+            [&](IЭтаж& f, P) { return f.GetOtmetka() > -0.3 ? f.ПлощадьОкон(QString::fromUtf8(side)) : 0.0; });
+        EXPECT_EQ(record->GetFieldValue(index)->AsDouble(), expected);
+        EXPECT_GT(expected, 0.1);
+    }
+}
+
+} // namespace
