@@ -370,7 +370,7 @@ void TZorvanMainForm::CreateLayout()
         RunCommand([&] { edited = EditSettlementList(this); });
         return edited;
     };
-    auto* general
+    auto* general = m_general
         = new TGeneralDataPageWidget(m_logic->AddPage(std::make_unique<TGeneralDataPageLogic>(generalContext)));
     general->AddSectionCommands({Action(QStringLiteral("actAddSetk")), Action(QStringLiteral("actDelSetk"))});
     pgcMainList->addTab(general, QStringLiteral("Общие данные"));
@@ -578,6 +578,22 @@ void TZorvanMainForm::changeEvent(QEvent* event)
     QMainWindow::changeEvent(event);
     if (event->type() == QEvent::ActivationChange && isActiveWindow())
         FormActivate();
+}
+
+void TZorvanMainForm::paintEvent(QPaintEvent* event)
+{
+    QMainWindow::paintEvent(event);
+    if (m_painted)
+        return;
+    m_painted = true;
+    // What the first picture does not show is prepared once it is on the screen.
+    QTimer::singleShot(0, this, [this] { AfterFirstPaint(); });
+}
+
+void TZorvanMainForm::AfterFirstPaint()
+{
+    if (m_general && m_logic)
+        m_general->LoadChoices();
 }
 
 void TZorvanMainForm::FormActivate()

@@ -27,6 +27,7 @@ class QTimer;
 class QToolButton;
 class QTreeView;
 class TBuildingTreeModel;
+class TGeneralDataPageWidget;
 class TRoomGridPageWidget;
 class WidgetFileDialogs;
 
@@ -93,6 +94,7 @@ public:
 protected:
     void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     // The role of a message line's element (its address) in the message line.
@@ -110,6 +112,7 @@ private:
     void FormClose();
     void ChooseStyle(const QString& aStyle);
     void TreeClick();
+    void AfterFirstPaint();
 
     std::unique_ptr<TZorvanMainFormLogic> m_logic;
     TCommandRegistry m_commands;
@@ -121,6 +124,7 @@ private:
     QList<QAction*> m_recentRoomActions;
     TBuildingTreeModel* m_treeModel = nullptr;
     TRoomGridPageWidget* m_roomGrid = nullptr;
+    TGeneralDataPageWidget* m_general = nullptr;
     QDialog* m_findDialog = nullptr;
     QSplitter* m_roomSplitter = nullptr;
     QSplitter* m_messageSplitter = nullptr;
@@ -128,4 +132,5 @@ private:
     QList<QLabel*> m_panels;
     QTimer* m_clock = nullptr;
     bool m_closed = false;
+    bool m_painted = false;
 };
