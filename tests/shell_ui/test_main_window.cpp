@@ -13,6 +13,7 @@
 #include <QMenuBar>
 #include <QStatusBar>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTest>
 #include <QToolBar>
 #include <QToolButton>
@@ -33,6 +34,7 @@
 #include "shell/main_form_commands.h"
 #include "shell/recent_files.h"
 #include "shell/ui/main_window.h"
+#include "shell/ui/pages/construction_table_widget.h"
 #include "shell/ui/pages/general_data_widget.h"
 #include "shell/ui/protocol_window.h"
 #include "shell/ui/results_window.h"
@@ -403,6 +405,40 @@ TEST_F(MainWindowTest, TheSettlementListIsReadWhenFirstNeeded)
     }
     while (list.Count() > 0)
         list.Del(list.Items().back().get());
+}
+
+// The construction table is built when its page is first shown, a project is shown or
+// the window has painted, with its commands, showing what the page's logic holds.
+TEST_F(MainWindowTest, TheConstructionPageIsBuiltWhenFirstNeeded)
+{
+    test::BuildingFixture house;
+    house.PrepareForCalculation();
+    TProjectStorage(house.project.get(), false, nullptr).Save(folder + "Дом.zorvan");
+    const int constructions = house.project->AllOgragKonstr()->Count();
+    ASSERT_GT(constructions, 0);
+    enum class Way { Choosing, Picture, Opening };
+    for (const Way way : {Way::Choosing, Way::Picture, Way::Opening}) {
+        SCOPED_TRACE(static_cast<int>(way));
+        window.reset();
+        window = std::make_unique<TZorvanMainForm>(std::make_shared<TAPPZorvanSettingsImpl>());
+        window->Logic().ПодготовитьФормуПослеСоздания(folder + "Новый", window->Project());
+        EXPECT_EQ(window->findChild<TConstructionTablePageWidget*>(), nullptr);
+        window->show();
+        if (way == Way::Choosing)
+            window->pgcMainList->setCurrentIndex(2);
+        else if (way == Way::Picture)
+            EXPECT_TRUE(QTest::qWaitFor([&] { return window->findChild<TConstructionTablePageWidget*>(); }));
+        else
+            window->RunCommand(
+                [&] { window->Logic().OpenFileZorvan(folder + "Дом.zorvan", window->Project(), false); });
+        auto* table = window->findChild<TConstructionTablePageWidget*>();
+        ASSERT_NE(table, nullptr);
+        EXPECT_EQ(table->ToolBar->actions().size(), 6);
+        window->pgcMainList->setCurrentIndex(2);
+        QApplication::processEvents();
+        EXPECT_TRUE(table->isVisible());
+        EXPECT_EQ(table->OgrStringGrid->model()->rowCount(), way == Way::Opening ? constructions : 0);
+    }
 }
 
 // With ZORVAN_SCREENSHOT_DIR set, leaves a picture of the window with a small

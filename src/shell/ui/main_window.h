@@ -27,6 +27,8 @@ class QTimer;
 class QToolButton;
 class QTreeView;
 class TBuildingTreeModel;
+class TConstructionTablePageLogic;
+class TConstructionTablePageWidget;
 class TGeneralDataPageWidget;
 class TRoomGridPageWidget;
 class WidgetFileDialogs;
@@ -105,6 +107,7 @@ private:
     void CreateLayout();
     QWidget* CreateRoomPage();
     QWidget* CreateConstructionPage();
+    void EnsureConstructionPage();
     TMainFormPageContext PageContextWithCommands();
     void CreateMessageLineAndStatusBar();
     void ConnectCommands();
@@ -125,6 +128,9 @@ private:
     TBuildingTreeModel* m_treeModel = nullptr;
     TRoomGridPageWidget* m_roomGrid = nullptr;
     TGeneralDataPageWidget* m_general = nullptr;
+    TConstructionTablePageLogic* m_constructionLogic = nullptr;
+    QWidget* m_constructionHolder = nullptr;
+    TConstructionTablePageWidget* m_constructionPage = nullptr;
     QDialog* m_findDialog = nullptr;
     QSplitter* m_roomSplitter = nullptr;
     QSplitter* m_messageSplitter = nullptr;
