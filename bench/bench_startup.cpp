@@ -49,7 +49,7 @@ private:
     zorvan::MemorySecretStore m_store;
 };
 
-// Returns once a widget of `window` has painted.
+// Returns once a widget of `window` has painted, without running what was posted after.
 void UntilPainted(QWidget& window)
 {
     struct Watch : QObject {
@@ -65,8 +65,10 @@ void UntilPainted(QWidget& window)
     } watch;
     watch.window = &window;
     qApp->installEventFilter(&watch);
+    // One pass of the event loop at a time: the child ends with the first picture, not
+    // after whatever the program does once it is on the screen.
     while (!watch.painted)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
     qApp->removeEventFilter(&watch);
 }
 
