@@ -1,12 +1,12 @@
 // Start-up to the painted main window, beside a bare QMainWindow shown and painted,
 // both as whole processes started in turn in the same run (offscreen): this program
 // started again in a child mode does what the program's main() does before its first
-// picture (application object, the user's preferences, the main window with its core,
-// the update check asked for, the new project's caption, show) or only shows a bare
-// QMainWindow, and ends once a widget of the window has painted. The secret store of
-// the child stands for a keyring that takes 200 ms to answer, with an authenticated
-// proxy set up, so a keyring read before the first paint shows in startup_ratio
-// (program time / bare time).
+// picture (application object, the fonts read on a second thread, the user's
+// preferences, the main window with its core, the update check asked for, the new
+// project's caption, show) or only shows a bare QMainWindow, and ends once a widget of
+// the window has painted. The secret store of the child stands for a keyring that takes
+// 200 ms to answer, with an authenticated proxy set up, so a keyring read before the
+// first paint shows in startup_ratio (program time / bare time).
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -27,6 +27,7 @@
 #include "platform/settings_values.h"
 #include "shell/app_settings.h"
 #include "shell/main_form_logic.h"
+#include "shell/ui/font_preparation.h"
 #include "shell/ui/main_window.h"
 #include "shell/web_update.h"
 
@@ -48,7 +49,7 @@ private:
     zorvan::MemorySecretStore m_store;
 };
 
-// Returns once a widget of `window` has painted.
+// Returns once a widget of `window` has painted, without running what was posted after.
 void UntilPainted(QWidget& window)
 {
     struct Watch : QObject {
@@ -64,8 +65,10 @@ void UntilPainted(QWidget& window)
     } watch;
     watch.window = &window;
     qApp->installEventFilter(&watch);
+    // One pass of the event loop at a time: the child ends with the first picture, not
+    // after whatever the program does once it is on the screen.
     while (!watch.painted)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
     qApp->removeEventFilter(&watch);
 }
 
@@ -80,6 +83,7 @@ int RunChild(int argc, char** argv, bool aProgram)
         UntilPainted(window);
         return 0;
     }
+    const TFontPreparation fonts;
     zorvan::SetSettingsStore(zorvan::MakeMemorySettingsStore());
     QTemporaryDir folders;
     for (const auto kind : {zorvan::FolderKind::Documents, zorvan::FolderKind::AppData})

@@ -169,14 +169,56 @@ TKlimatDataList& TKlimatDataList::GetInstance()
 
 // ---- records ----------------------------------------------------------------------
 
+void TKlimatDataList::LoadOnFirstUse()
+{
+    m_loadPending = true;
+    m_waiting.clear();
+}
+
+void TKlimatDataList::EnsureLoaded() const
+{
+    if (!m_loadPending)
+        return;
+    // The read put off is part of the list's value, so a const view runs it too; no list
+    // is ever defined const.
+    const_cast<TKlimatDataList*>(this)->RunPendingLoad();
+}
+
+void TKlimatDataList::RunPendingLoad()
+{
+    m_loadPending = false;
+    std::vector<std::unique_ptr<TFullKlimData>> waiting;
+    waiting.swap(m_waiting);
+    Load();
+    for (const auto& record : waiting)
+        AddIfUnknown(*record);
+}
+
+void TKlimatDataList::AddIfUnknown(const TFullKlimData& aRecord)
+{
+    if (m_loadPending) {
+        m_waiting.push_back(std::make_unique<TFullKlimData>());
+        m_waiting.back()->Assign(aRecord);
+        return;
+    }
+    for (const auto& item : m_items)
+        if (item->НаселенныйПункт == aRecord.НаселенныйПункт
+            && item->ТемператураВоздухаНаиболееХолоднойПятидневкиОбеспеченностью092
+                == aRecord.ТемператураВоздухаНаиболееХолоднойПятидневкиОбеспеченностью092)
+            return;
+    Add()->Assign(aRecord);
+}
+
 TFullKlimData* TKlimatDataList::Add()
 {
+    EnsureLoaded();
     m_items.push_back(std::make_unique<TFullKlimData>());
     return m_items.back().get();
 }
 
 bool TKlimatDataList::Del(TFullKlimData* KlimatData)
 {
+    EnsureLoaded();
     const auto it = std::find_if(m_items.begin(), m_items.end(),
         [KlimatData](const std::unique_ptr<TFullKlimData>& item) { return item.get() == KlimatData; });
     if (!KlimatData || it == m_items.end())
@@ -192,13 +234,13 @@ void TKlimatDataList::Assign(const TKlimatDataList* Sours)
     Clear();
     if (!Sours)
         return;
-    for (const auto& item : Sours->m_items)
+    for (const auto& item : Sours->Items())
         Add()->Assign(*item);
 }
 
 TFullKlimData* TKlimatDataList::НайтиПоИмени(const QString& aValue) const
 {
-    for (const auto& item : m_items)
+    for (const auto& item : Items())
         if (item->НаселенныйПункт == aValue)
             return item.get();
     return nullptr;
@@ -214,6 +256,8 @@ void TKlimatDataList::СкопироватьВПроект(const QString& aName,
 
 void TKlimatDataList::Clear()
 {
+    m_loadPending = false;
+    m_waiting.clear();
     m_items.clear();
 }
 
@@ -234,6 +278,7 @@ bool TKlimatDataList::Editing()
 {
     if (!EditingWindow())
         throw zorvan::Exception(QStringLiteral("Редактор списка населённых пунктов не подключён к программе."));
+    EnsureLoaded();
     return EditingWindow()(*this);
 }
 
@@ -380,6 +425,8 @@ bool TKlimatDataList::Load()
 
 bool TKlimatDataList::Load(const QString& aFileName)
 {
+    m_loadPending = false;
+    m_waiting.clear();
     if (!IsFile(aFileName)) {
         ResetState();
         m_lastError = QStringLiteral("Неудалось подключиться к базе климатологии, нет файла - ") + aFileName;
@@ -593,7 +640,7 @@ QByteArray TKlimatDataList::SaveToXMLBytes() const
     xml::SetAttribute(root, "df", format);
     xml::SetAttribute(root, "Date", QDate::currentDate().toString(format));
     xml::SetAttribute(root, "author", author);
-    for (const auto& item : m_items) {
+    for (const auto& item : Items()) {
         pugi::xml_node node = root.append_child("KlimatData");
         item->SaveToXML(node);
     }
@@ -602,6 +649,7 @@ QByteArray TKlimatDataList::SaveToXMLBytes() const
 
 bool TKlimatDataList::SaveToXMLFile(const QString& aFileName, bool aForce)
 {
+    EnsureLoaded();
     if (m_loadedPartially && !aForce && SameFile(aFileName, m_partialSource)) {
         m_lastError = QStringLiteral("Список населённых пунктов был прочитан из файла%1 не полностью; "
                                      "сохранение поверх этого файла уничтожило бы непрочитанные записи и отменено. "

@@ -11,6 +11,10 @@
 // records read so far, reports why in LastError() and is marked LoadedPartially(); such a
 // list is not written back over the file it came from unless the caller forces it, so an
 // incomplete read never destroys the user's file.
+//
+// The program puts the read of its list off (LoadOnFirstUse) so that its window paints
+// without waiting for the file: whatever uses the records first (Items, Count, Add, a
+// search, the editor, a save) reads the list before it goes on.
 
 #include <QByteArray>
 #include <QDateTime>
@@ -47,8 +51,24 @@ public:
     // stay.
     bool LibraryVariant = false;
 
-    const std::vector<std::unique_ptr<TFullKlimData>>& Items() const { return m_items; }
-    int Count() const { return static_cast<int>(m_items.size()); }
+    const std::vector<std::unique_ptr<TFullKlimData>>& Items() const
+    {
+        EnsureLoaded();
+        return m_items;
+    }
+    int Count() const { return static_cast<int>(Items().size()); }
+
+    // Load() put off until the records are first used (the same read, the same messages).
+    // An explicit Load, LoadFrom... or Clear replaces the read put off.
+    void LoadOnFirstUse();
+    bool LoadPending() const { return m_loadPending; }
+    // Runs the read put off by LoadOnFirstUse now; nothing when none is pending.
+    void EnsureLoaded() const;
+    // Adds a copy of the record unless a settlement of the same name and the same
+    // temperature of the coldest five days (0,92) is listed. While the read is put off the
+    // copy waits for it and is then compared with the records read, so the list ends as
+    // if it had been read first.
+    void AddIfUnknown(const TFullKlimData& aRecord);
 
     // The list file's path: the stored one when that file exists, else the first file found.
     QString FileName() { return GetKlimLibName(); }
@@ -128,7 +148,12 @@ private:
     bool ReadOld(const QByteArray& aBytes, const QString& aSource);
     void ShowError(const QString& aText) const;
 
+    void RunPendingLoad();
+
     std::vector<std::unique_ptr<TFullKlimData>> m_items;
+    bool m_loadPending = false;
+    // Records AddIfUnknown was given while the read was put off, in their order.
+    std::vector<std::unique_ptr<TFullKlimData>> m_waiting;
     QString m_fileName;
     QString m_fileBaseName;
     bool m_loadedPartially = false;

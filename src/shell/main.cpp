@@ -32,6 +32,7 @@
 #include "shell/start_up.h"
 #include "shell/ui/air_exchange_window.h"
 #include "shell/ui/crash_handler.h"
+#include "shell/ui/font_preparation.h"
 #include "shell/ui/main_window.h"
 #include "shell/ui/results_window.h"
 #include "shell/ui/splash_window.h"
@@ -108,6 +109,8 @@ private:
 int main(int argc, char** argv)
 {
     TZorvanApplication app(argc, argv);
+    // The fonts are read while the window is built, on a second thread.
+    const TFontPreparation fonts;
     QApplication::setApplicationName(QStringLiteral("Zorvan"));
     QApplication::setOrganizationName(QStringLiteral("Kelmar"));
     QApplication::setApplicationVersion(TAppVer::Ver());

@@ -89,7 +89,9 @@ TZorvanMainFormLogic::TZorvanMainFormLogic(IMainFormView& aView, TServices aServ
     m_storage = std::make_shared<TProjectStorage>(m_project.get(), false, m_protocol);
     m_clipboard = std::make_unique<TClipBoardForZorvan>(
         m_project.get(), m_storage, m_services.clipboard, m_services.blockFileDialogs);
-    TKlimatDataList::GetInstance().Load();
+    // The settlement list is read when first used (or once the window has painted): the
+    // window never waits for the file.
+    TKlimatDataList::GetInstance().LoadOnFirstUse();
     m_undo = std::make_unique<TZorvanStateStack>(m_project.get(), m_services.undoMenu, nullptr);
     m_undo->UndoImageIndex = kUndoImageIndex;
     m_formZorvan = std::make_shared<TFormAdapter>(*this);

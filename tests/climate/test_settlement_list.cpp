@@ -8,7 +8,10 @@
 
 #include <pugixml.hpp>
 
+#include <functional>
 #include <limits>
+#include <memory>
+#include <vector>
 
 #include "climate/settlement_list.h"
 #include "platform/codepage.h"
@@ -266,6 +269,90 @@ TEST_F(SettlementListTest, ReadsTheXmlList)
     EXPECT_EQ(moscow.Месяцы(TKlMesIndex::klЯнварь).Value(TKlValueIndex::klРасчТемпер).DoubleVal(), -7.8);
     EXPECT_EQ(list.Items()[1]->НаселенныйПункт, "Тула");
     EXPECT_TRUE(ui->messages.empty());
+}
+
+// The program puts the read of its list off: the first use reads it, and records offered
+// before (a project's settlement) are compared with what was read, as if read first.
+TEST_F(SettlementListTest, AReadPutOffRunsAtFirstUseAsIfReadFirst)
+{
+    WriteFile(Path("klimat.libx"), kSmallList);
+    const auto record = [](const QString& name, int cold) {
+        auto r = std::make_unique<TFullKlimData>();
+        r->НаселенныйПункт = name;
+        r->SetТемператураВоздухаНаиболееХолоднойПятидневки(TKlObespechIndex::klОбесп092, cold);
+        return r;
+    };
+    std::vector<std::unique_ptr<TFullKlimData>> offered;
+    offered.push_back(record("Москва", -26)); // listed: not added
+    offered.push_back(record("Москва", -30)); // another climate under the same name
+    offered.push_back(record("Ельня", -24));
+    offered.push_back(record("Ельня", -24)); // added once
+    const auto offer = [&offered](TKlimatDataList& list) {
+        for (const auto& r : offered)
+            list.AddIfUnknown(*r);
+    };
+    const auto texts = [](TKlimatDataList& list) {
+        QStringList all;
+        for (const auto& item : list.Items())
+            all << Fingerprint(*item);
+        return all;
+    };
+    TKlimatDataList eager;
+    eager.SetFileName(Path("klimat.libx"));
+    ASSERT_TRUE(eager.Load());
+    offer(eager);
+    ASSERT_EQ(eager.Count(), 4);
+
+    // Each first use reads the list before it goes on.
+    const std::vector<std::pair<const char*, std::function<void(TKlimatDataList&)>>> uses = {
+        {"Items", [](TKlimatDataList& l) { (void)l.Items(); }},
+        {"Count", [](TKlimatDataList& l) { (void)l.Count(); }},
+        {"search", [](TKlimatDataList& l) { EXPECT_NE(l.НайтиПоИмени("Тула"), nullptr); }},
+        {"save", [](TKlimatDataList& l) { EXPECT_TRUE(l.SaveToXMLBytes().contains("Тула")); }},
+        {"copy",
+            [](TKlimatDataList& l) {
+                TKlimatDataList copy;
+                copy.Assign(&l);
+                EXPECT_EQ(copy.Count(), 4);
+            }},
+    };
+    for (const auto& [name, use] : uses) {
+        SCOPED_TRACE(name);
+        TKlimatDataList later;
+        later.SetFileName(Path("klimat.libx"));
+        later.LoadOnFirstUse();
+        offer(later);
+        EXPECT_TRUE(later.LoadPending());
+        EXPECT_TRUE(later.Author.isEmpty()); // nothing read yet
+        use(later);
+        EXPECT_FALSE(later.LoadPending());
+        EXPECT_EQ(later.Author, "Иванов");
+        EXPECT_EQ(texts(later), texts(eager));
+    }
+    EXPECT_TRUE(ui->messages.empty());
+
+    // A record added by hand after the read put off comes after the records read.
+    TKlimatDataList added;
+    added.SetFileName(Path("klimat.libx"));
+    added.LoadOnFirstUse();
+    added.Add()->НаселенныйПункт = "Орёл";
+    ASSERT_EQ(added.Count(), 3);
+    EXPECT_EQ(added.Items()[2]->НаселенныйПункт, "Орёл");
+
+    // An explicit read or emptying replaces the read put off and the records waiting.
+    TKlimatDataList cleared;
+    cleared.SetFileName(Path("klimat.libx"));
+    cleared.LoadOnFirstUse();
+    offer(cleared);
+    cleared.Clear();
+    EXPECT_FALSE(cleared.LoadPending());
+    EXPECT_EQ(cleared.Count(), 0);
+    WriteFile(Path("other.libx"), QByteArray(kSmallList).replace("Тула", "Тверь"));
+    cleared.LoadOnFirstUse();
+    offer(cleared);
+    ASSERT_TRUE(cleared.Load(Path("other.libx")));
+    ASSERT_EQ(cleared.Count(), 2);
+    EXPECT_EQ(cleared.Items()[1]->НаселенныйПункт, "Тверь");
 }
 
 TEST_F(SettlementListTest, ListDatesReadBackWithTheirFormat)

@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -12,6 +13,7 @@
 #include <QMenuBar>
 #include <QStatusBar>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTest>
 #include <QToolBar>
 #include <QToolButton>
@@ -19,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include "climate/climate_record.h"
+#include "climate/settlement_list.h"
 #include "climate/ui/climate_windows.h"
 #include "climate/ui/settlement_list_window.h"
 #include "modal.h"
@@ -31,6 +34,8 @@
 #include "shell/main_form_commands.h"
 #include "shell/recent_files.h"
 #include "shell/ui/main_window.h"
+#include "shell/ui/pages/construction_table_widget.h"
+#include "shell/ui/pages/general_data_widget.h"
 #include "shell/ui/protocol_window.h"
 #include "shell/ui/results_window.h"
 #include "shell_ui/modal.h"
@@ -347,6 +352,93 @@ TEST_F(MainWindowTest, TheUndoButtonKeepsItsWidth)
     QApplication::processEvents();
     EXPECT_EQ(undo->width(), width);
     EXPECT_TRUE(window->Action("acUndo")->toolTip().contains("очень длинным"));
+}
+
+// The window paints without waiting for the user's settlement list: the settlement
+// shows its value alone until the list is read, which the first look at the choices
+// or the first picture of the window does; the project's settlement joins the list
+// as it did when the list was read first.
+TEST_F(MainWindowTest, TheSettlementListIsReadWhenFirstNeeded)
+{
+    const QString file = folder + "klimat.libx";
+    {
+        QFile list(file);
+        ASSERT_TRUE(list.open(QIODevice::WriteOnly));
+        list.write(R"(<?xml version="1.0" encoding="UTF-8"?>
+<kelmar_klimat ver="2" df="dd.MM.yyyy" Date="05.03.2024" author="Иванов">
+<KlimatData NameCity="Москва" tHolSut5Dnev092="-26"/>
+<KlimatData NameCity="Тула" tHolSut5Dnev092="-25"/>
+</kelmar_klimat>
+)");
+    }
+    TKlimatDataList& list = TKlimatDataList::GetInstance();
+    list.SetFileName(file);
+    const QStringList all = {"Москва", "Тула", "нет данных"};
+    for (const bool byPicture : {false, true}) {
+        SCOPED_TRACE(byPicture ? "first picture" : "opening the list");
+        window.reset();
+        window = std::make_unique<TZorvanMainForm>(std::make_shared<TAPPZorvanSettingsImpl>());
+        window->Logic().ПодготовитьФормуПослеСоздания(folder + "Дом", window->Project());
+        EXPECT_TRUE(list.LoadPending());
+        auto* general = window->findChild<TGeneralDataPageWidget*>();
+        ASSERT_NE(general, nullptr);
+        auto* place = qobject_cast<QComboBox*>(general->ParamEditor("gorValue"));
+        ASSERT_NE(place, nullptr);
+        EXPECT_EQ(place->count(), 1);
+        EXPECT_EQ(place->currentText(), "нет данных");
+        if (byPicture) {
+            window->show();
+            EXPECT_TRUE(QTest::qWaitFor([&] { return !list.LoadPending(); }));
+            QApplication::processEvents();
+        } else {
+            place->showPopup();
+            place->hidePopup();
+        }
+        EXPECT_FALSE(list.LoadPending());
+        QStringList shown;
+        for (int i = 0; i < place->count(); ++i)
+            shown << place->itemText(i);
+        EXPECT_EQ(shown, all);
+        EXPECT_EQ(place->currentText(), "нет данных");
+        EXPECT_EQ(list.Count(), 3);
+        EXPECT_FALSE(window->Logic().ChangAll);
+    }
+    while (list.Count() > 0)
+        list.Del(list.Items().back().get());
+}
+
+// The construction table is built when its page is first shown, a project is shown or
+// the window has painted, with its commands, showing what the page's logic holds.
+TEST_F(MainWindowTest, TheConstructionPageIsBuiltWhenFirstNeeded)
+{
+    test::BuildingFixture house;
+    house.PrepareForCalculation();
+    TProjectStorage(house.project.get(), false, nullptr).Save(folder + "Дом.zorvan");
+    const int constructions = house.project->AllOgragKonstr()->Count();
+    ASSERT_GT(constructions, 0);
+    enum class Way { Choosing, Picture, Opening };
+    for (const Way way : {Way::Choosing, Way::Picture, Way::Opening}) {
+        SCOPED_TRACE(static_cast<int>(way));
+        window.reset();
+        window = std::make_unique<TZorvanMainForm>(std::make_shared<TAPPZorvanSettingsImpl>());
+        window->Logic().ПодготовитьФормуПослеСоздания(folder + "Новый", window->Project());
+        EXPECT_EQ(window->findChild<TConstructionTablePageWidget*>(), nullptr);
+        window->show();
+        if (way == Way::Choosing)
+            window->pgcMainList->setCurrentIndex(2);
+        else if (way == Way::Picture)
+            EXPECT_TRUE(QTest::qWaitFor([&] { return window->findChild<TConstructionTablePageWidget*>(); }));
+        else
+            window->RunCommand(
+                [&] { window->Logic().OpenFileZorvan(folder + "Дом.zorvan", window->Project(), false); });
+        auto* table = window->findChild<TConstructionTablePageWidget*>();
+        ASSERT_NE(table, nullptr);
+        EXPECT_EQ(table->ToolBar->actions().size(), 6);
+        window->pgcMainList->setCurrentIndex(2);
+        QApplication::processEvents();
+        EXPECT_TRUE(table->isVisible());
+        EXPECT_EQ(table->OgrStringGrid->model()->rowCount(), way == Way::Opening ? constructions : 0);
+    }
 }
 
 // With ZORVAN_SCREENSHOT_DIR set, leaves a picture of the window with a small

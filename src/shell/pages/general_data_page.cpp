@@ -108,19 +108,9 @@ void TGeneralDataPageLogic::FillClimateData(bool aMarkRepairs)
         repaired(aMarkRepairs);
     }
     // A project from elsewhere brings its settlement into the user's list, so that it
-    // can be chosen again.
-    if (TKlimatDataList* list = m_ctx.settlements) {
-        bool known = false;
-        for (const auto& item : list->Items())
-            if (item->НаселенныйПункт == record->НаселенныйПункт
-                && item->ТемператураВоздухаНаиболееХолоднойПятидневкиОбеспеченностью092
-                    == record->ТемператураВоздухаНаиболееХолоднойПятидневкиОбеспеченностью092) {
-                known = true;
-                break;
-            }
-        if (!known)
-            list->Add()->Assign(*record);
-    }
+    // can be chosen again (when the list's read is still put off, once it is read).
+    if (TKlimatDataList* list = m_ctx.settlements)
+        list->AddIfUnknown(*record);
     if (record->БарометрическоеДавление < kMinPressure) {
         record->БарометрическоеДавление = kDefaultPressure;
         repaired(aMarkRepairs);
@@ -225,6 +215,17 @@ QString TGeneralDataPageLogic::ParamValue(const QString& aLink) const
     if (aLink == u"tempOtpPer10")
         return FloatText(r->ТемператураОтопитПериода(P::klt10));
     return QString();
+}
+
+bool TGeneralDataPageLogic::ParamChoicesReady(const QString& aLink) const
+{
+    return aLink != u"gorValue" || !m_ctx.settlements || !m_ctx.settlements->LoadPending();
+}
+
+void TGeneralDataPageLogic::LoadSettlements()
+{
+    if (m_ctx.settlements)
+        m_ctx.settlements->EnsureLoaded();
 }
 
 QStringList TGeneralDataPageLogic::ParamChoices(const QString& aLink) const

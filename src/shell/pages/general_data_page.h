@@ -80,6 +80,11 @@ public:
     // The values a list link offers: the user's settlements, the probabilities, the
     // heating-period bounds; empty for the others.
     QStringList ParamChoices(const QString& aLink) const;
+    // False for the settlements while the user's list is still to be read (its read is
+    // put off until first used): asking for their choices reads it.
+    bool ParamChoicesReady(const QString& aLink) const;
+    // Reads the settlement list now if its read was put off.
+    void LoadSettlements();
     // A changed value. A number link refuses a text that is no number, and a settlement
     // not in the user's list is refused with a message (zorvan::Exception), each before
     // anything changes. True when the project changed.

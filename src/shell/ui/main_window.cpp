@@ -370,13 +370,15 @@ void TZorvanMainForm::CreateLayout()
         RunCommand([&] { edited = EditSettlementList(this); });
         return edited;
     };
-    auto* general
+    auto* general = m_general
         = new TGeneralDataPageWidget(m_logic->AddPage(std::make_unique<TGeneralDataPageLogic>(generalContext)));
     general->AddSectionCommands({Action(QStringLiteral("actAddSetk")), Action(QStringLiteral("actDelSetk"))});
     pgcMainList->addTab(general, QStringLiteral("Общие данные"));
     pgcMainList->addTab(CreateRoomPage(), QStringLiteral("Описание помещений"));
     pgcMainList->addTab(CreateConstructionPage(), QStringLiteral("Характеристика ограждений"));
     connect(pgcMainList, &QTabWidget::currentChanged, this, [this](int aIndex) {
+        if (pgcMainList->widget(aIndex) == m_constructionHolder)
+            EnsureConstructionPage();
         if (Project())
             Project()->FActivePageIndex = aIndex;
     });
@@ -422,14 +424,30 @@ QWidget* TZorvanMainForm::CreateConstructionPage()
         return result.ФактТермичСопрСтены;
     };
     context.buildingChanged = [this] { m_logic->TreePage().BuildTree(m_logic->TreePage().fSelElementTree); };
-    auto* page = new TConstructionTablePageWidget(
-        m_logic->AddPage(std::make_unique<TConstructionTablePageLogic>(std::move(context))));
+    m_constructionLogic = &m_logic->AddPage(std::make_unique<TConstructionTablePageLogic>(std::move(context)));
+    // The table's widgets wait until the page is first shown, a project is shown or the
+    // window has painted (EnsureConstructionPage); its logic follows the project from the
+    // start.
+    m_constructionHolder = new QWidget;
+    m_constructionHolder->setObjectName(QStringLiteral("ConstructionPageHolder"));
+    auto* layout = new QVBoxLayout(m_constructionHolder);
+    layout->setContentsMargins(0, 0, 0, 0);
+    return m_constructionHolder;
+}
+
+void TZorvanMainForm::EnsureConstructionPage()
+{
+    if (m_constructionPage || !m_constructionLogic || !m_logic)
+        return;
+    m_constructionPage = new TConstructionTablePageWidget(*m_constructionLogic);
     QList<QAction*> commands;
     for (const char* name : {"actAddOgrTaplPropert", "actReplsOgrTabl", "actDelTablPropert", "actDelOgrNoUseTablPropty",
              "actReplsOgrTablProperts", "actCalcTeplteh"})
         commands << Action(QString::fromLatin1(name));
-    page->AddCommands(commands);
-    return page;
+    m_constructionPage->AddCommands(commands);
+    m_constructionHolder->layout()->addWidget(m_constructionPage);
+    if (m_constructionHolder->isVisible())
+        m_constructionPage->show();
 }
 
 // "Описание помещений": the building tree with its toolbar on the left; the room grid
@@ -580,6 +598,23 @@ void TZorvanMainForm::changeEvent(QEvent* event)
         FormActivate();
 }
 
+void TZorvanMainForm::paintEvent(QPaintEvent* event)
+{
+    QMainWindow::paintEvent(event);
+    if (m_painted)
+        return;
+    m_painted = true;
+    // What the first picture does not show is prepared once it is on the screen.
+    QTimer::singleShot(0, this, [this] { AfterFirstPaint(); });
+}
+
+void TZorvanMainForm::AfterFirstPaint()
+{
+    if (m_general && m_logic)
+        m_general->LoadChoices();
+    EnsureConstructionPage();
+}
+
 void TZorvanMainForm::FormActivate()
 {
     TLibraryDravex::SetOwnerWindow(static_cast<std::uintptr_t>(winId()));
@@ -621,6 +656,7 @@ void TZorvanMainForm::FormClose()
 
 void TZorvanMainForm::RefreshFromProject()
 {
+    EnsureConstructionPage();
     TZorvan_Obj* project = Project();
     m_treeModel->Rebuild(project);
     {

@@ -27,6 +27,9 @@ class QTimer;
 class QToolButton;
 class QTreeView;
 class TBuildingTreeModel;
+class TConstructionTablePageLogic;
+class TConstructionTablePageWidget;
+class TGeneralDataPageWidget;
 class TRoomGridPageWidget;
 class WidgetFileDialogs;
 
@@ -93,6 +96,7 @@ public:
 protected:
     void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     // The role of a message line's element (its address) in the message line.
@@ -103,6 +107,7 @@ private:
     void CreateLayout();
     QWidget* CreateRoomPage();
     QWidget* CreateConstructionPage();
+    void EnsureConstructionPage();
     TMainFormPageContext PageContextWithCommands();
     void CreateMessageLineAndStatusBar();
     void ConnectCommands();
@@ -110,6 +115,7 @@ private:
     void FormClose();
     void ChooseStyle(const QString& aStyle);
     void TreeClick();
+    void AfterFirstPaint();
 
     std::unique_ptr<TZorvanMainFormLogic> m_logic;
     TCommandRegistry m_commands;
@@ -121,6 +127,10 @@ private:
     QList<QAction*> m_recentRoomActions;
     TBuildingTreeModel* m_treeModel = nullptr;
     TRoomGridPageWidget* m_roomGrid = nullptr;
+    TGeneralDataPageWidget* m_general = nullptr;
+    TConstructionTablePageLogic* m_constructionLogic = nullptr;
+    QWidget* m_constructionHolder = nullptr;
+    TConstructionTablePageWidget* m_constructionPage = nullptr;
     QDialog* m_findDialog = nullptr;
     QSplitter* m_roomSplitter = nullptr;
     QSplitter* m_messageSplitter = nullptr;
@@ -128,4 +138,5 @@ private:
     QList<QLabel*> m_panels;
     QTimer* m_clock = nullptr;
     bool m_closed = false;
+    bool m_painted = false;
 };

@@ -256,6 +256,8 @@ TConstructionTablePageWidget::TConstructionTablePageWidget(TConstructionTablePag
         if (self)
             self->Filled();
     };
+    // A page built after the project was shown starts from what the logic holds.
+    Filled();
 }
 
 void TConstructionTablePageWidget::AddCommands(const QList<QAction*>& aActions)

@@ -27,6 +27,41 @@
 
 using F = TGeneralDataPageLogic::TField;
 
+namespace {
+
+// A value list whose choices may still wait for the settlement list: they are filled
+// before the user opens it, steps through it or types into it.
+class TChoicesComboBox : public QComboBox {
+public:
+    std::function<void()> beforeChoices;
+
+protected:
+    void showPopup() override
+    {
+        NeedChoices();
+        QComboBox::showPopup();
+    }
+    void keyPressEvent(QKeyEvent* aEvent) override
+    {
+        NeedChoices();
+        QComboBox::keyPressEvent(aEvent);
+    }
+    void wheelEvent(QWheelEvent* aEvent) override
+    {
+        NeedChoices();
+        QComboBox::wheelEvent(aEvent);
+    }
+
+private:
+    void NeedChoices()
+    {
+        if (beforeChoices)
+            beforeChoices();
+    }
+};
+
+} // namespace
+
 // ---- Sections model -----------------------------------------------------------------
 
 TSectionsModel::TSectionsModel(TGeneralDataPageLogic& aLogic, QObject* aParent)
@@ -127,7 +162,11 @@ QWidget* TGeneralDataPageWidget::CreateClimate()
         QWidget* editor = nullptr;
         const QString link = param.link;
         if (param.kind == TGeneralDataPageLogic::TParamKind::List) {
-            auto* combo = new QComboBox;
+            auto* combo = new TChoicesComboBox;
+            combo->beforeChoices = [this, combo] {
+                if (m_choicesWaiting.contains(combo))
+                    LoadChoices();
+            };
             connect(combo, &QComboBox::activated, this, [this, combo, link] {
                 if (!m_filling)
                     ParamEdited(link, combo->currentText());
@@ -270,22 +309,46 @@ void TGeneralDataPageWidget::SetValue(F aField, const QVariant& aValue)
         Filled();
 }
 
+// The link's value among its choices; a list whose choices wait for the settlement
+// list shows the value alone until LoadChoices.
+void TGeneralDataPageWidget::FillChoices(QComboBox* aCombo, const QString& aLink)
+{
+    const QString value = m_logic.ParamValue(aLink);
+    aCombo->clear();
+    if (m_logic.ParamChoicesReady(aLink)) {
+        aCombo->addItems(m_logic.ParamChoices(aLink));
+        m_choicesWaiting.remove(aCombo);
+    } else {
+        m_choicesWaiting.insert(aCombo);
+    }
+    if (aCombo->findText(value) < 0)
+        aCombo->addItem(value);
+    aCombo->setCurrentText(value);
+}
+
+void TGeneralDataPageWidget::LoadChoices()
+{
+    if (m_choicesWaiting.isEmpty())
+        return;
+    zorvan::RunShowingFailure([this] { m_logic.LoadSettlements(); });
+    const bool filling = m_filling;
+    m_filling = true;
+    for (auto it = m_params.cbegin(); it != m_params.cend(); ++it)
+        if (auto* combo = qobject_cast<QComboBox*>(it.value()); combo && m_choicesWaiting.contains(combo))
+            FillChoices(combo, it.key());
+    m_filling = filling;
+}
+
 void TGeneralDataPageWidget::Filled()
 {
     if (m_filling)
         return;
     m_filling = true;
     for (auto it = m_params.cbegin(); it != m_params.cend(); ++it) {
-        const QString value = m_logic.ParamValue(it.key());
-        if (auto* combo = qobject_cast<QComboBox*>(it.value())) {
-            combo->clear();
-            combo->addItems(m_logic.ParamChoices(it.key()));
-            if (combo->findText(value) < 0)
-                combo->addItem(value);
-            combo->setCurrentText(value);
-        } else if (auto* edit = qobject_cast<QLineEdit*>(it.value())) {
-            edit->setText(value);
-        }
+        if (auto* combo = qobject_cast<QComboBox*>(it.value()))
+            FillChoices(combo, it.key());
+        else if (auto* edit = qobject_cast<QLineEdit*>(it.value()))
+            edit->setText(m_logic.ParamValue(it.key()));
     }
     VisZdan->setValue(m_logic.Value(F::VisZdan).toDouble());
     VisCher->setValue(m_logic.Value(F::VisCher).toDouble());

@@ -7,6 +7,7 @@
 #include <QAbstractTableModel>
 #include <QList>
 #include <QMap>
+#include <QSet>
 
 #include "shell/pages/general_data_page.h"
 #include "shell/ui/pages/page_widgets.h"
@@ -49,6 +50,9 @@ public:
     void AddSectionCommands(const QList<QAction*>& aActions);
     // The links to the climate windows follow whether they are wired.
     void UpdateClimateLinks();
+    // Fills the value lists that waited for the user's settlement list, reading the list
+    // first. A list editor runs it itself when the user first opens or steps through it.
+    void LoadChoices();
 
     TGeneralDataPageLogic& Logic() const { return m_logic; }
 
@@ -72,11 +76,14 @@ private:
     QWidget* CreateClimate();
     QWidget* CreateBuilding();
     void Filled();
+    void FillChoices(QComboBox* aCombo, const QString& aLink);
     void ParamEdited(const QString& aLink, const QString& aText);
     void SetValue(TGeneralDataPageLogic::TField aField, const QVariant& aValue);
 
     TGeneralDataPageLogic& m_logic;
     QMap<QString, QWidget*> m_params;
+    // The value lists that show their value alone until the settlement list is read.
+    QSet<QComboBox*> m_choicesWaiting;
     TSectionsModel* m_sections = nullptr;
     bool m_filling = false;
 };
