@@ -60,6 +60,27 @@ private:
     }
 };
 
+// A caption that wraps onto several lines: the form gives a label the height of its
+// one-line hint, which cut the tops and bottoms of a wrapped caption's glyphs ("Б" read
+// as "Ь"). The label asks for the height its text needs at the width it was given.
+class TWrappedCaption : public QLabel {
+public:
+    explicit TWrappedCaption(const QString& aText)
+        : QLabel(aText)
+    {
+        setWordWrap(true);
+    }
+
+protected:
+    void resizeEvent(QResizeEvent* aEvent) override
+    {
+        QLabel::resizeEvent(aEvent);
+        const int needed = heightForWidth(width());
+        if (needed > 0 && needed != minimumHeight())
+            setMinimumHeight(needed);
+    }
+};
+
 } // namespace
 
 // ---- Sections model -----------------------------------------------------------------
@@ -184,8 +205,7 @@ QWidget* TGeneralDataPageWidget::CreateClimate()
         m_params.insert(link, editor);
         const QString caption
             = param.unit.isEmpty() ? param.caption : param.caption + QStringLiteral(", ") + param.unit;
-        auto* label = new QLabel(caption);
-        label->setWordWrap(true);
+        auto* label = new TWrappedCaption(caption);
         label->setBuddy(editor);
         form->addRow(label, editor);
     }
