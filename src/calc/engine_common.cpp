@@ -68,6 +68,33 @@ int СложитьНагрузки(int a, int b, const QString& aЧто)
     return static_cast<int>(sum);
 }
 
+namespace {
+thread_local QString tСтрока;
+thread_local bool tСтрокаЗанята = false;
+} // namespace
+
+TСтрокаПротокола::TСтрокаПротокола()
+    : m_text(&m_own)
+{
+    if (!tСтрокаЗанята) {
+        tСтрокаЗанята = true;
+        m_shared = true;
+        m_text = &tСтрока;
+        m_text->truncate(0);
+    }
+}
+
+TСтрокаПротокола::~TСтрокаПротокола()
+{
+    if (!m_shared)
+        return;
+    tСтрокаЗанята = false;
+    // An unusually long line does not keep its room for the rest of the thread.
+    constexpr qsizetype kMaxKept = 1 << 14;
+    if (tСтрока.capacity() > kMaxKept)
+        tСтрока = QString();
+}
+
 QString СтрокаНеОпределено(const QString& aЧто)
 {
     return zorvan::Format(QStringLiteral("   %s не определено (деление на ноль), принято 0"), {aЧто});

@@ -5,10 +5,12 @@
 
 #include <QString>
 
+#include <initializer_list>
 #include <map>
 #include <memory>
 
 #include "model/model_interfaces.h"
+#include "platform/text_format.h"
 
 class TZorvanint;
 
@@ -29,6 +31,40 @@ int СложитьНагрузки(int a, int b, const QString& aЧто);
 // The protocol line of a value that came out as no finite number (a division by
 // zero on the way) and is taken as 0.
 QString СтрокаНеОпределено(const QString& aЧто);
+
+// A protocol line built in a text the thread keeps and reuses: a calculation writes
+// about forty lines per room, and the protocol copies each at once, so a line made
+// here costs no allocation once the text has grown. A line made while another is
+// being built (a nested call) gets a text of its own.
+class TСтрокаПротокола {
+public:
+    TСтрокаПротокола();
+    ~TСтрокаПротокола();
+    TСтрокаПротокола(const TСтрокаПротокола&) = delete;
+    TСтрокаПротокола& operator=(const TСтрокаПротокола&) = delete;
+
+    TСтрокаПротокола& operator<<(QStringView aText)
+    {
+        m_text->append(aText);
+        return *this;
+    }
+    TСтрокаПротокола& Format(const QString& aPattern, std::initializer_list<zorvan::FormatArg> aArgs)
+    {
+        zorvan::AppendFormat(*m_text, aPattern, aArgs);
+        return *this;
+    }
+    TСтрокаПротокола& FormatFloat(const QString& aPattern, double aValue)
+    {
+        zorvan::AppendFormatFloat(*m_text, aPattern, aValue);
+        return *this;
+    }
+    const QString& Text() const { return *m_text; }
+
+private:
+    QString* m_text;
+    QString m_own;
+    bool m_shared = false;
+};
 
 // The project's rounding rule applied to a heat in W, as the whole number it gives.
 int ОкруглитьПоПроекту(IПроект& aПроект, double aValue);

@@ -12,6 +12,7 @@
 
 using zorvan::ContainsStr;
 using zorvan::Format;
+using zorvan::calc::TСтрокаПротокола;
 
 namespace {
 
@@ -285,9 +286,13 @@ void TFencingCalc::Calc(
     }
     const float n = RabData.Поправка;
 
-    AddToProtocol(QStringLiteral("---> Ограждение: ") + zorvan::HtmlEscapeText(fИмя) + QStringLiteral(" (")
-        + zorvan::FormatFloat(QStringLiteral("0.0"), razmerA) + QStringLiteral("x")
-        + zorvan::FormatFloat(QStringLiteral("0.0"), razmerB) + QStringLiteral(")"));
+    {
+        TСтрокаПротокола line;
+        line << u"---> Ограждение: " << zorvan::HtmlEscapeText(fИмя) << u" (";
+        line.FormatFloat(QStringLiteral("0.0"), razmerA) << u"x";
+        line.FormatFloat(QStringLiteral("0.0"), razmerB) << u")";
+        AddToProtocol(line.Text());
+    }
 
     if (fВиды.покрытие)
         FFencingRez->SetОриентация(QString());
@@ -311,10 +316,12 @@ void TFencingCalc::Calc(
             area / ro * (tv - tn) * (1 + beta) * nn * надбавка4м, QStringLiteral("Трансмиссионные потери"));
     FFencingRez->SetПотериБезИнфильтрации(loss);
     AddToProtocol(
-        Format(QStringLiteral("(Б) трансмис.потери "
-                              "%2f(площадь) / %3f(Ro) * (%1f(tv) - (%1f(tn))) * (1 + %2f(beta)) * %2f(коэф.n) * "
-                              "%2f(надб.на высоту>4м) = %2f"),
-            {area, ro, tv, tn, beta, nn, надбавка4м, loss}));
+        TСтрокаПротокола()
+            .Format(QStringLiteral("(Б) трансмис.потери "
+                                   "%2f(площадь) / %3f(Ro) * (%1f(tv) - (%1f(tn))) * (1 + %2f(beta)) * %2f(коэф.n) * "
+                                   "%2f(надб.на высоту>4м) = %2f"),
+                {area, ro, tv, tn, beta, nn, надбавка4м, loss})
+            .Text());
 
     // Basements (floors at −0.6 m and below) and airtight constructions take in no air.
     FFencingRez->SetИнфильтрация(0);
@@ -352,28 +359,41 @@ void TFencingCalc::CalcBonuses(IПомещение* aПомещение)
             beta = 0.1;
         else if (facing({QStringLiteral("ЮВ"), QStringLiteral("З")}))
             beta = 0.05;
-        AddToProtocol(Format(QStringLiteral("Добавили надбавку b=%2.2f  на ориентацию света %s"), {beta, orientation}));
+        AddToProtocol(
+            TСтрокаПротокола()
+                .Format(QStringLiteral("Добавили надбавку b=%2.2f  на ориентацию света %s"), {beta, orientation})
+                .Text());
 
         const bool corner = externalWalls() > 1;
         if (project().GetТиповойПроект()) {
             beta = 0.08;
-            AddToProtocol(Format(QStringLiteral("Типовой проект. Добавили надбавку b=%2.2f"), {beta}));
+            AddToProtocol(
+                TСтрокаПротокола().Format(QStringLiteral("Типовой проект. Добавили надбавку b=%2.2f"), {beta}).Text());
             if (corner) {
                 beta = 0.13;
                 AddToProtocol(
-                    Format(QStringLiteral("Типовой проект. Добавили надбавку b=%2.2f для углового помещения"), {beta}));
+                    TСтрокаПротокола()
+                        .Format(
+                            QStringLiteral("Типовой проект. Добавили надбавку b=%2.2f для углового помещения"), {beta})
+                        .Text());
             }
             if (aПомещение
                 && (zorvan::ContainsText(aПомещение->GetTypeName(), QStringLiteral("ЖИЛ"))
                     || zorvan::ContainsText(aПомещение->GetName(), QStringLiteral("ЖИЛ")))) {
                 beta = 0.13;
                 AddToProtocol(
-                    Format(QStringLiteral("Типовой проект. Добавили надбавку b=%2.2f для жилого помещения"), {beta}));
+                    TСтрокаПротокола()
+                        .Format(
+                            QStringLiteral("Типовой проект. Добавили надбавку b=%2.2f для жилого помещения"), {beta})
+                        .Text());
             }
         } else if (corner) {
             beta += 0.05;
-            AddToProtocol(Format(
-                QStringLiteral("Добавили надбавку b=0.05 для углового помещения, получилась надбавка %2.2f"), {beta}));
+            AddToProtocol(TСтрокаПротокола()
+                              .Format(QStringLiteral(
+                                          "Добавили надбавку b=0.05 для углового помещения, получилась надбавка %2.2f"),
+                                  {beta})
+                              .Text());
         }
     }
     FFencingRez->SetНадбавки(beta);
@@ -400,13 +420,17 @@ void TFencingCalc::CalcDoorBonus(const QString& aНаименование)
             // An unreadable share of the second leaf leaves this door without its
             // surcharge; the rest of the building is still calculated.
             AddToProtocol(
-                Format(QStringLiteral("Не удалось прочитать процент второй створки двери в наименовании \"%s\", "
-                                      "надбавка на дверь не добавлена"),
-                    {zorvan::HtmlEscapeText(aНаименование)}));
+                TСтрокаПротокола()
+                    .Format(QStringLiteral("Не удалось прочитать процент второй створки двери в наименовании \"%s\", "
+                                           "надбавка на дверь не добавлена"),
+                        {zorvan::HtmlEscapeText(aНаименование)})
+                    .Text());
             return;
         }
         w = *percent / 100;
-        AddToProtocol(Format(QStringLiteral("Коэффициент для учета наличия второй створки двери, %2.2f"), {w}));
+        AddToProtocol(TСтрокаПротокола()
+                          .Format(QStringLiteral("Коэффициент для учета наличия второй створки двери, %2.2f"), {w})
+                          .Text());
     }
 
     // Every row of the table below names a door, a gate or a revolving door.
@@ -419,24 +443,32 @@ void TFencingCalc::CalcDoorBonus(const QString& aНаименование)
         const double value = old + w * aConstant * H;
         FFencingRez->SetНадбавки(value);
         AddToProtocol(
-            Format(QStringLiteral("Добавили надбавку на %s: %2.2f(коэф.учета второй ствроки) * %2.2f * %2.2f(высота до "
-                                  "шахты) + %2.2f(ранее посч.набавки) = %2.2f"),
-                {aText, w, aConstant, H, old, value}));
+            TСтрокаПротокола()
+                .Format(QStringLiteral(
+                            "Добавили надбавку на %s: %2.2f(коэф.учета второй ствроки) * %2.2f * %2.2f(высота до "
+                            "шахты) + %2.2f(ранее посч.набавки) = %2.2f"),
+                    {aText, w, aConstant, H, old, value})
+                .Text());
     };
     const auto gate = [&](const QString& aText, int aConstant) {
         const double value = old + w * aConstant;
         FFencingRez->SetНадбавки(value);
         AddToProtocol(
-            Format(QStringLiteral("Добавили надбавку на %s: %2.2f(коэф.учета второй ствроки) * %d + %2.2f(ранее "
-                                  "посч.набавки) = %2.2f"),
-                {aText, w, aConstant, old, value}));
+            TСтрокаПротокола()
+                .Format(QStringLiteral("Добавили надбавку на %s: %2.2f(коэф.учета второй ствроки) * %d + %2.2f(ранее "
+                                       "посч.набавки) = %2.2f"),
+                    {aText, w, aConstant, old, value})
+                .Text());
     };
 
     if (is(QStringLiteral("ДВЕР")) && is(QStringLiteral("ПОКУП"))) {
         const double value = old + 5;
         FFencingRez->SetНадбавки(value);
-        AddToProtocol(Format(
-            QStringLiteral("Добавили надбавку на дверь для покупателей, персонала, для примерочных:  %2.2f"), {value}));
+        AddToProtocol(TСтрокаПротокола()
+                          .Format(QStringLiteral(
+                                      "Добавили надбавку на дверь для покупателей, персонала, для примерочных:  %2.2f"),
+                              {value})
+                          .Text());
     } else if (is(QStringLiteral("ТРОЙНЫМ")) && is(QStringLiteral("ДВЕР")) && is(QStringLiteral("ТАМБ"))) {
         byHeight(QStringLiteral("наружную дверь с тройным тамбуром:"), 0.2);
     } else if (is(QStringLiteral("ДВОЙН")) && is(QStringLiteral("ДВЕР")) && is(QStringLiteral("ТАМБ"))) {
@@ -497,10 +529,13 @@ float TFencingCalc::CalcDeltaP(bool aПротокол, float h, float H, float �
     const float deltaP = static_cast<float>((static_cast<double>(H) - h) * γ + 0.5 * ρ * v2 * k * 1.4 - Pint);
     if (aПротокол)
         AddToProtocol(
-            Format(QStringLiteral("   DPI --> (%4.2f(ВысотаЗдания) - %4.2f(ВысотаОгр)) * %4.2f(gam) + 0,5 * %4.2f(Ro "
-                                  "ПлотнВозд) * %4.2f(СкорВетра ^2) * %4.2f(КоэфТеплоПотокаМестн) * 1,4(Сн-Сз) - "
-                                  "%4.2f(PINT)) = %4.2f Па"),
-                {H, h, γ, ρ, v2, k, Pint, deltaP}));
+            TСтрокаПротокола()
+                .Format(
+                    QStringLiteral("   DPI --> (%4.2f(ВысотаЗдания) - %4.2f(ВысотаОгр)) * %4.2f(gam) + 0,5 * %4.2f(Ro "
+                                   "ПлотнВозд) * %4.2f(СкорВетра ^2) * %4.2f(КоэфТеплоПотокаМестн) * 1,4(Сн-Сз) - "
+                                   "%4.2f(PINT)) = %4.2f Па"),
+                    {H, h, γ, ρ, v2, k, Pint, deltaP})
+                .Text());
     return deltaP;
 }
 
@@ -608,10 +643,13 @@ double TFencingCalc::GetGInfiltr(
     switch (fВиды.видИнфильтрации) {
     case 1:
         g1 = finiteOrZero(GInfiltrWindow(dp), QStringLiteral("Кол. инфильтрующегося воздуха"));
-        AddToProtocol(Format(
-            QStringLiteral("   Кол. инфильтрующегося воздуха для световых проёмов (1м2) --> (0.216 * %4.2f ^0.67 ) "
-                           "/ %4.2f =  %4.2f кг/(м2ч)"),
-            {std::fabs(dp), ru, g1}));
+        AddToProtocol(
+            TСтрокаПротокола()
+                .Format(QStringLiteral(
+                            "   Кол. инфильтрующегося воздуха для световых проёмов (1м2) --> (0.216 * %4.2f ^0.67 ) "
+                            "/ %4.2f =  %4.2f кг/(м2ч)"),
+                    {std::fabs(dp), ru, g1})
+                .Text());
         break;
     case 2: {
         const float deltaPTop = CalcDeltaP(true, static_cast<float>(aH - 0.5), static_cast<float>(aH),
@@ -623,9 +661,12 @@ double TFencingCalc::GetGInfiltr(
         else
             g1 = finiteOrZero(GInfiltrWall(dp, dpTop), QStringLiteral("Кол. инфильтрующегося воздуха"));
         AddToProtocol(
-            Format(QStringLiteral("   Кол. инфильтрующегося воздуха для непрозрачных проёмов (1м2) --> ((%4.2f(DP) / "
-                                  "%4.2f (DPпослед.этажа)) ^0.67) * %4.2f =  %4.2f кг/(м2ч)"),
-                {std::fabs(dp), dpTop, ru, g1}));
+            TСтрокаПротокола()
+                .Format(
+                    QStringLiteral("   Кол. инфильтрующегося воздуха для непрозрачных проёмов (1м2) --> ((%4.2f(DP) / "
+                                   "%4.2f (DPпослед.этажа)) ^0.67) * %4.2f =  %4.2f кг/(м2ч)"),
+                    {std::fabs(dp), dpTop, ru, g1})
+                .Text());
         break;
     }
     case 3:
@@ -633,23 +674,33 @@ double TFencingCalc::GetGInfiltr(
             AddToProtocol(QStringLiteral("   Перепад давления отрицательный, воздух через щель не проникает"));
         else
             g1 = finiteOrZero(GInfiltrSlot(dp), QStringLiteral("Кол. инфильтрующегося воздуха"));
-        AddToProtocol(Format(
-            QStringLiteral("   Кол. инфильтрующегося воздуха для щелей (1м2) --> 3456 * sqrt(%4.2f) =  %4.2f кг/(м2ч)"),
-            {dp, g1}));
+        AddToProtocol(
+            TСтрокаПротокола()
+                .Format(
+                    QStringLiteral(
+                        "   Кол. инфильтрующегося воздуха для щелей (1м2) --> 3456 * sqrt(%4.2f) =  %4.2f кг/(м2ч)"),
+                    {dp, g1})
+                .Text());
         break;
     case 4:
         g1 = GInfiltrJoint(dp, 10);
-        AddToProtocol(Format(
-            QStringLiteral("   Кол. инфильтрующегося воздуха для стыков (1м2) --> 0.5 * (%4.2f / %4.2f  ) =  %4.2f "
-                           "кг/(м2ч)"),
-            {dp, 10.0, g1}));
+        AddToProtocol(
+            TСтрокаПротокола()
+                .Format(QStringLiteral(
+                            "   Кол. инфильтрующегося воздуха для стыков (1м2) --> 0.5 * (%4.2f / %4.2f  ) =  %4.2f "
+                            "кг/(м2ч)"),
+                    {dp, 10.0, g1})
+                .Text());
         break;
     default:
         g1 = finiteOrZero(GInfiltrDoor(dp), QStringLiteral("Кол. инфильтрующегося воздуха"));
-        AddToProtocol(Format(
-            QStringLiteral("   Кол. инфильтрующегося воздуха для непрозрачных проёмов (двери, ворота)  (1м2) --> "
-                           "(0.216 * %4.2f ^0.5 ) / %4.2f =  %4.2f кг/(м2ч)"),
-            {std::fabs(dp), ru, g1}));
+        AddToProtocol(
+            TСтрокаПротокола()
+                .Format(QStringLiteral(
+                            "   Кол. инфильтрующегося воздуха для непрозрачных проёмов (двери, ворота)  (1м2) --> "
+                            "(0.216 * %4.2f ^0.5 ) / %4.2f =  %4.2f кг/(м2ч)"),
+                    {std::fabs(dp), ru, g1})
+                .Text());
         break;
     }
 
@@ -660,12 +711,17 @@ double TFencingCalc::GetGInfiltr(
     const double g = finiteOrZero(g1 * area, QStringLiteral("Кол. инфильтрующегося воздуха"));
 
     AddToProtocol(
-        Format(QStringLiteral("Расчётная высота %4.2f м. Средняя температура %4.2f °С Скорость ветра %4.2f м/с"),
-            {h, tn, aV}));
+        TСтрокаПротокола()
+            .Format(QStringLiteral("Расчётная высота %4.2f м. Средняя температура %4.2f °С Скорость ветра %4.2f м/с"),
+                {h, tn, aV})
+            .Text());
     AddToProtocol(
-        Format(QStringLiteral("Расчёт кол. воздуха проникающего через неплотности для ограждения %s %4.2f(через 1м2) "
-                              "*%4.2f(площадь) = %4.2f кг/(м2ч) "),
-            {zorvan::HtmlEscapeText(fИмяВерх), g1, area, g}));
+        TСтрокаПротокола()
+            .Format(
+                QStringLiteral("Расчёт кол. воздуха проникающего через неплотности для ограждения %s %4.2f(через 1м2) "
+                               "*%4.2f(площадь) = %4.2f кг/(м2ч) "),
+                {zorvan::HtmlEscapeText(fИмяВерх), g1, area, g})
+            .Text());
     FFencingRez->SetКолВоздИнфильт(g);
     return g;
 }
@@ -713,16 +769,21 @@ void TFencingCalc::CalcQInfiltr(const QString& aКоментарииПлотно
     if (!chemicalLaboratory()) {
         if (settings().GetУпрощенРасчётИнфильтр()) {
             q = 0.28 * g * (tv - tn) * k;
-            AddToProtocol(Format(
-                QStringLiteral("Qинф. "
-                               "0.28 * %2f(G) * (%1f(tv) - (%1f(tn))) * %2f(Коэф.влиян.встр.ветр.потока)=%2f Вт"),
-                {g, tv, tn, k, q}));
+            AddToProtocol(
+                TСтрокаПротокола()
+                    .Format(QStringLiteral(
+                                "Qинф. "
+                                "0.28 * %2f(G) * (%1f(tv) - (%1f(tn))) * %2f(Коэф.влиян.встр.ветр.потока)=%2f Вт"),
+                        {g, tv, tn, k, q})
+                    .Text());
         } else {
             q = 0.28 * g * aПлотность * (tv - tn) * k;
-            AddToProtocol(Format(QStringLiteral("(Б) Qинф. "
-                                                "0.28 * %2f(G) * %s * (%1f(tv) - (%1f(tсред))) * "
-                                                "%2f(Коэф.влиян.встр.тепл.потока)=%2f Вт"),
-                {g, aКоментарииПлотности, tv, tn, k, q}));
+            AddToProtocol(TСтрокаПротокола()
+                              .Format(QStringLiteral("(Б) Qинф. "
+                                                     "0.28 * %2f(G) * %s * (%1f(tv) - (%1f(tсред))) * "
+                                                     "%2f(Коэф.влиян.встр.тепл.потока)=%2f Вт"),
+                                  {g, aКоментарииПлотности, tv, tn, k, q})
+                              .Text());
         }
     } else {
         // Chemical laboratories: by the floor area and the number of storeys.
@@ -741,11 +802,14 @@ void TFencingCalc::CalcQInfiltr(const QString& aКоментарииПлотно
             area = razmerB;
         const double floorArea = fПомещение ? fПомещение->GetPloshPola() : 0;
         q = finiteOrZero(floorArea * pa * area * k / std::sqrt(ruCorrected), QStringLiteral("Qинф.хим.лаб."));
-        AddToProtocol(Format(
-            QStringLiteral("(Б) Qинф.хим.лаб."
-                           "%2.f(pa) * %2.f(площадь огр.) * %2.f(Коэф.влиян.встр.тепл.потока) * %2.f(площ.пола) / "
-                           "%2.f(p))) = %2.f Вт"),
-            {pa, area, k, floorArea, ruCorrected, q}));
+        AddToProtocol(
+            TСтрокаПротокола()
+                .Format(QStringLiteral(
+                            "(Б) Qинф.хим.лаб."
+                            "%2.f(pa) * %2.f(площадь огр.) * %2.f(Коэф.влиян.встр.тепл.потока) * %2.f(площ.пола) / "
+                            "%2.f(p))) = %2.f Вт"),
+                    {pa, area, k, floorArea, ruCorrected, q})
+                .Text());
     }
     FFencingRez->SetИнфильтрация(finiteOrZero(q, QStringLiteral("Qинф.")));
 }

@@ -8,6 +8,7 @@
 #include "platform/text_rules.h"
 
 using zorvan::Format;
+using zorvan::calc::TСтрокаПротокола;
 
 void TRoomCalc::Calc(std::shared_ptr<IПомещение> aПомещение, std::shared_ptr<IОбшиеРезультатыПом> aРезультат)
 {
@@ -30,8 +31,9 @@ void TRoomCalc::Calc(std::shared_ptr<IПомещение> aПомещение, s
     fRoomRez->SetПлощадьПола(Помещение->GetPloshPola());
 
     AddToProtocol(QStringLiteral("----->"));
-    AddToProtocol(QStringLiteral("Помещение: ") + zorvan::HtmlEscapeText(name) + QStringLiteral(" № ")
-        + zorvan::HtmlEscapeText(number));
+    AddToProtocol((TСтрокаПротокола() << u"Помещение: " << zorvan::HtmlEscapeText(name) << u" № "
+                                      << zorvan::HtmlEscapeText(number))
+                      .Text());
 
     // The given gains and losses copied above are cleared too: the room total sets
     // them again from the room.
@@ -72,11 +74,16 @@ double TRoomCalc::CalcQVentGiven(double aK, double aТемпНаруж)
         q = zorvan::calc::ОкруглитьПоПроекту(project, raw);
     else
         AddToProtocol(zorvan::calc::СтрокаНеОпределено(QStringLiteral("Qвент")));
-    AddToProtocol(Format(QStringLiteral(" Подогрев не компенсированного притока воздуха %6.1f м3/ч"), {L}));
-    AddToProtocol(Format(
-        QStringLiteral("--> Qвент = 0.28 * %3.1f(Объем возд.) * %s * (%3.1f(tв) - (%3.1f(tн))) * %2.1f(коэф.учета "
-                       "см.Параметры прогр)= %3.1f Вт"),
-        {L, fПлотностьКоментарии, tv, aТемпНаруж, aK, q}));
+    AddToProtocol(TСтрокаПротокола()
+                      .Format(QStringLiteral(" Подогрев не компенсированного притока воздуха %6.1f м3/ч"), {L})
+                      .Text());
+    AddToProtocol(
+        TСтрокаПротокола()
+            .Format(QStringLiteral(
+                        "--> Qвент = 0.28 * %3.1f(Объем возд.) * %s * (%3.1f(tв) - (%3.1f(tн))) * %2.1f(коэф.учета "
+                        "см.Параметры прогр)= %3.1f Вт"),
+                {L, fПлотностьКоментарии, tv, aТемпНаруж, aK, q})
+            .Text());
     return q;
 }
 
@@ -89,9 +96,12 @@ double TRoomCalc::CalcQVentFloor(double aQ, double aТемпНаруж)
     const double L = Помещение->GetObNeKomVozd();
     if (!zorvan::IsZero(L)) {
         AddToProtocol(
-            Format(QStringLiteral(
-                       "Задан вентилируемый объём воздуха %6.1f  м3/ч, объем воздуха с площади пола НЕ определяем !"),
-                {L}));
+            TСтрокаПротокола()
+                .Format(
+                    QStringLiteral(
+                        "Задан вентилируемый объём воздуха %6.1f  м3/ч, объем воздуха с площади пола НЕ определяем !"),
+                    {L})
+                .Text());
         return 0;
     }
     // This heat takes its own density from the mean of the inside and outside air.

@@ -16,6 +16,29 @@ constexpr quint32 kWide = 0x80000000U;
 // Cyrillic letters).
 constexpr char16_t kNarrowHigh = 0x0400 - 0x80;
 
+// Whether every character has a byte of its own: one pass without early exit, so
+// that the compiler checks many characters at a time.
+bool FitsInBytes(const char16_t* aText, qsizetype aLength)
+{
+    unsigned outside = 0;
+    for (qsizetype i = 0; i < aLength; ++i) {
+        const char16_t c = aText[i];
+        // Cyrillic letters lie 0x0400 above their byte's place among the ASCII ones.
+        const auto shifted = static_cast<char16_t>(c >= 0x80 ? c - 0x0400 : c);
+        outside |= shifted >= 0x80 ? 1U : 0U;
+    }
+    return outside == 0;
+}
+
+// The bytes of a line that FitsInBytes.
+void Narrow(const char16_t* __restrict aText, qsizetype aLength, char* __restrict aOut)
+{
+    for (qsizetype i = 0; i < aLength; ++i) {
+        const char16_t c = aText[i];
+        aOut[i] = static_cast<char>(c < 0x80 ? c : c - kNarrowHigh);
+    }
+}
+
 } // namespace
 
 int TZorvanProtocol::Add(QStringView aLine)
@@ -24,8 +47,8 @@ int TZorvanProtocol::Add(QStringView aLine)
         throw std::length_error("the protocol has too many lines or too long a line");
     const char16_t* text = aLine.utf16();
     const qsizetype length = aLine.size();
-    // Room for the line at two bytes per character; it is written at one first, in
-    // one pass that also finds whether every character fits in a byte.
+    // Room for the line at two bytes per character; it takes one when every
+    // character fits in a byte.
     if (FBlocks.empty() || FBlocks.back().Room - FUsed < 2 * length) {
         if (FNextBlock == 0)
             FNextBlock = kFirstBlock;
@@ -35,15 +58,11 @@ int TZorvanProtocol::Add(QStringView aLine)
         FUsed = 0;
     }
     char* at = FBlocks.back().Bytes.get() + FUsed;
-    unsigned outside = 0;
-    for (qsizetype i = 0; i < length; ++i) {
-        const char16_t c = text[i];
-        outside |= static_cast<unsigned>(c >= 0x80) & static_cast<unsigned>(static_cast<char16_t>(c - 0x0400) >= 0x80);
-        at[i] = static_cast<char>(c < 0x80 ? c : c - kNarrowHigh);
-    }
-    const bool wide = outside != 0;
+    const bool wide = !FitsInBytes(text, length);
     if (wide)
         std::memcpy(at, text, static_cast<size_t>(2 * length));
+    else
+        Narrow(text, length, at);
     const qsizetype bytes = wide ? 2 * length : length;
     FLines.push_back({static_cast<quint32>(FBlocks.size() - 1), static_cast<quint32>(length) | (wide ? kWide : 0)});
     FUsed += bytes;

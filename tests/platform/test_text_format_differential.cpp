@@ -9,6 +9,7 @@
 #include <QString>
 
 #include <bit>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -178,6 +179,46 @@ TEST(TextFormatDifferential, RandomLongDoublesPrintAsBefore)
     const std::size_t count = SampleSize() / 4;
     for (std::size_t i = 0; i < count; ++i)
         ASSERT_TRUE(SameTexts(sample.LongDouble(), difference)) << "long double " << difference;
+}
+
+} // namespace
+} // namespace zorvan
+
+namespace zorvan {
+namespace {
+
+// The double of a float's shortest decimal form, the way the digits give it.
+double ShortestByDigits(float value)
+{
+    char buffer[64];
+    const auto written = std::to_chars(buffer, buffer + sizeof buffer, value);
+    double result = static_cast<double>(value);
+    std::from_chars(buffer, written.ptr, result);
+    return result;
+}
+
+// ShortestAsDouble takes a shortcut for the usual values; it must give the very double
+// the digits give, for floats of every exponent (a stride through all of them, both
+// signs) and for the decimals of a few places that protocols are full of.
+TEST(TextFormatDifferential, FloatsReadAsTheirShortestDecimalForm)
+{
+    int mismatches = 0;
+    const auto check = [&mismatches](float value) {
+        const double quick = ShortestAsDouble(value);
+        const double digits = ShortestByDigits(value);
+        if (std::bit_cast<std::uint64_t>(quick) != std::bit_cast<std::uint64_t>(digits) && ++mismatches <= 5)
+            ADD_FAILURE() << "float " << value << ": " << quick << " instead of " << digits;
+    };
+    for (std::uint32_t bits = 0; bits < 0x7F800000U; bits += 4099) {
+        check(std::bit_cast<float>(bits));
+        check(-std::bit_cast<float>(bits));
+    }
+    for (const double scale : {1.0, 10.0, 100.0, 1000.0, 10000.0})
+        for (int k = -200000; k <= 200000; ++k)
+            check(static_cast<float>(k / scale));
+    for (const float edge : {1.0F, 10.0F, 1e6F, 0.1F, 1e-4F, 9.99999e-5F, 8388607.5F, 8388608.0F, 0.5F, 2.0F, 1024.0F})
+        check(edge);
+    EXPECT_EQ(mismatches, 0);
 }
 
 } // namespace
