@@ -82,7 +82,7 @@ void TZorvanTreeElement::Добавить(std::unique_ptr<TElement> AComponent)
         Root = this;
     AComponent->Parent = this;
     AComponent->Root = Root;
-    if (auto* node = dynamic_cast<TZorvanTreeElement*>(AComponent.get()); node && m_element && node->m_element) {
+    if (TZorvanTreeElement* node = AComponent->TreeNode(); node && m_element && node->m_element) {
         node->m_element->ZorvanProtocolStrategy = m_element->ZorvanProtocolStrategy;
         node->m_element->ZorvanShowMessage = m_element->ZorvanShowMessage;
         node->m_element->ZorvanSettings = m_element->ZorvanSettings;
@@ -250,7 +250,7 @@ void TZorvanTreeElement::childRemoved()
 
 TZorvanint* ElementOf(const TElement* aNode)
 {
-    const auto* node = dynamic_cast<const TZorvanTreeElement*>(aNode);
+    const TZorvanTreeElement* node = aNode ? aNode->TreeNode() : nullptr;
     return node ? node->ZorvanElement() : nullptr;
 }
 

@@ -9,6 +9,7 @@
 
 #include <QString>
 
+#include <cstddef>
 #include <memory>
 #include <vector>
 
@@ -18,6 +19,7 @@ class TPomeshenie;
 class TOgragdenie;
 
 class TElement;
+class TZorvanTreeElement;
 
 // Forward iteration over the children of a node, in their order.
 class TElementEnumerator {
@@ -58,6 +60,9 @@ public:
     virtual TElement* СписокПредПоследий() const = 0;
     virtual bool IsElementTrue(TElement* aElement) const;
     virtual TElement* GetItem(int aIndex) const;
+    // The node as a building-tree node, nullptr for any other kind: a cheaper question
+    // than a dynamic_cast on paths that visit every node.
+    virtual TZorvanTreeElement* TreeNode() const { return nullptr; }
 
     TElement* Items(int aIndex) const { return GetItem(aIndex); }
 };
@@ -80,6 +85,7 @@ public:
     TElement* СписокПредПоследий() const override;
     bool IsElementTrue(TElement* aElement) const override;
     TElement* GetItem(int aIndex) const override;
+    TZorvanTreeElement* TreeNode() const override { return const_cast<TZorvanTreeElement*>(this); }
     virtual bool IsEtaj() const;
     virtual bool IsPomeshenie() const;
     virtual bool IsOgragdenie() const;
@@ -95,6 +101,9 @@ public:
     // Takes every child out of this node without destroying it, to move a building
     // from one project to another; the children are left detached.
     std::vector<std::unique_ptr<TElement>> ИзвлечьВсе();
+
+    // Room for aCount children in all, for a reader that knows how many follow.
+    void ReserveChildren(std::size_t aCount) { m_children.reserve(aCount); }
 
     // The children in their order, for range-for walks.
     const std::vector<std::unique_ptr<TElement>>& Children() const { return m_children; }

@@ -70,6 +70,14 @@ void TZorvanBuildingElement::attachChildNode(std::unique_ptr<TElement> aNode)
         m_detachedChildren.push_back(std::move(aNode));
 }
 
+void TZorvanBuildingElement::ReserveChildren(std::size_t aCount)
+{
+    if (TZorvanTreeElement* node = Element ? Element->TreeNode() : nullptr)
+        node->ReserveChildren(aCount);
+    else
+        m_detachedChildren.reserve(aCount);
+}
+
 // ---- TEtaj -----------------------------------------------------------------------
 
 void TEtaj::SetNumber(int aValue)
@@ -286,10 +294,7 @@ void TPolRec::ClaerZone(int aNZone)
 
 // ---- TPomeshenie -----------------------------------------------------------------
 
-TPomeshenie::TPomeshenie()
-    : m_polRec(std::make_unique<TPolRec>())
-{
-}
+TPomeshenie::TPomeshenie() = default;
 
 TPomeshenie::~TPomeshenie()
 {
@@ -449,14 +454,14 @@ void TPomeshenie::СинхронизАвтоПол()
     for (TOgragdenie* enclosure : Ограждения()) {
         TOgragdenie** zone = nullptr;
         switch (enclosure->nOgr()) {
-        case 9001: zone = &m_polRec->Zone1; break;
-        case 9002: zone = &m_polRec->Zone2; break;
-        case 9003: zone = &m_polRec->Zone3; break;
-        case 9004: zone = &m_polRec->Zone4; break;
+        case 9001: zone = &m_polRec.Zone1; break;
+        case 9002: zone = &m_polRec.Zone2; break;
+        case 9003: zone = &m_polRec.Zone3; break;
+        case 9004: zone = &m_polRec.Zone4; break;
         default: continue;
         }
         *zone = enclosure;
-        enclosure->SetAllOgragKonstr(m_polRec->PolOgragKonstr());
+        enclosure->SetAllOgragKonstr(m_polRec.PolOgragKonstr());
     }
 }
 
@@ -557,7 +562,7 @@ TТипНазначениеПомещения TPomeshenie::ТипНазначе�
 
 bool TPomeshenie::IsNull() const
 {
-    return Ограждения().empty() && m_polRec->Zone1 == nullptr;
+    return Ограждения().empty() && m_polRec.Zone1 == nullptr;
 }
 
 // ---- TOgragdenie -----------------------------------------------------------------

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -28,6 +29,10 @@ QStringList TТипПомещенияR0();
 // Base of the building elements: keeps the nodes of children that were created
 // while this element had no node of its own, so they are neither lost nor leaked.
 class TZorvanBuildingElement : public TZorvanElement {
+public:
+    // Room for aCount child elements in all, for a reader that knows how many follow.
+    void ReserveChildren(std::size_t aCount);
+
 protected:
     // Gives aChild this element's protocol and message sinks, makes its node and adds
     // it under this element's node (or keeps it when there is none yet).
@@ -203,7 +208,7 @@ public:
     bool Check() const { return m_check; }
     void SetCheck(bool aValue);
     TEtaj* Etaj = nullptr;
-    TPolRec* PolRec() const { return m_polRec.get(); }
+    TPolRec* PolRec() const { return &m_polRec; }
     QString ТипДляЭенргопаспорта = QStringLiteral("Основная часть здания");
     int НомерСекции = 1;
     bool НужноОбновитьСписокОграждений = false;
@@ -290,7 +295,9 @@ private:
     quint16 m_tipN = 0;
     QString m_typeName;
     bool m_check = false;
-    std::unique_ptr<TPolRec> m_polRec;
+    // Part of the room itself: every room has one, and a separate allocation for each
+    // room made reading a large project slower for nothing.
+    mutable TPolRec m_polRec;
     std::shared_ptr<IПомещение> m_adapter;
 };
 

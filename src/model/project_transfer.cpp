@@ -1,5 +1,6 @@
 // Moving the building of one project object into another. A file is read into a fresh
 // project first; only a complete read replaces the open project, through this.
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -11,20 +12,28 @@
 
 namespace {
 
+template <class T> void assignIfOther(std::shared_ptr<T>& aTarget, const std::shared_ptr<T>& aValue)
+{
+    // Equal sinks (a project read with the receiver's own) cost no reference counting.
+    if (aTarget != aValue)
+        aTarget = aValue;
+}
+
 // Gives every element below aNode the receiving project's root, sinks and options.
 void rebind(const TZorvanTreeElement& aNode, TElement* aRoot, const TZorvanint& aProject)
 {
     for (const auto& child : aNode.Children()) {
         child->Root = aRoot;
-        const auto* node = dynamic_cast<const TZorvanTreeElement*>(child.get());
+        const TZorvanTreeElement* node = child->TreeNode();
         if (!node)
             continue;
         if (TZorvanint* element = node->ZorvanElement()) {
-            element->ZorvanProtocolStrategy = aProject.ZorvanProtocolStrategy;
-            element->ZorvanShowMessage = aProject.ZorvanShowMessage;
-            element->ZorvanSettings = aProject.ZorvanSettings;
+            assignIfOther(element->ZorvanProtocolStrategy, aProject.ZorvanProtocolStrategy);
+            assignIfOther(element->ZorvanShowMessage, aProject.ZorvanShowMessage);
+            assignIfOther(element->ZorvanSettings, aProject.ZorvanSettings);
         }
-        rebind(*node, aRoot, aProject);
+        if (!node->Children().empty())
+            rebind(*node, aRoot, aProject);
     }
 }
 
@@ -41,6 +50,7 @@ void TZorvan::ПринятьСодержимое(TZorvan& aSource)
     // The floor nodes move from the source's root to this one's; the root nodes stay
     // with their projects, since each root's element is its own project.
     std::vector<std::unique_ptr<TElement>> floors = aSource.m_floors->ИзвлечьВсе();
+    m_floors->ReserveChildren(floors.size());
     for (auto& node : floors) {
         if (TEtaj* floor = AsEtaj(node.get()))
             floor->Zorvan_Obj = this;

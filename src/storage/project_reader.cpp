@@ -432,6 +432,8 @@ void TProjectStorage::LoadLayersFromXML(const pugi::xml_node& aNode, TLayersB& a
 
 void TProjectStorage::ЗагрузитьЭтажиИзXML(const pugi::xml_node& aNode, TZorvan& aProject)
 {
+    aProject.Floors()->ReserveChildren(
+        aProject.Floors()->Children().size() + static_cast<std::size_t>(elementChildren(aNode)));
     forEachElement(aNode, [&](const pugi::xml_node& element) {
         TEtaj* etaj = aProject.ДобавитьЭтаж();
         ЗагрузитьЭтажИзXML(element, *etaj, aProject.AllOgragKonstr());
@@ -457,6 +459,7 @@ void TProjectStorage::ЗагрузитьЭтажИзXML(const pugi::xml_node& aN
     // cannot change while a file is read, and reading them is most of the cost of
     // numbering a room.
     aEtaj.AutoNumCheck();
+    aEtaj.ReserveChildren(static_cast<std::size_t>(elementChildren(aNode)));
     forEachElement(aNode, [&](const pugi::xml_node& element) {
         // A room that brings its number takes it below; only one without is numbered.
         TPomeshenie* room = aEtaj.AddNumbered(
@@ -544,6 +547,7 @@ void TProjectStorage::LoadPomeshenieFromXML(
     const pugi::xml_attribute section = attrs[kRoomНомерСекции];
     aPomeshenie.НомерСекции = section ? ReadAttribute<qint32>(section) : 1;
 
+    aPomeshenie.ReserveChildren(static_cast<std::size_t>(elementChildren(aNode)));
     forEachElement(aNode, [&](const pugi::xml_node& element) {
         TOgragdenie* enclosure = aPomeshenie.ДобавитьОграждение(0, aAllOgragKonstr);
         LoadOgragdenieFromXML(element, *enclosure);
@@ -630,6 +634,8 @@ void TProjectStorage::loadOgragdenie(const pugi::xml_node& aNode, TOgragdenie& a
         aOgragdenie.PopKoef = ReadAttribute<float>(a);
     if (const pugi::xml_attribute a = attrs[kEnclCheck])
         aOgragdenie.Check = ReadAttribute<bool>(a);
+    if (const qint64 openings = elementChildren(aNode))
+        aOgragdenie.ReserveChildren(static_cast<std::size_t>(openings));
     forEachElement(aNode, [&](const pugi::xml_node& element) {
         if (aDepth >= kMaxOpeningDepth)
             throw EZorvanException(
