@@ -82,12 +82,30 @@ void TZorvanTreeElement::Добавить(std::unique_ptr<TElement> AComponent)
         Root = this;
     AComponent->Parent = this;
     AComponent->Root = Root;
-    if (TZorvanTreeElement* node = AComponent->TreeNode(); node && m_element && node->m_element) {
-        node->m_element->ZorvanProtocolStrategy = m_element->ZorvanProtocolStrategy;
-        node->m_element->ZorvanShowMessage = m_element->ZorvanShowMessage;
-        node->m_element->ZorvanSettings = m_element->ZorvanSettings;
+    if (TZorvanTreeElement* node = AComponent->TreeNode()) {
+        if (m_element && node->m_element) {
+            const TZorvanint& sinks = m_element->SinksForChildren();
+            node->m_element->ZorvanProtocolStrategy = sinks.ZorvanProtocolStrategy;
+            node->m_element->ZorvanShowMessage = sinks.ZorvanShowMessage;
+            node->m_element->ZorvanSettings = sinks.ZorvanSettings;
+        }
+        node->shareRoot();
     }
     m_children.push_back(std::move(AComponent));
+}
+
+// Every node of a tree has its parent's root. A subtree added whole (a floor handed over
+// from another project, a node that had children before it was added) takes the new root
+// down to where the nodes already have it; below such a node the rest already agrees.
+void TZorvanTreeElement::shareRoot()
+{
+    for (const auto& child : m_children) {
+        if (child->Root == Root)
+            continue;
+        child->Root = Root;
+        if (TZorvanTreeElement* node = child->TreeNode())
+            node->shareRoot();
+    }
 }
 
 void TZorvanTreeElement::SetItem(int aIndex, std::unique_ptr<TElement> aValue)

@@ -111,6 +111,7 @@ public:
 private:
     int indexOf(const TElement* aElement) const;
     void childRemoved();
+    void shareRoot();
 
     std::vector<std::unique_ptr<TElement>> m_children;
     TZorvanint* m_element;
