@@ -74,6 +74,22 @@ TZorvanTreeElement::~TZorvanTreeElement()
         delete m_element;
 }
 
+void TZorvanTreeElement::bindInnerElement(TZorvanint* aElement)
+{
+    m_element = aElement;
+    m_ownsElement = false;
+    m_element->Element = this;
+}
+
+void TZorvanTreeElement::releaseBeforeInnerElement()
+{
+    // As for any node: the children go while this node's element still lives.
+    m_children.clear();
+    if (m_element && m_element->Element == this)
+        m_element->Element = nullptr;
+    m_element = nullptr;
+}
+
 void TZorvanTreeElement::Добавить(std::unique_ptr<TElement> AComponent)
 {
     if (!AComponent)

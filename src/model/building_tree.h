@@ -11,6 +11,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <utility>
 #include <vector>
 
 class TZorvanint;
@@ -108,6 +109,13 @@ public:
     // The children in their order, for range-for walks.
     const std::vector<std::unique_ptr<TElement>>& Children() const { return m_children; }
 
+protected:
+    // For a node that carries its element inside itself (TZorvanTreeNodeWith): binds the
+    // element once it is built, and lets go of the children and the element before the
+    // element is destroyed with the node.
+    void bindInnerElement(TZorvanint* aElement);
+    void releaseBeforeInnerElement();
+
 private:
     int indexOf(const TElement* aElement) const;
     void childRemoved();
@@ -116,6 +124,26 @@ private:
     std::vector<std::unique_ptr<TElement>> m_children;
     TZorvanint* m_element;
     bool m_ownsElement;
+};
+
+// A node and its model element in one allocation: a large building has tens of
+// thousands of them, and the element never leaves its node. Otherwise it is an ordinary
+// node that owns its element.
+template <class T> class TZorvanTreeNodeWith final : public TZorvanTreeElement {
+public:
+    template <class... Args>
+    explicit TZorvanTreeNodeWith(Args&&... aArgs)
+        : TZorvanTreeElement(nullptr, false)
+        , m_inner(std::forward<Args>(aArgs)...)
+    {
+        bindInnerElement(&m_inner);
+    }
+    ~TZorvanTreeNodeWith() override { releaseBeforeInnerElement(); }
+
+    T& Inner() { return m_inner; }
+
+private:
+    T m_inner;
 };
 
 // What a node holds, by its model element.

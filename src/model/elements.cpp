@@ -410,7 +410,13 @@ TOgragdenie* TPomeshenie::ДобавитьОграждение(std::unique_ptr<T
 TOgragdenie* TPomeshenie::ДобавитьОграждение(int aНомерКонструкций, TAllOgragKonstr* aAllOgragKonstr)
 {
     m_adapter.reset();
-    TOgragdenie* enclosure = ДобавитьОграждение(std::make_unique<TOgragdenie>(aAllOgragKonstr));
+    НужноОбновитьСписокОграждений = true;
+    TOgragdenie* enclosure = adoptNewChild<TOgragdenie>(
+        [this](TOgragdenie& aNew) {
+            aNew.Pomeshenie = this;
+            aNew.OgragdenieOwner = nullptr;
+        },
+        aAllOgragKonstr);
     enclosure->SetnOgr(aНомерКонструкций);
     return enclosure;
 }
@@ -649,10 +655,12 @@ std::shared_ptr<IОграждение> TOgragdenie::GetInterface()
 
 TOgragdenie* TOgragdenie::СоздатьПроем()
 {
-    auto opening = std::make_unique<TOgragdenie>(m_allOgragKonstr);
-    opening->OgragdenieOwner = this;
-    opening->Pomeshenie = Pomeshenie;
-    return adoptChild(std::move(opening));
+    return adoptNewChild<TOgragdenie>(
+        [this](TOgragdenie& aNew) {
+            aNew.OgragdenieOwner = this;
+            aNew.Pomeshenie = Pomeshenie;
+        },
+        m_allOgragKonstr);
 }
 
 void TOgragdenie::Assign(TOgragdenie& aSource)

@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "model/enumerations.h"
@@ -42,6 +43,18 @@ protected:
         child->ZorvanProtocolStrategy = ZorvanProtocolStrategy;
         child->ZorvanShowMessage = ZorvanShowMessage;
         attachChildNode(std::make_unique<TZorvanTreeElement>(aChild.release()));
+        return child;
+    }
+    // The same for a child made here, together with its node in one allocation;
+    // aPrepare sets it up before it is added.
+    template <class T, class Prepare, class... Args> T* adoptNewChild(Prepare&& aPrepare, Args&&... aArgs)
+    {
+        auto node = std::make_unique<TZorvanTreeNodeWith<T>>(std::forward<Args>(aArgs)...);
+        T* child = &node->Inner();
+        aPrepare(*child);
+        child->ZorvanProtocolStrategy = ZorvanProtocolStrategy;
+        child->ZorvanShowMessage = ZorvanShowMessage;
+        attachChildNode(std::move(node));
         return child;
     }
     void attachChildNode(std::unique_ptr<TElement> aNode);
