@@ -122,6 +122,14 @@ void TEtaj::loadNumberingSettings()
     KolSimNoerPomSpin = program::АвтонумПомЧислоЗнаковВНомПом.Find().value_or(KolSimNoerPomSpin);
 }
 
+void TEtaj::CopyNumberingSettings(const TEtaj& aSource)
+{
+    m_autoNumCheck = aSource.m_autoNumCheck;
+    InsertEtNumCheck = aSource.InsertEtNumCheck;
+    CharacterSelector = aSource.CharacterSelector;
+    KolSimNoerPomSpin = aSource.KolSimNoerPomSpin;
+}
+
 bool TEtaj::IsNull() const
 {
     for (const TPomeshenie* room : Помещения())

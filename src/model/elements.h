@@ -79,6 +79,9 @@ public:
 
     // Numbering of new rooms; reading AutoNumCheck reloads these from the settings.
     bool AutoNumCheck();
+    // Takes aSource's numbering settings as last read, for a reader that has read them
+    // once for the first floor of a file (they cannot change while it is read).
+    void CopyNumberingSettings(const TEtaj& aSource);
     bool InsertEtNumCheck = true;
     QString CharacterSelector;
     int KolSimNoerPomSpin = 3;

@@ -434,13 +434,29 @@ void TProjectStorage::ЗагрузитьЭтажиИзXML(const pugi::xml_node& 
 {
     aProject.Floors()->ReserveChildren(
         aProject.Floors()->Children().size() + static_cast<std::size_t>(elementChildren(aNode)));
+    // The numbering settings are read for the first floor and handed to the others:
+    // they cannot change while a file is read, and reading them is most of the cost of
+    // numbering a room.
+    const TEtaj* first = nullptr;
     forEachElement(aNode, [&](const pugi::xml_node& element) {
         TEtaj* etaj = aProject.ДобавитьЭтаж();
-        ЗагрузитьЭтажИзXML(element, *etaj, aProject.AllOgragKonstr());
+        if (first)
+            etaj->CopyNumberingSettings(*first);
+        else
+            etaj->AutoNumCheck();
+        first = first ? first : etaj;
+        loadFloor(element, *etaj, aProject.AllOgragKonstr());
     });
 }
 
 void TProjectStorage::ЗагрузитьЭтажИзXML(const pugi::xml_node& aNode, TEtaj& aEtaj, TAllOgragKonstr* aAllOgragKonstr)
+{
+    // The numbering settings are read once for the floor, not once for each room.
+    aEtaj.AutoNumCheck();
+    loadFloor(aNode, aEtaj, aAllOgragKonstr);
+}
+
+void TProjectStorage::loadFloor(const pugi::xml_node& aNode, TEtaj& aEtaj, TAllOgragKonstr* aAllOgragKonstr)
 {
     FAttrNode = aNode;
     {
@@ -455,10 +471,6 @@ void TProjectStorage::ЗагрузитьЭтажИзXML(const pugi::xml_node& aN
         if (attrs.Has("Hight"))
             aEtaj.Height = attrs.Read<float>("Hight");
     }
-    // The numbering settings are read once for the floor, not once for each room: they
-    // cannot change while a file is read, and reading them is most of the cost of
-    // numbering a room.
-    aEtaj.AutoNumCheck();
     aEtaj.ReserveChildren(static_cast<std::size_t>(elementChildren(aNode)));
     forEachElement(aNode, [&](const pugi::xml_node& element) {
         // A room that brings its number takes it below; only one without is numbered.
