@@ -74,6 +74,22 @@ TZorvanTreeElement::~TZorvanTreeElement()
         delete m_element;
 }
 
+void TZorvanTreeElement::bindInnerElement(TZorvanint* aElement)
+{
+    m_element = aElement;
+    m_ownsElement = false;
+    m_element->Element = this;
+}
+
+void TZorvanTreeElement::releaseBeforeInnerElement()
+{
+    // As for any node: the children go while this node's element still lives.
+    m_children.clear();
+    if (m_element && m_element->Element == this)
+        m_element->Element = nullptr;
+    m_element = nullptr;
+}
+
 void TZorvanTreeElement::Добавить(std::unique_ptr<TElement> AComponent)
 {
     if (!AComponent)
@@ -82,12 +98,30 @@ void TZorvanTreeElement::Добавить(std::unique_ptr<TElement> AComponent)
         Root = this;
     AComponent->Parent = this;
     AComponent->Root = Root;
-    if (auto* node = dynamic_cast<TZorvanTreeElement*>(AComponent.get()); node && m_element && node->m_element) {
-        node->m_element->ZorvanProtocolStrategy = m_element->ZorvanProtocolStrategy;
-        node->m_element->ZorvanShowMessage = m_element->ZorvanShowMessage;
-        node->m_element->ZorvanSettings = m_element->ZorvanSettings;
+    if (TZorvanTreeElement* node = AComponent->TreeNode()) {
+        if (m_element && node->m_element) {
+            const TZorvanint& sinks = m_element->SinksForChildren();
+            node->m_element->ZorvanProtocolStrategy = sinks.ZorvanProtocolStrategy;
+            node->m_element->ZorvanShowMessage = sinks.ZorvanShowMessage;
+            node->m_element->ZorvanSettings = sinks.ZorvanSettings;
+        }
+        node->shareRoot();
     }
     m_children.push_back(std::move(AComponent));
+}
+
+// Every node of a tree has its parent's root. A subtree added whole (a floor handed over
+// from another project, a node that had children before it was added) takes the new root
+// down to where the nodes already have it; below such a node the rest already agrees.
+void TZorvanTreeElement::shareRoot()
+{
+    for (const auto& child : m_children) {
+        if (child->Root == Root)
+            continue;
+        child->Root = Root;
+        if (TZorvanTreeElement* node = child->TreeNode())
+            node->shareRoot();
+    }
 }
 
 void TZorvanTreeElement::SetItem(int aIndex, std::unique_ptr<TElement> aValue)
@@ -250,7 +284,7 @@ void TZorvanTreeElement::childRemoved()
 
 TZorvanint* ElementOf(const TElement* aNode)
 {
-    const auto* node = dynamic_cast<const TZorvanTreeElement*>(aNode);
+    const TZorvanTreeElement* node = aNode ? aNode->TreeNode() : nullptr;
     return node ? node->ZorvanElement() : nullptr;
 }
 

@@ -9,7 +9,9 @@
 
 #include <QString>
 
+#include <cstddef>
 #include <memory>
+#include <utility>
 #include <vector>
 
 class TZorvanint;
@@ -18,6 +20,7 @@ class TPomeshenie;
 class TOgragdenie;
 
 class TElement;
+class TZorvanTreeElement;
 
 // Forward iteration over the children of a node, in their order.
 class TElementEnumerator {
@@ -58,6 +61,9 @@ public:
     virtual TElement* СписокПредПоследий() const = 0;
     virtual bool IsElementTrue(TElement* aElement) const;
     virtual TElement* GetItem(int aIndex) const;
+    // The node as a building-tree node, nullptr for any other kind: a cheaper question
+    // than a dynamic_cast on paths that visit every node.
+    virtual TZorvanTreeElement* TreeNode() const { return nullptr; }
 
     TElement* Items(int aIndex) const { return GetItem(aIndex); }
 };
@@ -80,6 +86,7 @@ public:
     TElement* СписокПредПоследий() const override;
     bool IsElementTrue(TElement* aElement) const override;
     TElement* GetItem(int aIndex) const override;
+    TZorvanTreeElement* TreeNode() const override { return const_cast<TZorvanTreeElement*>(this); }
     virtual bool IsEtaj() const;
     virtual bool IsPomeshenie() const;
     virtual bool IsOgragdenie() const;
@@ -96,16 +103,47 @@ public:
     // from one project to another; the children are left detached.
     std::vector<std::unique_ptr<TElement>> ИзвлечьВсе();
 
+    // Room for aCount children in all, for a reader that knows how many follow.
+    void ReserveChildren(std::size_t aCount) { m_children.reserve(aCount); }
+
     // The children in their order, for range-for walks.
     const std::vector<std::unique_ptr<TElement>>& Children() const { return m_children; }
+
+protected:
+    // For a node that carries its element inside itself (TZorvanTreeNodeWith): binds the
+    // element once it is built, and lets go of the children and the element before the
+    // element is destroyed with the node.
+    void bindInnerElement(TZorvanint* aElement);
+    void releaseBeforeInnerElement();
 
 private:
     int indexOf(const TElement* aElement) const;
     void childRemoved();
+    void shareRoot();
 
     std::vector<std::unique_ptr<TElement>> m_children;
     TZorvanint* m_element;
     bool m_ownsElement;
+};
+
+// A node and its model element in one allocation: a large building has tens of
+// thousands of them, and the element never leaves its node. Otherwise it is an ordinary
+// node that owns its element.
+template <class T> class TZorvanTreeNodeWith final : public TZorvanTreeElement {
+public:
+    template <class... Args>
+    explicit TZorvanTreeNodeWith(Args&&... aArgs)
+        : TZorvanTreeElement(nullptr, false)
+        , m_inner(std::forward<Args>(aArgs)...)
+    {
+        bindInnerElement(&m_inner);
+    }
+    ~TZorvanTreeNodeWith() override { releaseBeforeInnerElement(); }
+
+    T& Inner() { return m_inner; }
+
+private:
+    T m_inner;
 };
 
 // What a node holds, by its model element.

@@ -70,6 +70,14 @@ void TZorvanBuildingElement::attachChildNode(std::unique_ptr<TElement> aNode)
         m_detachedChildren.push_back(std::move(aNode));
 }
 
+void TZorvanBuildingElement::ReserveChildren(std::size_t aCount)
+{
+    if (TZorvanTreeElement* node = Element ? Element->TreeNode() : nullptr)
+        node->ReserveChildren(aCount);
+    else
+        m_detachedChildren.reserve(aCount);
+}
+
 // ---- TEtaj -----------------------------------------------------------------------
 
 void TEtaj::SetNumber(int aValue)
@@ -112,6 +120,14 @@ void TEtaj::loadNumberingSettings()
     InsertEtNumCheck = program::АвтонумПомВставНомерЭтажа.Find().value_or(InsertEtNumCheck);
     CharacterSelector = program::АвтонумПомРаздНомЭтажаНомПом.Find().value_or(CharacterSelector);
     KolSimNoerPomSpin = program::АвтонумПомЧислоЗнаковВНомПом.Find().value_or(KolSimNoerPomSpin);
+}
+
+void TEtaj::CopyNumberingSettings(const TEtaj& aSource)
+{
+    m_autoNumCheck = aSource.m_autoNumCheck;
+    InsertEtNumCheck = aSource.InsertEtNumCheck;
+    CharacterSelector = aSource.CharacterSelector;
+    KolSimNoerPomSpin = aSource.KolSimNoerPomSpin;
 }
 
 bool TEtaj::IsNull() const
@@ -286,10 +302,7 @@ void TPolRec::ClaerZone(int aNZone)
 
 // ---- TPomeshenie -----------------------------------------------------------------
 
-TPomeshenie::TPomeshenie()
-    : m_polRec(std::make_unique<TPolRec>())
-{
-}
+TPomeshenie::TPomeshenie() = default;
 
 TPomeshenie::~TPomeshenie()
 {
@@ -405,7 +418,13 @@ TOgragdenie* TPomeshenie::ДобавитьОграждение(std::unique_ptr<T
 TOgragdenie* TPomeshenie::ДобавитьОграждение(int aНомерКонструкций, TAllOgragKonstr* aAllOgragKonstr)
 {
     m_adapter.reset();
-    TOgragdenie* enclosure = ДобавитьОграждение(std::make_unique<TOgragdenie>(aAllOgragKonstr));
+    НужноОбновитьСписокОграждений = true;
+    TOgragdenie* enclosure = adoptNewChild<TOgragdenie>(
+        [this](TOgragdenie& aNew) {
+            aNew.Pomeshenie = this;
+            aNew.OgragdenieOwner = nullptr;
+        },
+        aAllOgragKonstr);
     enclosure->SetnOgr(aНомерКонструкций);
     return enclosure;
 }
@@ -449,14 +468,14 @@ void TPomeshenie::СинхронизАвтоПол()
     for (TOgragdenie* enclosure : Ограждения()) {
         TOgragdenie** zone = nullptr;
         switch (enclosure->nOgr()) {
-        case 9001: zone = &m_polRec->Zone1; break;
-        case 9002: zone = &m_polRec->Zone2; break;
-        case 9003: zone = &m_polRec->Zone3; break;
-        case 9004: zone = &m_polRec->Zone4; break;
+        case 9001: zone = &m_polRec.Zone1; break;
+        case 9002: zone = &m_polRec.Zone2; break;
+        case 9003: zone = &m_polRec.Zone3; break;
+        case 9004: zone = &m_polRec.Zone4; break;
         default: continue;
         }
         *zone = enclosure;
-        enclosure->SetAllOgragKonstr(m_polRec->PolOgragKonstr());
+        enclosure->SetAllOgragKonstr(m_polRec.PolOgragKonstr());
     }
 }
 
@@ -557,7 +576,7 @@ TТипНазначениеПомещения TPomeshenie::ТипНазначе�
 
 bool TPomeshenie::IsNull() const
 {
-    return Ограждения().empty() && m_polRec->Zone1 == nullptr;
+    return Ограждения().empty() && m_polRec.Zone1 == nullptr;
 }
 
 // ---- TOgragdenie -----------------------------------------------------------------
@@ -644,10 +663,12 @@ std::shared_ptr<IОграждение> TOgragdenie::GetInterface()
 
 TOgragdenie* TOgragdenie::СоздатьПроем()
 {
-    auto opening = std::make_unique<TOgragdenie>(m_allOgragKonstr);
-    opening->OgragdenieOwner = this;
-    opening->Pomeshenie = Pomeshenie;
-    return adoptChild(std::move(opening));
+    return adoptNewChild<TOgragdenie>(
+        [this](TOgragdenie& aNew) {
+            aNew.OgragdenieOwner = this;
+            aNew.Pomeshenie = Pomeshenie;
+        },
+        m_allOgragKonstr);
 }
 
 void TOgragdenie::Assign(TOgragdenie& aSource)

@@ -6,8 +6,10 @@
 #include <QString>
 #include <QStringList>
 
+#include <cstddef>
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "model/enumerations.h"
@@ -28,6 +30,10 @@ QStringList TТипПомещенияR0();
 // Base of the building elements: keeps the nodes of children that were created
 // while this element had no node of its own, so they are neither lost nor leaked.
 class TZorvanBuildingElement : public TZorvanElement {
+public:
+    // Room for aCount child elements in all, for a reader that knows how many follow.
+    void ReserveChildren(std::size_t aCount);
+
 protected:
     // Gives aChild this element's protocol and message sinks, makes its node and adds
     // it under this element's node (or keeps it when there is none yet).
@@ -37,6 +43,18 @@ protected:
         child->ZorvanProtocolStrategy = ZorvanProtocolStrategy;
         child->ZorvanShowMessage = ZorvanShowMessage;
         attachChildNode(std::make_unique<TZorvanTreeElement>(aChild.release()));
+        return child;
+    }
+    // The same for a child made here, together with its node in one allocation;
+    // aPrepare sets it up before it is added.
+    template <class T, class Prepare, class... Args> T* adoptNewChild(Prepare&& aPrepare, Args&&... aArgs)
+    {
+        auto node = std::make_unique<TZorvanTreeNodeWith<T>>(std::forward<Args>(aArgs)...);
+        T* child = &node->Inner();
+        aPrepare(*child);
+        child->ZorvanProtocolStrategy = ZorvanProtocolStrategy;
+        child->ZorvanShowMessage = ZorvanShowMessage;
+        attachChildNode(std::move(node));
         return child;
     }
     void attachChildNode(std::unique_ptr<TElement> aNode);
@@ -61,6 +79,9 @@ public:
 
     // Numbering of new rooms; reading AutoNumCheck reloads these from the settings.
     bool AutoNumCheck();
+    // Takes aSource's numbering settings as last read, for a reader that has read them
+    // once for the first floor of a file (they cannot change while it is read).
+    void CopyNumberingSettings(const TEtaj& aSource);
     bool InsertEtNumCheck = true;
     QString CharacterSelector;
     int KolSimNoerPomSpin = 3;
@@ -203,7 +224,7 @@ public:
     bool Check() const { return m_check; }
     void SetCheck(bool aValue);
     TEtaj* Etaj = nullptr;
-    TPolRec* PolRec() const { return m_polRec.get(); }
+    TPolRec* PolRec() const { return &m_polRec; }
     QString ТипДляЭенргопаспорта = QStringLiteral("Основная часть здания");
     int НомерСекции = 1;
     bool НужноОбновитьСписокОграждений = false;
@@ -290,7 +311,9 @@ private:
     quint16 m_tipN = 0;
     QString m_typeName;
     bool m_check = false;
-    std::unique_ptr<TPolRec> m_polRec;
+    // Part of the room itself: every room has one, and a separate allocation for each
+    // room made reading a large project slower for nothing.
+    mutable TPolRec m_polRec;
     std::shared_ptr<IПомещение> m_adapter;
 };
 

@@ -6,24 +6,28 @@
 // EZorvanException instead.
 
 #include <memory>
+#include <mutex>
 
 #include "model/exception.h"
 
+// The token is made when the first adapter watches the object: most model objects (the
+// rooms and enclosures of a large project read from a file) are never watched, and one
+// allocation less for each of them is a good part of building the model.
 class TModelLife {
 public:
-    TModelLife()
-        : m_token(std::make_shared<char>(0))
-    {
-    }
-    TModelLife(const TModelLife&)
-        : TModelLife()
-    {
-    }
+    TModelLife() = default;
+    // A copy is another object with a life of its own.
+    TModelLife(const TModelLife&) { }
     TModelLife& operator=(const TModelLife&) { return *this; }
-    std::weak_ptr<void> watch() const { return m_token; }
+    std::weak_ptr<void> watch() const
+    {
+        std::call_once(m_made, [this] { m_token = std::make_shared<char>(0); });
+        return m_token;
+    }
 
 private:
-    std::shared_ptr<char> m_token;
+    mutable std::once_flag m_made;
+    mutable std::shared_ptr<char> m_token;
 };
 
 template <class T> class TModelRef {

@@ -126,8 +126,8 @@ TEtaj* TZorvan::ДобавитьЭтаж()
         floor->SetOtmetka(0);
     }
     floor->Zorvan_Obj = this;
-    floor->ZorvanProtocolStrategy = ZorvanProtocolStrategy;
-    floor->ZorvanShowMessage = ZorvanShowMessage;
+    floor->ZorvanProtocolStrategy = SinksForChildren().ZorvanProtocolStrategy;
+    floor->ZorvanShowMessage = SinksForChildren().ZorvanShowMessage;
     TEtaj* result = floor.get();
     m_floors->Добавить(std::make_unique<TZorvanTreeElement>(floor.release()));
     return result;
@@ -367,6 +367,7 @@ void TZorvan_Obj::RestoreFromString(const QString& aData)
     // The text is read into a project of its own, so a snapshot that cannot be read
     // leaves this project exactly as it was; only a complete read replaces it.
     TZorvan_Obj fresh(nullptr, nullptr);
+    fresh.СтроитьДля(*this);
     codec->RestoreFromString(fresh, aData);
     Clear();
     ПринятьСодержимое(fresh);

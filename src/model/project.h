@@ -38,6 +38,9 @@ public:
 
     // Called by this element's node after one of its child nodes was removed.
     virtual void ChildNodeRemoved() { }
+    // The sinks and options a child added below this element takes: this element's own,
+    // except for a project that is being filled for another (TZorvan::СтроитьДля).
+    virtual const TZorvanint& SinksForChildren() const { return *this; }
 
     const TModelLife& Life() const { return m_life; }
 
@@ -151,6 +154,13 @@ public:
     // adapters, window state, file name and folder. aSource is left with this project's
     // former catalogue and sections and no floors.
     void ПринятьСодержимое(TZorvan& aSource);
+    // Prepares an empty project that is about to be filled (by a reader) and then handed
+    // over to aReceiver with ПринятьСодержимое: the elements added from now on are made as
+    // aReceiver's (its root node, sinks and options), so the handover does not have to
+    // walk the whole building to re-address them. This project itself keeps its own
+    // sinks: nothing done to it while it is filled reaches aReceiver's protocol.
+    void СтроитьДля(const TZorvan& aReceiver);
+    const TZorvanint& SinksForChildren() const override;
 
 private:
     void resetWindCoefficient() { m_kVlianVstrPot = 0; }
@@ -164,6 +174,10 @@ private:
     std::unique_ptr<TAllOgragKonstr> m_allOgragKonstr;
     std::unique_ptr<TFullKlimData> m_fullKlimData;
     std::unique_ptr<TZorvanTreeElement> m_floors;
+
+    // Set by СтроитьДля: the receiver, and its sinks and options as the elements take them.
+    const TZorvan* m_receiver = nullptr;
+    std::unique_ptr<TZorvanint> m_receiverSinks;
 
     std::shared_ptr<IПроект> m_projectIntf;
     std::shared_ptr<IКлиматология> m_climateIntf;

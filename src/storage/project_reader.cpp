@@ -432,13 +432,31 @@ void TProjectStorage::LoadLayersFromXML(const pugi::xml_node& aNode, TLayersB& a
 
 void TProjectStorage::ЗагрузитьЭтажиИзXML(const pugi::xml_node& aNode, TZorvan& aProject)
 {
+    aProject.Floors()->ReserveChildren(
+        aProject.Floors()->Children().size() + static_cast<std::size_t>(elementChildren(aNode)));
+    // The numbering settings are read for the first floor and handed to the others:
+    // they cannot change while a file is read, and reading them is most of the cost of
+    // numbering a room.
+    const TEtaj* first = nullptr;
     forEachElement(aNode, [&](const pugi::xml_node& element) {
         TEtaj* etaj = aProject.ДобавитьЭтаж();
-        ЗагрузитьЭтажИзXML(element, *etaj, aProject.AllOgragKonstr());
+        if (first)
+            etaj->CopyNumberingSettings(*first);
+        else
+            etaj->AutoNumCheck();
+        first = first ? first : etaj;
+        loadFloor(element, *etaj, aProject.AllOgragKonstr());
     });
 }
 
 void TProjectStorage::ЗагрузитьЭтажИзXML(const pugi::xml_node& aNode, TEtaj& aEtaj, TAllOgragKonstr* aAllOgragKonstr)
+{
+    // The numbering settings are read once for the floor, not once for each room.
+    aEtaj.AutoNumCheck();
+    loadFloor(aNode, aEtaj, aAllOgragKonstr);
+}
+
+void TProjectStorage::loadFloor(const pugi::xml_node& aNode, TEtaj& aEtaj, TAllOgragKonstr* aAllOgragKonstr)
 {
     FAttrNode = aNode;
     {
@@ -453,10 +471,7 @@ void TProjectStorage::ЗагрузитьЭтажИзXML(const pugi::xml_node& aN
         if (attrs.Has("Hight"))
             aEtaj.Height = attrs.Read<float>("Hight");
     }
-    // The numbering settings are read once for the floor, not once for each room: they
-    // cannot change while a file is read, and reading them is most of the cost of
-    // numbering a room.
-    aEtaj.AutoNumCheck();
+    aEtaj.ReserveChildren(static_cast<std::size_t>(elementChildren(aNode)));
     forEachElement(aNode, [&](const pugi::xml_node& element) {
         // A room that brings its number takes it below; only one without is numbered.
         TPomeshenie* room = aEtaj.AddNumbered(
@@ -544,6 +559,7 @@ void TProjectStorage::LoadPomeshenieFromXML(
     const pugi::xml_attribute section = attrs[kRoomНомерСекции];
     aPomeshenie.НомерСекции = section ? ReadAttribute<qint32>(section) : 1;
 
+    aPomeshenie.ReserveChildren(static_cast<std::size_t>(elementChildren(aNode)));
     forEachElement(aNode, [&](const pugi::xml_node& element) {
         TOgragdenie* enclosure = aPomeshenie.ДобавитьОграждение(0, aAllOgragKonstr);
         LoadOgragdenieFromXML(element, *enclosure);
@@ -630,6 +646,8 @@ void TProjectStorage::loadOgragdenie(const pugi::xml_node& aNode, TOgragdenie& a
         aOgragdenie.PopKoef = ReadAttribute<float>(a);
     if (const pugi::xml_attribute a = attrs[kEnclCheck])
         aOgragdenie.Check = ReadAttribute<bool>(a);
+    if (const qint64 openings = elementChildren(aNode))
+        aOgragdenie.ReserveChildren(static_cast<std::size_t>(openings));
     forEachElement(aNode, [&](const pugi::xml_node& element) {
         if (aDepth >= kMaxOpeningDepth)
             throw EZorvanException(

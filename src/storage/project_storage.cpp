@@ -193,6 +193,7 @@ void TProjectStorage::loadTransaction(TProjectFileFormat aFormat, const QString&
     // the whole file has been read.
     TZorvan_Obj fresh(nullptr, nullptr);
     TZorvan_Obj* const target = FData;
+    fresh.СтроитьДля(*target);
     const int previousVersion = FVer;
     bool read = false;
     QString reason;

@@ -145,6 +145,8 @@ private:
     bool readFormat(TProjectFileFormat aFormat, const QByteArray& aBytes);
     // The whole file, bounded by kInflateLimit.
     static QByteArray readProjectFile(const QString& aFileName);
+    // A floor's rooms and values, its numbering settings already in place.
+    void loadFloor(const pugi::xml_node& aNode, TEtaj& aEtaj, TAllOgragKonstr* aAllOgragKonstr);
     void loadPolRec(const pugi::xml_node& aNode, TPomeshenie& aPomeshenie);
     void loadOgragdenie(const pugi::xml_node& aNode, TOgragdenie& aOgragdenie, int aDepth);
 

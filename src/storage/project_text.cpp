@@ -71,6 +71,7 @@ void TProjectStorage::SetXML(const QString& Xml)
     // The text is read into a project of its own; the storage's project is replaced
     // only once the whole text has been read.
     TZorvan_Obj fresh(nullptr, nullptr);
+    fresh.СтроитьДля(*FData);
     const int previousVersion = FVer;
     if (const std::optional<QString> reason = readText(*this, fresh, Xml)) {
         FVer = previousVersion;

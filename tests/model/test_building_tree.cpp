@@ -90,6 +90,22 @@ TEST(BuildingTree, RootAndParentAfterAdding)
     EXPECT_EQ(t.root.СписокCount(), 1);
 }
 
+TEST(BuildingTree, ASubtreeAddedWholeTakesTheNewRootAllTheWayDown)
+{
+    Tree t;
+    auto branch = std::make_unique<TZorvanTreeElement>(new CountedElement(&t.destroyed));
+    auto* child = t.add(branch.get());
+    auto* grandchild = t.add(child);
+    ASSERT_EQ(grandchild->Root, branch.get());
+
+    TZorvanTreeElement* top = branch.get();
+    t.add(&t.root);
+    t.root.Добавить(std::move(branch));
+    for (const TElement* node : {static_cast<const TElement*>(top), static_cast<const TElement*>(child),
+             static_cast<const TElement*>(grandchild)})
+        EXPECT_EQ(node->Root, &t.root);
+}
+
 TEST(BuildingTree, MovesSwapNeighboursAndStopAtTheEnds)
 {
     Tree t;

@@ -96,6 +96,40 @@ TEST_F(ProjectTransferTest, MovedElementsAnswerToTheReceivingProject)
     EXPECT_TRUE(receiver->Этажи().empty());
 }
 
+// A project filled for the receiver (as every load does) is handed over without a walk
+// through its building; what the receiver changed in between must still reach every element.
+TEST_F(ProjectTransferTest, AProjectFilledForTheReceiverAnswersToIt)
+{
+    for (const bool messagesChanged : {false, true}) {
+        SCOPED_TRACE(messagesChanged ? "the receiver's messages changed meanwhile" : "as filled");
+        TZorvan_Obj source(nullptr, nullptr);
+        source.СтроитьДля(*receiver);
+        TEtaj* floor = source.ДобавитьЭтаж();
+        TPomeshenie* room = floor->СоздатьПомещение();
+        TOgragdenie* wall = room->ДобавитьОграждение(0, source.AllOgragKonstr());
+        TOgragdenie* window = wall->СоздатьПроем();
+        EXPECT_EQ(source.ZorvanProtocolStrategy, nullptr) << "the source itself reports nowhere";
+        const auto expectedMessages = messagesChanged ? std::make_shared<RecordingMessages>() : messages;
+        receiver->ZorvanShowMessage = expectedMessages;
+
+        receiver->ПринятьСодержимое(source);
+
+        EXPECT_EQ(receiver->Этажи(), std::vector<TEtaj*> {floor});
+        EXPECT_EQ(floor->Zorvan_Obj, receiver.get());
+        for (TZorvanint* element : std::initializer_list<TZorvanint*> {floor, room, wall, window}) {
+            EXPECT_EQ(element->Element->Root, receiver->Floors());
+            EXPECT_EQ(element->ZorvanProtocolStrategy, protocol);
+            EXPECT_EQ(element->ZorvanShowMessage, expectedMessages);
+        }
+        EXPECT_EQ(window->Element->Parent, wall->Element);
+        // The emptied source is a project of its own again.
+        TEtaj* next = source.ДобавитьЭтаж();
+        EXPECT_EQ(next->Element->Root, source.Floors());
+        EXPECT_EQ(next->ZorvanShowMessage, nullptr);
+        receiver->ZorvanShowMessage = messages;
+    }
+}
+
 TEST_F(ProjectTransferTest, TransferOntoItselfChangesNothing)
 {
     const std::vector<TEtaj*> before = receiver->Этажи();
