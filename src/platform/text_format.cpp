@@ -266,31 +266,45 @@ std::string FractionDigits(const Decimal& d, long long count)
     return s;
 }
 
-// Fixed notation of a rounded decimal: "-1 234,50". No minus sign on zero. Appended to
-// `out` in one piece, which saves a text per number in long protocols.
-void AppendFixed(QString& out, const Decimal& rounded, long long decimals, QChar decimalSeparator, bool group)
+// The length of the fixed notation of a rounded decimal, as WriteFixed writes it.
+long long FixedLength(const Decimal& rounded, long long decimals, bool group)
 {
     const long long intCount = std::max(rounded.pointPos, 0LL);
     const bool minus = rounded.negative && !rounded.isZero();
     const long long separators = group && intCount > 3 ? (intCount - 1) / 3 : 0;
-    const long long length = (minus ? 1 : 0) + std::max(intCount, 1LL) + separators + (decimals > 0 ? decimals + 1 : 0);
-    const qsizetype start = out.size();
-    out.resize(start + static_cast<qsizetype>(length));
-    QChar* p = out.data() + start;
+    return (minus ? 1 : 0) + std::max(intCount, 1LL) + separators + (decimals > 0 ? decimals + 1 : 0);
+}
+
+// Fixed notation of a rounded decimal: "-1 234,50". No minus sign on zero. Writes
+// FixedLength characters at `p` and returns the end.
+char16_t* WriteFixed(char16_t* p, const Decimal& rounded, long long decimals, QChar decimalSeparator, bool group)
+{
+    const long long intCount = std::max(rounded.pointPos, 0LL);
+    const bool minus = rounded.negative && !rounded.isZero();
+    const bool separators = group && intCount > 3;
     if (minus)
-        *p++ = QLatin1Char('-');
+        *p++ = u'-';
     if (intCount == 0)
-        *p++ = QLatin1Char('0');
+        *p++ = u'0';
     for (long long i = 0; i < intCount; ++i) {
-        if (separators > 0 && i > 0 && (intCount - i) % 3 == 0)
-            *p++ = kThousandsSeparator;
-        *p++ = QLatin1Char(rounded.digitAt(i));
+        if (separators && i > 0 && (intCount - i) % 3 == 0)
+            *p++ = kThousandsSeparator.unicode();
+        *p++ = static_cast<char16_t>(rounded.digitAt(i));
     }
     if (decimals > 0) {
-        *p++ = decimalSeparator;
+        *p++ = decimalSeparator.unicode();
         for (long long i = 0; i < decimals; ++i)
-            *p++ = QLatin1Char(rounded.digitAt(rounded.pointPos + i));
+            *p++ = static_cast<char16_t>(rounded.digitAt(rounded.pointPos + i));
     }
+    return p;
+}
+
+// The fixed notation appended to `out` in one piece.
+void AppendFixed(QString& out, const Decimal& rounded, long long decimals, QChar decimalSeparator, bool group)
+{
+    const qsizetype start = out.size();
+    out.resize(start + static_cast<qsizetype>(FixedLength(rounded, decimals, group)));
+    WriteFixed(reinterpret_cast<char16_t*>(out.data() + start), rounded, decimals, decimalSeparator, group);
 }
 
 QString FixedText(const Decimal& rounded, long long decimals, QChar decimalSeparator, bool group)
@@ -1282,14 +1296,81 @@ template <class Build> QString ExactText(Build&& build)
 
 } // namespace
 
-void AppendFormat(QString& out, const QString& pattern, std::initializer_list<FormatArg> args, QChar decimalSeparator)
+namespace {
+
+// The text of one Format call gathered on the stack and handed to its QString in one
+// append: the QString's own bookkeeping per append cost more than the formatting of
+// a short protocol line. A piece that does not fit goes to the text directly.
+class LineBuffer {
+public:
+    explicit LineBuffer(QString& out)
+        : m_out(out)
+    {
+    }
+    LineBuffer(const LineBuffer&) = delete;
+    LineBuffer& operator=(const LineBuffer&) = delete;
+
+    QString& Out() { return m_out; }
+
+    // Room for `count` characters in the buffer, or null (with the buffer handed
+    // over) when they do not fit in it at all.
+    char16_t* Room(qsizetype count)
+    {
+        if (count > kCapacity - m_used) {
+            Flush();
+            if (count > kCapacity)
+                return nullptr;
+        }
+        char16_t* room = m_buffer + m_used;
+        m_used += count;
+        return room;
+    }
+    void Append(const QChar* data, qsizetype count)
+    {
+        if (char16_t* room = Room(count))
+            std::memcpy(room, data, static_cast<size_t>(count) * sizeof(char16_t));
+        else
+            m_out.append(data, count);
+    }
+    void Pad(qsizetype count)
+    {
+        if (count <= 0)
+            return;
+        if (char16_t* room = Room(count))
+            std::fill(room, room + count, u' ');
+        else
+            m_out.resize(m_out.size() + count, QLatin1Char(' '));
+    }
+    void Flush()
+    {
+        if (m_used > 0)
+            m_out.append(reinterpret_cast<const QChar*>(m_buffer), m_used);
+        m_used = 0;
+    }
+    // The whole text at its exact size.
+    QString Exact()
+    {
+        if (m_out.isEmpty())
+            return QString(reinterpret_cast<const QChar*>(m_buffer), m_used);
+        Flush();
+        return QString(m_out.constData(), m_out.size());
+    }
+
+private:
+    static constexpr qsizetype kCapacity = 512;
+    QString& m_out;
+    qsizetype m_used = 0;
+    char16_t m_buffer[kCapacity];
+};
+
+void FormatInto(LineBuffer& line, const QString& pattern, std::initializer_list<FormatArg> args, QChar decimalSeparator)
 {
     const ParsedPattern& parsed = Parsed(pattern);
     for (const PatternPiece& piece : parsed.pieces) {
         if (piece.error)
             throw FormatError(piece.error->toStdString());
         if (!piece.isSpec) {
-            out += QStringView(pattern).mid(piece.literalBegin, piece.literalLength);
+            line.Append(pattern.constData() + piece.literalBegin, piece.literalLength);
             continue;
         }
         const Spec& spec = piece.spec;
@@ -1310,35 +1391,57 @@ void AppendFormat(QString& out, const QString& pattern, std::initializer_list<Fo
             const auto* number = std::get_if<double>(&arg.value());
             if ((number && QuickFixedDecimal(*number, decimals, d)) || NumericDecimal(arg.value(), d, nonFinite)) {
                 RoundToDecimals(d, decimals);
-                const qsizetype start = out.size();
-                AppendFixed(out, d, decimals, decimalSeparator, spec.type != 'f');
-                const qsizetype padding = spec.width - (out.size() - start);
-                if (padding > 0) {
-                    const qsizetype end = out.size();
-                    out.resize(end + padding, QLatin1Char(' '));
-                    if (!spec.leftAlign) {
-                        // The number moves right over the blanks just made.
-                        QChar* text = out.data() + start;
-                        std::memmove(text + padding, text, static_cast<size_t>(end - start) * sizeof(QChar));
-                        std::fill(text, text + padding, QLatin1Char(' '));
-                    }
+                const bool group = spec.type != 'f';
+                const auto length = static_cast<qsizetype>(FixedLength(d, decimals, group));
+                const qsizetype padding = std::max<qsizetype>(0, spec.width - length);
+                if (char16_t* room = line.Room(length + padding)) {
+                    if (!spec.leftAlign)
+                        room = std::fill_n(room, padding, u' ');
+                    room = WriteFixed(room, d, decimals, decimalSeparator, group);
+                    if (spec.leftAlign)
+                        std::fill_n(room, padding, u' ');
+                    continue;
                 }
+                // Too long for the buffer (which is handed over by now): into the text.
+                QString& out = line.Out();
+                if (!spec.leftAlign)
+                    out.resize(out.size() + padding, QLatin1Char(' '));
+                AppendFixed(out, d, decimals, decimalSeparator, group);
+                if (spec.leftAlign)
+                    out.resize(out.size() + padding, QLatin1Char(' '));
                 continue;
             }
         }
         const QString text = Convert(pattern, spec, static_cast<int>(next), arg.value(), decimalSeparator);
         const qsizetype padding = std::max<qsizetype>(0, spec.width - text.size());
-        if (!spec.leftAlign && padding > 0)
-            out.resize(out.size() + padding, QLatin1Char(' '));
-        out += text;
-        if (spec.leftAlign && padding > 0)
-            out.resize(out.size() + padding, QLatin1Char(' '));
+        if (!spec.leftAlign)
+            line.Pad(padding);
+        line.Append(text.constData(), text.size());
+        if (spec.leftAlign)
+            line.Pad(padding);
     }
+}
+
+} // namespace
+
+void AppendFormat(QString& out, const QString& pattern, std::initializer_list<FormatArg> args, QChar decimalSeparator)
+{
+    LineBuffer line(out);
+    try {
+        FormatInto(line, pattern, args, decimalSeparator);
+    } catch (...) {
+        line.Flush(); // the part made so far, as documented
+        throw;
+    }
+    line.Flush();
 }
 
 QString Format(const QString& pattern, std::initializer_list<FormatArg> args, QChar decimalSeparator)
 {
-    return ExactText([&](QString& out) { AppendFormat(out, pattern, args, decimalSeparator); });
+    QString out;
+    LineBuffer line(out);
+    FormatInto(line, pattern, args, decimalSeparator);
+    return line.Exact();
 }
 
 QString FormatFloat(const QString& pattern, long double value, QChar decimalSeparator)
