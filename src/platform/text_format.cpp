@@ -496,18 +496,29 @@ constexpr double kPowersOfTen[kQuickMaxDecimals + 1]
 // shortest form and the value round to the same whole number. Near a half (where the
 // decimal form decides, "0,95" at one place) and outside the range it answers false
 // and the digit-string rounding does the work.
-bool QuickFixedDecimal(double value, int decimals, Decimal& d)
+// |value| * 10^decimals rounded as QuickFixedDecimal describes, or false where the
+// digit-string rounding must decide.
+bool QuickScaledRound(double value, int decimals, unsigned long long& rounded)
 {
     if (decimals < 0 || decimals > kQuickMaxDecimals)
         return false;
     const double scaled = std::fabs(value) * kPowersOfTen[decimals];
     if (!(scaled < kQuickMaxScaled)) // NaN and infinities too
         return false;
-    const double whole = std::floor(scaled);
+    // Below 2^52 and not negative: the conversion truncates, which is the floor.
+    const double whole = static_cast<double>(static_cast<unsigned long long>(scaled));
     const double fraction = scaled - whole; // exact below 2^52
     if (std::fabs(fraction - 0.5) <= scaled * 1e-13)
         return false;
-    const auto rounded = static_cast<unsigned long long>(whole) + (fraction > 0.5 ? 1U : 0U);
+    rounded = static_cast<unsigned long long>(whole) + (fraction > 0.5 ? 1U : 0U);
+    return true;
+}
+
+bool QuickFixedDecimal(double value, int decimals, Decimal& d)
+{
+    unsigned long long rounded = 0;
+    if (!QuickScaledRound(value, decimals, rounded))
+        return false;
     // The digits go straight into d (a Decimal built elsewhere and copied in stalled on
     // the copy: this runs for every number of a protocol).
     d.negative = std::signbit(value);
@@ -1298,6 +1309,56 @@ template <class Build> QString ExactText(Build&& build)
 
 namespace {
 
+// Fixed notation straight from a value rounded at its scale (QuickScaledRound): the
+// digits of the whole number split at `decimals` from the right, as WriteFixed
+// writes the same number from its Decimal.
+struct QuickFixed {
+    char digits[24];
+    int count = 0; // digits of the scaled whole number ("0" for zero)
+    int intCount = 0; // of them before the point
+    bool minus = false;
+    bool group = false;
+    qsizetype total = 0; // characters written
+};
+
+QuickFixed QuickFixedLength(double value, unsigned long long scaled, int decimals, bool group)
+{
+    QuickFixed q;
+    q.count = static_cast<int>(std::to_chars(q.digits, q.digits + sizeof q.digits, scaled).ptr - q.digits);
+    q.intCount = q.count > decimals ? q.count - decimals : 0;
+    q.minus = std::signbit(value) && scaled != 0;
+    q.group = group && q.intCount > 3;
+    const int separators = q.group ? (q.intCount - 1) / 3 : 0;
+    q.total = (q.minus ? 1 : 0) + std::max(q.intCount, 1) + separators + (decimals > 0 ? decimals + 1 : 0);
+    return q;
+}
+
+char16_t* WriteQuickFixed(char16_t* p, const QuickFixed& q, int decimals, QChar decimalSeparator)
+{
+    if (q.minus)
+        *p++ = u'-';
+    if (q.intCount == 0)
+        *p++ = u'0';
+    int untilSeparator = q.intCount % 3 == 0 ? 3 : q.intCount % 3;
+    for (int i = 0; i < q.intCount; ++i) {
+        if (untilSeparator == 0) {
+            if (q.group)
+                *p++ = kThousandsSeparator.unicode();
+            untilSeparator = 3;
+        }
+        --untilSeparator;
+        *p++ = static_cast<char16_t>(q.digits[i]);
+    }
+    if (decimals > 0) {
+        *p++ = decimalSeparator.unicode();
+        for (int i = q.count; i < decimals; ++i)
+            *p++ = u'0';
+        for (int i = std::max(q.count - decimals, 0); i < q.count; ++i)
+            *p++ = static_cast<char16_t>(q.digits[i]);
+    }
+    return p;
+}
+
 // The text of one Format call gathered on the stack and handed to its QString in one
 // append: the QString's own bookkeeping per append cost more than the formatting of
 // a short protocol line. A piece that does not fit goes to the text directly.
@@ -1385,13 +1446,26 @@ void FormatInto(LineBuffer& line, const QString& pattern, std::initializer_list<
         // The numbers of the protocols: fixed notation straight into the line.
         if ((spec.type == 'f' || spec.type == 'n' || spec.type == 'm')
             && !std::holds_alternative<QString>(arg.value())) {
-            Decimal d;
-            QString nonFinite;
             const int decimals = spec.precision.value_or(2);
             const auto* number = std::get_if<double>(&arg.value());
+            const bool group = spec.type != 'f';
+            unsigned long long scaled = 0;
+            if (number && QuickScaledRound(*number, decimals, scaled)) {
+                const auto length = QuickFixedLength(*number, scaled, decimals, group);
+                const qsizetype padding = std::max<qsizetype>(0, spec.width - length.total);
+                if (char16_t* room = line.Room(length.total + padding)) {
+                    if (!spec.leftAlign)
+                        room = std::fill_n(room, padding, u' ');
+                    room = WriteQuickFixed(room, length, decimals, decimalSeparator);
+                    if (spec.leftAlign)
+                        std::fill_n(room, padding, u' ');
+                    continue;
+                }
+            }
+            Decimal d;
+            QString nonFinite;
             if ((number && QuickFixedDecimal(*number, decimals, d)) || NumericDecimal(arg.value(), d, nonFinite)) {
                 RoundToDecimals(d, decimals);
-                const bool group = spec.type != 'f';
                 const auto length = static_cast<qsizetype>(FixedLength(d, decimals, group));
                 const qsizetype padding = std::max<qsizetype>(0, spec.width - length);
                 if (char16_t* room = line.Room(length + padding)) {
