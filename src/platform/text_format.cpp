@@ -505,12 +505,13 @@ bool QuickScaledRound(double value, int decimals, unsigned long long& rounded)
     const double scaled = std::fabs(value) * kPowersOfTen[decimals];
     if (!(scaled < kQuickMaxScaled)) // NaN and infinities too
         return false;
-    // Below 2^52 and not negative: the conversion truncates, which is the floor.
-    const double whole = static_cast<double>(static_cast<unsigned long long>(scaled));
-    const double fraction = scaled - whole; // exact below 2^52
+    // Below 2^52 and not negative: the conversion truncates, which is the floor (a
+    // signed one, which the processor does in one step).
+    const auto truncated = static_cast<long long>(scaled);
+    const double fraction = scaled - static_cast<double>(truncated); // exact below 2^52
     if (std::fabs(fraction - 0.5) <= scaled * 1e-13)
         return false;
-    rounded = static_cast<unsigned long long>(whole) + (fraction > 0.5 ? 1U : 0U);
+    rounded = static_cast<unsigned long long>(truncated) + (fraction > 0.5 ? 1U : 0U);
     return true;
 }
 
