@@ -3,19 +3,28 @@
 // started again in a child mode does what the program's main() does before its first
 // picture (application object, the fonts read on a second thread, the user's
 // preferences, the main window with its core, the update check asked for, the new
-// project's caption, show) or only shows a bare QMainWindow, and ends once a widget of
-// the window has painted. The secret store of the child stands for a keyring that takes
-// 200 ms to answer, with an authenticated proxy set up, so a keyring read before the
-// first paint shows in startup_ratio (program time / bare time).
+// project's caption, show) or only shows a bare QMainWindow. The clock runs from
+// starting the process to the moment a widget of the window has painted, which the
+// child reports on its standard output (the monotonic clock is the machine's, not the
+// process's); what a child does after that, closing its windows, is not start-up.
+// A third child, a main window with a menu bar and one wrapped caption, shows what any
+// window that shows text pays beyond the bare one (the font configuration read, text
+// shaped and drawn): text_ratio against the same bare window.
+// The secret store of the program child stands for a keyring that takes 200 ms to
+// answer, with an authenticated proxy set up, so a keyring read before the first paint
+// shows in startup_ratio (program time / bare time).
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QLabel>
 #include <QMainWindow>
+#include <QMenuBar>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -49,7 +58,8 @@ private:
     zorvan::MemorySecretStore m_store;
 };
 
-// Returns once a widget of `window` has painted, without running what was posted after.
+// Returns once a widget of `window` has painted, without running what was posted after,
+// and reports the moment on the standard output for the parent.
 void UntilPainted(QWidget& window)
 {
     struct Watch : QObject {
@@ -70,14 +80,29 @@ void UntilPainted(QWidget& window)
     while (!watch.painted)
         QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
     qApp->removeEventFilter(&watch);
+    const auto now = std::chrono::steady_clock::now().time_since_epoch();
+    std::printf("%lld\n", static_cast<long long>(std::chrono::duration_cast<std::chrono::nanoseconds>(now).count()));
+    std::fflush(stdout);
 }
 
-int RunChild(int argc, char** argv, bool aProgram)
+int RunChild(int argc, char** argv, const char* aMode)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    if (!aProgram) {
+    if (std::strcmp(aMode, "bare") == 0) {
         QMainWindow window;
+        window.resize(800, 600);
+        window.show();
+        UntilPainted(window);
+        return 0;
+    }
+    if (std::strcmp(aMode, "text") == 0) {
+        QMainWindow window;
+        for (const char* menu : {"Файл", "Правка", "Вид", "Расчет", "Сервис", "Справка"})
+            window.menuBar()->addMenu(QString::fromUtf8(menu));
+        auto* caption = new QLabel(QStringLiteral("Барометрическое давление, гПа"));
+        caption->setWordWrap(true);
+        window.setCentralWidget(caption);
         window.resize(800, 600);
         window.show();
         UntilPainted(window);
@@ -109,38 +134,50 @@ int RunChild(int argc, char** argv, bool aProgram)
     return 0;
 }
 
-// Seconds from starting this program in a child mode until the child has ended.
+// Seconds from starting this program in a child mode until the child's window has
+// painted, or -1 when the child failed.
 double RunChildProcess(const char* aMode)
 {
     QProcess child;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QString::fromLatin1(kChildVariable), QString::fromLatin1(aMode));
     child.setProcessEnvironment(environment);
-    const auto start = std::chrono::steady_clock::now();
+    child.setProcessChannelMode(QProcess::SeparateChannels);
+    const auto start = std::chrono::steady_clock::now().time_since_epoch();
     child.start(QCoreApplication::applicationFilePath(), {});
     if (!child.waitForFinished(60000) || child.exitCode() != 0)
         return -1;
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    bool ok = false;
+    const long long painted = child.readAllStandardOutput().trimmed().toLongLong(&ok);
+    const long long started = std::chrono::duration_cast<std::chrono::nanoseconds>(start).count();
+    if (!ok || painted < started)
+        return -1;
+    return static_cast<double>(painted - started) / 1e9;
 }
 
 void BM_StartupToPaintedWindow(benchmark::State& state)
 {
     double program = 0;
     double bare = 0;
+    double text = 0;
     for (auto _ : state) {
         const double p = RunChildProcess("program");
         const double b = RunChildProcess("bare");
-        if (p < 0 || b < 0) {
+        const double t = RunChildProcess("text");
+        if (p < 0 || b < 0 || t < 0) {
             state.SkipWithError("a child start failed");
             return;
         }
         program += p;
         bare += b;
+        text += t;
     }
     const auto runs = static_cast<double>(state.iterations());
     state.counters["startup_ratio"] = bare > 0 ? program / bare : 0;
+    state.counters["text_ratio"] = bare > 0 ? text / bare : 0;
     state.counters["program_ms"] = 1000 * program / runs;
     state.counters["bare_ms"] = 1000 * bare / runs;
+    state.counters["text_ms"] = 1000 * text / runs;
 }
 BENCHMARK(BM_StartupToPaintedWindow)->Unit(benchmark::kMillisecond)->Iterations(10);
 
@@ -149,7 +186,7 @@ BENCHMARK(BM_StartupToPaintedWindow)->Unit(benchmark::kMillisecond)->Iterations(
 int main(int argc, char** argv)
 {
     if (const char* mode = std::getenv(kChildVariable))
-        return RunChild(argc, argv, std::strcmp(mode, "program") == 0);
+        return RunChild(argc, argv, mode);
     // QProcess and applicationFilePath need an application object in the parent too.
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
