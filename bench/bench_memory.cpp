@@ -4,6 +4,10 @@
 // another's: the child notes its resident memory, opens the file, runs the whole
 // calculation with its protocol and reports its peak resident memory (getrusage) less
 // what it had before. The counter peak_kb_per_room is that difference per room.
+// Part of it is the program's own code read in from its files as the loader and the
+// calculation first run (the same few megabytes for any size): a second child first
+// reads in every page of the program's and its libraries' code, so its difference,
+// data_kb_per_room, is what the run itself allocates.
 #include <benchmark/benchmark.h>
 
 #include <QByteArray>
@@ -13,6 +17,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 
 #include <sys/resource.h>
@@ -30,6 +35,7 @@ namespace {
 
 constexpr int kFloors = 20;
 constexpr const char* kChildVariable = "ZORVAN_BENCH_MEMORY_FILE";
+constexpr const char* kCodeVariable = "ZORVAN_BENCH_MEMORY_CODE_READ";
 
 // Resident memory now, in kB.
 long ResidentKb()
@@ -51,6 +57,29 @@ long PeakKb()
     return usage.ru_maxrss;
 }
 
+// Reads one byte of every page of the executable mappings of files (the program and its
+// libraries), so that running code for the first time adds nothing to the resident size.
+void ReadInCode()
+{
+    FILE* maps = std::fopen("/proc/self/maps", "r");
+    if (!maps)
+        return;
+    const long page = sysconf(_SC_PAGESIZE);
+    char line[4096];
+    volatile unsigned char sink = 0;
+    while (std::fgets(line, sizeof line, maps)) {
+        unsigned long from = 0;
+        unsigned long to = 0;
+        char permissions[8] = {};
+        if (std::sscanf(line, "%lx-%lx %7s", &from, &to, permissions) != 3 || permissions[0] != 'r'
+            || permissions[2] != 'x' || !std::strchr(line, '/'))
+            continue;
+        for (unsigned long address = from; address < to; address += static_cast<unsigned long>(page))
+            sink = sink + *reinterpret_cast<const volatile unsigned char*>(address);
+    }
+    std::fclose(maps);
+}
+
 // The child: open the file, calculate, print "before peak" in kB, leave at once.
 [[noreturn]] void RunChild(const char* aFile)
 {
@@ -66,6 +95,8 @@ long PeakKb()
         std::_Exit(2);
     const QByteArray bytes = file.readAll();
     file.close();
+    if (std::getenv(kCodeVariable))
+        ReadInCode();
     const long before = ResidentKb();
     auto project = std::make_unique<TZorvan_Obj>(protocol, settings);
     TProjectStorage(project.get(), false, nullptr).LoadFromBytes(bytes, QStringLiteral("bench.zorvan"));
@@ -83,8 +114,9 @@ const bool kChild = [] {
     return false;
 }();
 
-// Runs the child on the file; the child's peak growth in kB, or -1.
-double ChildPeakKb(const QString& aFile)
+// Runs the child on the file, with the code read in first or not; the child's peak
+// growth in kB, or -1.
+double ChildPeakKb(const QString& aFile, bool aCodeReadIn)
 {
     int pipeEnds[2];
     if (pipe(pipeEnds) != 0)
@@ -94,6 +126,8 @@ double ChildPeakKb(const QString& aFile)
         dup2(pipeEnds[1], STDOUT_FILENO);
         close(pipeEnds[0]);
         setenv(kChildVariable, QFile::encodeName(aFile).constData(), 1);
+        if (aCodeReadIn)
+            setenv(kCodeVariable, "1", 1);
         execl("/proc/self/exe", "bench_memory", static_cast<char*>(nullptr));
         std::_Exit(3);
     }
@@ -127,16 +161,20 @@ void BM_PeakMemoryLoadAndCalc(benchmark::State& state)
         }
     }
     double peakKb = 0;
-    for (auto _ : state)
-        peakKb = ChildPeakKb(path);
+    double dataKb = 0;
+    for (auto _ : state) {
+        peakKb = ChildPeakKb(path, false);
+        dataKb = ChildPeakKb(path, true);
+    }
     QFile::remove(path);
-    if (peakKb < 0) {
+    if (peakKb < 0 || dataKb < 0) {
         state.SkipWithError("the measuring process failed");
         return;
     }
     state.counters["rooms"] = rooms;
     state.counters["peak_kb"] = peakKb;
     state.counters["peak_kb_per_room"] = peakKb / rooms;
+    state.counters["data_kb_per_room"] = dataKb / rooms;
 }
 BENCHMARK(BM_PeakMemoryLoadAndCalc)->Arg(12)->Arg(120)->Arg(1200)->Iterations(1)->Unit(benchmark::kMillisecond);
 
