@@ -1,5 +1,6 @@
 // Start-up to the painted main window, beside a bare QMainWindow shown and painted,
-// both as whole processes started in turn in the same run (offscreen): this program
+// both as whole processes started in turn in the same run (offscreen, or the platform
+// named by ZORVAN_BENCH_STARTUP_PLATFORM): this program
 // started again in a child mode does what the program's main() does before its first
 // picture (application object, the fonts read on a second thread, the user's
 // preferences, the main window with its core, the update check asked for, the new
@@ -43,6 +44,9 @@
 namespace {
 
 const char* const kChildVariable = "ZORVAN_BENCH_STARTUP_CHILD";
+// The platform the children show their windows on: offscreen unless this names another
+// ("xcb" with a display, to see what a desktop adds to both sides).
+const char* const kPlatformVariable = "ZORVAN_BENCH_STARTUP_PLATFORM";
 
 class SlowKeyring final : public zorvan::ISecretStore {
 public:
@@ -87,7 +91,8 @@ void UntilPainted(QWidget& window)
 
 int RunChild(int argc, char** argv, const char* aMode)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    const QByteArray platform = qgetenv(kPlatformVariable);
+    qputenv("QT_QPA_PLATFORM", platform.isEmpty() ? QByteArray("offscreen") : platform);
     QApplication app(argc, argv);
     if (std::strcmp(aMode, "bare") == 0) {
         QMainWindow window;
