@@ -24,13 +24,21 @@ std::vector<TOgragKonstr*> constructionsInUse(const TZorvan& aProject)
         if (konstr && std::find(result.begin(), result.end(), konstr) == result.end())
             result.push_back(konstr);
     };
-    for (const TEtaj* floor : aProject.Этажи())
-        for (const TPomeshenie* room : floor->Помещения())
-            for (TOgragdenie* enclosure : room->Ограждения()) {
+    std::vector<TPomeshenie*> rooms;
+    std::vector<TOgragdenie*> enclosures;
+    std::vector<TOgragdenie*> openings;
+    for (const TEtaj* floor : aProject.Этажи()) {
+        floor->Помещения(rooms);
+        for (const TPomeshenie* room : rooms) {
+            room->Ограждения(enclosures);
+            for (TOgragdenie* enclosure : enclosures) {
                 note(enclosure->OgragKonstr());
-                for (TOgragdenie* opening : enclosure->Проемы())
+                enclosure->Проемы(openings);
+                for (TOgragdenie* opening : openings)
                     note(opening->OgragKonstr());
             }
+        }
+    }
     return result;
 }
 
@@ -123,10 +131,15 @@ void TZorvan::РасчётРабочихПлощадейКонструкции()
         konstr->ПлощадьПодвальнойЧасти = 0;
         konstr->ПлощадьЛКиЛЛУ = 0;
     }
+    std::vector<TPomeshenie*> rooms;
+    std::vector<TOgragdenie*> enclosures;
+    std::vector<TOgragdenie*> openings;
     for (const TEtaj* floor : Этажи()) {
-        for (const TPomeshenie* room : floor->Помещения()) {
+        floor->Помещения(rooms);
+        for (const TPomeshenie* room : rooms) {
             const bool stairOrLift = room->ЛестнКлеткаЖил() || room->ЛЛУиЛК();
-            for (TOgragdenie* enclosure : room->Ограждения()) {
+            room->Ограждения(enclosures);
+            for (TOgragdenie* enclosure : enclosures) {
                 TOgragKonstr* konstr = enclosure->OgragKonstr();
                 if (!konstr || konstr->Внутрение())
                     continue;
@@ -138,7 +151,8 @@ void TZorvan::РасчётРабочихПлощадейКонструкции()
                 if (stairOrLift)
                     konstr->ПлощадьЛКиЛЛУ += s;
                 // An opening's area moves from the enclosure's construction to its own.
-                for (TOgragdenie* opening : enclosure->Проемы()) {
+                enclosure->Проемы(openings);
+                for (TOgragdenie* opening : openings) {
                     TOgragKonstr* openingKonstr = opening->OgragKonstr();
                     if (!openingKonstr)
                         continue;

@@ -161,11 +161,17 @@ std::shared_ptr<IВсеКонструкции> TZorvan::Конструкции()
         if (konstr && seen.insert(konstr).second)
             list->Добавить(konstr->GetInterface());
     };
+    std::vector<TPomeshenie*> rooms;
+    std::vector<TOgragdenie*> enclosures;
+    std::vector<TOgragdenie*> openings;
     for (const TEtaj* floor : Этажи()) {
-        for (const TPomeshenie* room : floor->Помещения()) {
-            for (TOgragdenie* enclosure : room->Ограждения()) {
+        floor->Помещения(rooms);
+        for (const TPomeshenie* room : rooms) {
+            room->Ограждения(enclosures);
+            for (TOgragdenie* enclosure : enclosures) {
                 add(enclosure);
-                for (TOgragdenie* opening : enclosure->Проемы())
+                enclosure->Проемы(openings);
+                for (TOgragdenie* opening : openings)
                     add(opening);
             }
         }
