@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <unordered_set>
 #include <vector>
 
 #include "model/constructions.h"
@@ -124,13 +125,22 @@ void mergeEqualConstructions(const TAllOgragKonstr& aCatalogue)
 
 void TZorvan::РасчётРабочихПлощадейКонструкции()
 {
-    for (TOgragKonstr* konstr : constructionsToReset(*this)) {
+    // Every construction the run recomputes starts from zero: the catalogue's at once,
+    // any other in use (the rooms' floor-zone constructions) when the walk first meets
+    // it, before anything is added to it; so one walk both resets and sums.
+    std::unordered_set<const TOgragKonstr*> reset;
+    const auto startFromZero = [&reset](TOgragKonstr* konstr) {
+        if (!konstr || !reset.insert(konstr).second)
+            return;
         konstr->ПлощадьРабочая = 0;
         konstr->ПлощадьОсновнойЧастиЗдания = 0;
         konstr->ПлощадьТехничПомещЛЛУ = 0;
         konstr->ПлощадьПодвальнойЧасти = 0;
         konstr->ПлощадьЛКиЛЛУ = 0;
-    }
+    };
+    const TAllOgragKonstr* catalogue = AllOgragKonstr();
+    for (int i = 0; i < catalogue->Count(); ++i)
+        startFromZero(catalogue->Items(i));
     std::vector<TPomeshenie*> rooms;
     std::vector<TOgragdenie*> enclosures;
     std::vector<TOgragdenie*> openings;
@@ -141,6 +151,10 @@ void TZorvan::РасчётРабочихПлощадейКонструкции()
             room->Ограждения(enclosures);
             for (TOgragdenie* enclosure : enclosures) {
                 TOgragKonstr* konstr = enclosure->OgragKonstr();
+                startFromZero(konstr);
+                enclosure->Проемы(openings);
+                for (TOgragdenie* opening : openings)
+                    startFromZero(opening->OgragKonstr());
                 if (!konstr || konstr->Внутрение())
                     continue;
                 const double s = enclosure->RazmerA * enclosure->RazmerB;
@@ -151,7 +165,6 @@ void TZorvan::РасчётРабочихПлощадейКонструкции()
                 if (stairOrLift)
                     konstr->ПлощадьЛКиЛЛУ += s;
                 // An opening's area moves from the enclosure's construction to its own.
-                enclosure->Проемы(openings);
                 for (TOgragdenie* opening : openings) {
                     TOgragKonstr* openingKonstr = opening->OgragKonstr();
                     if (!openingKonstr)
