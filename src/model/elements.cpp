@@ -497,8 +497,10 @@ void TPomeshenie::СинхронизАвтоПол()
 
 bool TPomeshenie::ПроверитьИзмененияОриентации()
 {
+    std::vector<TOgragdenie*> openings; // one buffer for every enclosure
     for (TOgragdenie* enclosure : Ограждения()) {
-        for (TOgragdenie* opening : enclosure->Проемы()) {
+        enclosure->Проемы(openings);
+        for (TOgragdenie* opening : openings) {
             opening->SetOrintir(opening->Orintir());
             opening->Изменилось = enclosure->Изменилось.without(TИзмененияПараметры::оОриентация);
         }
