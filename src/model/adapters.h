@@ -58,6 +58,7 @@ public:
     QString GetFolderPoject() override;
     std::shared_ptr<IМодифКонструцияЛист> GetВсеКонстрСортПоRo() override;
     std::shared_ptr<IМодифКонструцияЛист> GetВсеКонстрСортПоИмени() override;
+    TСводкиКонструкций GetСводкиКонструкций() override;
     QString GetАдресЗастройки() override;
     int GetКоличествоНадземныхЭтажей() override;
     double GetСредняяТемпОтопитПериода() override;
@@ -66,7 +67,9 @@ public:
 
 private:
     // The summaries of the project's constructions in use, grouped by Ro (or by name).
-    std::shared_ptr<IМодифКонструцияЛист> сводкаКонструкций(bool aПоRo);
+    // Either list may be left out (nullptr).
+    void сводкиКонструкций(
+        std::shared_ptr<IМодифКонструцияЛист>* aПоRo, std::shared_ptr<IМодифКонструцияЛист>* aПоИмени);
 
     TModelRef<TZorvan> fZorvan;
     std::shared_ptr<IРезультаты> fРезультаты;

@@ -159,9 +159,9 @@ QString TПроектZorvan::GetFolderPoject()
     return fZorvan->FolderPoject;
 }
 
-std::shared_ptr<IМодифКонструцияЛист> TПроектZorvan::сводкаКонструкций(bool aПоRo)
+void TПроектZorvan::сводкиКонструкций(
+    std::shared_ptr<IМодифКонструцияЛист>* aПоRo, std::shared_ptr<IМодифКонструцияЛист>* aПоИмени)
 {
-    auto result = std::make_shared<TМодифКонструцияЛистIntf>();
     const std::shared_ptr<IВсеКонструкции> all = fZorvan->Конструкции();
     std::vector<TOgragKonstr*> konstrs;
     konstrs.reserve(static_cast<size_t>(all->GetКоличество()));
@@ -169,20 +169,39 @@ std::shared_ptr<IМодифКонструцияЛист> TПроектZorvan::с
         konstrs.push_back(std::any_cast<TOgragKonstr*>(all->GetКонструкция(i)->GetОбъект()));
 
     const TСортКонструкцииЛист sorted(konstrs);
-    const int count = aПоRo ? sorted.КоличествоRo() : sorted.КоличествоИмя();
-    for (int i = 0; i < count; ++i)
-        result->Добавить((aПоRo ? sorted.GetItems(i) : sorted.GetItemsИмя(i)).GetInterface());
-    return result;
+    if (aПоRo) {
+        auto result = std::make_shared<TМодифКонструцияЛистIntf>();
+        for (int i = 0; i < sorted.КоличествоRo(); ++i)
+            result->Добавить(sorted.GetItems(i).GetInterface());
+        *aПоRo = result;
+    }
+    if (aПоИмени) {
+        auto result = std::make_shared<TМодифКонструцияЛистIntf>();
+        for (int i = 0; i < sorted.КоличествоИмя(); ++i)
+            result->Добавить(sorted.GetItemsИмя(i).GetInterface());
+        *aПоИмени = result;
+    }
 }
 
 std::shared_ptr<IМодифКонструцияЛист> TПроектZorvan::GetВсеКонстрСортПоRo()
 {
-    return сводкаКонструкций(true);
+    std::shared_ptr<IМодифКонструцияЛист> result;
+    сводкиКонструкций(&result, nullptr);
+    return result;
 }
 
 std::shared_ptr<IМодифКонструцияЛист> TПроектZorvan::GetВсеКонстрСортПоИмени()
 {
-    return сводкаКонструкций(false);
+    std::shared_ptr<IМодифКонструцияЛист> result;
+    сводкиКонструкций(nullptr, &result);
+    return result;
+}
+
+IПроект::TСводкиКонструкций TПроектZorvan::GetСводкиКонструкций()
+{
+    TСводкиКонструкций result;
+    сводкиКонструкций(&result.поRo, &result.поИмени);
+    return result;
 }
 
 QString TПроектZorvan::GetАдресЗастройки()

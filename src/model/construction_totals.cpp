@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <unordered_set>
 #include <vector>
 
 #include "model/constructions.h"
@@ -24,13 +25,21 @@ std::vector<TOgragKonstr*> constructionsInUse(const TZorvan& aProject)
         if (konstr && std::find(result.begin(), result.end(), konstr) == result.end())
             result.push_back(konstr);
     };
-    for (const TEtaj* floor : aProject.Этажи())
-        for (const TPomeshenie* room : floor->Помещения())
-            for (TOgragdenie* enclosure : room->Ограждения()) {
+    std::vector<TPomeshenie*> rooms;
+    std::vector<TOgragdenie*> enclosures;
+    std::vector<TOgragdenie*> openings;
+    for (const TEtaj* floor : aProject.Этажи()) {
+        floor->Помещения(rooms);
+        for (const TPomeshenie* room : rooms) {
+            room->Ограждения(enclosures);
+            for (TOgragdenie* enclosure : enclosures) {
                 note(enclosure->OgragKonstr());
-                for (TOgragdenie* opening : enclosure->Проемы())
+                enclosure->Проемы(openings);
+                for (TOgragdenie* opening : openings)
                     note(opening->OgragKonstr());
             }
+        }
+    }
     return result;
 }
 
@@ -116,18 +125,36 @@ void mergeEqualConstructions(const TAllOgragKonstr& aCatalogue)
 
 void TZorvan::РасчётРабочихПлощадейКонструкции()
 {
-    for (TOgragKonstr* konstr : constructionsToReset(*this)) {
+    // Every construction the run recomputes starts from zero: the catalogue's at once,
+    // any other in use (the rooms' floor-zone constructions) when the walk first meets
+    // it, before anything is added to it; so one walk both resets and sums.
+    std::unordered_set<const TOgragKonstr*> reset;
+    const auto startFromZero = [&reset](TOgragKonstr* konstr) {
+        if (!konstr || !reset.insert(konstr).second)
+            return;
         konstr->ПлощадьРабочая = 0;
         konstr->ПлощадьОсновнойЧастиЗдания = 0;
         konstr->ПлощадьТехничПомещЛЛУ = 0;
         konstr->ПлощадьПодвальнойЧасти = 0;
         konstr->ПлощадьЛКиЛЛУ = 0;
-    }
+    };
+    const TAllOgragKonstr* catalogue = AllOgragKonstr();
+    for (int i = 0; i < catalogue->Count(); ++i)
+        startFromZero(catalogue->Items(i));
+    std::vector<TPomeshenie*> rooms;
+    std::vector<TOgragdenie*> enclosures;
+    std::vector<TOgragdenie*> openings;
     for (const TEtaj* floor : Этажи()) {
-        for (const TPomeshenie* room : floor->Помещения()) {
+        floor->Помещения(rooms);
+        for (const TPomeshenie* room : rooms) {
             const bool stairOrLift = room->ЛестнКлеткаЖил() || room->ЛЛУиЛК();
-            for (TOgragdenie* enclosure : room->Ограждения()) {
+            room->Ограждения(enclosures);
+            for (TOgragdenie* enclosure : enclosures) {
                 TOgragKonstr* konstr = enclosure->OgragKonstr();
+                startFromZero(konstr);
+                enclosure->Проемы(openings);
+                for (TOgragdenie* opening : openings)
+                    startFromZero(opening->OgragKonstr());
                 if (!konstr || konstr->Внутрение())
                     continue;
                 const double s = enclosure->RazmerA * enclosure->RazmerB;
@@ -138,7 +165,7 @@ void TZorvan::РасчётРабочихПлощадейКонструкции()
                 if (stairOrLift)
                     konstr->ПлощадьЛКиЛЛУ += s;
                 // An opening's area moves from the enclosure's construction to its own.
-                for (TOgragdenie* opening : enclosure->Проемы()) {
+                for (TOgragdenie* opening : openings) {
                     TOgragKonstr* openingKonstr = opening->OgragKonstr();
                     if (!openingKonstr)
                         continue;

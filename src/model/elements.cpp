@@ -26,16 +26,22 @@ const std::array<QString, 5> kПомещенияТипы = {
     QStringLiteral("Техническое"),
 };
 
+template <class T> void elementsInto(const TElement* aNode, T* (*cast)(const TElement*), std::vector<T*>& aInto)
+{
+    aInto.clear();
+    const auto* node = dynamic_cast<const TZorvanTreeElement*>(aNode);
+    if (!node)
+        return;
+    aInto.reserve(node->Children().size());
+    for (const auto& child : node->Children())
+        if (T* element = cast(child.get()))
+            aInto.push_back(element);
+}
+
 template <class T> std::vector<T*> elementsOf(const TElement* aNode, T* (*cast)(const TElement*))
 {
     std::vector<T*> result;
-    const auto* node = dynamic_cast<const TZorvanTreeElement*>(aNode);
-    if (!node)
-        return result;
-    result.reserve(node->Children().size());
-    for (const auto& child : node->Children())
-        if (T* element = cast(child.get()))
-            result.push_back(element);
+    elementsInto(aNode, cast, result);
     return result;
 }
 
@@ -141,6 +147,11 @@ bool TEtaj::IsNull() const
 std::vector<TPomeshenie*> TEtaj::Помещения() const
 {
     return elementsOf<TPomeshenie>(Element, &AsPomeshenie);
+}
+
+void TEtaj::Помещения(std::vector<TPomeshenie*>& aInto) const
+{
+    elementsInto<TPomeshenie>(Element, &AsPomeshenie, aInto);
 }
 
 std::shared_ptr<IЭтаж> TEtaj::GetInterface()
@@ -384,6 +395,11 @@ std::vector<TOgragdenie*> TPomeshenie::Ограждения() const
     return elementsOf<TOgragdenie>(Element, &AsOgragdenie);
 }
 
+void TPomeshenie::Ограждения(std::vector<TOgragdenie*>& aInto) const
+{
+    elementsInto<TOgragdenie>(Element, &AsOgragdenie, aInto);
+}
+
 std::shared_ptr<IПомещение> TPomeshenie::GetInterface()
 {
     if (!m_adapter) {
@@ -481,8 +497,10 @@ void TPomeshenie::СинхронизАвтоПол()
 
 bool TPomeshenie::ПроверитьИзмененияОриентации()
 {
+    std::vector<TOgragdenie*> openings; // one buffer for every enclosure
     for (TOgragdenie* enclosure : Ограждения()) {
-        for (TOgragdenie* opening : enclosure->Проемы()) {
+        enclosure->Проемы(openings);
+        for (TOgragdenie* opening : openings) {
             opening->SetOrintir(opening->Orintir());
             opening->Изменилось = enclosure->Изменилось.without(TИзмененияПараметры::оОриентация);
         }
@@ -650,6 +668,11 @@ QString TOgragdenie::Comment()
 std::vector<TOgragdenie*> TOgragdenie::Проемы() const
 {
     return elementsOf<TOgragdenie>(Element, &AsOgragdenie);
+}
+
+void TOgragdenie::Проемы(std::vector<TOgragdenie*>& aInto) const
+{
+    elementsInto<TOgragdenie>(Element, &AsOgragdenie, aInto);
 }
 
 std::shared_ptr<IОграждение> TOgragdenie::GetInterface()

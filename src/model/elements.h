@@ -89,6 +89,9 @@ public:
     bool IsNull() const;
     QString Caption() const;
     std::vector<TPomeshenie*> Помещения() const;
+    // The same list put into aInto (cleared first): a walk over the whole building
+    // reuses one buffer instead of making a list per floor, room and enclosure.
+    void Помещения(std::vector<TPomeshenie*>& aInto) const;
     // The floor's last room, nullptr when it has none; without walking the whole list.
     TPomeshenie* ПоследнееПомещение() const;
 
@@ -233,6 +236,7 @@ public:
     QString Caption() const;
     // The room's enclosures (not their openings), in order.
     std::vector<TOgragdenie*> Ограждения() const;
+    void Ограждения(std::vector<TOgragdenie*>& aInto) const; // into aInto, cleared first
 
     // The room's adapter, made once and kept; its enclosure list is rebuilt first
     // when an enclosure was added or removed or an orientation changed.
@@ -344,6 +348,7 @@ public:
 
     // The openings in this enclosure, in order.
     std::vector<TOgragdenie*> Проемы() const;
+    void Проемы(std::vector<TOgragdenie*>& aInto) const; // into aInto, cleared first
 
     // The enclosure's adapter, made once and kept; its opening list is rebuilt on
     // every call.

@@ -320,6 +320,19 @@ public:
     virtual QString GetFolderPoject() = 0;
     virtual std::shared_ptr<IМодифКонструцияЛист> GetВсеКонстрСортПоRo() = 0;
     virtual std::shared_ptr<IМодифКонструцияЛист> GetВсеКонстрСортПоИмени() = 0;
+    // Both summaries at once, the same lists as the two calls above; a project that can
+    // make them from one walk of its building does.
+    struct TСводкиКонструкций {
+        std::shared_ptr<IМодифКонструцияЛист> поRo;
+        std::shared_ptr<IМодифКонструцияЛист> поИмени;
+    };
+    virtual TСводкиКонструкций GetСводкиКонструкций()
+    {
+        TСводкиКонструкций result;
+        result.поRo = GetВсеКонстрСортПоRo();
+        result.поИмени = GetВсеКонстрСортПоИмени();
+        return result;
+    }
     virtual QString GetАдресЗастройки() = 0;
     virtual int GetКоличествоНадземныхЭтажей() = 0;
     virtual double GetСредняяТемпОтопитПериода() = 0;

@@ -1,6 +1,7 @@
 #include "model/project.h"
 
 #include <mutex>
+#include <unordered_set>
 
 #include "model/adapters.h"
 #include "model/constructions.h"
@@ -151,15 +152,26 @@ std::shared_ptr<IВсеКонструкции> TZorvan::Конструкции()
 {
     auto list = std::make_shared<TВсеКонструкцииIntf>();
     m_конструкции = list;
-    const auto add = [&list](TOgragdenie* aOgragdenie) {
-        if (TOgragKonstr* konstr = aOgragdenie->OgragKonstr())
+    // A building binds a few constructions to many enclosures: a construction met
+    // before is already listed (or matched a listed equal one), so only the first
+    // meeting compares names.
+    std::unordered_set<const TOgragKonstr*> seen;
+    const auto add = [&list, &seen](TOgragdenie* aOgragdenie) {
+        TOgragKonstr* konstr = aOgragdenie->OgragKonstr();
+        if (konstr && seen.insert(konstr).second)
             list->Добавить(konstr->GetInterface());
     };
+    std::vector<TPomeshenie*> rooms;
+    std::vector<TOgragdenie*> enclosures;
+    std::vector<TOgragdenie*> openings;
     for (const TEtaj* floor : Этажи()) {
-        for (const TPomeshenie* room : floor->Помещения()) {
-            for (TOgragdenie* enclosure : room->Ограждения()) {
+        floor->Помещения(rooms);
+        for (const TPomeshenie* room : rooms) {
+            room->Ограждения(enclosures);
+            for (TOgragdenie* enclosure : enclosures) {
                 add(enclosure);
-                for (TOgragdenie* opening : enclosure->Проемы())
+                enclosure->Проемы(openings);
+                for (TOgragdenie* opening : openings)
                     add(opening);
             }
         }

@@ -401,10 +401,17 @@ TEST_F(AdaptersTest, ConstructionsNamedAlikeWithNearlyEqualResistancesAreListedO
     TPomeshenie* room = b->project->ДобавитьЭтаж()->СоздатьПомещение();
     b->addEnclosure(room, first, 3, 3, "С");
     b->addEnclosure(room, second, 4, 3, "В");
+    // Met again after the others, each still listed once and in the order first met.
+    TOgragKonstr* roof = b->addKonstr("покрытие", 4.0, 0, "");
+    b->addEnclosure(room, second, 2, 3, "Ю");
+    b->addEnclosure(room, roof, 3, 4, "");
+    b->addEnclosure(room, first, 1, 3, "З");
+    b->addEnclosure(room, roof, 3, 4, "");
 
     const std::shared_ptr<IВсеКонструкции> list = b->project->Конструкции();
-    ASSERT_EQ(list->GetКоличество(), 1);
+    ASSERT_EQ(list->GetКоличество(), 2);
     EXPECT_EQ(std::any_cast<TOgragKonstr*>(list->GetКонструкция(0)->GetОбъект()), first);
+    EXPECT_EQ(std::any_cast<TOgragKonstr*>(list->GetКонструкция(1)->GetОбъект()), roof);
 }
 
 TEST_F(AdaptersTest, ConstructionSummariesAreSortedGroupedAndIndependentCopies)
@@ -431,6 +438,13 @@ TEST_F(AdaptersTest, ConstructionSummariesAreSortedGroupedAndIndependentCopies)
     EXPECT_EQ(names(byName),
         (QStringList {"входных дверей | дв1", "окон и балконных дверей | ок1", "покрытий | цок1", "Пол зона 1 | ",
             "стен наружных | ст1"}));
+    // Both at once: the same lists, and copies of their own.
+    const IПроект::TСводкиКонструкций both = project->GetСводкиКонструкций();
+    EXPECT_EQ(names(both.поRo), names(byRo));
+    EXPECT_EQ(names(both.поИмени), names(byName));
+    EXPECT_NEAR(both.поИмени->GetЭлемент(4)->GetПлощадьРабочая(), 61.35, 1e-9);
+    both.поИмени->GetЭлемент(4)->SetНаименование("изменено");
+    EXPECT_EQ(names(both.поRo).at(4), QStringLiteral("стен наружных | ст1"));
     // Brick walls 15.75 + 9 + 7.2 + 6.9 + 9.75 and the panel wall 12.75, openings deducted.
     EXPECT_NEAR(byName->GetЭлемент(4)->GetПлощадьРабочая(), 61.35, 1e-9);
     EXPECT_NEAR(byRo->GetЭлемент(4)->GetПлощадьРабочая() + byRo->GetЭлемент(5)->GetПлощадьРабочая(), 61.35, 1e-9);
