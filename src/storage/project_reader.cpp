@@ -474,8 +474,7 @@ void TProjectStorage::loadFloor(const pugi::xml_node& aNode, TEtaj& aEtaj, TAllO
     aEtaj.ReserveChildren(static_cast<std::size_t>(elementChildren(aNode)));
     forEachElement(aNode, [&](const pugi::xml_node& element) {
         // A room that brings its number takes it below; only one without is numbered.
-        TPomeshenie* room = aEtaj.AddNumbered(
-            std::make_unique<TPomeshenie>(), has(element, "n") ? QString() : aEtaj.НомерПослеПоследнего());
+        TPomeshenie* room = aEtaj.СоздатьПомещение(has(element, "n") ? QString() : aEtaj.НомерПослеПоследнего());
         LoadPomeshenieFromXML(element, *room, aAllOgragKonstr);
     });
 }
