@@ -193,8 +193,12 @@ qint64 countOpenings(const QByteArray& aText)
 } // namespace
 
 void TProjectStorage::CheckElementCounts(const pugi::xml_node& aFloors, const pugi::xml_node& aRooms,
-    const pugi::xml_node& aEnclosures, std::initializer_list<pugi::xml_node> aConstructions)
+    const pugi::xml_node& aEnclosures, std::initializer_list<pugi::xml_node> aConstructions, qint64 aAtMostElements)
 {
+    // A bound that the document's elements all together cannot exceed needs no count.
+    const auto mayExceed = [aAtMostElements](qint64 aLimit) { return aAtMostElements < 0 || aAtMostElements > aLimit; };
+    const bool countRooms = mayExceed(kMaxRooms);
+    const bool countEnclosures = mayExceed(kMaxEnclosures);
     qint64 floors = 0;
     qint64 rooms = 0;
     qint64 enclosures = 0;
@@ -202,16 +206,22 @@ void TProjectStorage::CheckElementCounts(const pugi::xml_node& aFloors, const pu
     // A room's enclosures and their openings are every element below the room.
     auto countRoom = [&](const pugi::xml_node& aRoom) {
         ++rooms;
-        enclosures += elementDescendants(aRoom);
+        if (countEnclosures)
+            enclosures += elementDescendants(aRoom);
     };
     forEachElement(aFloors, [&](const pugi::xml_node& aFloor) {
         ++floors;
-        forEachElement(aFloor, countRoom);
+        if (countRooms || countEnclosures)
+            forEachElement(aFloor, countRoom);
     });
-    forEachElement(aRooms, countRoom);
-    enclosures += elementDescendants(aEnclosures);
-    for (const pugi::xml_node& node : aConstructions)
-        constructions += elementChildren(node);
+    if (countRooms || countEnclosures)
+        forEachElement(aRooms, countRoom);
+    if (countEnclosures)
+        enclosures += elementDescendants(aEnclosures);
+    if (mayExceed(kMaxConstructions)) {
+        for (const pugi::xml_node& node : aConstructions)
+            constructions += elementChildren(node);
+    }
     if (floors > kMaxFloors)
         tooMany("этажей", kMaxFloors);
     if (rooms > kMaxRooms)
@@ -222,20 +232,22 @@ void TProjectStorage::CheckElementCounts(const pugi::xml_node& aFloors, const pu
         tooMany("конструкций", kMaxConstructions);
 }
 
-void TProjectStorage::CheckXmlElementCount(const QByteArray& aText)
+qint64 TProjectStorage::CheckXmlElementCount(const QByteArray& aText)
 {
     // Every element starts with "<"; so do end tags, which at most doubles the count.
-    if (countOpenings(aText) > 2 * kMaxXmlElements)
+    const qint64 openings = countOpenings(aText);
+    if (openings > 2 * kMaxXmlElements)
         tooMany("элементов XML", kMaxXmlElements);
+    return openings;
 }
 
-bool TProjectStorage::LoadFromXML(TZorvan_Obj& aProject, const pugi::xml_document& aDocument)
+bool TProjectStorage::LoadFromXML(TZorvan_Obj& aProject, const pugi::xml_document& aDocument, qint64 aAtMostElements)
 {
     // Any name of the document element is accepted.
     const pugi::xml_node zorvan = aDocument.document_element().child("Zorvan");
     if (!zorvan)
         throw EZorvanException(QStringLiteral("в файле нет данных проекта (элемента «Zorvan»)."));
-    CheckElementCounts(zorvan.child("data"), {}, {}, {zorvan.child("dataOGR")});
+    CheckElementCounts(zorvan.child("data"), {}, {}, {zorvan.child("dataOGR")}, aAtMostElements);
     aProject.Clear();
     FAttrNode = zorvan;
 
