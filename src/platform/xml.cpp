@@ -551,11 +551,18 @@ Attributes::Attributes(const pugi::xml_node& element)
         m_entries[m_count++] = {NameHead(name, length), length, name, attribute.internal_object()};
     }
     // Two attributes of one name are looked for only among keys that share a bit of a
-    // small mask; the files the program writes have none.
-    std::uint64_t seen[2] = {0, 0};
+    // mask; the files the program writes have none. The mask has room for an element of
+    // a hundred and more attributes (the passport record) to meet few false alarms, each
+    // of which compares the name with every one before it.
+    std::uint64_t seen[16] = {};
     for (std::size_t i = 0; i < m_count && m_unique; ++i) {
         const Entry& entry = m_entries[i];
-        const std::uint64_t key = ((entry.head ^ entry.length) * 0x9E3779B97F4A7C15ull) >> 57;
+        // Many names share their first bytes ("ПлощОстекл..."): the last ones count too.
+        std::uint64_t tail = 0;
+        if (entry.length > sizeof tail)
+            std::memcpy(&tail, entry.name + entry.length - sizeof tail, sizeof tail);
+        const std::uint64_t key
+            = ((entry.head ^ (tail * 0xC2B2AE3D27D4EB4Full) ^ entry.length) * 0x9E3779B97F4A7C15ull) >> 54;
         std::uint64_t& word = seen[key >> 6];
         const std::uint64_t bit = std::uint64_t(1) << (key & 63);
         if (word & bit) {
