@@ -616,10 +616,15 @@ QDateTime TKlimatDataList::ParseListDate(const QString& aText, const QString& aF
     } else {
         formats << WritableShortDateFormat() << QLocale().dateFormat(QLocale::ShortFormat);
     }
+    // A text without ":" holds no time of day, and the forms with one are not tried:
+    // their literal ":" could not match.
+    const bool mayHoldTime = aText.contains(QLatin1Char(':'));
     for (const QString& format : std::as_const(formats)) {
-        const QDateTime withTime = QDateTime::fromString(aText, format + QStringLiteral(" H:mm:ss"));
-        if (withTime.isValid())
-            return withTime;
+        if (mayHoldTime) {
+            const QDateTime withTime = QDateTime::fromString(aText, format + QStringLiteral(" H:mm:ss"));
+            if (withTime.isValid())
+                return withTime;
+        }
         const QDate date = QDate::fromString(aText, format);
         if (date.isValid())
             return date.startOfDay();
