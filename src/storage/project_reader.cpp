@@ -102,8 +102,11 @@ public:
     TPickedAttributes(const pugi::xml_node& aNode, const std::array<std::string_view, N>& aNames)
     {
         std::size_t next = 0;
-        for (pugi::xml_attribute attribute = aNode.first_attribute(); attribute;
-             attribute = attribute.next_attribute()) {
+        // The end of the list is told by the pointer kept, one call into pugixml fewer.
+        for (pugi::xml_attribute attribute = aNode.first_attribute();; attribute = attribute.next_attribute()) {
+            pugi::xml_attribute_struct* const raw = attribute.internal_object();
+            if (!raw)
+                break;
             const char* name = attribute.name();
             std::size_t i = next < N && named(name, aNames[next]) ? next : N;
             for (std::size_t k = 0; i == N && k < N; ++k) {
@@ -113,11 +116,13 @@ public:
             if (i == N)
                 continue;
             if (!m_values[i])
-                m_values[i] = attribute.internal_object();
+                m_values[i] = raw;
             next = i + 1;
         }
     }
     pugi::xml_attribute operator[](std::size_t aIndex) const { return pugi::xml_attribute(m_values[aIndex]); }
+    // Asked of the pointer kept, without a call into pugixml.
+    bool Has(std::size_t aIndex) const { return m_values[aIndex] != nullptr; }
 
 private:
     static bool named(const char* aName, std::string_view aExpected)
@@ -535,40 +540,40 @@ void TProjectStorage::LoadPomeshenieFromXML(
     const TPickedAttributes attrs(aNode, kRoomAttributes);
     // Each value when present, in this order; the texts that repeat from room to room
     // are shared.
-    if (const pugi::xml_attribute a = attrs[kRoomName])
-        aPomeshenie.Setname(FTexts.Text(a));
-    if (const pugi::xml_attribute a = attrs[kRoomN])
-        aPomeshenie.SetNomer(ReadAttribute<QString>(a));
-    if (const pugi::xml_attribute a = attrs[kRoomTemper])
-        aPomeshenie.Temper = ReadAttribute<float>(a);
-    if (const pugi::xml_attribute a = attrs[kRoomPlosh])
-        aPomeshenie.PloshPola = ReadAttribute<float>(a);
-    if (const pugi::xml_attribute a = attrs[kRoomDavl])
-        aPomeshenie.Davl = ReadAttribute<float>(a);
-    if (const pugi::xml_attribute a = attrs[kRoomTipN])
-        aPomeshenie.SetTipN(ReadAttribute<quint16>(a));
-    if (const pugi::xml_attribute a = attrs[kRoomTipName])
-        aPomeshenie.SetTypeName(FTexts.Text(a));
-    if (const pugi::xml_attribute a = attrs[kRoomKVit])
-        aPomeshenie.KVit = ReadAttribute<float>(a);
-    if (const pugi::xml_attribute a = attrs[kRoomObNeKomVozd])
-        aPomeshenie.ObNeKomVozd = ReadAttribute<float>(a);
-    if (const pugi::xml_attribute a = attrs[kRoomVisota])
-        aPomeshenie.Visota = ReadAttribute<float>(a);
-    if (const pugi::xml_attribute a = attrs[kRoomKPrit])
-        aPomeshenie.KPrit = ReadAttribute<float>(a);
-    if (const pugi::xml_attribute a = attrs[kRoomCheck])
-        aPomeshenie.SetCheck(ReadAttribute<bool>(a));
-    const pugi::xml_attribute uchet = attrs[kRoomUchetTeplopost];
-    aPomeshenie.UchetTeplopostPola = uchet ? ReadAttribute<bool>(uchet) : true;
+    if (attrs.Has(kRoomName))
+        aPomeshenie.Setname(FTexts.Text(attrs[kRoomName]));
+    if (attrs.Has(kRoomN))
+        aPomeshenie.SetNomer(ReadAttribute<QString>(attrs[kRoomN]));
+    if (attrs.Has(kRoomTemper))
+        aPomeshenie.Temper = ReadAttribute<float>(attrs[kRoomTemper]);
+    if (attrs.Has(kRoomPlosh))
+        aPomeshenie.PloshPola = ReadAttribute<float>(attrs[kRoomPlosh]);
+    if (attrs.Has(kRoomDavl))
+        aPomeshenie.Davl = ReadAttribute<float>(attrs[kRoomDavl]);
+    if (attrs.Has(kRoomTipN))
+        aPomeshenie.SetTipN(ReadAttribute<quint16>(attrs[kRoomTipN]));
+    if (attrs.Has(kRoomTipName))
+        aPomeshenie.SetTypeName(FTexts.Text(attrs[kRoomTipName]));
+    if (attrs.Has(kRoomKVit))
+        aPomeshenie.KVit = ReadAttribute<float>(attrs[kRoomKVit]);
+    if (attrs.Has(kRoomObNeKomVozd))
+        aPomeshenie.ObNeKomVozd = ReadAttribute<float>(attrs[kRoomObNeKomVozd]);
+    if (attrs.Has(kRoomVisota))
+        aPomeshenie.Visota = ReadAttribute<float>(attrs[kRoomVisota]);
+    if (attrs.Has(kRoomKPrit))
+        aPomeshenie.KPrit = ReadAttribute<float>(attrs[kRoomKPrit]);
+    if (attrs.Has(kRoomCheck))
+        aPomeshenie.SetCheck(ReadAttribute<bool>(attrs[kRoomCheck]));
+    aPomeshenie.UchetTeplopostPola
+        = attrs.Has(kRoomUchetTeplopost) ? ReadAttribute<bool>(attrs[kRoomUchetTeplopost]) : true;
     // An absent value reads as the typed reader's zero.
     aPomeshenie.TeplopostAdditional = ReadAttribute<float>(attrs[kRoomTeplopostAdditional]);
     aPomeshenie.PoteriAdditional = ReadAttribute<float>(attrs[kRoomPoteriAdditional]);
     aPomeshenie.ЧислоРабЧасовНеделю = ReadAttribute<qint32>(attrs[kRoomNumberWorkHoursWeek]);
-    const pugi::xml_attribute part = attrs[kRoomТипДляЭенргопаспорта];
-    aPomeshenie.ТипДляЭенргопаспорта = part ? FTexts.Text(part) : QStringLiteral("Основная часть здания");
-    const pugi::xml_attribute section = attrs[kRoomНомерСекции];
-    aPomeshenie.НомерСекции = section ? ReadAttribute<qint32>(section) : 1;
+    aPomeshenie.ТипДляЭенргопаспорта = attrs.Has(kRoomТипДляЭенргопаспорта)
+        ? FTexts.Text(attrs[kRoomТипДляЭенргопаспорта])
+        : QStringLiteral("Основная часть здания");
+    aPomeshenie.НомерСекции = attrs.Has(kRoomНомерСекции) ? ReadAttribute<qint32>(attrs[kRoomНомерСекции]) : 1;
 
     aPomeshenie.ReserveChildren(static_cast<std::size_t>(elementChildren(aNode)));
     forEachElement(aNode, [&](const pugi::xml_node& element) {
@@ -576,7 +581,7 @@ void TProjectStorage::LoadPomeshenieFromXML(
         LoadOgragdenieFromXML(element, *enclosure);
     });
 
-    if (attrs[kRoomPolA])
+    if (attrs.Has(kRoomPolA))
         loadPolRec(aNode, aPomeshenie);
 }
 
@@ -645,18 +650,18 @@ void TProjectStorage::loadOgragdenie(const pugi::xml_node& aNode, TOgragdenie& a
     using zorvan::xml::ReadAttribute;
     FAttrNode = aNode;
     const TPickedAttributes attrs(aNode, kEnclosureAttributes);
-    if (const pugi::xml_attribute a = attrs[kEnclN])
-        aOgragdenie.SetnOgr(ReadAttribute<qint32>(a));
-    if (const pugi::xml_attribute a = attrs[kEnclA])
-        aOgragdenie.RazmerA = ReadAttribute<float>(a);
-    if (const pugi::xml_attribute a = attrs[kEnclB])
-        aOgragdenie.RazmerB = ReadAttribute<float>(a);
-    if (const pugi::xml_attribute a = attrs[kEnclOrintir])
-        aOgragdenie.SetOrintir(FTexts.Text(a));
-    if (const pugi::xml_attribute a = attrs[kEnclPopKoef])
-        aOgragdenie.PopKoef = ReadAttribute<float>(a);
-    if (const pugi::xml_attribute a = attrs[kEnclCheck])
-        aOgragdenie.Check = ReadAttribute<bool>(a);
+    if (attrs.Has(kEnclN))
+        aOgragdenie.SetnOgr(ReadAttribute<qint32>(attrs[kEnclN]));
+    if (attrs.Has(kEnclA))
+        aOgragdenie.RazmerA = ReadAttribute<float>(attrs[kEnclA]);
+    if (attrs.Has(kEnclB))
+        aOgragdenie.RazmerB = ReadAttribute<float>(attrs[kEnclB]);
+    if (attrs.Has(kEnclOrintir))
+        aOgragdenie.SetOrintir(FTexts.Text(attrs[kEnclOrintir]));
+    if (attrs.Has(kEnclPopKoef))
+        aOgragdenie.PopKoef = ReadAttribute<float>(attrs[kEnclPopKoef]);
+    if (attrs.Has(kEnclCheck))
+        aOgragdenie.Check = ReadAttribute<bool>(attrs[kEnclCheck]);
     if (const qint64 openings = elementChildren(aNode))
         aOgragdenie.ReserveChildren(static_cast<std::size_t>(openings));
     forEachElement(aNode, [&](const pugi::xml_node& element) {
