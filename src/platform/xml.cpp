@@ -287,6 +287,12 @@ std::optional<double> PlainDecimal(const char* text)
 template <class V> std::optional<ReadResult<V>> FastValue(const char* text)
 {
     if constexpr (std::is_same_v<V, bool>) {
+        // The words as the program writes them first, compared where they lie (a
+        // shorter text stops at its end).
+        if (text[0] == 't' && text[1] == 'r' && text[2] == 'u' && text[3] == 'e' && text[4] == '\0')
+            return true;
+        if (text[0] == 'f' && text[1] == 'a' && text[2] == 'l' && text[3] == 's' && text[4] == 'e' && text[5] == '\0')
+            return false;
         const std::string_view word = TrimmedBytes(text);
         if (SameAsciiWord(word, "true"))
             return true;
