@@ -633,7 +633,9 @@ QString TextCache::Text(const pugi::xml_attribute& attribute)
     if (slot.bytes.size() == static_cast<qsizetype>(length) && std::memcmp(slot.bytes.constData(), value, length) == 0
         && !slot.text.isNull())
         return slot.text;
-    slot.bytes = QByteArray(value, static_cast<qsizetype>(length));
+    // The slot's bytes are written over in place: a text that misses costs its QString only.
+    slot.bytes.resize(static_cast<qsizetype>(length));
+    std::memcpy(slot.bytes.data(), value, length);
     slot.text = QString::fromUtf8(value, static_cast<qsizetype>(length));
     return slot.text;
 }
