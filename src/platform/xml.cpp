@@ -262,21 +262,21 @@ std::optional<double> PlainDecimal(const char* text)
     const bool negative = *p == '-';
     if (negative)
         ++p;
+    // The whole part, then the decimals after one point: each loop asks one question a
+    // character.
     std::uint64_t mantissa = 0;
-    int digits = 0;
+    const auto digitsFrom = [&mantissa](const char*& aAt) {
+        const char* const start = aAt;
+        for (; *aAt >= '0' && *aAt <= '9'; ++aAt)
+            mantissa = mantissa * 10 + static_cast<unsigned>(*aAt - '0');
+        return static_cast<int>(aAt - start);
+    };
+    int digits = digitsFrom(p);
     int decimals = 0;
-    bool point = false;
-    for (;; ++p) {
-        const char c = *p;
-        if (c >= '0' && c <= '9') {
-            mantissa = mantissa * 10 + static_cast<unsigned>(c - '0');
-            ++digits;
-            decimals += point ? 1 : 0;
-        } else if (c == '.' && !point) {
-            point = true;
-        } else {
-            break;
-        }
+    if (*p == '.') {
+        ++p;
+        decimals = digitsFrom(p);
+        digits += decimals;
     }
     if (*p != '\0' || digits == 0 || digits > 15)
         return std::nullopt;
