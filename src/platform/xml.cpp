@@ -327,6 +327,27 @@ template <class V> std::optional<ReadResult<V>> FastValue(const char* text)
         }
         return ParseFloatUtf8(text, DecimalSeparators::Both);
     } else {
+        const auto inRange = [](qint64 aValue) {
+            return aValue >= static_cast<qint64>(std::numeric_limits<V>::min())
+                && aValue <= static_cast<qint64>(std::numeric_limits<V>::max());
+        };
+        // Digits with a minus at most, as the program writes them, of a size that cannot
+        // overflow: read at once. Anything else takes the full way below.
+        {
+            const char* p = text;
+            const bool negative = *p == '-';
+            p += negative ? 1 : 0;
+            qint64 value = 0;
+            int count = 0;
+            for (; count < 18 && *p >= '0' && *p <= '9'; ++p, ++count)
+                value = value * 10 + (*p - '0');
+            if (*p == '\0' && count > 0) {
+                value = negative ? -value : value;
+                if (!inRange(value))
+                    return std::nullopt;
+                return static_cast<V>(value);
+            }
+        }
         std::string_view digits = TrimmedBytes(text);
         if (!digits.empty() && digits.front() == '+') {
             digits.remove_prefix(1); // from_chars takes "-" but not "+", and no sign after it
@@ -337,8 +358,7 @@ template <class V> std::optional<ReadResult<V>> FastValue(const char* text)
         const auto result = std::from_chars(digits.data(), digits.data() + digits.size(), value);
         if (result.ec != std::errc() || result.ptr != digits.data() + digits.size())
             return std::nullopt;
-        if (value < static_cast<qint64>(std::numeric_limits<V>::min())
-            || value > static_cast<qint64>(std::numeric_limits<V>::max()))
+        if (!inRange(value))
             return std::nullopt;
         return static_cast<V>(value);
     }
