@@ -15,6 +15,9 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#endif
 
 #include "climate/climate_texts.h"
 #include "climate/settlement_list.h"
@@ -164,13 +167,43 @@ qint64 elementDescendants(const pugi::xml_node& aNode)
     return count;
 }
 
-// The "<" of a text, sixteen bytes at a time where the processor has SSE2: each lane
-// counts its matches (at most 255 rounds), then the lanes are summed.
+#if defined(__x86_64__) && defined(__GNUC__)
+// The same, thirty-two bytes at a time, on a processor that has AVX2 (asked once).
+__attribute__((target("avx2"))) qint64 countOpeningsAvx2(const char*& aAt, const char* aEnd)
+{
+    const __m256i open = _mm256_set1_epi8('<');
+    qint64 count = 0;
+    while (aEnd - aAt >= 32) {
+        __m256i lanes = _mm256_setzero_si256();
+        for (int round = 0; round < 255 && aEnd - aAt >= 32; ++round, aAt += 32) {
+            const __m256i bytes = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(aAt));
+            lanes = _mm256_sub_epi8(lanes, _mm256_cmpeq_epi8(bytes, open)); // a match is -1
+        }
+        const __m256i sums = _mm256_sad_epu8(lanes, _mm256_setzero_si256());
+        count += _mm256_extract_epi64(sums, 0) + _mm256_extract_epi64(sums, 1) + _mm256_extract_epi64(sums, 2)
+            + _mm256_extract_epi64(sums, 3);
+    }
+    return count;
+}
+
+bool hasAvx2()
+{
+    static const bool has = __builtin_cpu_supports("avx2");
+    return has;
+}
+#endif
+
+// The "<" of a text, sixteen bytes at a time where the processor has SSE2 (thirty-two
+// with AVX2): each lane counts its matches (at most 255 rounds), then the lanes are summed.
 qint64 countOpenings(const QByteArray& aText)
 {
     const char* p = aText.constData();
     const char* const end = p + aText.size();
     qint64 count = 0;
+#if defined(__x86_64__) && defined(__GNUC__)
+    if (hasAvx2())
+        count += countOpeningsAvx2(p, end);
+#endif
 #if defined(__SSE2__)
     const __m128i open = _mm_set1_epi8('<');
     while (end - p >= 16) {
