@@ -603,6 +603,61 @@ QString TKlimatDataList::WritableShortDateFormat()
     return format;
 }
 
+namespace {
+
+// A date in a format of only day, month and four-digit year numbers with separators
+// that are no letters or digits ("dd.MM.yyyy", "d/M/yyyy"), read without the general
+// parser, which costs a file's opening more than the rest of its header: the digits of
+// "dd", "MM" and "yyyy" exactly, of "d" and "M" one or two. Nothing for any other
+// format, a text of another shape or a day that does not exist: the general parser
+// decides those.
+std::optional<QDate> plainNumericDate(const QString& aText, const QString& aFormat)
+{
+    int day = 0;
+    int month = 0;
+    int year = 0;
+    bool seen[3] = {false, false, false};
+    qsizetype t = 0;
+    for (qsizetype f = 0; f < aFormat.size();) {
+        const QChar c = aFormat[f];
+        if (c != QLatin1Char('d') && c != QLatin1Char('M') && c != QLatin1Char('y')) {
+            if (c.isLetterOrNumber() || c == QLatin1Char('\'') || t >= aText.size() || aText[t] != c)
+                return std::nullopt;
+            ++f;
+            ++t;
+            continue;
+        }
+        qsizetype run = 1;
+        while (f + run < aFormat.size() && aFormat[f + run] == c)
+            ++run;
+        f += run;
+        const int which = c == QLatin1Char('d') ? 0 : c == QLatin1Char('M') ? 1 : 2;
+        if (seen[which] || (which == 2 ? run != 4 : run > 2))
+            return std::nullopt;
+        seen[which] = true;
+        const qsizetype least = which == 2 ? 4 : run;
+        const qsizetype most = which == 2 ? 4 : 2;
+        int value = 0;
+        qsizetype digits = 0;
+        while (digits < most && t < aText.size() && aText[t] >= QLatin1Char('0') && aText[t] <= QLatin1Char('9')) {
+            value = value * 10 + (aText[t].unicode() - '0');
+            ++digits;
+            ++t;
+        }
+        if (digits < least || (t < aText.size() && aText[t].isDigit()))
+            return std::nullopt;
+        (which == 0 ? day : which == 1 ? month : year) = value;
+    }
+    if (t != aText.size() || !seen[0] || !seen[1] || !seen[2])
+        return std::nullopt;
+    const QDate date(year, month, day);
+    if (!date.isValid())
+        return std::nullopt;
+    return date;
+}
+
+} // namespace
+
 QDateTime TKlimatDataList::ParseListDate(const QString& aText, const QString& aFormat)
 {
     if (aText.isEmpty())
@@ -616,10 +671,17 @@ QDateTime TKlimatDataList::ParseListDate(const QString& aText, const QString& aF
     } else {
         formats << WritableShortDateFormat() << QLocale().dateFormat(QLocale::ShortFormat);
     }
+    // A text without ":" holds no time of day, and the forms with one are not tried:
+    // their literal ":" could not match.
+    const bool mayHoldTime = aText.contains(QLatin1Char(':'));
     for (const QString& format : std::as_const(formats)) {
-        const QDateTime withTime = QDateTime::fromString(aText, format + QStringLiteral(" H:mm:ss"));
-        if (withTime.isValid())
-            return withTime;
+        if (mayHoldTime) {
+            const QDateTime withTime = QDateTime::fromString(aText, format + QStringLiteral(" H:mm:ss"));
+            if (withTime.isValid())
+                return withTime;
+        }
+        if (const std::optional<QDate> plain = plainNumericDate(aText, format))
+            return plain->startOfDay();
         const QDate date = QDate::fromString(aText, format);
         if (date.isValid())
             return date.startOfDay();

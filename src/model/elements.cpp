@@ -29,7 +29,7 @@ const std::array<QString, 5> kПомещенияТипы = {
 template <class T> void elementsInto(const TElement* aNode, T* (*cast)(const TElement*), std::vector<T*>& aInto)
 {
     aInto.clear();
-    const auto* node = dynamic_cast<const TZorvanTreeElement*>(aNode);
+    const TZorvanTreeElement* node = aNode ? aNode->TreeNode() : nullptr;
     if (!node)
         return;
     aInto.reserve(node->Children().size());
@@ -164,7 +164,7 @@ std::shared_ptr<IЭтаж> TEtaj::GetInterface()
 // building the whole list for every new room made numbering a floor quadratic.
 TPomeshenie* TEtaj::ПоследнееПомещение() const
 {
-    const auto* node = dynamic_cast<const TZorvanTreeElement*>(Element);
+    const TZorvanTreeElement* node = Element ? Element->TreeNode() : nullptr;
     if (!node)
         return nullptr;
     const auto& children = node->Children();
@@ -231,6 +231,14 @@ TPomeshenie* TEtaj::AddNumbered(std::unique_ptr<TPomeshenie> aPomeshenie, const 
     aPomeshenie->Etaj = this;
     aPomeshenie->SetNomer(aNomer);
     return adoptChild(std::move(aPomeshenie));
+}
+
+TPomeshenie* TEtaj::СоздатьПомещение(const QString& aNomer)
+{
+    return adoptNewChild<TPomeshenie>([&](TPomeshenie& aNew) {
+        aNew.Etaj = this;
+        aNew.SetNomer(aNomer);
+    });
 }
 
 // ---- TPolRec ---------------------------------------------------------------------
@@ -386,8 +394,11 @@ void TPomeshenie::SetTypeName(const QString& aValue)
 void TPomeshenie::SetCheck(bool aValue)
 {
     m_check = aValue;
-    for (TOgragdenie* enclosure : Ограждения())
-        enclosure->Check = aValue;
+    if (const TZorvanTreeElement* node = Element ? Element->TreeNode() : nullptr) {
+        for (const auto& child : node->Children())
+            if (TOgragdenie* enclosure = AsOgragdenie(child.get()))
+                enclosure->Check = aValue;
+    }
 }
 
 std::vector<TOgragdenie*> TPomeshenie::Ограждения() const

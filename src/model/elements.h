@@ -104,6 +104,9 @@ public:
     // room's own number at once (numbering reads the settings, which a large project
     // would otherwise do once per room for nothing).
     TPomeshenie* AddNumbered(std::unique_ptr<TPomeshenie> aPomeshenie, const QString& aNomer);
+    // A new room numbered aNomer as AddNumbered does, made together with its node in one
+    // allocation: for a reader that creates thousands of rooms.
+    TPomeshenie* СоздатьПомещение(const QString& aNomer);
 
     // The number the next room of this floor gets.
     QString СледующийНомерПомещения();

@@ -262,21 +262,21 @@ std::optional<double> PlainDecimal(const char* text)
     const bool negative = *p == '-';
     if (negative)
         ++p;
+    // The whole part, then the decimals after one point: each loop asks one question a
+    // character.
     std::uint64_t mantissa = 0;
-    int digits = 0;
+    const auto digitsFrom = [&mantissa](const char*& aAt) {
+        const char* const start = aAt;
+        for (; *aAt >= '0' && *aAt <= '9'; ++aAt)
+            mantissa = mantissa * 10 + static_cast<unsigned>(*aAt - '0');
+        return static_cast<int>(aAt - start);
+    };
+    int digits = digitsFrom(p);
     int decimals = 0;
-    bool point = false;
-    for (;; ++p) {
-        const char c = *p;
-        if (c >= '0' && c <= '9') {
-            mantissa = mantissa * 10 + static_cast<unsigned>(c - '0');
-            ++digits;
-            decimals += point ? 1 : 0;
-        } else if (c == '.' && !point) {
-            point = true;
-        } else {
-            break;
-        }
+    if (*p == '.') {
+        ++p;
+        decimals = digitsFrom(p);
+        digits += decimals;
     }
     if (*p != '\0' || digits == 0 || digits > 15)
         return std::nullopt;
@@ -287,6 +287,12 @@ std::optional<double> PlainDecimal(const char* text)
 template <class V> std::optional<ReadResult<V>> FastValue(const char* text)
 {
     if constexpr (std::is_same_v<V, bool>) {
+        // The words as the program writes them first, compared where they lie (a
+        // shorter text stops at its end).
+        if (text[0] == 't' && text[1] == 'r' && text[2] == 'u' && text[3] == 'e' && text[4] == '\0')
+            return true;
+        if (text[0] == 'f' && text[1] == 'a' && text[2] == 'l' && text[3] == 's' && text[4] == 'e' && text[5] == '\0')
+            return false;
         const std::string_view word = TrimmedBytes(text);
         if (SameAsciiWord(word, "true"))
             return true;
@@ -321,6 +327,27 @@ template <class V> std::optional<ReadResult<V>> FastValue(const char* text)
         }
         return ParseFloatUtf8(text, DecimalSeparators::Both);
     } else {
+        const auto inRange = [](qint64 aValue) {
+            return aValue >= static_cast<qint64>(std::numeric_limits<V>::min())
+                && aValue <= static_cast<qint64>(std::numeric_limits<V>::max());
+        };
+        // Digits with a minus at most, as the program writes them, of a size that cannot
+        // overflow: read at once. Anything else takes the full way below.
+        {
+            const char* p = text;
+            const bool negative = *p == '-';
+            p += negative ? 1 : 0;
+            qint64 value = 0;
+            int count = 0;
+            for (; count < 18 && *p >= '0' && *p <= '9'; ++p, ++count)
+                value = value * 10 + (*p - '0');
+            if (*p == '\0' && count > 0) {
+                value = negative ? -value : value;
+                if (!inRange(value))
+                    return std::nullopt;
+                return static_cast<V>(value);
+            }
+        }
         std::string_view digits = TrimmedBytes(text);
         if (!digits.empty() && digits.front() == '+') {
             digits.remove_prefix(1); // from_chars takes "-" but not "+", and no sign after it
@@ -331,8 +358,7 @@ template <class V> std::optional<ReadResult<V>> FastValue(const char* text)
         const auto result = std::from_chars(digits.data(), digits.data() + digits.size(), value);
         if (result.ec != std::errc() || result.ptr != digits.data() + digits.size())
             return std::nullopt;
-        if (value < static_cast<qint64>(std::numeric_limits<V>::min())
-            || value > static_cast<qint64>(std::numeric_limits<V>::max()))
+        if (!inRange(value))
             return std::nullopt;
         return static_cast<V>(value);
     }
@@ -551,11 +577,18 @@ Attributes::Attributes(const pugi::xml_node& element)
         m_entries[m_count++] = {NameHead(name, length), length, name, attribute.internal_object()};
     }
     // Two attributes of one name are looked for only among keys that share a bit of a
-    // small mask; the files the program writes have none.
-    std::uint64_t seen[2] = {0, 0};
+    // mask; the files the program writes have none. The mask has room for an element of
+    // a hundred and more attributes (the passport record) to meet few false alarms, each
+    // of which compares the name with every one before it.
+    std::uint64_t seen[16] = {};
     for (std::size_t i = 0; i < m_count && m_unique; ++i) {
         const Entry& entry = m_entries[i];
-        const std::uint64_t key = ((entry.head ^ entry.length) * 0x9E3779B97F4A7C15ull) >> 57;
+        // Many names share their first bytes ("ПлощОстекл..."): the last ones count too.
+        std::uint64_t tail = 0;
+        if (entry.length > sizeof tail)
+            std::memcpy(&tail, entry.name + entry.length - sizeof tail, sizeof tail);
+        const std::uint64_t key
+            = ((entry.head ^ (tail * 0xC2B2AE3D27D4EB4Full) ^ entry.length) * 0x9E3779B97F4A7C15ull) >> 54;
         std::uint64_t& word = seen[key >> 6];
         const std::uint64_t bit = std::uint64_t(1) << (key & 63);
         if (word & bit) {
@@ -620,7 +653,9 @@ QString TextCache::Text(const pugi::xml_attribute& attribute)
     if (slot.bytes.size() == static_cast<qsizetype>(length) && std::memcmp(slot.bytes.constData(), value, length) == 0
         && !slot.text.isNull())
         return slot.text;
-    slot.bytes = QByteArray(value, static_cast<qsizetype>(length));
+    // The slot's bytes are written over in place: a text that misses costs its QString only.
+    slot.bytes.resize(static_cast<qsizetype>(length));
+    std::memcpy(slot.bytes.data(), value, length);
     slot.text = QString::fromUtf8(value, static_cast<qsizetype>(length));
     return slot.text;
 }

@@ -3,6 +3,7 @@
 #include <QFile>
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/codepage.h"
 #include "platform/text_rules.h"
@@ -34,7 +35,22 @@ TProjectFileFormat RecognizeFormat(const QString& aHeaderText)
 
 TProjectFileFormat RecognizeFormat(const QByteArray& aFirstBytes)
 {
-    return RecognizeFormat(HeaderText(aFirstBytes));
+    // The signatures are ASCII, and code page 1251 reads a byte below 128 as that very
+    // character and any other byte as no ASCII character: the bytes of the header text
+    // hold a signature exactly when the decoded text does, and no converter is needed
+    // for every file opened.
+    if (aFirstBytes.isEmpty())
+        return TProjectFileFormat::Current;
+    const qsizetype count = static_cast<unsigned char>(aFirstBytes.at(0));
+    const qsizetype available = std::min<qsizetype>(aFirstBytes.size(), kHeaderBytes) - 1;
+    const QByteArrayView header = QByteArrayView(aFirstBytes).sliced(1, std::min(count, available));
+    for (const auto& [signature, format] : {std::pair {"PROJEKT", TProjectFileFormat::PRO},
+             std::pair {"2008", TProjectFileFormat::Arhiv2008}, std::pair {"Zorvan32", TProjectFileFormat::Zorvan32},
+             std::pair {"<teploobmen", TProjectFileFormat::TeploXML}}) {
+        if (header.contains(QByteArrayView(signature)))
+            return format;
+    }
+    return TProjectFileFormat::Current;
 }
 
 QByteArray ReadHeaderBytes(const QString& aFileName)

@@ -251,28 +251,32 @@ void TProjectStorage::LoadДанныеЭнергоПаспортаToXML(
         return;
     FAttrNode = element;
     // Every value is read, present or not: a missing one reads as 0, false or empty, so
-    // the record holds exactly what the element holds.
+    // the record holds exactly what the element holds. The element's attributes are
+    // listed once and found in the writer's order.
+    const zorvan::xml::Attributes attrs(element);
+    using zorvan::xml::ReadAttribute;
     if (const std::shared_ptr<IСолнечРад> solar = aДанныеЭнергоПаспорта->GetСолнечРад()) {
-        solar->SetВеличСолнечРадС(ReadAttr<float>("ВеличСолнечРадС"));
-        solar->SetВеличСолнечРадЮ(ReadAttr<float>("ВеличСолнечРадЮ"));
-        solar->SetВеличСолнечРадЮВЮЗ(ReadAttr<float>("ВеличСолнечРадЮВЮЗ"));
-        solar->SetВеличСолнечРадВЗ(ReadAttr<float>("ВеличСолнечРадВЗ"));
-        solar->SetВеличСолнечРадСВ(ReadAttr<float>("ВеличСолнечРадСВ"));
-        solar->SetВеличСолнечРадГор(ReadAttr<float>("ВеличСолнечРадГор"));
-        solar->SetНаселенныйПункт(ReadAttr<QString>("НаселенныйПункт"));
+        solar->SetВеличСолнечРадС(ReadAttribute<float>(attrs.Find("ВеличСолнечРадС")));
+        solar->SetВеличСолнечРадЮ(ReadAttribute<float>(attrs.Find("ВеличСолнечРадЮ")));
+        solar->SetВеличСолнечРадЮВЮЗ(ReadAttribute<float>(attrs.Find("ВеличСолнечРадЮВЮЗ")));
+        solar->SetВеличСолнечРадВЗ(ReadAttribute<float>(attrs.Find("ВеличСолнечРадВЗ")));
+        solar->SetВеличСолнечРадСВ(ReadAttribute<float>(attrs.Find("ВеличСолнечРадСВ")));
+        solar->SetВеличСолнечРадГор(ReadAttribute<float>(attrs.Find("ВеличСолнечРадГор")));
+        solar->SetНаселенныйПункт(ReadAttribute<QString>(attrs.Find("НаселенныйПункт")));
     }
     for (const TPassportAttribute& attribute : kPassportAttributes) {
         const std::shared_ptr<IFieldValue> cell = aДанныеЭнергоПаспорта->GetFieldValue(attribute.index);
+        const pugi::xml_attribute value = attrs.Find(attribute.name);
         if (attribute.index == TValueIndex::enРасчКолЖителей) {
             // Written as a whole number, but always read as a real and rounded, halves to even.
-            cell->SetInteger(zorvan::RoundHalfEven32(ReadAttr<float>(attribute.name)));
+            cell->SetInteger(zorvan::RoundHalfEven32(ReadAttribute<float>(value)));
             continue;
         }
         switch (TZorvanEnData::DataTypeOf(attribute.index)) {
-        case TZorvanEnData::TFieldValue::kString: cell->SetString(ReadAttr<QString>(attribute.name)); break;
-        case TZorvanEnData::TFieldValue::kInteger: cell->SetInteger(ReadAttr<qint32>(attribute.name)); break;
-        case TZorvanEnData::TFieldValue::kBoolean: cell->SetBoolean(ReadAttr<bool>(attribute.name)); break;
-        default: cell->SetDouble(ReadAttr<float>(attribute.name)); break;
+        case TZorvanEnData::TFieldValue::kString: cell->SetString(ReadAttribute<QString>(value)); break;
+        case TZorvanEnData::TFieldValue::kInteger: cell->SetInteger(ReadAttribute<qint32>(value)); break;
+        case TZorvanEnData::TFieldValue::kBoolean: cell->SetBoolean(ReadAttribute<bool>(value)); break;
+        default: cell->SetDouble(ReadAttribute<float>(value)); break;
         }
     }
 }

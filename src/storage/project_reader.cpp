@@ -15,6 +15,9 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#endif
 
 #include "climate/climate_texts.h"
 #include "climate/settlement_list.h"
@@ -102,8 +105,11 @@ public:
     TPickedAttributes(const pugi::xml_node& aNode, const std::array<std::string_view, N>& aNames)
     {
         std::size_t next = 0;
-        for (pugi::xml_attribute attribute = aNode.first_attribute(); attribute;
-             attribute = attribute.next_attribute()) {
+        // The end of the list is told by the pointer kept, one call into pugixml fewer.
+        for (pugi::xml_attribute attribute = aNode.first_attribute();; attribute = attribute.next_attribute()) {
+            pugi::xml_attribute_struct* const raw = attribute.internal_object();
+            if (!raw)
+                break;
             const char* name = attribute.name();
             std::size_t i = next < N && named(name, aNames[next]) ? next : N;
             for (std::size_t k = 0; i == N && k < N; ++k) {
@@ -113,11 +119,13 @@ public:
             if (i == N)
                 continue;
             if (!m_values[i])
-                m_values[i] = attribute.internal_object();
+                m_values[i] = raw;
             next = i + 1;
         }
     }
     pugi::xml_attribute operator[](std::size_t aIndex) const { return pugi::xml_attribute(m_values[aIndex]); }
+    // Asked of the pointer kept, without a call into pugixml.
+    bool Has(std::size_t aIndex) const { return m_values[aIndex] != nullptr; }
 
 private:
     static bool named(const char* aName, std::string_view aExpected)
@@ -159,13 +167,43 @@ qint64 elementDescendants(const pugi::xml_node& aNode)
     return count;
 }
 
-// The "<" of a text, sixteen bytes at a time where the processor has SSE2: each lane
-// counts its matches (at most 255 rounds), then the lanes are summed.
+#if defined(__x86_64__) && defined(__GNUC__)
+// The same, thirty-two bytes at a time, on a processor that has AVX2 (asked once).
+__attribute__((target("avx2"))) qint64 countOpeningsAvx2(const char*& aAt, const char* aEnd)
+{
+    const __m256i open = _mm256_set1_epi8('<');
+    qint64 count = 0;
+    while (aEnd - aAt >= 32) {
+        __m256i lanes = _mm256_setzero_si256();
+        for (int round = 0; round < 255 && aEnd - aAt >= 32; ++round, aAt += 32) {
+            const __m256i bytes = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(aAt));
+            lanes = _mm256_sub_epi8(lanes, _mm256_cmpeq_epi8(bytes, open)); // a match is -1
+        }
+        const __m256i sums = _mm256_sad_epu8(lanes, _mm256_setzero_si256());
+        count += _mm256_extract_epi64(sums, 0) + _mm256_extract_epi64(sums, 1) + _mm256_extract_epi64(sums, 2)
+            + _mm256_extract_epi64(sums, 3);
+    }
+    return count;
+}
+
+bool hasAvx2()
+{
+    static const bool has = __builtin_cpu_supports("avx2");
+    return has;
+}
+#endif
+
+// The "<" of a text, sixteen bytes at a time where the processor has SSE2 (thirty-two
+// with AVX2): each lane counts its matches (at most 255 rounds), then the lanes are summed.
 qint64 countOpenings(const QByteArray& aText)
 {
     const char* p = aText.constData();
     const char* const end = p + aText.size();
     qint64 count = 0;
+#if defined(__x86_64__) && defined(__GNUC__)
+    if (hasAvx2())
+        count += countOpeningsAvx2(p, end);
+#endif
 #if defined(__SSE2__)
     const __m128i open = _mm_set1_epi8('<');
     while (end - p >= 16) {
@@ -193,8 +231,12 @@ qint64 countOpenings(const QByteArray& aText)
 } // namespace
 
 void TProjectStorage::CheckElementCounts(const pugi::xml_node& aFloors, const pugi::xml_node& aRooms,
-    const pugi::xml_node& aEnclosures, std::initializer_list<pugi::xml_node> aConstructions)
+    const pugi::xml_node& aEnclosures, std::initializer_list<pugi::xml_node> aConstructions, qint64 aAtMostElements)
 {
+    // A bound that the document's elements all together cannot exceed needs no count.
+    const auto mayExceed = [aAtMostElements](qint64 aLimit) { return aAtMostElements < 0 || aAtMostElements > aLimit; };
+    const bool countRooms = mayExceed(kMaxRooms);
+    const bool countEnclosures = mayExceed(kMaxEnclosures);
     qint64 floors = 0;
     qint64 rooms = 0;
     qint64 enclosures = 0;
@@ -202,16 +244,22 @@ void TProjectStorage::CheckElementCounts(const pugi::xml_node& aFloors, const pu
     // A room's enclosures and their openings are every element below the room.
     auto countRoom = [&](const pugi::xml_node& aRoom) {
         ++rooms;
-        enclosures += elementDescendants(aRoom);
+        if (countEnclosures)
+            enclosures += elementDescendants(aRoom);
     };
     forEachElement(aFloors, [&](const pugi::xml_node& aFloor) {
         ++floors;
-        forEachElement(aFloor, countRoom);
+        if (countRooms || countEnclosures)
+            forEachElement(aFloor, countRoom);
     });
-    forEachElement(aRooms, countRoom);
-    enclosures += elementDescendants(aEnclosures);
-    for (const pugi::xml_node& node : aConstructions)
-        constructions += elementChildren(node);
+    if (countRooms || countEnclosures)
+        forEachElement(aRooms, countRoom);
+    if (countEnclosures)
+        enclosures += elementDescendants(aEnclosures);
+    if (mayExceed(kMaxConstructions)) {
+        for (const pugi::xml_node& node : aConstructions)
+            constructions += elementChildren(node);
+    }
     if (floors > kMaxFloors)
         tooMany("этажей", kMaxFloors);
     if (rooms > kMaxRooms)
@@ -222,20 +270,22 @@ void TProjectStorage::CheckElementCounts(const pugi::xml_node& aFloors, const pu
         tooMany("конструкций", kMaxConstructions);
 }
 
-void TProjectStorage::CheckXmlElementCount(const QByteArray& aText)
+qint64 TProjectStorage::CheckXmlElementCount(const QByteArray& aText)
 {
     // Every element starts with "<"; so do end tags, which at most doubles the count.
-    if (countOpenings(aText) > 2 * kMaxXmlElements)
+    const qint64 openings = countOpenings(aText);
+    if (openings > 2 * kMaxXmlElements)
         tooMany("элементов XML", kMaxXmlElements);
+    return openings;
 }
 
-bool TProjectStorage::LoadFromXML(TZorvan_Obj& aProject, const pugi::xml_document& aDocument)
+bool TProjectStorage::LoadFromXML(TZorvan_Obj& aProject, const pugi::xml_document& aDocument, qint64 aAtMostElements)
 {
     // Any name of the document element is accepted.
     const pugi::xml_node zorvan = aDocument.document_element().child("Zorvan");
     if (!zorvan)
         throw EZorvanException(QStringLiteral("в файле нет данных проекта (элемента «Zorvan»)."));
-    CheckElementCounts(zorvan.child("data"), {}, {}, {zorvan.child("dataOGR")});
+    CheckElementCounts(zorvan.child("data"), {}, {}, {zorvan.child("dataOGR")}, aAtMostElements);
     aProject.Clear();
     FAttrNode = zorvan;
 
@@ -474,8 +524,7 @@ void TProjectStorage::loadFloor(const pugi::xml_node& aNode, TEtaj& aEtaj, TAllO
     aEtaj.ReserveChildren(static_cast<std::size_t>(elementChildren(aNode)));
     forEachElement(aNode, [&](const pugi::xml_node& element) {
         // A room that brings its number takes it below; only one without is numbered.
-        TPomeshenie* room = aEtaj.AddNumbered(
-            std::make_unique<TPomeshenie>(), has(element, "n") ? QString() : aEtaj.НомерПослеПоследнего());
+        TPomeshenie* room = aEtaj.СоздатьПомещение(has(element, "n") ? QString() : aEtaj.НомерПослеПоследнего());
         LoadPomeshenieFromXML(element, *room, aAllOgragKonstr);
     });
 }
@@ -524,40 +573,40 @@ void TProjectStorage::LoadPomeshenieFromXML(
     const TPickedAttributes attrs(aNode, kRoomAttributes);
     // Each value when present, in this order; the texts that repeat from room to room
     // are shared.
-    if (const pugi::xml_attribute a = attrs[kRoomName])
-        aPomeshenie.Setname(FTexts.Text(a));
-    if (const pugi::xml_attribute a = attrs[kRoomN])
-        aPomeshenie.SetNomer(ReadAttribute<QString>(a));
-    if (const pugi::xml_attribute a = attrs[kRoomTemper])
-        aPomeshenie.Temper = ReadAttribute<float>(a);
-    if (const pugi::xml_attribute a = attrs[kRoomPlosh])
-        aPomeshenie.PloshPola = ReadAttribute<float>(a);
-    if (const pugi::xml_attribute a = attrs[kRoomDavl])
-        aPomeshenie.Davl = ReadAttribute<float>(a);
-    if (const pugi::xml_attribute a = attrs[kRoomTipN])
-        aPomeshenie.SetTipN(ReadAttribute<quint16>(a));
-    if (const pugi::xml_attribute a = attrs[kRoomTipName])
-        aPomeshenie.SetTypeName(FTexts.Text(a));
-    if (const pugi::xml_attribute a = attrs[kRoomKVit])
-        aPomeshenie.KVit = ReadAttribute<float>(a);
-    if (const pugi::xml_attribute a = attrs[kRoomObNeKomVozd])
-        aPomeshenie.ObNeKomVozd = ReadAttribute<float>(a);
-    if (const pugi::xml_attribute a = attrs[kRoomVisota])
-        aPomeshenie.Visota = ReadAttribute<float>(a);
-    if (const pugi::xml_attribute a = attrs[kRoomKPrit])
-        aPomeshenie.KPrit = ReadAttribute<float>(a);
-    if (const pugi::xml_attribute a = attrs[kRoomCheck])
-        aPomeshenie.SetCheck(ReadAttribute<bool>(a));
-    const pugi::xml_attribute uchet = attrs[kRoomUchetTeplopost];
-    aPomeshenie.UchetTeplopostPola = uchet ? ReadAttribute<bool>(uchet) : true;
+    if (attrs.Has(kRoomName))
+        aPomeshenie.Setname(FTexts.Text(attrs[kRoomName]));
+    if (attrs.Has(kRoomN))
+        aPomeshenie.SetNomer(ReadAttribute<QString>(attrs[kRoomN]));
+    if (attrs.Has(kRoomTemper))
+        aPomeshenie.Temper = ReadAttribute<float>(attrs[kRoomTemper]);
+    if (attrs.Has(kRoomPlosh))
+        aPomeshenie.PloshPola = ReadAttribute<float>(attrs[kRoomPlosh]);
+    if (attrs.Has(kRoomDavl))
+        aPomeshenie.Davl = ReadAttribute<float>(attrs[kRoomDavl]);
+    if (attrs.Has(kRoomTipN))
+        aPomeshenie.SetTipN(ReadAttribute<quint16>(attrs[kRoomTipN]));
+    if (attrs.Has(kRoomTipName))
+        aPomeshenie.SetTypeName(FTexts.Text(attrs[kRoomTipName]));
+    if (attrs.Has(kRoomKVit))
+        aPomeshenie.KVit = ReadAttribute<float>(attrs[kRoomKVit]);
+    if (attrs.Has(kRoomObNeKomVozd))
+        aPomeshenie.ObNeKomVozd = ReadAttribute<float>(attrs[kRoomObNeKomVozd]);
+    if (attrs.Has(kRoomVisota))
+        aPomeshenie.Visota = ReadAttribute<float>(attrs[kRoomVisota]);
+    if (attrs.Has(kRoomKPrit))
+        aPomeshenie.KPrit = ReadAttribute<float>(attrs[kRoomKPrit]);
+    if (attrs.Has(kRoomCheck))
+        aPomeshenie.SetCheck(ReadAttribute<bool>(attrs[kRoomCheck]));
+    aPomeshenie.UchetTeplopostPola
+        = attrs.Has(kRoomUchetTeplopost) ? ReadAttribute<bool>(attrs[kRoomUchetTeplopost]) : true;
     // An absent value reads as the typed reader's zero.
     aPomeshenie.TeplopostAdditional = ReadAttribute<float>(attrs[kRoomTeplopostAdditional]);
     aPomeshenie.PoteriAdditional = ReadAttribute<float>(attrs[kRoomPoteriAdditional]);
     aPomeshenie.ЧислоРабЧасовНеделю = ReadAttribute<qint32>(attrs[kRoomNumberWorkHoursWeek]);
-    const pugi::xml_attribute part = attrs[kRoomТипДляЭенргопаспорта];
-    aPomeshenie.ТипДляЭенргопаспорта = part ? FTexts.Text(part) : QStringLiteral("Основная часть здания");
-    const pugi::xml_attribute section = attrs[kRoomНомерСекции];
-    aPomeshenie.НомерСекции = section ? ReadAttribute<qint32>(section) : 1;
+    aPomeshenie.ТипДляЭенргопаспорта = attrs.Has(kRoomТипДляЭенргопаспорта)
+        ? FTexts.Text(attrs[kRoomТипДляЭенргопаспорта])
+        : QStringLiteral("Основная часть здания");
+    aPomeshenie.НомерСекции = attrs.Has(kRoomНомерСекции) ? ReadAttribute<qint32>(attrs[kRoomНомерСекции]) : 1;
 
     aPomeshenie.ReserveChildren(static_cast<std::size_t>(elementChildren(aNode)));
     forEachElement(aNode, [&](const pugi::xml_node& element) {
@@ -565,7 +614,7 @@ void TProjectStorage::LoadPomeshenieFromXML(
         LoadOgragdenieFromXML(element, *enclosure);
     });
 
-    if (attrs[kRoomPolA])
+    if (attrs.Has(kRoomPolA))
         loadPolRec(aNode, aPomeshenie);
 }
 
@@ -634,18 +683,18 @@ void TProjectStorage::loadOgragdenie(const pugi::xml_node& aNode, TOgragdenie& a
     using zorvan::xml::ReadAttribute;
     FAttrNode = aNode;
     const TPickedAttributes attrs(aNode, kEnclosureAttributes);
-    if (const pugi::xml_attribute a = attrs[kEnclN])
-        aOgragdenie.SetnOgr(ReadAttribute<qint32>(a));
-    if (const pugi::xml_attribute a = attrs[kEnclA])
-        aOgragdenie.RazmerA = ReadAttribute<float>(a);
-    if (const pugi::xml_attribute a = attrs[kEnclB])
-        aOgragdenie.RazmerB = ReadAttribute<float>(a);
-    if (const pugi::xml_attribute a = attrs[kEnclOrintir])
-        aOgragdenie.SetOrintir(FTexts.Text(a));
-    if (const pugi::xml_attribute a = attrs[kEnclPopKoef])
-        aOgragdenie.PopKoef = ReadAttribute<float>(a);
-    if (const pugi::xml_attribute a = attrs[kEnclCheck])
-        aOgragdenie.Check = ReadAttribute<bool>(a);
+    if (attrs.Has(kEnclN))
+        aOgragdenie.SetnOgr(ReadAttribute<qint32>(attrs[kEnclN]));
+    if (attrs.Has(kEnclA))
+        aOgragdenie.RazmerA = ReadAttribute<float>(attrs[kEnclA]);
+    if (attrs.Has(kEnclB))
+        aOgragdenie.RazmerB = ReadAttribute<float>(attrs[kEnclB]);
+    if (attrs.Has(kEnclOrintir))
+        aOgragdenie.SetOrintir(FTexts.Text(attrs[kEnclOrintir]));
+    if (attrs.Has(kEnclPopKoef))
+        aOgragdenie.PopKoef = ReadAttribute<float>(attrs[kEnclPopKoef]);
+    if (attrs.Has(kEnclCheck))
+        aOgragdenie.Check = ReadAttribute<bool>(attrs[kEnclCheck]);
     if (const qint64 openings = elementChildren(aNode))
         aOgragdenie.ReserveChildren(static_cast<std::size_t>(openings));
     forEachElement(aNode, [&](const pugi::xml_node& element) {

@@ -278,9 +278,9 @@ bool TProjectStorage::OpenArhivXML(const QString& aFileName)
 bool TProjectStorage::OpenArhivXMLBytes(const QByteArray& aBytes)
 {
     QByteArray text = zorvan::ZlibInflate(aBytes, kInflateLimit);
-    CheckXmlElementCount(text);
+    const qint64 atMostElements = CheckXmlElementCount(text);
     // The text is parsed where it lies; it lives until the document has been read.
     pugi::xml_document document;
     zorvan::xml::LoadDocumentInPlace(document, text);
-    return LoadFromXML(*FData, document);
+    return LoadFromXML(*FData, document, atMostElements);
 }

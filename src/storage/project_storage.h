@@ -54,11 +54,15 @@ public:
     // Raises EZorvanException when the floors (children of aFloors), the rooms, the
     // enclosures and openings below them, the rooms of aRooms, the enclosures of
     // aEnclosures and the constructions (children of each of aConstructions) exceed the
-    // bounds above. Null nodes count nothing.
+    // bounds above. Null nodes count nothing. A caller that knows the document holds at
+    // most aAtMostElements elements (as CheckXmlElementCount tells) spares the walks for
+    // the bounds that many elements cannot exceed; -1: not known.
     static void CheckElementCounts(const pugi::xml_node& aFloors, const pugi::xml_node& aRooms,
-        const pugi::xml_node& aEnclosures, std::initializer_list<pugi::xml_node> aConstructions);
-    // Raises EZorvanException when a document text holds more elements than any project.
-    static void CheckXmlElementCount(const QByteArray& aText);
+        const pugi::xml_node& aEnclosures, std::initializer_list<pugi::xml_node> aConstructions,
+        qint64 aAtMostElements = -1);
+    // Raises EZorvanException when a document text holds more elements than any project;
+    // otherwise answers how many elements it holds at most (its "<" signs).
+    static qint64 CheckXmlElementCount(const QByteArray& aText);
 
     // forUndo is accepted and changes nothing; aZorvanAddToProtocol may be null.
     TProjectStorage(TZorvan_Obj* aProject, bool forUndo, std::shared_ptr<IZorvanAddToProtocol> aZorvanAddToProtocol);
@@ -113,7 +117,8 @@ public:
     // project. A fault in the file raises (zorvan::Exception or one derived from it).
     bool OpenArhivXML(const QString& aFileName);
     bool OpenArhivXMLBytes(const QByteArray& aBytes);
-    bool LoadFromXML(TZorvan_Obj& aProject, const pugi::xml_document& aDocument);
+    // aAtMostElements: see CheckElementCounts.
+    bool LoadFromXML(TZorvan_Obj& aProject, const pugi::xml_document& aDocument, qint64 aAtMostElements = -1);
     void LoadDataOgrToXML(const pugi::xml_node& aNode, TAllOgragKonstr& aAllOgragKonstr) override;
     void LoadLayersFromXML(const pugi::xml_node& aNode, TLayersB& aLayers);
     void ЗагрузитьЭтажиИзXML(const pugi::xml_node& aNode, TZorvan& aProject) override;

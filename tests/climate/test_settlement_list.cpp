@@ -368,10 +368,37 @@ TEST_F(SettlementListTest, ListDatesReadBackWithTheirFormat)
         {"3/5/2024", "M/d/yyyy", QDate(2024, 3, 5).startOfDay()},
         {"05.03.2024 10:11:12", "dd.MM.yyyy", QDateTime(QDate(2024, 3, 5), QTime(10, 11, 12))},
         {"вчера", "dd.MM.yyyy", QDateTime()},
+        {"17.12.2026", "d.M.yyyy", QDate(2026, 12, 17).startOfDay()},
+        {"5.3.2024", "dd.MM.yyyy", QDateTime()}, // "dd" and "MM" want two digits
+        {"2024-03-05", "yyyy-MM-dd", QDate(2024, 3, 5).startOfDay()},
+        {"31.02.2024", "dd.MM.yyyy", QDateTime()}, // no such day
+        {"05.03.24", "dd.MM.yy", QDate::fromString("05.03.24", "dd.MM.yy").startOfDay()},
+        {"05.03.2024x", "dd.MM.yyyy", QDateTime()},
+        {"05.03.20245", "dd.MM.yyyy", QDateTime()},
         {"", "dd.MM.yyyy", QDateTime()},
     };
     for (const Case& c : cases)
         EXPECT_EQ(TKlimatDataList::ParseListDate(QString::fromUtf8(c.text), c.format), c.expected) << c.text;
+}
+
+// Every day of two years, and days that do not exist, in the numeric forms the lists
+// and projects are written in: read as Qt's own date parser reads them.
+TEST_F(SettlementListTest, NumericListDatesReadAsTheGeneralParserReadsThem)
+{
+    const QString formats[] = {"dd.MM.yyyy", "d.M.yyyy", "M/d/yyyy", "yyyy-MM-dd", "dd/MM/yyyy"};
+    for (const QString& format : formats) {
+        for (QDate day(2023, 1, 1); day < QDate(2025, 1, 1); day = day.addDays(1)) {
+            const QString text = day.toString(format);
+            ASSERT_EQ(TKlimatDataList::ParseListDate(text, format), QDate::fromString(text, format).startOfDay())
+                << text.toStdString();
+        }
+        for (const char* text : {"31.02.2024", "00.01.2024", "32.13.2024", "1.1.0000", "2/30/2024", "2024-13-01"}) {
+            const QDate general = QDate::fromString(QString::fromLatin1(text), format);
+            ASSERT_EQ(TKlimatDataList::ParseListDate(QString::fromLatin1(text), format),
+                general.isValid() ? general.startOfDay() : QDateTime())
+                << text << " " << format.toStdString();
+        }
+    }
 }
 
 TEST_F(SettlementListTest, BinaryListIsReadFromCp1251Entries)

@@ -98,6 +98,33 @@ TEST_F(ElementsTest, RoomNumbering)
     }
 }
 
+// A room made together with its node stands in the tree as one added to the floor:
+// numbered, with its floor and the floor's sinks, found through its node, spreading its
+// tick to its enclosures, and removed with them.
+TEST_F(ElementsTest, ARoomMadeWithItsNodeIsAnOrdinaryRoom)
+{
+    TPomeshenie* before = floor->СоздатьПомещение();
+    TPomeshenie* room = floor->СоздатьПомещение(QStringLiteral("7а"));
+    EXPECT_EQ(room->Nomer(), QStringLiteral("7а"));
+    EXPECT_EQ(room->Etaj, floor);
+    EXPECT_EQ(room->ZorvanProtocolStrategy, floor->ZorvanProtocolStrategy);
+    EXPECT_EQ(AsPomeshenie(room->Element), room);
+    EXPECT_EQ(room->Element->Parent, floor->Element);
+    EXPECT_EQ(floor->ПоследнееПомещение(), room);
+    EXPECT_EQ(floor->Помещения(), (std::vector<TPomeshenie*> {before, room}));
+
+    TOgragdenie* wall = room->ДобавитьОграждение(0, project->AllOgragKonstr());
+    TOgragdenie* window = wall->СоздатьПроем();
+    room->SetCheck(false);
+    EXPECT_FALSE(wall->Check);
+    room->SetCheck(true);
+    EXPECT_TRUE(wall->Check);
+    EXPECT_EQ(window->Pomeshenie, room);
+
+    EXPECT_EQ(floor->Element->Удалить(room->Element), 1);
+    EXPECT_EQ(floor->Помещения(), (std::vector<TPomeshenie*> {before}));
+}
+
 TEST_F(ElementsTest, NumberingSettings)
 {
     EXPECT_EQ(floor->СоздатьПомещение()->Nomer(), QStringLiteral("1001")) << "defaults: floor number, 3 digits";

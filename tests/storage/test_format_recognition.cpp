@@ -32,6 +32,11 @@ TEST(FormatRecognition, FollowsTheSignatureTable)
         {"PRO wins over 2008", Counted("2008 PROJEKT"), TProjectFileFormat::PRO},
         {"2008 wins over Zorvan32", Counted("Zorvan32 2008"), TProjectFileFormat::Arhiv2008},
         {"letter case counts", Counted("projekt zorvan32 <TEPLOOBMEN"), TProjectFileFormat::Current},
+        // Cyrillic bytes of code page 1251 around a signature neither hide nor make one.
+        {"among Cyrillic letters", Counted(zorvan::ToCp1251(QStringLiteral("Проект2008ы"))),
+            TProjectFileFormat::Arhiv2008},
+        {"only Cyrillic letters", Counted(zorvan::ToCp1251(QStringLiteral("ПРОЕКТ Зорван"))),
+            TProjectFileFormat::Current},
         // The count byte limits the text: a signature after it is not seen.
         {"signature beyond the count", Counted("abcPROJEKT", 3), TProjectFileFormat::Current},
         {"signature just within the count", Counted("abcPROJEKT", 10), TProjectFileFormat::PRO},

@@ -696,7 +696,7 @@ TEST(ElementCountTest, TextIsRefusedOneElementPastTheBound)
         text.reserve(static_cast<qsizetype>(bound) * (filler.size() + 1) + 16);
         for (qint64 i = 0; i < bound; ++i)
             text += '<' + filler;
-        EXPECT_NO_THROW(TProjectStorage::CheckXmlElementCount(text)) << filler.constData();
+        EXPECT_EQ(TProjectStorage::CheckXmlElementCount(text), bound) << filler.constData();
         text += "<";
         EXPECT_THROW(TProjectStorage::CheckXmlElementCount(text), EZorvanException) << filler.constData();
     }
