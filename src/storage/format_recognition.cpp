@@ -3,7 +3,6 @@
 #include <QFile>
 
 #include <algorithm>
-#include <utility>
 
 #include "platform/codepage.h"
 #include "platform/text_rules.h"
@@ -19,17 +18,27 @@ QString HeaderText(const QByteArray& aFirstBytes)
     return FromCp1251(aFirstBytes.mid(1, std::min(count, available)));
 }
 
+namespace {
+
+// The signatures, compared as they are written, letter case included, in this order.
+struct TSignature {
+    const char* text;
+    TProjectFileFormat format;
+};
+constexpr TSignature kSignatures[] = {
+    {"PROJEKT", TProjectFileFormat::PRO},
+    {"2008", TProjectFileFormat::Arhiv2008},
+    {"Zorvan32", TProjectFileFormat::Zorvan32},
+    {"<teploobmen", TProjectFileFormat::TeploXML},
+};
+
+} // namespace
+
 TProjectFileFormat RecognizeFormat(const QString& aHeaderText)
 {
-    // The signatures are compared as they are written, letter case included.
-    if (ContainsStr(aHeaderText, QStringLiteral("PROJEKT")))
-        return TProjectFileFormat::PRO;
-    if (ContainsStr(aHeaderText, QStringLiteral("2008")))
-        return TProjectFileFormat::Arhiv2008;
-    if (ContainsStr(aHeaderText, QStringLiteral("Zorvan32")))
-        return TProjectFileFormat::Zorvan32;
-    if (ContainsStr(aHeaderText, QStringLiteral("<teploobmen")))
-        return TProjectFileFormat::TeploXML;
+    for (const TSignature& signature : kSignatures)
+        if (ContainsStr(aHeaderText, QString::fromLatin1(signature.text)))
+            return signature.format;
     return TProjectFileFormat::Current;
 }
 
@@ -44,12 +53,9 @@ TProjectFileFormat RecognizeFormat(const QByteArray& aFirstBytes)
     const qsizetype count = static_cast<unsigned char>(aFirstBytes.at(0));
     const qsizetype available = std::min<qsizetype>(aFirstBytes.size(), kHeaderBytes) - 1;
     const QByteArrayView header = QByteArrayView(aFirstBytes).sliced(1, std::min(count, available));
-    for (const auto& [signature, format] : {std::pair {"PROJEKT", TProjectFileFormat::PRO},
-             std::pair {"2008", TProjectFileFormat::Arhiv2008}, std::pair {"Zorvan32", TProjectFileFormat::Zorvan32},
-             std::pair {"<teploobmen", TProjectFileFormat::TeploXML}}) {
-        if (header.contains(QByteArrayView(signature)))
-            return format;
-    }
+    for (const TSignature& signature : kSignatures)
+        if (header.contains(QByteArrayView(signature.text)))
+            return signature.format;
     return TProjectFileFormat::Current;
 }
 

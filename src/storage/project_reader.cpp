@@ -188,7 +188,10 @@ __attribute__((target("avx2"))) qint64 countOpeningsAvx2(const char*& aAt, const
 
 bool hasAvx2()
 {
-    static const bool has = __builtin_cpu_supports("avx2");
+    static const bool has = [] {
+        __builtin_cpu_init(); // may run before the constructors that would have done it
+        return __builtin_cpu_supports("avx2") != 0;
+    }();
     return has;
 }
 #endif
