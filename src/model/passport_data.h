@@ -301,6 +301,9 @@ public:
 
     // The kind code a cell of that index is created with.
     static int DataTypeOf(TValueIndex aIndex);
+    // The cell's name, UTF-8: the index's name without its "en" ("КоэфКомпактн"), as
+    // reports and the project file know the cells.
+    static const char* ValueName(TValueIndex aIndex);
 
     void SetСолнечРад(std::shared_ptr<IСолнечРад> aValue) override { FСолнечРад = std::move(aValue); }
     void SetВсеКонструкции(std::shared_ptr<IВсеКонструкции> aValue) override { FВсеКонструкции = std::move(aValue); }

@@ -1,5 +1,6 @@
 // The energy-passport record in the project file: one flat element with one attribute
 // per solar value and per cell of the record.
+#include <array>
 #include <cmath>
 #include <utility>
 
@@ -15,167 +16,43 @@ struct TPassportAttribute {
     const char* name;
 };
 
-// The attributes of the cells in the order of the file: the order of TValueIndex, except
-// that 52 to 58 come before 49 to 51 and 141 before 140. The name is the value's name
-// without "en", but for two values that have always kept it.
-constexpr TPassportAttribute kPassportAttributes[] = {
-    {TValueIndex::enТипЗдания, "ТипЗдания"},
-    {TValueIndex::enКоэфКомпактн, "КоэфКомпактн"},
-    {TValueIndex::enСреднТемперПодвал, "СреднТемперПодвал"},
-    {TValueIndex::enПлощПокрытий, "ПлощПокрытий"},
-    {TValueIndex::enПлощПерекрытНадПроезд, "ПлощПерекрытНадПроезд"},
-    {TValueIndex::enОбщаяПлощНарСтенОбщПом, "ОбщаяПлощНарСтенОбщПом"},
-    {TValueIndex::enПлощадьСтенЗдания, "ПлощадьСтенЗдания"},
-    {TValueIndex::enПлощОстеклСВ, "ПлощОстеклСВ"},
-    {TValueIndex::enПлощОстеклЗ, "ПлощОстеклЗ"},
-    {TValueIndex::enПлощОстеклЮЗ, "ПлощОстеклЮЗ"},
-    {TValueIndex::enПлощОстеклС, "ПлощОстеклС"},
-    {TValueIndex::enПлощОстеклЮВ, "ПлощОстеклЮВ"},
-    {TValueIndex::enПлощОстеклВ, "ПлощОстеклВ"},
-    {TValueIndex::enПлощОстеклСЗ, "ПлощОстеклСЗ"},
-    {TValueIndex::enПлощОстеклЮ, "ПлощОстеклЮ"},
-    {TValueIndex::enСреднТемперОбщ, "СреднТемперОбщ"},
-    {TValueIndex::enОбщаяПлощНарСтенТехПомЛЛУ, "ОбщаяПлощНарСтенТехПомЛЛУ"},
-    {TValueIndex::enПлощВсегоОстекл, "ПлощВсегоОстекл"},
-    {TValueIndex::enОтаплОбъемОбщестЧасти, "ОтаплОбъемОбщестЧасти"},
-    {TValueIndex::enСреднТемперТехЛЛУ, "СреднТемперТехЛЛУ"},
-    {TValueIndex::enПлощЭксплКровли, "ПлощЭксплКровли"},
-    {TValueIndex::enРасчКолЖителей, "РасчКолЖителей"},
-    {TValueIndex::enПлощПолаЖилПомещ, "ПлощПолаЖилПомещ"},
-    {TValueIndex::enКоэфОстекления, "КоэфОстекления"},
-    {TValueIndex::enПлощВходДверей, "ПлощВходДверей"},
-    {TValueIndex::enОтаплОбъемЗдания, "ОтаплОбъемЗдания"},
-    {TValueIndex::enПлощПерекрытНадПодвал, "ПлощПерекрытНадПодвал"},
-    {TValueIndex::enПлощСовмещКровлПокр, "ПлощСовмещКровлПокр"},
-    {TValueIndex::enОбщаяПлощНарСтенЖилПом, "ОбщаяПлощНарСтенЖилПом"},
-    {TValueIndex::enВысотаДоВытяжнойШахты, "ВысотаДоВытяжнойШахты"},
-    {TValueIndex::enПлощПолаОбщПомещ, "ПлощПолаОбщПомещ"},
-    {TValueIndex::enОтаплОбъемТехнЧастиЛЛУ, "ОтаплОбъемТехнЧастиЛЛУ"},
-    {TValueIndex::enСреднТемперЖил, "СреднТемперЖил"},
-    {TValueIndex::enОтаплОбъемЖилойЧасти, "ОтаплОбъемЖилойЧасти"},
-    {TValueIndex::enОбщаяПлощФасадов, "ОбщаяПлощФасадов"},
-    {TValueIndex::enОбщаяПлощНарОгр, "ОбщаяПлощНарОгр"},
-    {TValueIndex::enСуммаПлощЭтажЗдания, "СуммаПлощЭтажЗдания"},
-    {TValueIndex::enСредняяТемпХолодПятиДневки, "СредняяТемпХолодПятиДневки"},
-    {TValueIndex::enСредняяТемпОтопитПериода, "СредняяТемпОтопитПериода"},
-    {TValueIndex::enПродолжитОтопитПериода, "ПродолжитОтопитПериода"},
-    {TValueIndex::enГСОП, "ГСОП"},
-    {TValueIndex::enВнутрТемпература, "ВнутрТемпература"},
-    {TValueIndex::enУделВентХаракт, "УделВентХаракт"},
-    {TValueIndex::enКоэфСниженияОбъема, "КоэфСниженияОбъема"},
-    {TValueIndex::enКоэфЭффектРекуператора, "КоэфЭффектРекуператора"},
-    {TValueIndex::enСреднКратнВоздухообменаЖил, "СреднКратнВоздухообменаЖил"},
-    {TValueIndex::enСреднКратнВоздухообменаЖилЛК, "enСреднКратнВоздухообменаЖилЛК"},
-    {TValueIndex::enСреднКратнВоздухообменаОбщ, "СреднКратнВоздухообменаОбщ"},
-    {TValueIndex::enСреднКратнВоздухообменаТехЛЛУ, "СреднКратнВоздухообменаТехЛЛУ"},
-    {TValueIndex::enУдельнТеплоемкВоздуха, "УдельнТеплоемкВоздуха"},
-    {TValueIndex::enСреднПлотнПриточнВоздуха, "СреднПлотнПриточнВоздуха"},
-    {TValueIndex::enКолПриточВоздЖил, "КолПриточВоздЖил"},
-    {TValueIndex::enВысотаТиповогоЭтажа, "ВысотаТиповогоЭтажа"},
-    {TValueIndex::enНазначОбщестПомеш, "НазначОбщестПомеш"},
-    {TValueIndex::enКолПритВоздухаОбщ, "КолПритВоздухаОбщ"},
-    {TValueIndex::enКолРабочЧасовВентиляции, "КолРабочЧасовВентиляции"},
-    {TValueIndex::enКолИнфВоздОбщ, "КолИнфВоздОбщ"},
-    {TValueIndex::enКолИнфВоздТехЛЛУ, "КолИнфВоздТехЛЛУ"},
-    {TValueIndex::enКолИнфВоздЖилЛК, "КолИнфВоздЖилЛК"},
-    {TValueIndex::enКолЧасовУчетИнф, "КолЧасовУчетИнф"},
-    {TValueIndex::enУделХарактБытТепловыд, "УделХарактБытТепловыд"},
-    {TValueIndex::enРасчЗаселКвартир, "РасчЗаселКвартир"},
-    {TValueIndex::enВеличБытТеплВыд1м2, "ВеличБытТеплВыд1м2"},
-    {TValueIndex::enУделХарактТеплопостСолнРад, "УделХарактТеплопостСолнРад"},
-    {TValueIndex::enТеплопСолнцРад, "ТеплопСолнцРад"},
-    {TValueIndex::enКоэфОтносПронСолнРадиацииОкн, "КоэфОтносПронСолнРадиацииОкн"},
-    {TValueIndex::enКоэфОтносПронСолнРадиацииФон, "КоэфОтносПронСолнРадиацииФон"},
-    {TValueIndex::enКоэфЗетененияОкн, "КоэфЗетененияОкн"},
-    {TValueIndex::enКоэфЗетененияФон, "КоэфЗетененияФон"},
-    {TValueIndex::enПлощЗенитнФонар, "ПлощЗенитнФонар"},
-    {TValueIndex::enПлощВитражей, "ПлощВитражей"},
-    {TValueIndex::enПлощЧердПокрытий, "ПлощЧердПокрытий"},
-    {TValueIndex::enРасчетУдельХарактРасхТеплЭнергии, "РасчетУдельХарактРасхТеплЭнергии"},
-    {TValueIndex::enУделТеплозащХарактЗдания, "УделТеплозащХарактЗдания"},
-    {TValueIndex::enКоэфЭффектАвторегОтопл, "КоэфЭффектАвторегОтопл"},
-    {TValueIndex::enКоэфУчетаДопТеплопСО, "enКоэфУчетаДопТеплопСО"},
-    {TValueIndex::enРасхТеплЭнерОтоплВентЗданОтопПериод, "РасхТеплЭнерОтоплВентЗданОтопПериод"},
-    {TValueIndex::enОбщТеплопЗданЗаОтопПериод, "ОбщТеплопЗданЗаОтопПериод"},
-    {TValueIndex::enУдельРасхТеплЭнергииЗаОтопПериод, "УдельРасхТеплЭнергииЗаОтопПериод"},
-    {TValueIndex::enВысотаЗдания, "ВысотаЗдания"},
-    {TValueIndex::enАдресЗдания, "АдресЗдания"},
-    {TValueIndex::enРазработчикПроекта, "РазработчикПроекта"},
-    {TValueIndex::enАдресРазработчика, "АдресРазработчика"},
-    {TValueIndex::enШифрПроекта, "ШифрПроекта"},
-    {TValueIndex::enНазначениеЗдания, "НазначениеЗдания"},
-    {TValueIndex::enЭтажность, "Этажность"},
-    {TValueIndex::enКоличествоКвартир, "КоличествоКвартир"},
-    {TValueIndex::enРазмещениеВЗастройке, "РазмещениеВЗастройке"},
-    {TValueIndex::enКонструктивноеРешение, "КонструктивноеРешение"},
-    {TValueIndex::enРасчетнаяТемператураЧердака, "РасчетнаяТемператураЧердака"},
-    {TValueIndex::enПлощПерекрытийТеплЧерд, "ПлощПерекрытийТеплЧерд"},
-    {TValueIndex::enПлощПерекрытийНадТехПодпольем, "ПлощПерекрытийНадТехПодпольем"},
-    {TValueIndex::enПлощПерекрытийНадПроездами, "ПлощПерекрытийНадПроездами"},
-    {TValueIndex::enПлощСтенВЗемле, "ПлощСтенВЗемле"},
-    {TValueIndex::enПлощБалконДверейНаружПерх, "ПлощБалконДверейНаружПерх"},
-    {TValueIndex::enОбщийКоэфТеплоперЗдания, "ОбщийКоэфТеплоперЗдания"},
-    {TValueIndex::enТарифЦенаТепловЭнергии, "ТарифЦенаТепловЭнергии"},
-    {TValueIndex::enСреднКратнВоздухообменаЗдания, "СреднКратнВоздухообменаЗдания"},
-    {TValueIndex::enКоэфСнижТеплопотрЖилЗданийПоквартУчета, "КоэфСнижТеплопотрЖилЗданийПоквартУчета"},
-    {TValueIndex::enКоэфУчитСнижТеплопостПериодПревышТеплопот, "КоэфУчитСнижТеплопостПериодПревышТеплопот"},
-    {TValueIndex::enНормирУдельХарактРасхТеплЭнергии, "НормирУдельХарактРасхТеплЭнергии"},
-    {TValueIndex::enКлассЭнергоСбер, "КлассЭнергоСбер"},
-    {TValueIndex::enСоотвествуетПроект, "СоотвествуетПроект"},
-    {TValueIndex::enРасчетнаяТемператураТехподполья, "РасчетнаяТемператураТехподполья"},
-    {TValueIndex::enСуммаПлощЭтажЗданияФакт, "СуммаПлощЭтажЗданияФакт"},
-    {TValueIndex::enПлощПолаЖилПомещФакт, "ПлощПолаЖилПомещФакт"},
-    {TValueIndex::enПлощПолаОбщПомещФакт, "ПлощПолаОбщПомещФакт"},
-    {TValueIndex::enОтаплОбъемЗданияФакт, "ОтаплОбъемЗданияФакт"},
-    {TValueIndex::enКоэфОстекленияФакт, "КоэфОстекленияФакт"},
-    {TValueIndex::enКоэфКомпактнФакт, "КоэфКомпактнФакт"},
-    {TValueIndex::enОбщаяПлощНарОгрФакт, "ОбщаяПлощНарОгрФакт"},
-    {TValueIndex::enПлощОстеклСФакт, "ПлощОстеклСФакт"},
-    {TValueIndex::enПлощОстеклСВФакт, "ПлощОстеклСВФакт"},
-    {TValueIndex::enПлощОстеклВФакт, "ПлощОстеклВФакт"},
-    {TValueIndex::enПлощОстеклЮВФакт, "ПлощОстеклЮВФакт"},
-    {TValueIndex::enПлощОстеклЮФакт, "ПлощОстеклЮФакт"},
-    {TValueIndex::enПлощОстеклЮЗФакт, "ПлощОстеклЮЗФакт"},
-    {TValueIndex::enПлощОстеклЗФакт, "ПлощОстеклЗФакт"},
-    {TValueIndex::enПлощОстеклСЗФакт, "ПлощОстеклСЗФакт"},
-    {TValueIndex::enПлощВсегоОстеклФакт, "ПлощВсегоОстеклФакт"},
-    {TValueIndex::enОбщаяПлощФасадовФакт, "ОбщаяПлощФасадовФакт"},
-    {TValueIndex::enОбщийКоэфТеплоперЗданияНорм, "ОбщийКоэфТеплоперЗданияНорм"},
-    {TValueIndex::enСреднКратнВоздухообменаЗданияНорм, "СреднКратнВоздухообменаЗданияНорм"},
-    {TValueIndex::enВеличБытТеплВыд1м2Норм, "ВеличБытТеплВыд1м2Норм"},
-    {TValueIndex::enТарифЦенаТепловЭнергииНорм, "ТарифЦенаТепловЭнергииНорм"},
-    {TValueIndex::enУделТеплозащХарактЗданияНорм, "УделТеплозащХарактЗданияНорм"},
-    {TValueIndex::enУделВентХарактНорм, "УделВентХарактНорм"},
-    {TValueIndex::enУделХарактБытТепловыдНорм, "УделХарактБытТепловыдНорм"},
-    {TValueIndex::enУделХарактТеплопостСолнРадНорм, "УделХарактТеплопостСолнРадНорм"},
-    {TValueIndex::enКоэфЭффектАвторегОтоплФакт, "КоэфЭффектАвторегОтоплФакт"},
-    {TValueIndex::enКоэфСнижТеплопотрЖилЗданийПоквартУчетаФакт, "КоэфСнижТеплопотрЖилЗданийПоквартУчетаФакт"},
-    {TValueIndex::enКоэфЭффектРекуператораФакт, "КоэфЭффектРекуператораФакт"},
-    {TValueIndex::enКоэфУчитСнижТеплопостПериодПревышТеплопотФакт, "КоэфУчитСнижТеплопостПериодПревышТеплопотФакт"},
-    {TValueIndex::enКоэфУчетаДопТеплопСОФакт, "КоэфУчетаДопТеплопСОФакт"},
-    {TValueIndex::enСкоростьВетра, "СкоростьВетра"},
-    {TValueIndex::enКоэфЭффектАвторегОтоплНорм, "КоэфЭффектАвторегОтоплНорм"},
-    {TValueIndex::enКоэфСнижТеплопотрЖилЗданийПоквартУчетаНорм, "КоэфСнижТеплопотрЖилЗданийПоквартУчетаНорм"},
-    {TValueIndex::enКоэфЭффектРекуператораНорм, "КоэфЭффектРекуператораНорм"},
-    {TValueIndex::enКоэфУчитСнижТеплопостПериодПревышТеплопотНорм, "КоэфУчитСнижТеплопостПериодПревышТеплопотНорм"},
-    {TValueIndex::enКоэфУчетаДопТеплопСОНорм, "КоэфУчетаДопТеплопСОНорм"},
-    {TValueIndex::enУдельныйВесНарВоздуха, "УдельныйВесНарВоздуха"},
-    {TValueIndex::enОболочкаУдовлетворяетНормТреб, "ОболочкаУдовлетворяетНормТреб"},
-    {TValueIndex::enКоличестовоЭтажейВышеОтмЗемли, "КоличестовоЭтажейВышеОтмЗемли"},
-    {TValueIndex::enКоличестовоЭтажейНижеОтмЗемли, "КоличестовоЭтажейНижеОтмЗемли"},
-    {TValueIndex::enПервыйЭтажОбщПом, "ПервыйЭтажОбщПом"},
-    {TValueIndex::enЕстьНаВторомИВышеЭтажЖилПом, "ЕстьНаВторомИВышеЭтажЖилПом"},
-    {TValueIndex::enЕстьНаПоследнемЭтажТехПом, "ЕстьНаПоследнемЭтажТехПом"},
-    {TValueIndex::enКоэфПолезИспользТеплопоступ, "КоэфПолезИспользТеплопоступ"},
-    {TValueIndex::enСреднПродолжПребЛюдНеделю, "СреднПродолжПребЛюдНеделю"},
-    {TValueIndex::enТеплопОтОсвещения, "ТеплопОтОсвещения"},
-    {TValueIndex::enПродолжОсвещеЗаНеделю, "ПродолжОсвещеЗаНеделю"},
-    {TValueIndex::enПродолжРаботыОргтехники, "ПродолжРаботыОргтехники"},
-    {TValueIndex::enУстановМощнОргтехн, "УстановМощнОргтехн"},
-    {TValueIndex::enКолРабЧасовНеделю, "КолРабЧасовНеделю"},
-    {TValueIndex::enПлощадьПолаЛЛУ, "ПлощадьПолаЛЛУ"},
-};
-static_assert(std::size(kPassportAttributes) == kValueIndexCount);
+// The file keeps the cells' own names but for two values that have always kept their
+// "en".
+const char* fileName(TValueIndex aIndex)
+{
+    switch (aIndex) {
+    case TValueIndex::enСреднКратнВоздухообменаЖилЛК: return "enСреднКратнВоздухообменаЖилЛК";
+    case TValueIndex::enКоэфУчетаДопТеплопСО: return "enКоэфУчетаДопТеплопСО";
+    default: return TZorvanEnData::ValueName(aIndex);
+    }
+}
+
+// The position in the file's order of the cell at `aSlot`: the order of TValueIndex,
+// except that 52 to 58 come before 49 to 51 and 141 before 140.
+constexpr int fileSlot(int aSlot)
+{
+    if (aSlot >= 49 && aSlot <= 51)
+        return aSlot + 7;
+    if (aSlot >= 52 && aSlot <= 58)
+        return aSlot - 3;
+    if (aSlot == 140 || aSlot == 141)
+        return 281 - aSlot;
+    return aSlot;
+}
+
+// The attributes in file order, their names looked up once.
+const std::array<TPassportAttribute, kValueIndexCount>& passportAttributes()
+{
+    static const std::array<TPassportAttribute, kValueIndexCount> attributes = [] {
+        std::array<TPassportAttribute, kValueIndexCount> result {};
+        for (int i = 0; i < kValueIndexCount; ++i) {
+            const auto index = static_cast<TValueIndex>(i);
+            result[static_cast<std::size_t>(fileSlot(i))] = {index, fileName(index)};
+        }
+        return result;
+    }();
+    return attributes;
+}
 
 // Two cells are stored as they are; every other real is rounded to two decimals.
 bool storedUnrounded(TValueIndex aIndex)
@@ -215,7 +92,7 @@ template <class Out> void WritePassportRecord(Out& aOut, IДанЭнергоПа
         aOut.Attribute("ВеличСолнечРадГор", solar->GetВеличСолнечРадГор());
         aOut.Attribute("НаселенныйПункт", solar->GetНаселенныйПункт());
     }
-    for (const TPassportAttribute& attribute : kPassportAttributes) {
+    for (const TPassportAttribute& attribute : passportAttributes()) {
         const std::shared_ptr<IFieldValue> cell = aRecord->GetFieldValue(attribute.index);
         switch (TZorvanEnData::DataTypeOf(attribute.index)) {
         case TZorvanEnData::TFieldValue::kString: aOut.Attribute(attribute.name, cell->AsString()); break;
@@ -264,7 +141,7 @@ void TProjectStorage::LoadДанныеЭнергоПаспортаToXML(
         solar->SetВеличСолнечРадГор(ReadAttribute<float>(attrs.Find("ВеличСолнечРадГор")));
         solar->SetНаселенныйПункт(ReadAttribute<QString>(attrs.Find("НаселенныйПункт")));
     }
-    for (const TPassportAttribute& attribute : kPassportAttributes) {
+    for (const TPassportAttribute& attribute : passportAttributes()) {
         const std::shared_ptr<IFieldValue> cell = aДанныеЭнергоПаспорта->GetFieldValue(attribute.index);
         const pugi::xml_attribute value = attrs.Find(attribute.name);
         if (attribute.index == TValueIndex::enРасчКолЖителей) {
