@@ -59,6 +59,7 @@ public:
     std::shared_ptr<IМодифКонструцияЛист> GetВсеКонстрСортПоRo() override;
     std::shared_ptr<IМодифКонструцияЛист> GetВсеКонстрСортПоИмени() override;
     TСводкиКонструкций GetСводкиКонструкций() override;
+    TСводкиКонструкций РасчётРабочихПлощадейИСводки(bool aПоRo, bool aПоИмени) override;
     QString GetАдресЗастройки() override;
     int GetКоличествоНадземныхЭтажей() override;
     double GetСредняяТемпОтопитПериода() override;
@@ -67,9 +68,10 @@ public:
 
 private:
     // The summaries of the project's constructions in use, grouped by Ro (or by name).
-    // Either list may be left out (nullptr).
-    void сводкиКонструкций(
-        std::shared_ptr<IМодифКонструцияЛист>* aПоRo, std::shared_ptr<IМодифКонструцияЛист>* aПоИмени);
+    // Either list may be left out (nullptr). The constructions in use are walked for
+    // unless a walk just gathered them (aВИспользовании).
+    void сводкиКонструкций(std::shared_ptr<IМодифКонструцияЛист>* aПоRo,
+        std::shared_ptr<IМодифКонструцияЛист>* aПоИмени, const std::vector<TOgragKonstr*>* aВИспользовании = nullptr);
 
     TModelRef<TZorvan> fZorvan;
     std::shared_ptr<IРезультаты> fРезультаты;
