@@ -205,9 +205,9 @@ public:
     TPomeshenie();
     ~TPomeshenie() override;
 
-    QString Nomer() const { return m_nomer; }
+    const QString& Nomer() const { return m_nomer; }
     void SetNomer(const QString& aValue);
-    QString name() const { return m_name; }
+    const QString& name() const { return m_name; }
     void Setname(const QString& aValue);
     double Temper = 0;
     double PloshPola = 0;

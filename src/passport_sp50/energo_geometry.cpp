@@ -99,7 +99,7 @@ double площадьПоУсловию(
         if (value > 0.01 && aПротокол) {
             написать(aПротокол,
                 Format(QString::fromUtf8(aУсловие.помещение),
-                    {zorvan::HtmlEscapeText(room.nomer), zorvan::HtmlEscapeText(room.name), value}));
+                    {zorvan::HtmlEscapeText(*room.nomer), zorvan::HtmlEscapeText(*room.name), value}));
         }
     }
     if (total > 0.01 && aПротокол)
@@ -129,7 +129,7 @@ double стеныГруппыЭтажа(
         if (total > 0.1 && aПротокол) {
             написать(aПротокол,
                 Format(QString::fromUtf8(aГруппа.строка),
-                    {zorvan::HtmlEscapeText(room.nomer), zorvan::HtmlEscapeText(room.name), value, total}));
+                    {zorvan::HtmlEscapeText(*room.nomer), zorvan::HtmlEscapeText(*room.name), value, total}));
         }
     }
     return total;
@@ -567,7 +567,7 @@ double TZorvanEnergoCalc::CalcПлощадьОгражденийЗдания(PП
             aПротокол, Format(QStringLiteral("Этаж № %s, Расчёт Площади ограждений всех помещений"), {floor.номер}));
         double floorSum = 0;
         for (const TПомещениеПрогона& room : floor.помещения) {
-            написать(aПротокол, Format(QStringLiteral("Помещение %s \"%s\""), {room.nomer, room.name}));
+            написать(aПротокол, Format(QStringLiteral("Помещение %s \"%s\""), {*room.nomer, *room.name}));
             double roomSum = 0;
             for (int i = 0; i < room.ограждений; ++i) {
                 const TОграждениеПрогона& enclosure = floor.ограждения[static_cast<size_t>(room.первоеОграждение + i)];
@@ -583,7 +583,7 @@ double TZorvanEnergoCalc::CalcПлощадьОгражденийЗдания(PП
             if (roomSum > 0.1) {
                 написать(aПротокол,
                     Format(
-                        QStringLiteral("Итого в \"%s\", площадь наружных огражденй %2.2F м2"), {room.name, roomSum}));
+                        QStringLiteral("Итого в \"%s\", площадь наружных огражденй %2.2F м2"), {*room.name, roomSum}));
             }
             floorSum += roomSum;
         }
@@ -613,13 +613,13 @@ double TZorvanEnergoCalc::ФасадыИлиСтены(PПроект aПроек
         const double level = floor.otmetka;
         double floorSum = 0;
         for (const TПомещениеПрогона& room : floor.помещения) {
-            написать(aПротокол, Format(QStringLiteral("Помещение \"%s\""), {room.name}));
+            написать(aПротокол, Format(QStringLiteral("Помещение \"%s\""), {*room.name}));
             for (int i = 0; i < room.ограждений; ++i) {
                 const TОграждениеПрогона& enclosure = floor.ограждения[static_cast<size_t>(room.первоеОграждение + i)];
                 const TКонструкцияПрогона* konstr = enclosure.konstr;
                 if (!konstr) {
                     написать(aПротокол,
-                        Format(QStringLiteral("Помещение \"%s\". Ошибка, есть удаленное ограждение "), {room.name}));
+                        Format(QStringLiteral("Помещение \"%s\". Ошибка, есть удаленное ограждение "), {*room.name}));
                     continue;
                 }
                 const bool counts

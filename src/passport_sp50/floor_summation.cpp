@@ -224,14 +224,15 @@ private:
     bool Помещение(IПомещение& aПомещение, TЭтажПрогона& aЭтаж)
     {
         TПомещениеПрогона& r = aЭтаж.помещения.emplace_back();
-        r.nomer = aПомещение.GetNomer();
-        r.name = aПомещение.GetName();
+        const TPomeshenie* pm = объектМодели<TPomeshenie>(aПомещение);
+        // A model room answers its own texts: they are pointed at, not copied.
+        r.nomer = pm ? &pm->Nomer() : &fТаблица.тексты.emplace_back(aПомещение.GetNomer());
+        r.name = pm ? &pm->name() : &fТаблица.тексты.emplace_back(aПомещение.GetName());
         r.назначение = aПомещение.GetТипНазначениеПомещения();
         r.секция = aПомещение.GetНомерСекции();
         r.резерв = aПомещение.GetРезервБулево();
         r.temper = aПомещение.GetTemper();
         r.первоеОграждение = static_cast<int>(aЭтаж.ограждения.size());
-        const TPomeshenie* pm = объектМодели<TPomeshenie>(aПомещение);
         bool модель = pm != nullptr;
         for (int j = 0, count = aПомещение.GetКоличествоОграждений(); j < count; ++j) {
             const std::shared_ptr<IОграждение> enclosure = aПомещение.GetОграждение(j);
@@ -277,6 +278,14 @@ private:
         return fИмена.insert(aName, TВидыИмени {помещениеУзла(aName), общественноеПоИмени(aName)}).value();
     }
 
+    // The table's one text of a side.
+    const QString* Сторона(const QString& aSide)
+    {
+        if (const auto found = fСтороны.constFind(aSide); found != fСтороны.constEnd())
+            return found.value();
+        return fСтороны.insert(aSide, &fТаблица.тексты.emplace_back(aSide)).value();
+    }
+
     bool Ограждение(IОграждение& aОграждение, TОграждениеПрогона& aЗапись)
     {
         TOgragdenie* model = объектМодели<TOgragdenie>(aОграждение);
@@ -304,7 +313,7 @@ private:
         aЗапись.сОриентацией = !zorvan::TrimText(orientation).isEmpty();
         aЗапись.наружное = aЗапись.konstr && (aЗапись.konstr->наружная || aЗапись.сОриентацией);
         if (aЗапись.konstr && aЗапись.konstr->окно)
-            aЗапись.сторона = zorvan::UpperCase(orientation);
+            aЗапись.сторона = Сторона(zorvan::UpperCase(orientation));
         return model != nullptr;
     }
 
@@ -335,11 +344,11 @@ private:
         // Windows by side: enclosures of their own first, openings for the sides they
         // leave out, each side's terms added in order.
         struct TСторона {
-            QString side;
+            const QString* side = nullptr;
             double sum = 0;
         };
         using TСуммы = QVarLengthArray<TСторона, 8>;
-        const auto add = [](TСуммы& aSums, const QString& aSide, double aValue) {
+        const auto add = [](TСуммы& aSums, const QString* aSide, double aValue) {
             for (TСторона& s : aSums)
                 if (s.side == aSide) {
                     s.sum += aValue;
@@ -401,22 +410,23 @@ private:
             aЭтаж.окна.emplace_back(aSide, 0.0);
             aЭтаж.окна.back().second += aValue;
         };
-        QVarLengthArray<QString, 8> taken;
+        QVarLengthArray<const QString*, 8> taken;
         for (const TСторона& s : enclosures) {
             const double area = s.sum < 0 ? 0 : s.sum;
             if (!zorvan::IsZero(area)) {
-                addFloor(s.side, area);
+                addFloor(*s.side, area);
                 taken.append(s.side);
             }
         }
         for (const TСторона& s : openings)
             if (!taken.contains(s.side))
-                addFloor(s.side, s.sum);
+                addFloor(*s.side, s.sum);
     }
 
     TЭтажиПрогона::TТаблица& fТаблица;
     std::unordered_map<const TOgragKonstr*, std::unique_ptr<TКонструкцияПрогона>> fИзвестные;
     QHash<QString, TВидыИмени> fИмена;
+    QHash<QString, const QString*> fСтороны;
 
 public:
     ~TЧтение()
@@ -462,7 +472,7 @@ TРезультатОбсчетПлощадейПоПараметрам::TРез
         if (h > 0.1) {
             ВПротокол(Format(QStringLiteral("Секция %d. Помещение %s %s, площадь ограждений тип \"%s\" для помещений "
                                             "типа \"%s\": %2.2f м2 (накопительно %2.2f м2)"),
-                {aНомерСекции, room.nomer, room.name, kind, purpose, h, fResult}));
+                {aНомерСекции, *room.nomer, *room.name, kind, purpose, h, fResult}));
         }
     }
     if (fResult > 0.1) {
@@ -495,7 +505,7 @@ TРезультатОбсчетВоздухПроницПоПараметрам:
                 ++i;
                 ВПротокол(Format(QStringLiteral("Секция %d. Помещение %s %s, средняя воздухопроницаемость ограждений "
                                                 "типа \"%s\": %2.2f"),
-                    {aНомерСекции, room.nomer, room.name, kind, fResult / i}));
+                    {aНомерСекции, *room.nomer, *room.name, kind, fResult / i}));
             }
         }
     }

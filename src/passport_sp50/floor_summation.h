@@ -6,6 +6,7 @@
 
 #include <QString>
 
+#include <deque>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -48,15 +49,20 @@ struct TОграждениеПрогона {
     bool исключено = false; // left out of the sums (Check)
     bool наружное = false; // IsНаружное
     bool сОриентацией = false; // the orientation is not blank
-    QString сторона; // the orientation in upper case
+    // The orientation in upper case, for a window construction: one text per side in
+    // the table, so equal sides are equal pointers.
+    const QString* сторона = nullptr;
     int первыйПроем = 0; // openings: [первыйПроем, первыйПроем + проемов) of the floor's
     int проемов = 0;
 };
 
 // A room as the run read it, with the sums of its enclosures that the floor's sums add.
+// Plain numbers and pointers only: a table is made and dropped twice per calculation.
 struct TПомещениеПрогона {
-    QString nomer;
-    QString name;
+    // The room's texts: the model room's own, or the table's copies of what another
+    // room answered.
+    const QString* nomer = nullptr;
+    const QString* name = nullptr;
     TТипНазначениеПомещения назначение = TТипНазначениеПомещения::тнпЖилое;
     int секция = 0;
     bool резерв = false;
@@ -125,6 +131,7 @@ public:
     struct TТаблица {
         std::vector<TЭтажПрогона> этажи;
         std::vector<std::unique_ptr<TКонструкцияПрогона>> конструкции;
+        std::deque<QString> тексты; // the rooms' texts not held by the model, the sides
     };
     static std::shared_ptr<const TТаблица> Таблица(const std::shared_ptr<IПроект>& aПроект);
     // One floor read the same way: the run's entry when the floor is one of its floors.
