@@ -11,6 +11,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -81,6 +82,8 @@ class TFloorIntf : public IЭтаж {
 public:
     // Takes the rooms' interfaces as they are now; a nullptr floor gives an empty list.
     explicit TFloorIntf(TEtaj* AFloor);
+    // The same, aКомнате called with each room's interface as it is taken.
+    TFloorIntf(TEtaj* AFloor, const std::function<void(const std::shared_ptr<IПомещение>&)>& aКомнате);
 
     void SetРезультаты(std::shared_ptr<IРезультаты> aРезультаты) override;
     QString GetНаименование() override;

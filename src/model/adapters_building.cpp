@@ -262,12 +262,20 @@ double TПроектZorvan::GetСредняяТемпХолодПятиДнев�
 // ---- TFloorIntf ------------------------------------------------------------------
 
 TFloorIntf::TFloorIntf(TEtaj* AFloor)
+    : TFloorIntf(AFloor, nullptr)
+{
+}
+
+TFloorIntf::TFloorIntf(TEtaj* AFloor, const std::function<void(const std::shared_ptr<IПомещение>&)>& aКомнате)
 {
     if (!AFloor)
         return;
     FFloor = TModelRef<TEtaj>(AFloor, AFloor->Life());
-    for (TPomeshenie* room : AFloor->Помещения())
+    for (TPomeshenie* room : AFloor->Помещения()) {
         FRooms.push_back(room->GetInterface());
+        if (aКомнате)
+            aКомнате(FRooms.back());
+    }
 }
 
 void TFloorIntf::SetРезультаты(std::shared_ptr<IРезультаты> aРезультаты)

@@ -9,6 +9,7 @@
 
 #include "model/constructions.h"
 #include "model/elements.h"
+#include "model/project.h"
 #include "platform/numeric.h"
 #include "platform/text_format.h"
 #include "platform/text_rules.h"
@@ -199,27 +200,45 @@ public:
 
     void Этаж(const std::shared_ptr<IЭтаж>& aЭтаж, TЭтажПрогона& aЗапись)
     {
-        aЗапись.этаж = aЭтаж;
-        aЗапись.номер = aЭтаж->GetНомерЭтажа();
-        aЗапись.otmetka = aЭтаж->GetOtmetka();
-        aЗапись.height = aЭтаж->GetHeight();
-        const TEtaj* etaj = объектМодели<TEtaj>(*aЭтаж);
-        bool модель = etaj != nullptr;
-        if (etaj)
-            aЗапись.номерЧисло = etaj->Number();
         const int rooms = aЭтаж->GetКоличествоПомещений();
         aЗапись.помещения.reserve(static_cast<size_t>(std::max(rooms, 0)));
+        bool модель = true;
         for (int i = 0; i < rooms; ++i) {
             const std::shared_ptr<IПомещение> room = aЭтаж->GetПомещение(i);
             if (room)
                 модель = Помещение(*room, aЗапись) && модель;
         }
-        aЗапись.модель = модель;
-        if (модель)
-            Суммы(aЗапись);
+        Завершить(aЭтаж, aЗапись, модель);
+    }
+
+    // A floor of the model: its adapter is made here and each room is read as soon as
+    // the floor takes it, while the objects that taking it walked are still in the
+    // cache. The floor's list is the one just taken, so it is the whole floor.
+    void ЭтажМодели(TEtaj& aFloor, TЭтажПрогона& aЗапись)
+    {
+        bool модель = true;
+        const std::shared_ptr<IЭтаж> floor = aFloor.GetInterface([&](const std::shared_ptr<IПомещение>& aRoom) {
+            if (aRoom)
+                модель = Помещение(*aRoom, aЗапись) && модель;
+        });
+        Завершить(floor, aЗапись, модель);
     }
 
 private:
+    void Завершить(const std::shared_ptr<IЭтаж>& aЭтаж, TЭтажПрогона& aЗапись, bool aКомнатыМодели)
+    {
+        aЗапись.этаж = aЭтаж;
+        aЗапись.номер = aЭтаж->GetНомерЭтажа();
+        aЗапись.otmetka = aЭтаж->GetOtmetka();
+        aЗапись.height = aЭтаж->GetHeight();
+        const TEtaj* etaj = объектМодели<TEtaj>(*aЭтаж);
+        if (etaj)
+            aЗапись.номерЧисло = etaj->Number();
+        aЗапись.модель = etaj != nullptr && aКомнатыМодели;
+        if (aЗапись.модель)
+            Суммы(aЗапись);
+    }
+
     // Reads the room and its enclosures; false when its model objects are not known.
     bool Помещение(IПомещение& aПомещение, TЭтажПрогона& aЭтаж)
     {
@@ -570,9 +589,17 @@ std::shared_ptr<const TЭтажиПрогона::TТаблица> TЭтажиП�
     table->этажи.reserve(static_cast<size_t>(std::max(count, 0)));
     {
         TЧтение reading(*table);
-        for (int i = 0; i < count; ++i) {
-            if (std::shared_ptr<IЭтаж> floor = aПроект.GetЭтаж(i))
-                reading.Этаж(floor, table->этажи.emplace_back());
+        // The model's project hands out its floors' adapters made afresh: they are made
+        // here, room by room with the reading.
+        if (const TZorvan* zorvan = объектМодели<TZorvan>(aПроект)) {
+            const std::vector<TEtaj*> floors = zorvan->Этажи();
+            for (int i = 0; i < count && i < static_cast<int>(floors.size()); ++i)
+                reading.ЭтажМодели(*floors[static_cast<size_t>(i)], table->этажи.emplace_back());
+        } else {
+            for (int i = 0; i < count; ++i) {
+                if (std::shared_ptr<IЭтаж> floor = aПроект.GetЭтаж(i))
+                    reading.Этаж(floor, table->этажи.emplace_back());
+            }
         }
     }
     return table;
