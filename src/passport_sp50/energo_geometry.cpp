@@ -2,10 +2,12 @@
 #include <QSet>
 
 #include <algorithm>
+#include <any>
 #include <array>
 #include <utility>
 #include <vector>
 
+#include "model/project.h"
 #include "passport_sp50/energo_calc.h"
 #include "passport_sp50/floor_summation.h"
 #include "platform/numeric.h"
@@ -798,7 +800,15 @@ void TZorvanEnergoCalc::CalcДанныеЭнергоПаспорта(std::shared
         cell(V::enЭтажность)->SetString(aПроект->GetОписаниеСекций());
     cell(V::enКоличестовоЭтажейВышеОтмЗемли)->SetInteger(КоличествоЭтажейВышеОтметки(aПроект));
     cell(V::enКоличестовоЭтажейНижеОтмЗемли)->SetInteger(КоличествоЭтажейНижеОтметки(aПроект));
-    aДанные->SetВсеКонструкции(aПроект->GetКонструкции());
+    // The run's walk met the constructions in use of the model's building, which has not
+    // changed since: the list is made from them instead of walking the building again.
+    TZorvan* zorvan = nullptr;
+    if (table->вИспользовании) {
+        const std::any object = aПроект->GetОбъект();
+        if (TZorvan* const* model = std::any_cast<TZorvan*>(&object))
+            zorvan = *model;
+    }
+    aДанные->SetВсеКонструкции(zorvan ? zorvan->Конструкции(*table->вИспользовании) : aПроект->GetКонструкции());
 
     // Defaults only where nothing was entered.
     auto defaultD = [&](TValueIndex aIndex, double aValue) {

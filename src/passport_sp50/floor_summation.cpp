@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <any>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "model/constructions.h"
 #include "model/elements.h"
@@ -214,17 +215,37 @@ public:
     // A floor of the model: its adapter is made here and each room is read as soon as
     // the floor takes it, while the objects that taking it walked are still in the
     // cache. The floor's list is the one just taken, so it is the whole floor.
-    void ЭтажМодели(TEtaj& aFloor, TЭтажПрогона& aЗапись)
+    // The constructions in use are gathered on the way (aВИспользовании), from the
+    // room's model objects themselves.
+    void ЭтажМодели(TEtaj& aFloor, TЭтажПрогона& aЗапись, std::vector<TOgragKonstr*>& aВИспользовании)
     {
         bool модель = true;
         const std::shared_ptr<IЭтаж> floor = aFloor.GetInterface([&](const std::shared_ptr<IПомещение>& aRoom) {
             if (aRoom)
                 модель = Помещение(*aRoom, aЗапись) && модель;
+            if (const TPomeshenie* pm = aRoom ? объектМодели<TPomeshenie>(*aRoom) : nullptr)
+                КонструкцииПомещения(*pm, aВИспользовании);
         });
         Завершить(floor, aЗапись, модель);
     }
 
 private:
+    void КонструкцииПомещения(const TPomeshenie& aRoom, std::vector<TOgragKonstr*>& aВИспользовании)
+    {
+        const auto note = [&](TOgragdenie* aOgragdenie) {
+            TOgragKonstr* konstr = aOgragdenie->OgragKonstr();
+            if (konstr && fВстречены.insert(konstr).second)
+                aВИспользовании.push_back(konstr);
+        };
+        aRoom.Ограждения(fОграждения);
+        for (TOgragdenie* enclosure : fОграждения) {
+            note(enclosure);
+            enclosure->Проемы(fПроемы);
+            for (TOgragdenie* opening : fПроемы)
+                note(opening);
+        }
+    }
+
     void Завершить(const std::shared_ptr<IЭтаж>& aЭтаж, TЭтажПрогона& aЗапись, bool aКомнатыМодели)
     {
         aЗапись.этаж = aЭтаж;
@@ -446,6 +467,9 @@ private:
     std::unordered_map<const TOgragKonstr*, std::unique_ptr<TКонструкцияПрогона>> fИзвестные;
     QHash<QString, TВидыИмени> fИмена;
     QHash<QString, const QString*> fСтороны;
+    std::unordered_set<const TOgragKonstr*> fВстречены;
+    std::vector<TOgragdenie*> fОграждения;
+    std::vector<TOgragdenie*> fПроемы;
 
 public:
     ~TЧтение()
@@ -593,8 +617,11 @@ std::shared_ptr<const TЭтажиПрогона::TТаблица> TЭтажиП�
         // here, room by room with the reading.
         if (const TZorvan* zorvan = объектМодели<TZorvan>(aПроект)) {
             const std::vector<TEtaj*> floors = zorvan->Этажи();
+            std::vector<TOgragKonstr*> inUse;
             for (int i = 0; i < count && i < static_cast<int>(floors.size()); ++i)
-                reading.ЭтажМодели(*floors[static_cast<size_t>(i)], table->этажи.emplace_back());
+                reading.ЭтажМодели(*floors[static_cast<size_t>(i)], table->этажи.emplace_back(), inUse);
+            if (count == static_cast<int>(floors.size()))
+                table->вИспользовании = std::move(inUse);
         } else {
             for (int i = 0; i < count; ++i) {
                 if (std::shared_ptr<IЭтаж> floor = aПроект.GetЭтаж(i))

@@ -8,6 +8,7 @@
 
 #include <deque>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -132,6 +133,9 @@ public:
         std::vector<TЭтажПрогона> этажи;
         std::vector<std::unique_ptr<TКонструкцияПрогона>> конструкции;
         std::deque<QString> тексты; // the rooms' texts not held by the model, the sides
+        // For the model's project, read whole: the constructions of its enclosures and
+        // openings in order of first use, each once, as TZorvan::Конструкции() meets them.
+        std::optional<std::vector<TOgragKonstr*>> вИспользовании;
     };
     static std::shared_ptr<const TТаблица> Таблица(const std::shared_ptr<IПроект>& aПроект);
     // One floor read the same way: the run's entry when the floor is one of its floors.
