@@ -771,7 +771,7 @@ void TZorvanEnergoCalc::CalcДанныеЭнергоПаспорта(std::shared
 {
     if (!aДанные || !aПроект)
         return;
-    const TЭтажиПрогона прогон(aПроект);
+    const TЭтажиПрогона прогон(aПроект, true);
     PПротокол ограж, проем, расчет, разное;
     if (aZorvanProtocolStrategy) {
         ограж = aZorvanProtocolStrategy->GetZorvanAddToProtocol(TТипПротокола::тпрПлощадьОграж);

@@ -215,16 +215,16 @@ public:
     // A floor of the model: its adapter is made here and each room is read as soon as
     // the floor takes it, while the objects that taking it walked are still in the
     // cache. The floor's list is the one just taken, so it is the whole floor.
-    // The constructions in use are gathered on the way (aВИспользовании), from the
-    // room's model objects themselves.
-    void ЭтажМодели(TEtaj& aFloor, TЭтажПрогона& aЗапись, std::vector<TOgragKonstr*>& aВИспользовании)
+    // The constructions in use are gathered on the way when asked (aВИспользовании),
+    // from the room's model objects themselves.
+    void ЭтажМодели(TEtaj& aFloor, TЭтажПрогона& aЗапись, std::vector<TOgragKonstr*>* aВИспользовании)
     {
         bool модель = true;
         const std::shared_ptr<IЭтаж> floor = aFloor.GetInterface([&](const std::shared_ptr<IПомещение>& aRoom) {
             if (aRoom)
                 модель = Помещение(*aRoom, aЗапись) && модель;
-            if (const TPomeshenie* pm = aRoom ? объектМодели<TPomeshenie>(*aRoom) : nullptr)
-                КонструкцииПомещения(*pm, aВИспользовании);
+            if (const TPomeshenie* pm = aRoom && aВИспользовании ? объектМодели<TPomeshenie>(*aRoom) : nullptr)
+                КонструкцииПомещения(*pm, *aВИспользовании);
         });
         Завершить(floor, aЗапись, модель);
     }
@@ -558,12 +558,12 @@ TРезультатОбсчетВоздухПроницПоПараметрам:
     }
 }
 
-TЭтажиПрогона::TЭтажиПрогона(const std::shared_ptr<IПроект>& aПроект)
+TЭтажиПрогона::TЭтажиПрогона(const std::shared_ptr<IПроект>& aПроект, bool aКонструкции)
     : fПроект(aПроект.get())
     , fПредыдущий(g_прогон)
 {
     if (fПроект)
-        fТаблица = Прочитать(*fПроект);
+        fТаблица = Прочитать(*fПроект, aКонструкции);
     g_прогон = this;
 }
 
@@ -606,7 +606,7 @@ std::vector<std::shared_ptr<IЭтаж>> TЭтажиПрогона::Этажи(co
     return result;
 }
 
-std::shared_ptr<const TЭтажиПрогона::TТаблица> TЭтажиПрогона::Прочитать(IПроект& aПроект)
+std::shared_ptr<const TЭтажиПрогона::TТаблица> TЭтажиПрогона::Прочитать(IПроект& aПроект, bool aКонструкции)
 {
     auto table = std::make_shared<TТаблица>();
     const int count = aПроект.GetКоличествоЭтажей();
@@ -619,8 +619,9 @@ std::shared_ptr<const TЭтажиПрогона::TТаблица> TЭтажиП�
             const std::vector<TEtaj*> floors = zorvan->Этажи();
             std::vector<TOgragKonstr*> inUse;
             for (int i = 0; i < count && i < static_cast<int>(floors.size()); ++i)
-                reading.ЭтажМодели(*floors[static_cast<size_t>(i)], table->этажи.emplace_back(), inUse);
-            if (count == static_cast<int>(floors.size()))
+                reading.ЭтажМодели(
+                    *floors[static_cast<size_t>(i)], table->этажи.emplace_back(), aКонструкции ? &inUse : nullptr);
+            if (aКонструкции && count == static_cast<int>(floors.size()))
                 table->вИспользовании = std::move(inUse);
         } else {
             for (int i = 0; i < count; ++i) {

@@ -123,7 +123,8 @@ struct TЭтажПрогона {
 // otherwise every call makes it afresh.
 class TЭтажиПрогона {
 public:
-    explicit TЭтажиПрогона(const std::shared_ptr<IПроект>& aПроект);
+    // aКонструкции: the table also notes the constructions in use (вИспользовании).
+    explicit TЭтажиПрогона(const std::shared_ptr<IПроект>& aПроект, bool aКонструкции = false);
     ~TЭтажиПрогона();
     TЭтажиПрогона(const TЭтажиПрогона&) = delete;
     TЭтажиПрогона& operator=(const TЭтажиПрогона&) = delete;
@@ -133,7 +134,7 @@ public:
         std::vector<TЭтажПрогона> этажи;
         std::vector<std::unique_ptr<TКонструкцияПрогона>> конструкции;
         std::deque<QString> тексты; // the rooms' texts not held by the model, the sides
-        // For the model's project, read whole: the constructions of its enclosures and
+        // For the model's project, read whole, when asked: the constructions of its enclosures and
         // openings in order of first use, each once, as TZorvan::Конструкции() meets them.
         std::optional<std::vector<TOgragKonstr*>> вИспользовании;
     };
@@ -147,7 +148,7 @@ public:
     static std::vector<std::shared_ptr<IЭтаж>> Этажи(const std::shared_ptr<IПроект>& aПроект);
 
 private:
-    static std::shared_ptr<const TТаблица> Прочитать(IПроект& aПроект);
+    static std::shared_ptr<const TТаблица> Прочитать(IПроект& aПроект, bool aКонструкции = false);
 
     IПроект* fПроект = nullptr;
     std::shared_ptr<const TТаблица> fТаблица;
