@@ -11,6 +11,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -59,6 +60,7 @@ public:
     std::shared_ptr<IМодифКонструцияЛист> GetВсеКонстрСортПоRo() override;
     std::shared_ptr<IМодифКонструцияЛист> GetВсеКонстрСортПоИмени() override;
     TСводкиКонструкций GetСводкиКонструкций() override;
+    TСводкиКонструкций РасчётРабочихПлощадейИСводки(bool aПоRo, bool aПоИмени) override;
     QString GetАдресЗастройки() override;
     int GetКоличествоНадземныхЭтажей() override;
     double GetСредняяТемпОтопитПериода() override;
@@ -67,9 +69,10 @@ public:
 
 private:
     // The summaries of the project's constructions in use, grouped by Ro (or by name).
-    // Either list may be left out (nullptr).
-    void сводкиКонструкций(
-        std::shared_ptr<IМодифКонструцияЛист>* aПоRo, std::shared_ptr<IМодифКонструцияЛист>* aПоИмени);
+    // Either list may be left out (nullptr). The constructions in use are walked for
+    // unless a walk just gathered them (aВИспользовании).
+    void сводкиКонструкций(std::shared_ptr<IМодифКонструцияЛист>* aПоRo,
+        std::shared_ptr<IМодифКонструцияЛист>* aПоИмени, const std::vector<TOgragKonstr*>* aВИспользовании = nullptr);
 
     TModelRef<TZorvan> fZorvan;
     std::shared_ptr<IРезультаты> fРезультаты;
@@ -79,6 +82,8 @@ class TFloorIntf : public IЭтаж {
 public:
     // Takes the rooms' interfaces as they are now; a nullptr floor gives an empty list.
     explicit TFloorIntf(TEtaj* AFloor);
+    // The same, aКомнате called with each room's interface as it is taken.
+    TFloorIntf(TEtaj* AFloor, const std::function<void(const std::shared_ptr<IПомещение>&)>& aКомнате);
 
     void SetРезультаты(std::shared_ptr<IРезультаты> aРезультаты) override;
     QString GetНаименование() override;

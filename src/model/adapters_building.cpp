@@ -159,10 +159,11 @@ QString TПроектZorvan::GetFolderPoject()
     return fZorvan->FolderPoject;
 }
 
-void TПроектZorvan::сводкиКонструкций(
-    std::shared_ptr<IМодифКонструцияЛист>* aПоRo, std::shared_ptr<IМодифКонструцияЛист>* aПоИмени)
+void TПроектZorvan::сводкиКонструкций(std::shared_ptr<IМодифКонструцияЛист>* aПоRo,
+    std::shared_ptr<IМодифКонструцияЛист>* aПоИмени, const std::vector<TOgragKonstr*>* aВИспользовании)
 {
-    const std::shared_ptr<IВсеКонструкции> all = fZorvan->Конструкции();
+    const std::shared_ptr<IВсеКонструкции> all
+        = aВИспользовании ? fZorvan->Конструкции(*aВИспользовании) : fZorvan->Конструкции();
     std::vector<TOgragKonstr*> konstrs;
     konstrs.reserve(static_cast<size_t>(all->GetКоличество()));
     for (int i = 0; i < all->GetКоличество(); ++i)
@@ -201,6 +202,21 @@ IПроект::TСводкиКонструкций TПроектZorvan::GetСв�
 {
     TСводкиКонструкций result;
     сводкиКонструкций(&result.поRo, &result.поИмени);
+    return result;
+}
+
+// The walk that sums the working areas meets every construction in use: the summaries
+// are made from what it met instead of walking the building again.
+IПроект::TСводкиКонструкций TПроектZorvan::РасчётРабочихПлощадейИСводки(bool aПоRo, bool aПоИмени)
+{
+    TСводкиКонструкций result;
+    if (!aПоRo && !aПоИмени) {
+        fZorvan->РасчётРабочихПлощадейКонструкции();
+        return result;
+    }
+    std::vector<TOgragKonstr*> inUse;
+    fZorvan->РасчётРабочихПлощадейКонструкции(&inUse);
+    сводкиКонструкций(aПоRo ? &result.поRo : nullptr, aПоИмени ? &result.поИмени : nullptr, &inUse);
     return result;
 }
 
@@ -246,12 +262,20 @@ double TПроектZorvan::GetСредняяТемпХолодПятиДнев�
 // ---- TFloorIntf ------------------------------------------------------------------
 
 TFloorIntf::TFloorIntf(TEtaj* AFloor)
+    : TFloorIntf(AFloor, nullptr)
+{
+}
+
+TFloorIntf::TFloorIntf(TEtaj* AFloor, const std::function<void(const std::shared_ptr<IПомещение>&)>& aКомнате)
 {
     if (!AFloor)
         return;
     FFloor = TModelRef<TEtaj>(AFloor, AFloor->Life());
-    for (TPomeshenie* room : AFloor->Помещения())
+    for (TPomeshenie* room : AFloor->Помещения()) {
         FRooms.push_back(room->GetInterface());
+        if (aКомнате)
+            aКомнате(FRooms.back());
+    }
 }
 
 void TFloorIntf::SetРезультаты(std::shared_ptr<IРезультаты> aРезультаты)

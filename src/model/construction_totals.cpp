@@ -123,7 +123,7 @@ void mergeEqualConstructions(const TAllOgragKonstr& aCatalogue)
 
 } // namespace
 
-void TZorvan::РасчётРабочихПлощадейКонструкции()
+void TZorvan::РасчётРабочихПлощадейКонструкции(std::vector<TOgragKonstr*>* aВИспользовании)
 {
     // Every construction the run recomputes starts from zero: the catalogue's at once,
     // any other in use (the rooms' floor-zone constructions) when the walk first meets
@@ -141,6 +141,13 @@ void TZorvan::РасчётРабочихПлощадейКонструкции()
     const TAllOgragKonstr* catalogue = AllOgragKonstr();
     for (int i = 0; i < catalogue->Count(); ++i)
         startFromZero(catalogue->Items(i));
+    // The walk meets every construction in use: the ones met, in order, each once.
+    std::unordered_set<const TOgragKonstr*> used;
+    const auto meet = [&startFromZero, &used, aВИспользовании](TOgragKonstr* konstr) {
+        startFromZero(konstr);
+        if (aВИспользовании && konstr && used.insert(konstr).second)
+            aВИспользовании->push_back(konstr);
+    };
     std::vector<TPomeshenie*> rooms;
     std::vector<TOgragdenie*> enclosures;
     std::vector<TOgragdenie*> openings;
@@ -151,10 +158,10 @@ void TZorvan::РасчётРабочихПлощадейКонструкции()
             room->Ограждения(enclosures);
             for (TOgragdenie* enclosure : enclosures) {
                 TOgragKonstr* konstr = enclosure->OgragKonstr();
-                startFromZero(konstr);
+                meet(konstr);
                 enclosure->Проемы(openings);
                 for (TOgragdenie* opening : openings)
-                    startFromZero(opening->OgragKonstr());
+                    meet(opening->OgragKonstr());
                 if (!konstr || konstr->Внутрение())
                     continue;
                 const double s = enclosure->RazmerA * enclosure->RazmerB;

@@ -160,6 +160,12 @@ std::shared_ptr<IЭтаж> TEtaj::GetInterface()
     return m_adapter;
 }
 
+std::shared_ptr<IЭтаж> TEtaj::GetInterface(const std::function<void(const std::shared_ptr<IПомещение>&)>& aКомнате)
+{
+    m_adapter = std::make_shared<TFloorIntf>(this, aКомнате);
+    return m_adapter;
+}
+
 // Only the last room counts for the next number, so it is looked for from the end:
 // building the whole list for every new room made numbering a floor quadratic.
 TPomeshenie* TEtaj::ПоследнееПомещение() const

@@ -98,6 +98,9 @@ public:
     // A new adapter over the floor and its rooms as they are now, on every call; the
     // floor keeps the newest.
     std::shared_ptr<IЭтаж> GetInterface();
+    // The same, handing each room's adapter to aКомнате as soon as it is taken, while
+    // that room's objects are still at hand.
+    std::shared_ptr<IЭтаж> GetInterface(const std::function<void(const std::shared_ptr<IПомещение>&)>& aКомнате);
     TPomeshenie* СоздатьПомещение();
     TPomeshenie* Add(std::unique_ptr<TPomeshenie> aPomeshenie);
     // The same without giving the room the next number: for a reader that sets the
@@ -208,9 +211,9 @@ public:
     TPomeshenie();
     ~TPomeshenie() override;
 
-    QString Nomer() const { return m_nomer; }
+    const QString& Nomer() const { return m_nomer; }
     void SetNomer(const QString& aValue);
-    QString name() const { return m_name; }
+    const QString& name() const { return m_name; }
     void Setname(const QString& aValue);
     double Temper = 0;
     double PloshPola = 0;

@@ -333,6 +333,21 @@ public:
         result.поИмени = GetВсеКонстрСортПоИмени();
         return result;
     }
+    // РасчётРабочихПлощадейКонструкции, then the summaries asked for, as the calls above
+    // give them (one not asked for stays empty); a project that can do both from one
+    // walk of its building does.
+    virtual TСводкиКонструкций РасчётРабочихПлощадейИСводки(bool aПоRo, bool aПоИмени)
+    {
+        РасчётРабочихПлощадейКонструкции();
+        if (aПоRo && aПоИмени)
+            return GetСводкиКонструкций();
+        TСводкиКонструкций result;
+        if (aПоRo)
+            result.поRo = GetВсеКонстрСортПоRo();
+        if (aПоИмени)
+            result.поИмени = GetВсеКонстрСортПоИмени();
+        return result;
+    }
     virtual QString GetАдресЗастройки() = 0;
     virtual int GetКоличествоНадземныхЭтажей() = 0;
     virtual double GetСредняяТемпОтопитПериода() = 0;

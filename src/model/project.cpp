@@ -179,6 +179,17 @@ std::shared_ptr<IВсеКонструкции> TZorvan::Конструкции()
     return list;
 }
 
+std::shared_ptr<IВсеКонструкции> TZorvan::Конструкции(const std::vector<TOgragKonstr*>& aВИспользовании)
+{
+    auto list = std::make_shared<TВсеКонструкцииIntf>();
+    m_конструкции = list;
+    std::unordered_set<const TOgragKonstr*> seen;
+    for (TOgragKonstr* konstr : aВИспользовании)
+        if (konstr && seen.insert(konstr).second)
+            list->Добавить(konstr->GetInterface());
+    return list;
+}
+
 void TZorvan::BeforeTheCalculationZorvan()
 {
     const QString text = ZorvanSettings ? ZorvanSettings->GetОкруглениеРезультатов() : QString();

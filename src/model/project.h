@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <memory>
+#include <vector>
 
 #include "climate/climate_record.h"
 #include "model/building_tree.h"
@@ -14,6 +15,7 @@
 #include "model/model_interfaces.h"
 
 class TAllOgragKonstr;
+class TOgragKonstr;
 class TСекцияЗданияЛист;
 class TfrmProgressRaschForm;
 
@@ -110,6 +112,9 @@ public:
     // A new list of the distinct constructions of every enclosure and opening, in
     // order of first use; the project keeps the newest. Empty without floors.
     std::shared_ptr<IВсеКонструкции> Конструкции();
+    // The same list from the constructions in use as a walk met them first (nulls and
+    // repeats are skipped).
+    std::shared_ptr<IВсеКонструкции> Конструкции(const std::vector<TOgragKonstr*>& aВИспользовании);
 
     // ---- Calculation preparation ----
     TMyTrunc Округлять = nullptr;
@@ -134,7 +139,9 @@ public:
     // before any calculation, so a worker thread never has to ask the user.
     void УточнитьТипМестности();
     // Working areas of the constructions in use, in all and by part of the building.
-    void РасчётРабочихПлощадейКонструкции();
+    // When aВИспользовании is given it receives the constructions of the enclosures and
+    // openings in order of first use, each once, as Конструкции() meets them.
+    void РасчётРабочихПлощадейКонструкции(std::vector<TOgragKonstr*>* aВИспользовании = nullptr);
     // Summary totals of the constructions (full and net areas, areas by orientation,
     // the rooms they are used in, area / Ro), constructions of one Ro and comment merged.
     void GetSogrPomEtaj();

@@ -2,10 +2,12 @@
 #include <QSet>
 
 #include <algorithm>
+#include <any>
 #include <array>
 #include <utility>
 #include <vector>
 
+#include "model/project.h"
 #include "passport_sp50/energo_calc.h"
 #include "passport_sp50/floor_summation.h"
 #include "platform/numeric.h"
@@ -99,7 +101,7 @@ double площадьПоУсловию(
         if (value > 0.01 && aПротокол) {
             написать(aПротокол,
                 Format(QString::fromUtf8(aУсловие.помещение),
-                    {zorvan::HtmlEscapeText(room.nomer), zorvan::HtmlEscapeText(room.name), value}));
+                    {zorvan::HtmlEscapeText(*room.nomer), zorvan::HtmlEscapeText(*room.name), value}));
         }
     }
     if (total > 0.01 && aПротокол)
@@ -129,7 +131,7 @@ double стеныГруппыЭтажа(
         if (total > 0.1 && aПротокол) {
             написать(aПротокол,
                 Format(QString::fromUtf8(aГруппа.строка),
-                    {zorvan::HtmlEscapeText(room.nomer), zorvan::HtmlEscapeText(room.name), value, total}));
+                    {zorvan::HtmlEscapeText(*room.nomer), zorvan::HtmlEscapeText(*room.name), value, total}));
         }
     }
     return total;
@@ -567,7 +569,7 @@ double TZorvanEnergoCalc::CalcПлощадьОгражденийЗдания(PП
             aПротокол, Format(QStringLiteral("Этаж № %s, Расчёт Площади ограждений всех помещений"), {floor.номер}));
         double floorSum = 0;
         for (const TПомещениеПрогона& room : floor.помещения) {
-            написать(aПротокол, Format(QStringLiteral("Помещение %s \"%s\""), {room.nomer, room.name}));
+            написать(aПротокол, Format(QStringLiteral("Помещение %s \"%s\""), {*room.nomer, *room.name}));
             double roomSum = 0;
             for (int i = 0; i < room.ограждений; ++i) {
                 const TОграждениеПрогона& enclosure = floor.ограждения[static_cast<size_t>(room.первоеОграждение + i)];
@@ -583,7 +585,7 @@ double TZorvanEnergoCalc::CalcПлощадьОгражденийЗдания(PП
             if (roomSum > 0.1) {
                 написать(aПротокол,
                     Format(
-                        QStringLiteral("Итого в \"%s\", площадь наружных огражденй %2.2F м2"), {room.name, roomSum}));
+                        QStringLiteral("Итого в \"%s\", площадь наружных огражденй %2.2F м2"), {*room.name, roomSum}));
             }
             floorSum += roomSum;
         }
@@ -613,13 +615,13 @@ double TZorvanEnergoCalc::ФасадыИлиСтены(PПроект aПроек
         const double level = floor.otmetka;
         double floorSum = 0;
         for (const TПомещениеПрогона& room : floor.помещения) {
-            написать(aПротокол, Format(QStringLiteral("Помещение \"%s\""), {room.name}));
+            написать(aПротокол, Format(QStringLiteral("Помещение \"%s\""), {*room.name}));
             for (int i = 0; i < room.ограждений; ++i) {
                 const TОграждениеПрогона& enclosure = floor.ограждения[static_cast<size_t>(room.первоеОграждение + i)];
                 const TКонструкцияПрогона* konstr = enclosure.konstr;
                 if (!konstr) {
                     написать(aПротокол,
-                        Format(QStringLiteral("Помещение \"%s\". Ошибка, есть удаленное ограждение "), {room.name}));
+                        Format(QStringLiteral("Помещение \"%s\". Ошибка, есть удаленное ограждение "), {*room.name}));
                     continue;
                 }
                 const bool counts
@@ -769,7 +771,7 @@ void TZorvanEnergoCalc::CalcДанныеЭнергоПаспорта(std::shared
 {
     if (!aДанные || !aПроект)
         return;
-    const TЭтажиПрогона прогон(aПроект);
+    const TЭтажиПрогона прогон(aПроект, true);
     PПротокол ограж, проем, расчет, разное;
     if (aZorvanProtocolStrategy) {
         ограж = aZorvanProtocolStrategy->GetZorvanAddToProtocol(TТипПротокола::тпрПлощадьОграж);
@@ -798,7 +800,15 @@ void TZorvanEnergoCalc::CalcДанныеЭнергоПаспорта(std::shared
         cell(V::enЭтажность)->SetString(aПроект->GetОписаниеСекций());
     cell(V::enКоличестовоЭтажейВышеОтмЗемли)->SetInteger(КоличествоЭтажейВышеОтметки(aПроект));
     cell(V::enКоличестовоЭтажейНижеОтмЗемли)->SetInteger(КоличествоЭтажейНижеОтметки(aПроект));
-    aДанные->SetВсеКонструкции(aПроект->GetКонструкции());
+    // The run's walk met the constructions in use of the model's building, which has not
+    // changed since: the list is made from them instead of walking the building again.
+    TZorvan* zorvan = nullptr;
+    if (table->вИспользовании) {
+        const std::any object = aПроект->GetОбъект();
+        if (TZorvan* const* model = std::any_cast<TZorvan*>(&object))
+            zorvan = *model;
+    }
+    aДанные->SetВсеКонструкции(zorvan ? zorvan->Конструкции(*table->вИспользовании) : aПроект->GetКонструкции());
 
     // Defaults only where nothing was entered.
     auto defaultD = [&](TValueIndex aIndex, double aValue) {

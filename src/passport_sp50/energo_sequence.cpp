@@ -83,8 +83,11 @@ bool TZorvanEnergoCalc::CalcЭнергоПаспорт(std::shared_ptr<IДанЭ
     // 3. The floors keep their own heights: the calculation only reads them. The typical
     // storey height is a value of the passport, not an order to rebuild the floors.
 
-    // 4.–7.
-    aПроект->РасчётРабочихПлощадейКонструкции();
+    // 4.–7. The working areas; the construction summaries the record lacks come from the
+    // same walk of the building (the section sums below leave the constructions alone).
+    const bool нужнаПоRo = !aДанные->GetВсеКонстрСортПоRo();
+    const bool нужнаПоИмени = !aДанные->GetВсеКонстрСортПоИмени();
+    IПроект::TСводкиКонструкций сводки = aПроект->РасчётРабочихПлощадейИСводки(нужнаПоRo, нужнаПоИмени);
     aДанные->SetInputMode(TFieldValueMode::fvlCalc);
     if (auto sections = aПроект->GetСекцияЗданияЛист())
         aДанные->SetСекцияЗданияЛист(sections);
@@ -160,21 +163,9 @@ bool TZorvanEnergoCalc::CalcЭнергоПаспорт(std::shared_ptr<IДанЭ
     // 9.–10. The constructions, kept when the record already holds them.
     if (!aДанные->GetВсеКонструкции())
         aДанные->SetВсеКонструкции(aПроект->GetКонструкции());
-    // A summary walks every enclosure of the building: one made here for the record
-    // also serves the protocol at the end.
-    std::shared_ptr<IМодифКонструцияЛист> сводкаПоRo;
-    std::shared_ptr<IМодифКонструцияЛист> сводкаПоИмени;
-    const bool нужнаПоRo = !aДанные->GetВсеКонстрСортПоRo();
-    const bool нужнаПоИмени = !aДанные->GetВсеКонстрСортПоИмени();
-    if (нужнаПоRo && нужнаПоИмени) {
-        IПроект::TСводкиКонструкций обе = aПроект->GetСводкиКонструкций();
-        сводкаПоRo = std::move(обе.поRo);
-        сводкаПоИмени = std::move(обе.поИмени);
-    } else if (нужнаПоRo) {
-        сводкаПоRo = aПроект->GetВсеКонстрСортПоRo();
-    } else if (нужнаПоИмени) {
-        сводкаПоИмени = aПроект->GetВсеКонстрСортПоИмени();
-    }
+    // A summary made above for the record also serves the protocol at the end.
+    const std::shared_ptr<IМодифКонструцияЛист> сводкаПоRo = std::move(сводки.поRo);
+    const std::shared_ptr<IМодифКонструцияЛист> сводкаПоИмени = std::move(сводки.поИмени);
     if (нужнаПоRo)
         aДанные->SetВсеКонстрСортПоRo(сводкаПоRo);
     if (нужнаПоИмени)

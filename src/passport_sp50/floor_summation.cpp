@@ -6,9 +6,11 @@
 #include <algorithm>
 #include <any>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "model/constructions.h"
 #include "model/elements.h"
+#include "model/project.h"
 #include "platform/numeric.h"
 #include "platform/text_format.h"
 #include "platform/text_rules.h"
@@ -199,39 +201,78 @@ public:
 
     void Этаж(const std::shared_ptr<IЭтаж>& aЭтаж, TЭтажПрогона& aЗапись)
     {
-        aЗапись.этаж = aЭтаж;
-        aЗапись.номер = aЭтаж->GetНомерЭтажа();
-        aЗапись.otmetka = aЭтаж->GetOtmetka();
-        aЗапись.height = aЭтаж->GetHeight();
-        const TEtaj* etaj = объектМодели<TEtaj>(*aЭтаж);
-        bool модель = etaj != nullptr;
-        if (etaj)
-            aЗапись.номерЧисло = etaj->Number();
         const int rooms = aЭтаж->GetКоличествоПомещений();
         aЗапись.помещения.reserve(static_cast<size_t>(std::max(rooms, 0)));
+        bool модель = true;
         for (int i = 0; i < rooms; ++i) {
             const std::shared_ptr<IПомещение> room = aЭтаж->GetПомещение(i);
             if (room)
                 модель = Помещение(*room, aЗапись) && модель;
         }
-        aЗапись.модель = модель;
-        if (модель)
-            Суммы(aЗапись);
+        Завершить(aЭтаж, aЗапись, модель);
+    }
+
+    // A floor of the model: its adapter is made here and each room is read as soon as
+    // the floor takes it, while the objects that taking it walked are still in the
+    // cache. The floor's list is the one just taken, so it is the whole floor.
+    // The constructions in use are gathered on the way when asked (aВИспользовании),
+    // from the room's model objects themselves.
+    void ЭтажМодели(TEtaj& aFloor, TЭтажПрогона& aЗапись, std::vector<TOgragKonstr*>* aВИспользовании)
+    {
+        bool модель = true;
+        const std::shared_ptr<IЭтаж> floor = aFloor.GetInterface([&](const std::shared_ptr<IПомещение>& aRoom) {
+            if (aRoom)
+                модель = Помещение(*aRoom, aЗапись) && модель;
+            if (const TPomeshenie* pm = aRoom && aВИспользовании ? объектМодели<TPomeshenie>(*aRoom) : nullptr)
+                КонструкцииПомещения(*pm, *aВИспользовании);
+        });
+        Завершить(floor, aЗапись, модель);
     }
 
 private:
+    void КонструкцииПомещения(const TPomeshenie& aRoom, std::vector<TOgragKonstr*>& aВИспользовании)
+    {
+        const auto note = [&](TOgragdenie* aOgragdenie) {
+            TOgragKonstr* konstr = aOgragdenie->OgragKonstr();
+            if (konstr && fВстречены.insert(konstr).second)
+                aВИспользовании.push_back(konstr);
+        };
+        aRoom.Ограждения(fОграждения);
+        for (TOgragdenie* enclosure : fОграждения) {
+            note(enclosure);
+            enclosure->Проемы(fПроемы);
+            for (TOgragdenie* opening : fПроемы)
+                note(opening);
+        }
+    }
+
+    void Завершить(const std::shared_ptr<IЭтаж>& aЭтаж, TЭтажПрогона& aЗапись, bool aКомнатыМодели)
+    {
+        aЗапись.этаж = aЭтаж;
+        aЗапись.номер = aЭтаж->GetНомерЭтажа();
+        aЗапись.otmetka = aЭтаж->GetOtmetka();
+        aЗапись.height = aЭтаж->GetHeight();
+        const TEtaj* etaj = объектМодели<TEtaj>(*aЭтаж);
+        if (etaj)
+            aЗапись.номерЧисло = etaj->Number();
+        aЗапись.модель = etaj != nullptr && aКомнатыМодели;
+        if (aЗапись.модель)
+            Суммы(aЗапись);
+    }
+
     // Reads the room and its enclosures; false when its model objects are not known.
     bool Помещение(IПомещение& aПомещение, TЭтажПрогона& aЭтаж)
     {
         TПомещениеПрогона& r = aЭтаж.помещения.emplace_back();
-        r.nomer = aПомещение.GetNomer();
-        r.name = aПомещение.GetName();
+        const TPomeshenie* pm = объектМодели<TPomeshenie>(aПомещение);
+        // A model room answers its own texts: they are pointed at, not copied.
+        r.nomer = pm ? &pm->Nomer() : &fТаблица.тексты.emplace_back(aПомещение.GetNomer());
+        r.name = pm ? &pm->name() : &fТаблица.тексты.emplace_back(aПомещение.GetName());
         r.назначение = aПомещение.GetТипНазначениеПомещения();
         r.секция = aПомещение.GetНомерСекции();
         r.резерв = aПомещение.GetРезервБулево();
         r.temper = aПомещение.GetTemper();
         r.первоеОграждение = static_cast<int>(aЭтаж.ограждения.size());
-        const TPomeshenie* pm = объектМодели<TPomeshenie>(aПомещение);
         bool модель = pm != nullptr;
         for (int j = 0, count = aПомещение.GetКоличествоОграждений(); j < count; ++j) {
             const std::shared_ptr<IОграждение> enclosure = aПомещение.GetОграждение(j);
@@ -277,6 +318,14 @@ private:
         return fИмена.insert(aName, TВидыИмени {помещениеУзла(aName), общественноеПоИмени(aName)}).value();
     }
 
+    // The table's one text of a side.
+    const QString* Сторона(const QString& aSide)
+    {
+        if (const auto found = fСтороны.constFind(aSide); found != fСтороны.constEnd())
+            return found.value();
+        return fСтороны.insert(aSide, &fТаблица.тексты.emplace_back(aSide)).value();
+    }
+
     bool Ограждение(IОграждение& aОграждение, TОграждениеПрогона& aЗапись)
     {
         TOgragdenie* model = объектМодели<TOgragdenie>(aОграждение);
@@ -304,7 +353,7 @@ private:
         aЗапись.сОриентацией = !zorvan::TrimText(orientation).isEmpty();
         aЗапись.наружное = aЗапись.konstr && (aЗапись.konstr->наружная || aЗапись.сОриентацией);
         if (aЗапись.konstr && aЗапись.konstr->окно)
-            aЗапись.сторона = zorvan::UpperCase(orientation);
+            aЗапись.сторона = Сторона(zorvan::UpperCase(orientation));
         return model != nullptr;
     }
 
@@ -335,11 +384,11 @@ private:
         // Windows by side: enclosures of their own first, openings for the sides they
         // leave out, each side's terms added in order.
         struct TСторона {
-            QString side;
+            const QString* side = nullptr;
             double sum = 0;
         };
         using TСуммы = QVarLengthArray<TСторона, 8>;
-        const auto add = [](TСуммы& aSums, const QString& aSide, double aValue) {
+        const auto add = [](TСуммы& aSums, const QString* aSide, double aValue) {
             for (TСторона& s : aSums)
                 if (s.side == aSide) {
                     s.sum += aValue;
@@ -401,22 +450,26 @@ private:
             aЭтаж.окна.emplace_back(aSide, 0.0);
             aЭтаж.окна.back().second += aValue;
         };
-        QVarLengthArray<QString, 8> taken;
+        QVarLengthArray<const QString*, 8> taken;
         for (const TСторона& s : enclosures) {
             const double area = s.sum < 0 ? 0 : s.sum;
             if (!zorvan::IsZero(area)) {
-                addFloor(s.side, area);
+                addFloor(*s.side, area);
                 taken.append(s.side);
             }
         }
         for (const TСторона& s : openings)
             if (!taken.contains(s.side))
-                addFloor(s.side, s.sum);
+                addFloor(*s.side, s.sum);
     }
 
     TЭтажиПрогона::TТаблица& fТаблица;
     std::unordered_map<const TOgragKonstr*, std::unique_ptr<TКонструкцияПрогона>> fИзвестные;
     QHash<QString, TВидыИмени> fИмена;
+    QHash<QString, const QString*> fСтороны;
+    std::unordered_set<const TOgragKonstr*> fВстречены;
+    std::vector<TOgragdenie*> fОграждения;
+    std::vector<TOgragdenie*> fПроемы;
 
 public:
     ~TЧтение()
@@ -462,7 +515,7 @@ TРезультатОбсчетПлощадейПоПараметрам::TРез
         if (h > 0.1) {
             ВПротокол(Format(QStringLiteral("Секция %d. Помещение %s %s, площадь ограждений тип \"%s\" для помещений "
                                             "типа \"%s\": %2.2f м2 (накопительно %2.2f м2)"),
-                {aНомерСекции, room.nomer, room.name, kind, purpose, h, fResult}));
+                {aНомерСекции, *room.nomer, *room.name, kind, purpose, h, fResult}));
         }
     }
     if (fResult > 0.1) {
@@ -495,7 +548,7 @@ TРезультатОбсчетВоздухПроницПоПараметрам:
                 ++i;
                 ВПротокол(Format(QStringLiteral("Секция %d. Помещение %s %s, средняя воздухопроницаемость ограждений "
                                                 "типа \"%s\": %2.2f"),
-                    {aНомерСекции, room.nomer, room.name, kind, fResult / i}));
+                    {aНомерСекции, *room.nomer, *room.name, kind, fResult / i}));
             }
         }
     }
@@ -505,12 +558,12 @@ TРезультатОбсчетВоздухПроницПоПараметрам:
     }
 }
 
-TЭтажиПрогона::TЭтажиПрогона(const std::shared_ptr<IПроект>& aПроект)
+TЭтажиПрогона::TЭтажиПрогона(const std::shared_ptr<IПроект>& aПроект, bool aКонструкции)
     : fПроект(aПроект.get())
     , fПредыдущий(g_прогон)
 {
     if (fПроект)
-        fТаблица = Прочитать(*fПроект);
+        fТаблица = Прочитать(*fПроект, aКонструкции);
     g_прогон = this;
 }
 
@@ -553,16 +606,28 @@ std::vector<std::shared_ptr<IЭтаж>> TЭтажиПрогона::Этажи(co
     return result;
 }
 
-std::shared_ptr<const TЭтажиПрогона::TТаблица> TЭтажиПрогона::Прочитать(IПроект& aПроект)
+std::shared_ptr<const TЭтажиПрогона::TТаблица> TЭтажиПрогона::Прочитать(IПроект& aПроект, bool aКонструкции)
 {
     auto table = std::make_shared<TТаблица>();
     const int count = aПроект.GetКоличествоЭтажей();
     table->этажи.reserve(static_cast<size_t>(std::max(count, 0)));
     {
         TЧтение reading(*table);
-        for (int i = 0; i < count; ++i) {
-            if (std::shared_ptr<IЭтаж> floor = aПроект.GetЭтаж(i))
-                reading.Этаж(floor, table->этажи.emplace_back());
+        // The model's project hands out its floors' adapters made afresh: they are made
+        // here, room by room with the reading.
+        if (const TZorvan* zorvan = объектМодели<TZorvan>(aПроект)) {
+            const std::vector<TEtaj*> floors = zorvan->Этажи();
+            std::vector<TOgragKonstr*> inUse;
+            for (int i = 0; i < count && i < static_cast<int>(floors.size()); ++i)
+                reading.ЭтажМодели(
+                    *floors[static_cast<size_t>(i)], table->этажи.emplace_back(), aКонструкции ? &inUse : nullptr);
+            if (aКонструкции && count == static_cast<int>(floors.size()))
+                table->вИспользовании = std::move(inUse);
+        } else {
+            for (int i = 0; i < count; ++i) {
+                if (std::shared_ptr<IЭтаж> floor = aПроект.GetЭтаж(i))
+                    reading.Этаж(floor, table->этажи.emplace_back());
+            }
         }
     }
     return table;

@@ -6,7 +6,9 @@
 
 #include <QString>
 
+#include <deque>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -48,15 +50,20 @@ struct TОграждениеПрогона {
     bool исключено = false; // left out of the sums (Check)
     bool наружное = false; // IsНаружное
     bool сОриентацией = false; // the orientation is not blank
-    QString сторона; // the orientation in upper case
+    // The orientation in upper case, for a window construction: one text per side in
+    // the table, so equal sides are equal pointers.
+    const QString* сторона = nullptr;
     int первыйПроем = 0; // openings: [первыйПроем, первыйПроем + проемов) of the floor's
     int проемов = 0;
 };
 
 // A room as the run read it, with the sums of its enclosures that the floor's sums add.
+// Plain numbers and pointers only: a table is made and dropped twice per calculation.
 struct TПомещениеПрогона {
-    QString nomer;
-    QString name;
+    // The room's texts: the model room's own, or the table's copies of what another
+    // room answered.
+    const QString* nomer = nullptr;
+    const QString* name = nullptr;
     TТипНазначениеПомещения назначение = TТипНазначениеПомещения::тнпЖилое;
     int секция = 0;
     bool резерв = false;
@@ -116,7 +123,8 @@ struct TЭтажПрогона {
 // otherwise every call makes it afresh.
 class TЭтажиПрогона {
 public:
-    explicit TЭтажиПрогона(const std::shared_ptr<IПроект>& aПроект);
+    // aКонструкции: the table also notes the constructions in use (вИспользовании).
+    explicit TЭтажиПрогона(const std::shared_ptr<IПроект>& aПроект, bool aКонструкции = false);
     ~TЭтажиПрогона();
     TЭтажиПрогона(const TЭтажиПрогона&) = delete;
     TЭтажиПрогона& operator=(const TЭтажиПрогона&) = delete;
@@ -125,6 +133,10 @@ public:
     struct TТаблица {
         std::vector<TЭтажПрогона> этажи;
         std::vector<std::unique_ptr<TКонструкцияПрогона>> конструкции;
+        std::deque<QString> тексты; // the rooms' texts not held by the model, the sides
+        // For the model's project, read whole, when asked: the constructions of its enclosures and
+        // openings in order of first use, each once, as TZorvan::Конструкции() meets them.
+        std::optional<std::vector<TOgragKonstr*>> вИспользовании;
     };
     static std::shared_ptr<const TТаблица> Таблица(const std::shared_ptr<IПроект>& aПроект);
     // One floor read the same way: the run's entry when the floor is one of its floors.
@@ -136,7 +148,7 @@ public:
     static std::vector<std::shared_ptr<IЭтаж>> Этажи(const std::shared_ptr<IПроект>& aПроект);
 
 private:
-    static std::shared_ptr<const TТаблица> Прочитать(IПроект& aПроект);
+    static std::shared_ptr<const TТаблица> Прочитать(IПроект& aПроект, bool aКонструкции = false);
 
     IПроект* fПроект = nullptr;
     std::shared_ptr<const TТаблица> fТаблица;

@@ -443,6 +443,19 @@ TEST_F(AdaptersTest, ConstructionSummariesAreSortedGroupedAndIndependentCopies)
     EXPECT_EQ(names(both.поRo), names(byRo));
     EXPECT_EQ(names(both.поИмени), names(byName));
     EXPECT_NEAR(both.поИмени->GetЭлемент(4)->GetПлощадьРабочая(), 61.35, 1e-9);
+    // Working areas and the summaries asked for from one walk: the same lists again.
+    for (const auto& [поRo, поИмени] : {std::pair {true, true}, {true, false}, {false, true}, {false, false}}) {
+        const IПроект::TСводкиКонструкций fused = project->РасчётРабочихПлощадейИСводки(поRo, поИмени);
+        ASSERT_EQ(fused.поRo != nullptr, поRo);
+        ASSERT_EQ(fused.поИмени != nullptr, поИмени);
+        if (поRo) {
+            EXPECT_EQ(names(fused.поRo), names(byRo));
+        }
+        if (поИмени) {
+            EXPECT_EQ(names(fused.поИмени), names(byName));
+        }
+        EXPECT_NEAR(b->wall->ПлощадьРабочая, 48.6, 1e-9) << "worked out afresh, not added up";
+    }
     both.поИмени->GetЭлемент(4)->SetНаименование("изменено");
     EXPECT_EQ(names(both.поRo).at(4), QStringLiteral("стен наружных | ст1"));
     // Brick walls 15.75 + 9 + 7.2 + 6.9 + 9.75 and the panel wall 12.75, openings deducted.
