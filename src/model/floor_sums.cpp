@@ -4,10 +4,9 @@
 // openings without a construction are never counted; kinds are told by the texts of
 // the construction (name or comment) and of the room.
 
-#include <QVarLengthArray>
-
 #include "model/constructions.h"
 #include "model/elements.h"
+#include "model/window_sides.h"
 #include "platform/numeric.h"
 #include "platform/text_format.h"
 #include "platform/text_rules.h"
@@ -193,46 +192,21 @@ QHash<QString, double> TPomeshenie::ПлощадиОконПоСторонам()
     QHash<QString, double> result;
     if (Check())
         return result;
-    // A room faces few sides: plain lists, each side's terms added in the order the
-    // side-by-side sums add them.
-    struct TСторона {
-        QString side;
-        double sum = 0;
-    };
-    using TСуммы = QVarLengthArray<TСторона, 8>;
-    const auto add = [](TСуммы& aSums, const QString& aSide, double aValue) {
-        for (TСторона& s : aSums)
-            if (s.side == aSide) {
-                s.sum += aValue;
-                return;
-            }
-        aSums.append(TСторона {aSide, 0.0});
-        aSums.back().sum += aValue;
-    };
     const auto window = [](TOgragdenie& o) { return konstrTextHas(o, {"ОКН", "ОКОН", "ОСТЕК"}); };
-    TСуммы enclosures;
-    TСуммы openings;
+    TОкнаПоСторонам<QString> sides;
     for (TOgragdenie* enclosure : Ограждения()) {
         const std::vector<TOgragdenie*> own = enclosure->Проемы();
         if (!enclosure->Check && enclosure->OgragKonstr() && window(*enclosure)) {
             double net = enclosure->RazmerA * enclosure->RazmerB;
             for (const TOgragdenie* opening : own)
                 net -= opening->RazmerA * opening->RazmerB;
-            add(enclosures, zorvan::UpperCase(enclosure->Orintir()), net);
+            sides.Окно(zorvan::UpperCase(enclosure->Orintir()), net);
         }
         for (TOgragdenie* opening : own)
             if (!opening->Check && opening->OgragKonstr() && window(*opening))
-                add(openings, zorvan::UpperCase(opening->Orintir()), opening->RazmerA * opening->RazmerB);
+                sides.Проем(zorvan::UpperCase(opening->Orintir()), opening->RazmerA * opening->RazmerB);
     }
-    // Windows are entered either as enclosures of their own or as openings in a wall.
-    for (const TСторона& s : enclosures) {
-        const double area = s.sum < 0 ? 0 : s.sum;
-        if (!zorvan::IsZero(area))
-            result.insert(s.side, area);
-    }
-    for (const TСторона& s : openings)
-        if (!result.contains(s.side))
-            result.insert(s.side, s.sum);
+    sides.Итог([&result](const QString& aSide, double aArea) { result.insert(aSide, aArea); });
     return result;
 }
 

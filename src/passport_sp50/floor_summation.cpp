@@ -1,7 +1,6 @@
 #include "passport_sp50/floor_summation.h"
 
 #include <QHash>
-#include <QVarLengthArray>
 
 #include <algorithm>
 #include <any>
@@ -11,6 +10,7 @@
 #include "model/constructions.h"
 #include "model/elements.h"
 #include "model/project.h"
+#include "model/window_sides.h"
 #include "platform/numeric.h"
 #include "platform/text_format.h"
 #include "platform/text_rules.h"
@@ -381,24 +381,8 @@ private:
 
     static void СуммыПомещения(TЭтажПрогона& aЭтаж, TПомещениеПрогона& r)
     {
-        // Windows by side: enclosures of their own first, openings for the sides they
-        // leave out, each side's terms added in order.
-        struct TСторона {
-            const QString* side = nullptr;
-            double sum = 0;
-        };
-        using TСуммы = QVarLengthArray<TСторона, 8>;
-        const auto add = [](TСуммы& aSums, const QString* aSide, double aValue) {
-            for (TСторона& s : aSums)
-                if (s.side == aSide) {
-                    s.sum += aValue;
-                    return;
-                }
-            aSums.append(TСторона {aSide, 0.0});
-            aSums.back().sum += aValue;
-        };
-        TСуммы enclosures;
-        TСуммы openings;
+        // Windows by side, as the floors count them.
+        TОкнаПоСторонам<const QString*> sides;
         for (int j = 0; j < r.ограждений; ++j) {
             const TОграждениеПрогона& e = aЭтаж.ограждения[static_cast<size_t>(r.первоеОграждение + j)];
             const TОграждениеПрогона* own = aЭтаж.проемы.data() + e.первыйПроем;
@@ -420,7 +404,7 @@ private:
                 if ((e.сОриентацией && k.безОстекленияСтрого) || k.проездСтрого)
                     r.стены += net;
                 if (k.окно)
-                    add(enclosures, e.сторона, net);
+                    sides.Окно(e.сторона, net);
             }
             for (int k = 0; k < e.проемов; ++k) {
                 const TОграждениеПрогона& o = own[k];
@@ -434,7 +418,7 @@ private:
                 if (o.konstr->фонарь)
                     r.фонари += area;
                 if (o.konstr->окно)
-                    add(openings, o.сторона, area);
+                    sides.Проем(o.сторона, area);
             }
         }
         for (double* sum : {&r.покрытия, &r.надПодвалом, &r.надПроездом, &r.эксплКровля, &r.совмещКровля, &r.стены})
@@ -450,17 +434,7 @@ private:
             aЭтаж.окна.emplace_back(aSide, 0.0);
             aЭтаж.окна.back().second += aValue;
         };
-        QVarLengthArray<const QString*, 8> taken;
-        for (const TСторона& s : enclosures) {
-            const double area = s.sum < 0 ? 0 : s.sum;
-            if (!zorvan::IsZero(area)) {
-                addFloor(*s.side, area);
-                taken.append(s.side);
-            }
-        }
-        for (const TСторона& s : openings)
-            if (!taken.contains(s.side))
-                addFloor(*s.side, s.sum);
+        sides.Итог([&addFloor](const QString* aSide, double aArea) { addFloor(*aSide, aArea); });
     }
 
     TЭтажиПрогона::TТаблица& fТаблица;
