@@ -66,6 +66,13 @@ private:
     bool m_shared = false;
 };
 
+// One protocol line made by Format and handed to aTo's protocol at once.
+template <class Sink>
+void ДобавитьСтроку(Sink& aTo, const QString& aPattern, std::initializer_list<zorvan::FormatArg> aArgs)
+{
+    aTo.AddToProtocol(TСтрокаПротокола().Format(aPattern, aArgs).Text());
+}
+
 // The project's rounding rule applied to a heat in W, as the whole number it gives.
 int ОкруглитьПоПроекту(IПроект& aПроект, double aValue);
 

@@ -13,6 +13,7 @@
 using zorvan::ContainsStr;
 using zorvan::Format;
 using zorvan::calc::TСтрокаПротокола;
+using zorvan::calc::ДобавитьСтроку;
 
 namespace {
 
@@ -315,13 +316,11 @@ void TFencingCalc::Calc(
         loss = finiteOrZero(
             area / ro * (tv - tn) * (1 + beta) * nn * надбавка4м, QStringLiteral("Трансмиссионные потери"));
     FFencingRez->SetПотериБезИнфильтрации(loss);
-    AddToProtocol(
-        TСтрокаПротокола()
-            .Format(QStringLiteral("(Б) трансмис.потери "
-                                   "%2f(площадь) / %3f(Ro) * (%1f(tv) - (%1f(tn))) * (1 + %2f(beta)) * %2f(коэф.n) * "
-                                   "%2f(надб.на высоту>4м) = %2f"),
-                {area, ro, tv, tn, beta, nn, надбавка4м, loss})
-            .Text());
+    ДобавитьСтроку(*this,
+        QStringLiteral("(Б) трансмис.потери "
+                       "%2f(площадь) / %3f(Ro) * (%1f(tv) - (%1f(tn))) * (1 + %2f(beta)) * %2f(коэф.n) * "
+                       "%2f(надб.на высоту>4м) = %2f"),
+        {area, ro, tv, tn, beta, nn, надбавка4м, loss});
 
     // Basements (floors at −0.6 m and below) and airtight constructions take in no air.
     FFencingRez->SetИнфильтрация(0);
@@ -359,41 +358,28 @@ void TFencingCalc::CalcBonuses(IПомещение* aПомещение)
             beta = 0.1;
         else if (facing({QStringLiteral("ЮВ"), QStringLiteral("З")}))
             beta = 0.05;
-        AddToProtocol(
-            TСтрокаПротокола()
-                .Format(QStringLiteral("Добавили надбавку b=%2.2f  на ориентацию света %s"), {beta, orientation})
-                .Text());
+        ДобавитьСтроку(*this, QStringLiteral("Добавили надбавку b=%2.2f  на ориентацию света %s"), {beta, orientation});
 
         const bool corner = externalWalls() > 1;
         if (project().GetТиповойПроект()) {
             beta = 0.08;
-            AddToProtocol(
-                TСтрокаПротокола().Format(QStringLiteral("Типовой проект. Добавили надбавку b=%2.2f"), {beta}).Text());
+            ДобавитьСтроку(*this, QStringLiteral("Типовой проект. Добавили надбавку b=%2.2f"), {beta});
             if (corner) {
                 beta = 0.13;
-                AddToProtocol(
-                    TСтрокаПротокола()
-                        .Format(
-                            QStringLiteral("Типовой проект. Добавили надбавку b=%2.2f для углового помещения"), {beta})
-                        .Text());
+                ДобавитьСтроку(
+                    *this, QStringLiteral("Типовой проект. Добавили надбавку b=%2.2f для углового помещения"), {beta});
             }
             if (aПомещение
                 && (zorvan::ContainsText(aПомещение->GetTypeName(), QStringLiteral("ЖИЛ"))
                     || zorvan::ContainsText(aПомещение->GetName(), QStringLiteral("ЖИЛ")))) {
                 beta = 0.13;
-                AddToProtocol(
-                    TСтрокаПротокола()
-                        .Format(
-                            QStringLiteral("Типовой проект. Добавили надбавку b=%2.2f для жилого помещения"), {beta})
-                        .Text());
+                ДобавитьСтроку(
+                    *this, QStringLiteral("Типовой проект. Добавили надбавку b=%2.2f для жилого помещения"), {beta});
             }
         } else if (corner) {
             beta += 0.05;
-            AddToProtocol(TСтрокаПротокола()
-                              .Format(QStringLiteral(
-                                          "Добавили надбавку b=0.05 для углового помещения, получилась надбавка %2.2f"),
-                                  {beta})
-                              .Text());
+            ДобавитьСтроку(*this,
+                QStringLiteral("Добавили надбавку b=0.05 для углового помещения, получилась надбавка %2.2f"), {beta});
         }
     }
     FFencingRez->SetНадбавки(beta);
@@ -419,18 +405,14 @@ void TFencingCalc::CalcDoorBonus(const QString& aНаименование)
         if (!percent) {
             // An unreadable share of the second leaf leaves this door without its
             // surcharge; the rest of the building is still calculated.
-            AddToProtocol(
-                TСтрокаПротокола()
-                    .Format(QStringLiteral("Не удалось прочитать процент второй створки двери в наименовании \"%s\", "
-                                           "надбавка на дверь не добавлена"),
-                        {zorvan::HtmlEscapeText(aНаименование)})
-                    .Text());
+            ДобавитьСтроку(*this,
+                QStringLiteral("Не удалось прочитать процент второй створки двери в наименовании \"%s\", "
+                               "надбавка на дверь не добавлена"),
+                {zorvan::HtmlEscapeText(aНаименование)});
             return;
         }
         w = *percent / 100;
-        AddToProtocol(TСтрокаПротокола()
-                          .Format(QStringLiteral("Коэффициент для учета наличия второй створки двери, %2.2f"), {w})
-                          .Text());
+        ДобавитьСтроку(*this, QStringLiteral("Коэффициент для учета наличия второй створки двери, %2.2f"), {w});
     }
 
     // Every row of the table below names a door, a gate or a revolving door.
@@ -442,33 +424,25 @@ void TFencingCalc::CalcDoorBonus(const QString& aНаименование)
     const auto byHeight = [&](const QString& aText, double aConstant) {
         const double value = old + w * aConstant * H;
         FFencingRez->SetНадбавки(value);
-        AddToProtocol(
-            TСтрокаПротокола()
-                .Format(QStringLiteral(
-                            "Добавили надбавку на %s: %2.2f(коэф.учета второй ствроки) * %2.2f * %2.2f(высота до "
-                            "шахты) + %2.2f(ранее посч.набавки) = %2.2f"),
-                    {aText, w, aConstant, H, old, value})
-                .Text());
+        ДобавитьСтроку(*this,
+            QStringLiteral("Добавили надбавку на %s: %2.2f(коэф.учета второй ствроки) * %2.2f * %2.2f(высота до "
+                           "шахты) + %2.2f(ранее посч.набавки) = %2.2f"),
+            {aText, w, aConstant, H, old, value});
     };
     const auto gate = [&](const QString& aText, int aConstant) {
         const double value = old + w * aConstant;
         FFencingRez->SetНадбавки(value);
-        AddToProtocol(
-            TСтрокаПротокола()
-                .Format(QStringLiteral("Добавили надбавку на %s: %2.2f(коэф.учета второй ствроки) * %d + %2.2f(ранее "
-                                       "посч.набавки) = %2.2f"),
-                    {aText, w, aConstant, old, value})
-                .Text());
+        ДобавитьСтроку(*this,
+            QStringLiteral("Добавили надбавку на %s: %2.2f(коэф.учета второй ствроки) * %d + %2.2f(ранее "
+                           "посч.набавки) = %2.2f"),
+            {aText, w, aConstant, old, value});
     };
 
     if (is(QStringLiteral("ДВЕР")) && is(QStringLiteral("ПОКУП"))) {
         const double value = old + 5;
         FFencingRez->SetНадбавки(value);
-        AddToProtocol(TСтрокаПротокола()
-                          .Format(QStringLiteral(
-                                      "Добавили надбавку на дверь для покупателей, персонала, для примерочных:  %2.2f"),
-                              {value})
-                          .Text());
+        ДобавитьСтроку(*this,
+            QStringLiteral("Добавили надбавку на дверь для покупателей, персонала, для примерочных:  %2.2f"), {value});
     } else if (is(QStringLiteral("ТРОЙНЫМ")) && is(QStringLiteral("ДВЕР")) && is(QStringLiteral("ТАМБ"))) {
         byHeight(QStringLiteral("наружную дверь с тройным тамбуром:"), 0.2);
     } else if (is(QStringLiteral("ДВОЙН")) && is(QStringLiteral("ДВЕР")) && is(QStringLiteral("ТАМБ"))) {
@@ -528,14 +502,11 @@ float TFencingCalc::CalcDeltaP(bool aПротокол, float h, float H, float �
     const float v2 = v * v;
     const float deltaP = static_cast<float>((static_cast<double>(H) - h) * γ + 0.5 * ρ * v2 * k * 1.4 - Pint);
     if (aПротокол)
-        AddToProtocol(
-            TСтрокаПротокола()
-                .Format(
-                    QStringLiteral("   DPI --> (%4.2f(ВысотаЗдания) - %4.2f(ВысотаОгр)) * %4.2f(gam) + 0,5 * %4.2f(Ro "
-                                   "ПлотнВозд) * %4.2f(СкорВетра ^2) * %4.2f(КоэфТеплоПотокаМестн) * 1,4(Сн-Сз) - "
-                                   "%4.2f(PINT)) = %4.2f Па"),
-                    {H, h, γ, ρ, v2, k, Pint, deltaP})
-                .Text());
+        ДобавитьСтроку(*this,
+            QStringLiteral("   DPI --> (%4.2f(ВысотаЗдания) - %4.2f(ВысотаОгр)) * %4.2f(gam) + 0,5 * %4.2f(Ro "
+                           "ПлотнВозд) * %4.2f(СкорВетра ^2) * %4.2f(КоэфТеплоПотокаМестн) * 1,4(Сн-Сз) - "
+                           "%4.2f(PINT)) = %4.2f Па"),
+            {H, h, γ, ρ, v2, k, Pint, deltaP});
     return deltaP;
 }
 
@@ -643,13 +614,10 @@ double TFencingCalc::GetGInfiltr(
     switch (fВиды.видИнфильтрации) {
     case 1:
         g1 = finiteOrZero(GInfiltrWindow(dp), QStringLiteral("Кол. инфильтрующегося воздуха"));
-        AddToProtocol(
-            TСтрокаПротокола()
-                .Format(QStringLiteral(
-                            "   Кол. инфильтрующегося воздуха для световых проёмов (1м2) --> (0.216 * %4.2f ^0.67 ) "
-                            "/ %4.2f =  %4.2f кг/(м2ч)"),
-                    {std::fabs(dp), ru, g1})
-                .Text());
+        ДобавитьСтроку(*this,
+            QStringLiteral("   Кол. инфильтрующегося воздуха для световых проёмов (1м2) --> (0.216 * %4.2f ^0.67 ) "
+                           "/ %4.2f =  %4.2f кг/(м2ч)"),
+            {std::fabs(dp), ru, g1});
         break;
     case 2: {
         const float deltaPTop = CalcDeltaP(true, static_cast<float>(aH - 0.5), static_cast<float>(aH),
@@ -660,13 +628,10 @@ double TFencingCalc::GetGInfiltr(
                                          "проникает"));
         else
             g1 = finiteOrZero(GInfiltrWall(dp, dpTop), QStringLiteral("Кол. инфильтрующегося воздуха"));
-        AddToProtocol(
-            TСтрокаПротокола()
-                .Format(
-                    QStringLiteral("   Кол. инфильтрующегося воздуха для непрозрачных проёмов (1м2) --> ((%4.2f(DP) / "
-                                   "%4.2f (DPпослед.этажа)) ^0.67) * %4.2f =  %4.2f кг/(м2ч)"),
-                    {std::fabs(dp), dpTop, ru, g1})
-                .Text());
+        ДобавитьСтроку(*this,
+            QStringLiteral("   Кол. инфильтрующегося воздуха для непрозрачных проёмов (1м2) --> ((%4.2f(DP) / "
+                           "%4.2f (DPпослед.этажа)) ^0.67) * %4.2f =  %4.2f кг/(м2ч)"),
+            {std::fabs(dp), dpTop, ru, g1});
         break;
     }
     case 3:
@@ -674,33 +639,23 @@ double TFencingCalc::GetGInfiltr(
             AddToProtocol(QStringLiteral("   Перепад давления отрицательный, воздух через щель не проникает"));
         else
             g1 = finiteOrZero(GInfiltrSlot(dp), QStringLiteral("Кол. инфильтрующегося воздуха"));
-        AddToProtocol(
-            TСтрокаПротокола()
-                .Format(
-                    QStringLiteral(
-                        "   Кол. инфильтрующегося воздуха для щелей (1м2) --> 3456 * sqrt(%4.2f) =  %4.2f кг/(м2ч)"),
-                    {dp, g1})
-                .Text());
+        ДобавитьСтроку(*this,
+            QStringLiteral("   Кол. инфильтрующегося воздуха для щелей (1м2) --> 3456 * sqrt(%4.2f) =  %4.2f кг/(м2ч)"),
+            {dp, g1});
         break;
     case 4:
         g1 = GInfiltrJoint(dp, 10);
-        AddToProtocol(
-            TСтрокаПротокола()
-                .Format(QStringLiteral(
-                            "   Кол. инфильтрующегося воздуха для стыков (1м2) --> 0.5 * (%4.2f / %4.2f  ) =  %4.2f "
-                            "кг/(м2ч)"),
-                    {dp, 10.0, g1})
-                .Text());
+        ДобавитьСтроку(*this,
+            QStringLiteral("   Кол. инфильтрующегося воздуха для стыков (1м2) --> 0.5 * (%4.2f / %4.2f  ) =  %4.2f "
+                           "кг/(м2ч)"),
+            {dp, 10.0, g1});
         break;
     default:
         g1 = finiteOrZero(GInfiltrDoor(dp), QStringLiteral("Кол. инфильтрующегося воздуха"));
-        AddToProtocol(
-            TСтрокаПротокола()
-                .Format(QStringLiteral(
-                            "   Кол. инфильтрующегося воздуха для непрозрачных проёмов (двери, ворота)  (1м2) --> "
-                            "(0.216 * %4.2f ^0.5 ) / %4.2f =  %4.2f кг/(м2ч)"),
-                    {std::fabs(dp), ru, g1})
-                .Text());
+        ДобавитьСтроку(*this,
+            QStringLiteral("   Кол. инфильтрующегося воздуха для непрозрачных проёмов (двери, ворота)  (1м2) --> "
+                           "(0.216 * %4.2f ^0.5 ) / %4.2f =  %4.2f кг/(м2ч)"),
+            {std::fabs(dp), ru, g1});
         break;
     }
 
@@ -710,18 +665,12 @@ double TFencingCalc::GetGInfiltr(
         area = razmerB;
     const double g = finiteOrZero(g1 * area, QStringLiteral("Кол. инфильтрующегося воздуха"));
 
-    AddToProtocol(
-        TСтрокаПротокола()
-            .Format(QStringLiteral("Расчётная высота %4.2f м. Средняя температура %4.2f °С Скорость ветра %4.2f м/с"),
-                {h, tn, aV})
-            .Text());
-    AddToProtocol(
-        TСтрокаПротокола()
-            .Format(
-                QStringLiteral("Расчёт кол. воздуха проникающего через неплотности для ограждения %s %4.2f(через 1м2) "
-                               "*%4.2f(площадь) = %4.2f кг/(м2ч) "),
-                {zorvan::HtmlEscapeText(fИмяВерх), g1, area, g})
-            .Text());
+    ДобавитьСтроку(*this,
+        QStringLiteral("Расчётная высота %4.2f м. Средняя температура %4.2f °С Скорость ветра %4.2f м/с"), {h, tn, aV});
+    ДобавитьСтроку(*this,
+        QStringLiteral("Расчёт кол. воздуха проникающего через неплотности для ограждения %s %4.2f(через 1м2) "
+                       "*%4.2f(площадь) = %4.2f кг/(м2ч) "),
+        {zorvan::HtmlEscapeText(fИмяВерх), g1, area, g});
     FFencingRez->SetКолВоздИнфильт(g);
     return g;
 }
@@ -769,21 +718,17 @@ void TFencingCalc::CalcQInfiltr(const QString& aКоментарииПлотно
     if (!chemicalLaboratory()) {
         if (settings().GetУпрощенРасчётИнфильтр()) {
             q = 0.28 * g * (tv - tn) * k;
-            AddToProtocol(
-                TСтрокаПротокола()
-                    .Format(QStringLiteral(
-                                "Qинф. "
-                                "0.28 * %2f(G) * (%1f(tv) - (%1f(tn))) * %2f(Коэф.влиян.встр.ветр.потока)=%2f Вт"),
-                        {g, tv, tn, k, q})
-                    .Text());
+            ДобавитьСтроку(*this,
+                QStringLiteral("Qинф. "
+                               "0.28 * %2f(G) * (%1f(tv) - (%1f(tn))) * %2f(Коэф.влиян.встр.ветр.потока)=%2f Вт"),
+                {g, tv, tn, k, q});
         } else {
             q = 0.28 * g * aПлотность * (tv - tn) * k;
-            AddToProtocol(TСтрокаПротокола()
-                              .Format(QStringLiteral("(Б) Qинф. "
-                                                     "0.28 * %2f(G) * %s * (%1f(tv) - (%1f(tсред))) * "
-                                                     "%2f(Коэф.влиян.встр.тепл.потока)=%2f Вт"),
-                                  {g, aКоментарииПлотности, tv, tn, k, q})
-                              .Text());
+            ДобавитьСтроку(*this,
+                QStringLiteral("(Б) Qинф. "
+                               "0.28 * %2f(G) * %s * (%1f(tv) - (%1f(tсред))) * "
+                               "%2f(Коэф.влиян.встр.тепл.потока)=%2f Вт"),
+                {g, aКоментарииПлотности, tv, tn, k, q});
         }
     } else {
         // Chemical laboratories: by the floor area and the number of storeys.
@@ -802,14 +747,11 @@ void TFencingCalc::CalcQInfiltr(const QString& aКоментарииПлотно
             area = razmerB;
         const double floorArea = fПомещение ? fПомещение->GetPloshPola() : 0;
         q = finiteOrZero(floorArea * pa * area * k / std::sqrt(ruCorrected), QStringLiteral("Qинф.хим.лаб."));
-        AddToProtocol(
-            TСтрокаПротокола()
-                .Format(QStringLiteral(
-                            "(Б) Qинф.хим.лаб."
-                            "%2.f(pa) * %2.f(площадь огр.) * %2.f(Коэф.влиян.встр.тепл.потока) * %2.f(площ.пола) / "
-                            "%2.f(p))) = %2.f Вт"),
-                    {pa, area, k, floorArea, ruCorrected, q})
-                .Text());
+        ДобавитьСтроку(*this,
+            QStringLiteral("(Б) Qинф.хим.лаб."
+                           "%2.f(pa) * %2.f(площадь огр.) * %2.f(Коэф.влиян.встр.тепл.потока) * %2.f(площ.пола) / "
+                           "%2.f(p))) = %2.f Вт"),
+            {pa, area, k, floorArea, ruCorrected, q});
     }
     FFencingRez->SetИнфильтрация(finiteOrZero(q, QStringLiteral("Qинф.")));
 }

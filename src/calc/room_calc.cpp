@@ -9,6 +9,7 @@
 
 using zorvan::Format;
 using zorvan::calc::TСтрокаПротокола;
+using zorvan::calc::ДобавитьСтроку;
 
 void TRoomCalc::Calc(std::shared_ptr<IПомещение> aПомещение, std::shared_ptr<IОбшиеРезультатыПом> aРезультат)
 {
@@ -74,16 +75,11 @@ double TRoomCalc::CalcQVentGiven(double aK, double aТемпНаруж)
         q = zorvan::calc::ОкруглитьПоПроекту(project, raw);
     else
         AddToProtocol(zorvan::calc::СтрокаНеОпределено(QStringLiteral("Qвент")));
-    AddToProtocol(TСтрокаПротокола()
-                      .Format(QStringLiteral(" Подогрев не компенсированного притока воздуха %6.1f м3/ч"), {L})
-                      .Text());
-    AddToProtocol(
-        TСтрокаПротокола()
-            .Format(QStringLiteral(
-                        "--> Qвент = 0.28 * %3.1f(Объем возд.) * %s * (%3.1f(tв) - (%3.1f(tн))) * %2.1f(коэф.учета "
-                        "см.Параметры прогр)= %3.1f Вт"),
-                {L, fПлотностьКоментарии, tv, aТемпНаруж, aK, q})
-            .Text());
+    ДобавитьСтроку(*this, QStringLiteral(" Подогрев не компенсированного притока воздуха %6.1f м3/ч"), {L});
+    ДобавитьСтроку(*this,
+        QStringLiteral("--> Qвент = 0.28 * %3.1f(Объем возд.) * %s * (%3.1f(tв) - (%3.1f(tн))) * %2.1f(коэф.учета "
+                       "см.Параметры прогр)= %3.1f Вт"),
+        {L, fПлотностьКоментарии, tv, aТемпНаруж, aK, q});
     return q;
 }
 
@@ -95,13 +91,10 @@ double TRoomCalc::CalcQVentFloor(double aQ, double aТемпНаруж)
         return 0;
     const double L = Помещение->GetObNeKomVozd();
     if (!zorvan::IsZero(L)) {
-        AddToProtocol(
-            TСтрокаПротокола()
-                .Format(
-                    QStringLiteral(
-                        "Задан вентилируемый объём воздуха %6.1f  м3/ч, объем воздуха с площади пола НЕ определяем !"),
-                    {L})
-                .Text());
+        ДобавитьСтроку(*this,
+            QStringLiteral(
+                "Задан вентилируемый объём воздуха %6.1f  м3/ч, объем воздуха с площади пола НЕ определяем !"),
+            {L});
         return 0;
     }
     // This heat takes its own density from the mean of the inside and outside air.
