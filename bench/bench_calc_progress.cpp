@@ -9,25 +9,13 @@
 #include <chrono>
 #include <memory>
 
+#include "bench_widgets.h"
 #include "calc/calc_driver.h"
 #include "calc/ui/progress_window.h"
 #include "platform/registry.h"
 #include "support/synthetic_project.h"
 
 namespace {
-
-QApplication& Application()
-{
-    static int argc = 1;
-    static char name[] = "bench_calc_progress";
-    static char* argv[] = {name, nullptr};
-    static QApplication* app = [] {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        zorvan::SetSettingsStore(zorvan::MakeMemorySettingsStore());
-        return new QApplication(argc, argv);
-    }();
-    return *app;
-}
 
 double calculate(zorvan::test::SyntheticProject& aBuilding)
 {
@@ -41,7 +29,7 @@ double calculate(zorvan::test::SyntheticProject& aBuilding)
 
 void BM_CalcWithProgressWindow(benchmark::State& state)
 {
-    Application();
+    BenchApplication("bench_calc_progress");
     zorvan::test::SyntheticProject building(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
     double withWindow = 0;
     double without = 0;

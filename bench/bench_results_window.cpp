@@ -10,6 +10,7 @@
 
 #include <chrono>
 
+#include "bench_widgets.h"
 #include "calc/calc_driver.h"
 #include "platform/registry.h"
 #include "shell/results_logic.h"
@@ -59,43 +60,9 @@ void BM_ResultsTotalsGridPart(benchmark::State& state)
     state.counters["rooms"] = building.rooms;
 }
 
-QApplication& Application()
-{
-    static int argc = 1;
-    static char name[] = "bench_results_window";
-    static char* argv[] = {name, nullptr};
-    static QApplication* app = [] {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        zorvan::SetSettingsStore(zorvan::MakeMemorySettingsStore());
-        return new QApplication(argc, argv);
-    }();
-    return *app;
-}
-
-// Returns once a widget of `window` has painted.
-void UntilPainted(QWidget& window)
-{
-    struct Watch : QObject {
-        QWidget* window = nullptr;
-        bool painted = false;
-        bool eventFilter(QObject* watched, QEvent* event) override
-        {
-            if (event->type() == QEvent::Paint && watched->isWidgetType()
-                && static_cast<QWidget*>(watched)->window() == window)
-                painted = true;
-            return false;
-        }
-    } watch;
-    watch.window = &window;
-    qApp->installEventFilter(&watch);
-    while (!watch.painted)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    qApp->removeEventFilter(&watch);
-}
-
 void BM_F9ToPaintedWindow(benchmark::State& state)
 {
-    Application();
+    BenchApplication("bench_results_window");
     zorvan::test::SyntheticProject building(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
     using Clock = std::chrono::steady_clock;
     double whole = 0;
@@ -120,7 +87,7 @@ void BM_F9ToPaintedWindow(benchmark::State& state)
 // The details page opened for the first time in a painted window, until it has painted.
 void BM_DetailsPageOpened(benchmark::State& state)
 {
-    Application();
+    BenchApplication("bench_results_window");
     zorvan::test::SyntheticProject building(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
     for (auto _ : state) {
         state.PauseTiming();

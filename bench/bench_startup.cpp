@@ -30,6 +30,7 @@
 #include <cstring>
 #include <memory>
 
+#include "bench_widgets.h"
 #include "model/paths.h"
 #include "platform/folders.h"
 #include "platform/registry.h"
@@ -62,28 +63,12 @@ private:
     zorvan::MemorySecretStore m_store;
 };
 
-// Returns once a widget of `window` has painted, without running what was posted after,
-// and reports the moment on the standard output for the parent.
-void UntilPainted(QWidget& window)
+// Returns once a widget of `window` has painted and reports the moment on the standard
+// output for the parent: the child ends with the first picture, not after whatever the
+// program does once it is on the screen.
+void UntilPaintedReported(QWidget& window)
 {
-    struct Watch : QObject {
-        QWidget* window = nullptr;
-        bool painted = false;
-        bool eventFilter(QObject* watched, QEvent* event) override
-        {
-            if (event->type() == QEvent::Paint && watched->isWidgetType()
-                && static_cast<QWidget*>(watched)->window() == window)
-                painted = true;
-            return false;
-        }
-    } watch;
-    watch.window = &window;
-    qApp->installEventFilter(&watch);
-    // One pass of the event loop at a time: the child ends with the first picture, not
-    // after whatever the program does once it is on the screen.
-    while (!watch.painted)
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
-    qApp->removeEventFilter(&watch);
+    UntilPainted(window);
     const auto now = std::chrono::steady_clock::now().time_since_epoch();
     std::printf("%lld\n", static_cast<long long>(std::chrono::duration_cast<std::chrono::nanoseconds>(now).count()));
     std::fflush(stdout);
@@ -98,7 +83,7 @@ int RunChild(int argc, char** argv, const char* aMode)
         QMainWindow window;
         window.resize(800, 600);
         window.show();
-        UntilPainted(window);
+        UntilPaintedReported(window);
         return 0;
     }
     if (std::strcmp(aMode, "text") == 0) {
@@ -110,7 +95,7 @@ int RunChild(int argc, char** argv, const char* aMode)
         window.setCentralWidget(caption);
         window.resize(800, 600);
         window.show();
-        UntilPainted(window);
+        UntilPaintedReported(window);
         return 0;
     }
     const TFontPreparation fonts;
@@ -135,7 +120,7 @@ int RunChild(int argc, char** argv, const char* aMode)
         zorvan::JoinPath(TPathForZorvan::ПутькПользоватФайлам(), TZorvanMainFormLogic::kNewProjectName),
         window.Project());
     window.show();
-    UntilPainted(window);
+    UntilPaintedReported(window);
     return 0;
 }
 
