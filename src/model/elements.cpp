@@ -517,10 +517,13 @@ bool TPomeshenie::ПроверитьИзмененияОриентации()
     std::vector<TOgragdenie*> openings; // one buffer for every enclosure
     for (TOgragdenie* enclosure : Ограждения()) {
         enclosure->Проемы(openings);
-        for (TOgragdenie* opening : openings) {
-            opening->SetOrintir(opening->Orintir());
-            opening->Изменилось = enclosure->Изменилось.without(TИзмененияПараметры::оОриентация);
-        }
+        // An opening takes its enclosure's change flags but the orientation's. Writing
+        // only what differs keeps a read of an unchanged room from dirtying every
+        // opening (and its orientation text) of the building.
+        const TИзменения openingChanges = enclosure->Изменилось.without(TИзмененияПараметры::оОриентация);
+        for (TOgragdenie* opening : openings)
+            if (opening->Изменилось != openingChanges)
+                opening->Изменилось = openingChanges;
         if (enclosure->Изменилось.contains(TИзмененияПараметры::оОриентация)) {
             enclosure->Изменилось.exclude(TИзмененияПараметры::оОриентация);
             return true;
