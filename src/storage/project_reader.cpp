@@ -69,20 +69,12 @@ int integerOr(const pugi::xml_node& aNode, const char* aName, int aDefault)
     return zorvan::ParseInt(AttributeText(aNode, aName)).value_or(aDefault);
 }
 
-// A real of the climate values, read with the one decimal separator in force for the
-// document (see LoadFromXML): the default when the text is no number in that form.
-double realOr(const pugi::xml_node& aNode, const char* aName, QChar aSeparator, double aDefault)
+// A real of the climate values: a number with "," or "." as its separator, or one of the
+// words INF, +INF, -INF and NAN; the default when the text is none of these.
+double realOr(const pugi::xml_node& aNode, const char* aName, double aDefault)
 {
-    const QString text = AttributeText(aNode, aName);
-    const auto accepted
-        = aSeparator == QLatin1Char('.') ? zorvan::DecimalSeparators::Point : zorvan::DecimalSeparators::Comma;
-    if (const std::optional<double> value = zorvan::ParseFloat(text, accepted))
-        return *value;
-    // The words INF, +INF, -INF and NAN are numbers under either separator.
-    double word = 0;
-    if (!text.contains(QLatin1Char(',')) && !text.contains(QLatin1Char('.')) && zorvan::xml::VarIsDouble(text, word))
-        return word;
-    return aDefault;
+    double value = 0;
+    return zorvan::xml::VarIsDouble(AttributeText(aNode, aName), value) ? value : aDefault;
 }
 
 TOgragdenie** zoneField(TPolRec& aPolRec, int aNumber)
@@ -300,12 +292,6 @@ bool TProjectStorage::LoadFromXML(TZorvan_Obj& aProject, const pugi::xml_documen
     aProject.CreateTime = TKlimatDataList::ParseListDate(
         has(zorvan, "projectdate") ? AttributeText(zorvan, "projectdate") : fileDate, dateFormat);
 
-    // The climate reals of the project are read with one decimal separator: "," unless
-    // "VisCher" shows a point after its first character. A file whose "VisCher" is a
-    // whole number thus reads its climate reals written with "." as their defaults.
-    const QString visCher = AttributeText(zorvan, "VisCher");
-    const QChar separator = visCher.indexOf(QLatin1Char('.')) > 0 ? QLatin1Char('.') : QLatin1Char(',');
-
     if (has(zorvan, "author"))
         aProject.Author = AttributeText(zorvan, "author");
     if (has(zorvan, "PolOtm"))
@@ -344,21 +330,21 @@ bool TProjectStorage::LoadFromXML(TZorvan_Obj& aProject, const pugi::xml_documen
     klimat.БарометрическоеДавление = integerOr(zorvan, "Pbar", 1013);
     klimat.ТемператураВоздухаНаиболееХолоднойПятидневкиОбеспеченностью092 = integerOr(zorvan, "TnB", -23);
     klimat.ТемператураВоздухаНаиболееХолоднойПятидневкиОбеспеченностью098 = integerOr(zorvan, "TnB098", -23);
-    klimat.МаксимальнаяИзСреднихСкоростейВетраПоРумбамЗаЯнварь = single(realOr(zorvan, "VetrB", separator, 1));
+    klimat.МаксимальнаяИзСреднихСкоростейВетраПоРумбамЗаЯнварь = single(realOr(zorvan, "VetrB", 1));
     klimat.ПродолжительностьПериодаСоСреднейСуточнойТемпературойВоздухаМеньше8 = integerOr(zorvan, "Period", 220);
     klimat.СредняяТемператураВоздухаСоСреднейСуточнаяТемпературойВоздухаМеньше8
-        = single(realOr(zorvan, "T_Period", separator, -2));
+        = single(realOr(zorvan, "T_Period", -2));
     klimat.ПродолжительностьПериодаСоСреднейСуточнойТемпературойВоздухаМеньше0 = integerOr(zorvan, "Period0", 220);
     klimat.СредняяТемператураВоздухаСоСреднейСуточнаяТемпературойВоздухаМеньше0
-        = single(realOr(zorvan, "T_Period0", separator, -2));
+        = single(realOr(zorvan, "T_Period0", -2));
     klimat.ПродолжительностьПериодаСоСреднейСуточнойТемпературойВоздухаМеньше10 = integerOr(zorvan, "Period10", 220);
     klimat.СредняяТемператураВоздухаСоСреднейСуточнаяТемпературойВоздухаМеньше10
-        = single(realOr(zorvan, "T_Period10", separator, -2));
+        = single(realOr(zorvan, "T_Period10", -2));
     klimat.СредняяМесячнаяОтносительнаяВлажностьВоздухаВ15ЧасовНаиболееХолодногоМесяца
         = integerOr(zorvan, "OtNVlag_Zima", 75);
     klimat.СредняяМесячнаяОтносительнаяВлажностьВоздухаВ15чНаиболееТеплогоМесяца
         = integerOr(zorvan, "OtNVlag_Leto", 55);
-    klimat.ЛетоТемператураВоздухаОбеспеченностью099 = single(realOr(zorvan, "TnLeto", separator, 28));
+    klimat.ЛетоТемператураВоздухаОбеспеченностью099 = single(realOr(zorvan, "TnLeto", 28));
     if (has(zorvan, "Komentar"))
         klimat.Коментарии = AttributeText(zorvan, "Komentar");
 

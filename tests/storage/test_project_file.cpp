@@ -382,35 +382,65 @@ TEST_F(ProjectFileTest, VersionThreeReadsFloorZonesAsConstructions)
 
 // ---- The project and climate attributes ---------------------------------------------------
 
-TEST_F(ProjectFileTest, ClimateRealsFollowTheSeparatorThatVisCherShows)
+TEST_F(ProjectFileTest, ClimateRealsReadWithEitherSeparatorWhateverVisCherIs)
 {
     struct Case {
         const char* visCher;
         const char* vetrB;
-        float windExpected;
-        float tPeriodExpected; // "T_Period" -2.2
-        float tnLetoExpected; // "TnLeto" 28.5
+        const char* tPeriod;
+        const char* tnLeto;
     };
+    // Files written with "," (older programs) and with "." (this one), next to a whole,
+    // a real and an odd "VisCher": the separator of one value never depends on another.
     const Case cases[] = {
-        {"3.3", "4.5", 4.5f, -2.2f, 28.5f},
-        // A whole "VisCher" has no point: "," is the separator and reals with "." read as defaults.
-        {"3", "4.5", 1.0f, -2.0f, 28.0f},
-        {"3", "5", 5.0f, -2.0f, 28.0f},
-        // A point in the first place does not count.
-        {".5", "4.5", 1.0f, -2.0f, 28.0f},
+        {"3.3", "4.5", "-2.2", "28.5"},
+        {"3", "4.5", "-2.2", "28.5"},
+        {"0", "4,5", "-2,2", "28,5"},
+        {"3", "4,5", "-2.2", "28,5"},
+        {"3,3", "4.5", "-2,2", "28.5"},
+        {".5", "4.5", "-2.2", "28.5"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.visCher);
+        SCOPED_TRACE(std::string("VisCher=") + c.visCher + " VetrB=" + c.vetrB);
         load(writeProject(QStringLiteral("climate.zorvan"),
-            Document(QByteArray("ver=\"3\" VisCher=\"") + c.visCher + "\" VetrB=\"" + c.vetrB
-                + "\" T_Period=\"-2.2\" TnLeto=\"28.5\" PolOtm=\"4.5\" S_1m_pola=\"4,5\"")));
+            Document(QByteArray("ver=\"3\" VisCher=\"") + c.visCher + "\" VetrB=\"" + c.vetrB + "\" T_Period=\""
+                + c.tPeriod + "\" TnLeto=\"" + c.tnLeto + "\" PolOtm=\"4.5\" S_1m_pola=\"4,5\"")));
         const TFullKlimData& k = *project->FullKlimData();
-        EXPECT_EQ(k.МаксимальнаяИзСреднихСкоростейВетраПоРумбамЗаЯнварь, c.windExpected);
-        EXPECT_EQ(k.СредняяТемператураВоздухаСоСреднейСуточнаяТемпературойВоздухаМеньше8, c.tPeriodExpected);
-        EXPECT_EQ(k.ЛетоТемператураВоздухаОбеспеченностью099, c.tnLetoExpected);
-        // The typed reader takes "," and "." under either separator.
+        EXPECT_EQ(k.МаксимальнаяИзСреднихСкоростейВетраПоРумбамЗаЯнварь, 4.5f);
+        EXPECT_EQ(k.СредняяТемператураВоздухаСоСреднейСуточнаяТемпературойВоздухаМеньше8, -2.2f);
+        EXPECT_EQ(k.ЛетоТемператураВоздухаОбеспеченностью099, 28.5f);
         EXPECT_DOUBLE_EQ(project->ОтметкаПола1этажа, 4.5);
         EXPECT_DOUBLE_EQ(project->S_1m_pola, 4.5);
+    }
+}
+
+TEST_F(ProjectFileTest, ClimateRealsOfANewProjectSurviveSavingAndOpening)
+{
+    // A new project's height to the top of the exhaust shaft is 0, a whole number.
+    ASSERT_EQ(project->ВысотаДоВытяжнойШахтыМаксимальная, 0);
+    TFullKlimData& k = *project->FullKlimData();
+    k.МаксимальнаяИзСреднихСкоростейВетраПоРумбамЗаЯнварь = 3.8f;
+    k.СредняяТемператураВоздухаСоСреднейСуточнаяТемпературойВоздухаМеньше8 = -5.9f;
+    k.СредняяТемператураВоздухаСоСреднейСуточнаяТемпературойВоздухаМеньше0 = -2.6f;
+    k.СредняяТемператураВоздухаСоСреднейСуточнаяТемпературойВоздухаМеньше10 = -1.7f;
+    k.ЛетоТемператураВоздухаОбеспеченностью099 = 26.4f;
+    for (const double visCher : {0.0, 25.0, 25.5}) {
+        SCOPED_TRACE(visCher);
+        project->ВысотаДоВытяжнойШахтыМаксимальная = visCher;
+        const QString first = file(QStringLiteral("first.zorvan"));
+        save(first);
+        auto reread = std::make_unique<TZorvan_Obj>(nullptr, nullptr);
+        TProjectStorage::ЗагрузитьФайл(first, reread.get(), nullptr);
+        const TFullKlimData& r = *reread->FullKlimData();
+        EXPECT_EQ(r.МаксимальнаяИзСреднихСкоростейВетраПоРумбамЗаЯнварь, 3.8f);
+        EXPECT_EQ(r.СредняяТемператураВоздухаСоСреднейСуточнаяТемпературойВоздухаМеньше8, -5.9f);
+        EXPECT_EQ(r.СредняяТемператураВоздухаСоСреднейСуточнаяТемпературойВоздухаМеньше0, -2.6f);
+        EXPECT_EQ(r.СредняяТемператураВоздухаСоСреднейСуточнаяТемпературойВоздухаМеньше10, -1.7f);
+        EXPECT_EQ(r.ЛетоТемператураВоздухаОбеспеченностью099, 26.4f);
+        // The next save writes what the first one wrote.
+        const QString second = file(QStringLiteral("second.zorvan"));
+        TProjectStorage(reread.get(), false, nullptr).Save(second);
+        EXPECT_EQ(QString::fromUtf8(inflated(second)), QString::fromUtf8(inflated(first)));
     }
 }
 
