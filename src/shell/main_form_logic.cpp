@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QTime>
 
 #include "climate/settlement_list.h"
@@ -22,6 +23,7 @@
 #include "shell/crash_report.h"
 #include "shell/recent_files.h"
 #include "storage/clipboard.h"
+#include "storage/layers_file.h"
 #include "storage/project_storage.h"
 #include "storage/undo_stack.h"
 
@@ -169,6 +171,13 @@ void TZorvanMainFormLogic::ProjectChanging(const QString& aUndoLabel)
 {
     m_undo->Push(aUndoLabel);
     ChangAll = true;
+    noteChange();
+}
+
+void TZorvanMainFormLogic::MarkModified()
+{
+    ChangAll = true;
+    noteChange();
 }
 
 void TZorvanMainFormLogic::Undo()
@@ -179,6 +188,8 @@ void TZorvanMainFormLogic::Undo()
 
 void TZorvanMainFormLogic::UndoSettled()
 {
+    // Going back is a change of what a backup would hold.
+    noteChange();
     if (m_undo->Count() == 0)
         ChangAll = false;
 }
@@ -262,6 +273,8 @@ void TZorvanMainFormLogic::ПодготовитьФормуПослеСозда�
     ChangAll = false;
     // Not saved yet: the first save asks for the file.
     m_projectFiles.clear();
+    m_recentEntry.clear();
+    resetBackups();
 
     clearPages();
     m_view.ResetForNewProject();
@@ -312,6 +325,8 @@ void TZorvanMainFormLogic::OpenFileZorvan(const QString& aFileName, TZorvan_Obj*
     if (aProject == m_project.get())
         bindToFile(aFileName, true);
     AddToRecentFiles(aFileName);
+    if (aProject == m_project.get())
+        m_recentEntry = aFileName;
     AfterProjectLoaded(aProject);
     if (TEurekaModule* reports = CrashReportModule(); reports && aProject == m_project.get())
         reports->ProjectOpened(aFileName);
@@ -332,6 +347,7 @@ void TZorvanMainFormLogic::AfterProjectLoaded(TZorvan_Obj* aProject)
     // Before the pages are filled: a page that repairs the loaded project (the general
     // data's fill rules) marks it modified, and that mark must stay.
     ChangAll = false;
+    resetBackups();
     ОбновитьДанныеНаФорме(aProject);
     m_view.ClearMessageLine();
 }
@@ -379,6 +395,13 @@ QString TZorvanMainFormLogic::saveUnderProjectName()
     const QString target = zorvan::TrimText(folder + name);
     m_storage->Save(target);
     bindToFile(target, false);
+    // The project is reopened from the file it went to: that file takes the place of the
+    // one it came from (an imported file is never read again in its stead).
+    if (target != m_recentEntry) {
+        m_services.history->Replace(m_recentEntry, target, kHistoryFilesMaxIndex);
+        m_recentEntry = target;
+        ЗаполнитьМенюИсторииОткрытыхФайлов();
+    }
     ShowSmartMessage(QStringLiteral("Успешно сохранено - ") + folder + name, QStringLiteral("Zorvan"), true);
     m_view.SetCaption(Caption());
     ChangAll = false;
@@ -420,9 +443,8 @@ bool TZorvanMainFormLogic::saveAs(const QString& aProposedName)
     m_project->FolderPoject = folder;
     m_project->FilePoject = info.completeBaseName();
     m_view.SetCaption(Caption());
-    QString written;
     try {
-        written = saveUnderProjectName();
+        saveUnderProjectName();
     } catch (...) {
         // Nothing was written: the project keeps the name and folder it is saved under.
         m_project->FilePoject = oldName;
@@ -432,8 +454,6 @@ bool TZorvanMainFormLogic::saveAs(const QString& aProposedName)
         throw;
     }
     ChangAll = false;
-    // The new name is offered among the recent files like an opened one.
-    AddToRecentFiles(written);
     return true;
 }
 
@@ -482,10 +502,53 @@ int TZorvanMainFormLogic::BackupInterval() const
     return BackupIntervalMs(m_services.appSettings->GetВремяДелатьРезервнКопии());
 }
 
+QDateTime TZorvanMainFormLogic::Now() const
+{
+    return m_services.clock ? m_services.clock() : QDateTime::currentDateTime();
+}
+
+void TZorvanMainFormLogic::noteChange()
+{
+    if (!m_changedSince)
+        m_changedSince = Now();
+}
+
+void TZorvanMainFormLogic::resetBackups()
+{
+    m_lastBackup.reset();
+    m_changedSince.reset();
+}
+
+bool TZorvanMainFormLogic::BackupDue(const QDateTime& aNow) const
+{
+    if (!m_changedSince || !BackupEnabled())
+        return false;
+    const qint64 interval = BackupInterval();
+    QDateTime from = *m_changedSince;
+    if (m_lastBackup && from < m_lastBackup->addMSecs(interval))
+        from = *m_lastBackup;
+    return from.msecsTo(aNow) >= interval;
+}
+
+void TZorvanMainFormLogic::BackupTimerTick()
+{
+    const QDateTime now = Now();
+    // A clock set back must not hold the backups off until it has caught up again.
+    if (m_lastBackup && *m_lastBackup > now)
+        m_lastBackup = now;
+    if (m_changedSince && *m_changedSince > now)
+        m_changedSince = now;
+    if (BackupDue(now))
+        tmSaveCopyTimer(now);
+}
+
 void TZorvanMainFormLogic::tmSaveCopyTimer(const QDateTime& aNow)
 {
     if (!m_project)
         return;
+    // Tried now: a copy that cannot be written is tried again an interval later, not at
+    // every tick.
+    m_lastBackup = aNow;
     // A project without a folder has no place for its backups; the current folder of
     // the process is never it.
     if (m_project->FolderPoject.isEmpty() || QFileInfo(m_project->FolderPoject).isRelative())
@@ -505,12 +568,14 @@ void TZorvanMainFormLogic::tmSaveCopyTimer(const QDateTime& aNow)
         written = false;
     }
     m_project->Author = author;
-    if (written)
+    if (written) {
+        m_changedSince.reset();
         ShowSmartMessage(
             QStringLiteral("Успешно создана резервная копия ") + folder + name, QStringLiteral("Zorvan"), false);
-    else
+    } else {
         ShowSmartMessage(
             QStringLiteral("Резервная копия не создана ") + folder + name, QStringLiteral("Zorvan"), false);
+    }
 }
 
 // ---- Recent files ------------------------------------------------------------------
@@ -548,8 +613,31 @@ void TZorvanMainFormLogic::ShowSmartMessage(const QString& aDescription, const Q
 
 void TZorvanMainFormLogic::ShowClipboardState()
 {
-    const QString text = m_clipboard->GetNameDataOfClipBoard();
-    m_view.SetStatusText(pnClipboard, text.isEmpty() ? QStringLiteral("В буфере - пусто") : text);
+    m_view.SetStatusText(pnClipboard, ClipboardStatusText(*m_services.clipboard));
+}
+
+QString TZorvanMainFormLogic::ClipboardStatusText(const zorvan::storage::IZorvanClipboard& aClipboard)
+{
+    const QString empty = QStringLiteral("В буфере - пусто");
+    // Only the program's own blocks are described: any other text on the clipboard (a
+    // password copied elsewhere, a page of a document) is none of the window's business.
+    const QString formats[] = {TClipBoardForZorvan::kFormatEtaj, TClipBoardForZorvan::kFormatPomeshenie,
+        TClipBoardForZorvan::kFormatOgragdenie, TStorageSloiData::kClipboardFormat};
+    bool ours = false;
+    try {
+        for (const QString& format : formats)
+            ours = ours || aClipboard.HasFormat(format);
+    } catch (const std::exception&) {
+        return empty;
+    }
+    if (!ours)
+        return empty;
+    // One line: the status bar must not grow with what it shows.
+    static const QRegularExpression kLineBreak(QStringLiteral("[\\r\\n\\x{2028}\\x{2029}]"));
+    for (const QString& line : aClipboard.Text().split(kLineBreak, Qt::SkipEmptyParts))
+        if (!line.trimmed().isEmpty())
+            return line.trimmed();
+    return empty;
 }
 
 // ---- Preferences -------------------------------------------------------------------

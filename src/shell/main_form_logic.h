@@ -120,12 +120,15 @@ public:
         // the material base editor. Empty: their commands are disabled.
         std::function<void()> freeLayerCalculation;
         std::function<void()> materialBaseEditor;
+        // The time backups are scheduled by; the wall clock when empty.
+        std::function<QDateTime()> clock;
     };
 
     static constexpr int kUndoCapacity = 30;
     static constexpr int kUndoImageIndex = 1;
     static constexpr int kDefaultTreePanelWidth = 230;
-    static constexpr int kFirstBackupIntervalMs = 5000;
+    // How often the window's timer asks whether a backup is due.
+    static constexpr int kBackupCheckMs = 1000;
     static inline const QString kProjectExt = QStringLiteral(".zorvan");
     static inline const QString kNewProjectName = QStringLiteral("Новый проект");
     static inline const QString kHistoryFolder = QStringLiteral("__history");
@@ -164,6 +167,9 @@ public:
     // Before a command changes the project: a labelled undo snapshot, and the project
     // counts as modified.
     void ProjectChanging(const QString& aUndoLabel);
+    // The project counts as modified without an undo snapshot (a page that repaired what
+    // it read).
+    void MarkModified();
     // Undoes the newest change; with no snapshot left the project is unmodified again.
     void Undo();
     // After the undo menu went back several steps: with no snapshot left the project is
@@ -197,7 +203,17 @@ public:
     bool FormCloseQuery(bool aShowing);
 
     // ---- Backups ----
-    // Writes a backup copy of the project into "__history" of its folder.
+    // The services' clock.
+    QDateTime Now() const;
+    // Whether a backup is due at aNow: backups are on, the project changed since its
+    // last backup, and the interval has passed since that backup - or, when no backup was
+    // made yet for this project or the interval ran out with nothing changed, since the
+    // first change after it. The window's activations do not move this.
+    bool BackupDue(const QDateTime& aNow) const;
+    // The window's timer: writes a backup when one is due.
+    void BackupTimerTick();
+    // Writes a backup copy of the project into "__history" of its folder. A copy that
+    // cannot be written is tried again an interval later.
     void tmSaveCopyTimer(const QDateTime& aNow = QDateTime::currentDateTime());
     static int BackupIntervalMs(const QString& aText);
     // "Дом_03_03_2025 14_05_09.zorvan" for the project "Дом" or "Дом.zorvan".
@@ -212,8 +228,13 @@ public:
     // ---- Texts ----
     QString Caption() const;
     void ShowSmartMessage(const QString& aDescription, const QString& aTitle, bool aShow);
-    // Refreshes the clipboard panel from the clipboard's text line.
+    // Refreshes the clipboard panel (ClipboardStatusText).
     void ShowClipboardState();
+    // The clipboard panel's text: the line that came with one of the program's own blocks
+    // (a floor, room, enclosure or enclosure composition), its first line only;
+    // "В буфере - пусто" for anything else, so that text copied in another program
+    // never shows.
+    static QString ClipboardStatusText(const zorvan::storage::IZorvanClipboard& aClipboard);
 
     // ---- Undo ----
     // Enabled when the stack holds a snapshot; the caption "Отменить - " + its label.
@@ -265,6 +286,10 @@ private:
     // Returns the path written.
     QString saveUnderProjectName();
     void bindToFile(const QString& aFileName, bool aFirst);
+    // A change the next backup must hold.
+    void noteChange();
+    // A project just made or read: nothing to back up yet.
+    void resetBackups();
 
     IMainFormView& m_view;
     TServices m_services;
@@ -284,4 +309,10 @@ private:
     // The files the open project was read from or written to since the program started
     // (absolute, cleaned); empty for a project never saved.
     QSet<QString> m_projectFiles;
+    // The entry of the recent files the project stands under: the file it was opened from
+    // or written to last; empty for a project never saved or opened.
+    QString m_recentEntry;
+    // The last backup written or tried, and the first change not in a backup since.
+    std::optional<QDateTime> m_lastBackup;
+    std::optional<QDateTime> m_changedSince;
 };

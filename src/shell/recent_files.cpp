@@ -19,20 +19,32 @@ void THistoryFilesListStrategyReg::Load(QStringList& aList, int N)
 
 void THistoryFilesListStrategyReg::Add(const QString& aFileName, int N)
 {
-    if (aFileName.isEmpty() || N < 0)
+    store(QString(), aFileName, N);
+}
+
+void THistoryFilesListStrategyReg::Replace(const QString& aOldFileName, const QString& aNewFileName, int N)
+{
+    store(aOldFileName, aNewFileName, N);
+}
+
+void THistoryFilesListStrategyReg::store(const QString& aOldFileName, const QString& aNewFileName, int N)
+{
+    if (aNewFileName.isEmpty() || N < 0)
         return;
     QStringList list;
     Load(list, N);
+    if (!aOldFileName.isEmpty() && aOldFileName != aNewFileName)
+        list.removeAll(aOldFileName);
 
-    const qsizetype found = list.indexOf(aFileName);
+    const qsizetype found = list.indexOf(aNewFileName);
     if (found < 0)
-        list.prepend(aFileName);
+        list.prepend(aNewFileName);
     else if (found > 0)
         list.move(found, 0);
     while (list.size() > N + 1)
         list.removeLast();
 
-    if (!program::ПапкаПроектов.Write(zorvan::WithTrailingSeparator(QFileInfo(aFileName).absolutePath()), m_store))
+    if (!program::ПапкаПроектов.Write(zorvan::WithTrailingSeparator(QFileInfo(aNewFileName).absolutePath()), m_store))
         return;
     for (qsizetype i = 0; i < list.size(); ++i)
         program::ПоследнийФайл(static_cast<int>(i)).Write(list.at(i), m_store);

@@ -27,6 +27,11 @@ public:
     // exactly: on a case-sensitive file system two paths differing only in letter case
     // are two files, and both stay in the list.
     virtual void Add(const QString& aFileName, int N) = 0;
+    // Add of `aNewFileName`, which takes the place of `aOldFileName`: the old entry
+    // leaves the list (a project saved under another name, or an imported file saved as
+    // a project, is reopened from the file it went to). An empty or equal old name is a
+    // plain Add.
+    virtual void Replace(const QString& aOldFileName, const QString& aNewFileName, int N) = 0;
 };
 
 class THistoryFilesListStrategyReg : public IHistoryFilesList {
@@ -38,8 +43,10 @@ public:
     }
     void Load(QStringList& aList, int N) override;
     void Add(const QString& aFileName, int N) override;
+    void Replace(const QString& aOldFileName, const QString& aNewFileName, int N) override;
 
 private:
+    void store(const QString& aOldFileName, const QString& aNewFileName, int N);
     zorvan::ISettingsStore* m_store;
 };
 

@@ -113,6 +113,34 @@ TEST_F(RecentFilesTest, PathsDifferingOnlyInLetterCaseAreTwoFiles)
     EXPECT_FALSE(value("File3").has_value());
 }
 
+// A project saved under another name is listed under that name only; the other entries
+// keep their order.
+TEST_F(RecentFilesTest, ReplaceTakesTheOldEntrysPlace)
+{
+    const QString a = file("a.zorvan"), b = file("b.teplo"), c = file("c.zorvan"), d = file("d.zorvan");
+    add(a);
+    add(b);
+    add(c); // c, b, a
+    struct Case {
+        const char* what;
+        QString old, added;
+        QStringList expected;
+    };
+    const Case cases[] = {
+        {"the old entry goes, the new one is on top", b, d, {d, c, a}},
+        {"an old entry that is not listed is a plain add", file("gone.zorvan"), a, {a, d, c}},
+        {"no old entry is a plain add", QString(), c, {c, a, d}},
+        {"the same file stays once", c, c, {c, a, d}},
+        {"the new file already listed moves up, the old one goes", a, d, {d, c}},
+    };
+    for (const Case& cs : cases) {
+        SCOPED_TRACE(cs.what);
+        MakeHistoryFilesList()->Replace(cs.old, cs.added, kHistoryFilesMaxIndex);
+        EXPECT_EQ(load(), cs.expected);
+    }
+    EXPECT_FALSE(value("File2").has_value()) << "the positions past the shortened list are gone";
+}
+
 TEST_F(RecentFilesTest, MissingFilesAreSkippedAndCompactedAtTheNextAdd)
 {
     const QString a = file("a.zorvan"), b = file("b.zorvan"), c = file("c.zorvan"), d = file("d.zorvan");

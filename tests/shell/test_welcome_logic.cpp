@@ -24,6 +24,7 @@ public:
         aList += m_files;
     }
     void Add(const QString&, int) override { }
+    void Replace(const QString&, const QString&, int) override { }
     int limit = -1;
 
 private:

@@ -32,6 +32,7 @@ public:
     }
     void Load(QStringList& aList, int) override { aList += m_files; }
     void Add(const QString&, int) override { }
+    void Replace(const QString&, const QString&, int) override { }
 
 private:
     QStringList m_files;

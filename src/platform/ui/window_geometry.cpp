@@ -45,6 +45,34 @@ void RestoreFromNumbers(QWidget* aWidget, const QString& aName)
         aWidget->setWindowState(aWidget->windowState() | Qt::WindowMaximized);
 }
 
+// A window larger than its screen comes back the screen's size and wholly on it: a size
+// saved while something had stretched the window past the screen would otherwise return
+// at every start, with the window's lower part out of reach.
+void FitOnScreen(QWidget* aWidget)
+{
+    if (aWidget->isMaximized() || aWidget->isFullScreen())
+        return;
+    const QRect rect = aWidget->geometry();
+    const QScreen* screen = ReachableScreen(rect);
+    if (!screen)
+        screen = aWidget->screen() ? aWidget->screen() : QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect area = screen->availableGeometry();
+    if (rect.width() <= area.width() && rect.height() <= area.height())
+        return;
+    QRect fitted(rect.topLeft(), rect.size().boundedTo(area.size()));
+    if (fitted.right() > area.right())
+        fitted.moveRight(area.right());
+    if (fitted.bottom() > area.bottom())
+        fitted.moveBottom(area.bottom());
+    if (fitted.left() < area.left())
+        fitted.moveLeft(area.left());
+    if (fitted.top() < area.top())
+        fitted.moveTop(area.top());
+    aWidget->setGeometry(fitted);
+}
+
 } // namespace
 
 QString WindowGeometryKey(const QString& aName)
@@ -56,10 +84,13 @@ void RestoreWindowGeometry(QWidget* aWidget, const QString& aName)
 {
     if (!aWidget || aName.isEmpty())
         return;
-    // Qt's own form brings a window that would lie off every present screen back onto one.
+    // Qt's own form brings a window that would lie off every present screen back onto one,
+    // but keeps a size larger than the screen.
     const auto saved = zorvan::settings::МестоОкна(aName).Find();
-    if (saved && !saved->isEmpty() && aWidget->restoreGeometry(*saved))
+    if (saved && !saved->isEmpty() && aWidget->restoreGeometry(*saved)) {
+        FitOnScreen(aWidget);
         return;
+    }
     RestoreFromNumbers(aWidget, aName);
 }
 

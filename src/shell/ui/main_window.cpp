@@ -15,6 +15,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPainter>
 #include <QPushButton>
 #include <QSplitter>
 #include <QStatusBar>
@@ -129,6 +130,37 @@ public:
 
 private:
     std::shared_ptr<zorvan::IFileDialogs> m_dialogs;
+};
+
+// A status bar panel: its text on one line, drawn elided to the width the bar gives it,
+// so that no text makes the window wider or taller than the screen. text() is the
+// whole line.
+class TStatusPanel : public QLabel {
+public:
+    void SetFullText(const QString& aText)
+    {
+        QString line = aText;
+        for (QChar& ch : line)
+            if (ch == QLatin1Char('\n') || ch == QLatin1Char('\r') || ch == QChar(0x2028) || ch == QChar(0x2029))
+                ch = QLatin1Char(' ');
+        setText(line);
+    }
+    QSize minimumSizeHint() const override
+    {
+        const QMargins margins = contentsMargins();
+        return {fontMetrics().horizontalAdvance(QStringLiteral("…")) + margins.left() + margins.right() + 2 * margin(),
+            fontMetrics().height() + margins.top() + margins.bottom() + 2 * margin()};
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        drawFrame(&painter);
+        const QRect area = contentsRect().adjusted(margin(), margin(), -margin(), -margin());
+        style()->drawItemText(&painter, area, QStyle::visualAlignment(layoutDirection(), alignment()), palette(),
+            isEnabled(), fontMetrics().elidedText(text(), Qt::ElideRight, area.width()), foregroundRole());
+    }
 };
 
 } // namespace
@@ -355,7 +387,7 @@ void TZorvanMainForm::CreateLayout()
     TGeneralDataPageContext generalContext;
     static_cast<TMainFormPageContext&>(generalContext) = PageContextWithCommands();
     generalContext.settlements = &TKlimatDataList::GetInstance();
-    generalContext.markModified = [this] { m_logic->ChangAll = true; };
+    generalContext.markModified = [this] { m_logic->MarkModified(); };
     // The climate windows run as commands: a database that cannot be read is told, not thrown.
     generalContext.openClimateDatabase = [this] {
         bool picked = false;
@@ -519,7 +551,7 @@ void TZorvanMainForm::CreateMessageLineAndStatusBar()
 
     // Status bar: update status, version, time, clipboard, author, status text.
     for (int i = 0; i < 6; ++i) {
-        auto* label = new QLabel;
+        auto* label = new TStatusPanel;
         label->setObjectName(QStringLiteral("StatusPanel%1").arg(i));
         label->setTextFormat(Qt::PlainText); // file and user names as they are
         if (i == 0)
@@ -537,8 +569,12 @@ void TZorvanMainForm::CreateMessageLineAndStatusBar()
 
     tmSaveCopy = new QTimer(this);
     tmSaveCopy->setObjectName(QStringLiteral("tmSaveCopy"));
-    tmSaveCopy->setInterval(TZorvanMainFormLogic::kFirstBackupIntervalMs);
-    connect(tmSaveCopy, &QTimer::timeout, this, [this] { RunCommand([this] { m_logic->tmSaveCopyTimer(); }); });
+    // The timer only asks: when a backup is due is the logic's to say.
+    tmSaveCopy->setInterval(TZorvanMainFormLogic::kBackupCheckMs);
+    connect(tmSaveCopy, &QTimer::timeout, this, [this] {
+        if (m_logic)
+            zorvan::RunShowingFailure([this] { m_logic->BackupTimerTick(); });
+    });
 }
 
 void TZorvanMainForm::ConnectCommands()
@@ -620,12 +656,9 @@ void TZorvanMainForm::FormActivate()
     TLibraryDravex::SetOwnerWindow(static_cast<std::uintptr_t>(winId()));
     m_logic->ZorvanStateStack().FormZorvan = m_logic->FormZorvan();
     FillRecentRoomTypesMenu(TBuildingTreePageLogic::RecentRoomTypes());
-    const bool backups = m_logic->BackupEnabled();
-    tmSaveCopy->setInterval(m_logic->BackupInterval());
-    if (backups && !tmSaveCopy->isActive())
+    // Activating the window never moves the next backup.
+    if (!tmSaveCopy->isActive())
         tmSaveCopy->start();
-    else if (!backups)
-        tmSaveCopy->stop();
 }
 
 void TZorvanMainForm::closeEvent(QCloseEvent* event)
@@ -825,7 +858,7 @@ void TZorvanMainForm::SetCaption(const QString& aCaption)
 void TZorvanMainForm::SetStatusText(int aPanel, const QString& aText)
 {
     if (aPanel >= 0 && aPanel < m_panels.size())
-        m_panels[aPanel]->setText(aText);
+        static_cast<TStatusPanel*>(m_panels[aPanel])->SetFullText(aText);
 }
 
 void TZorvanMainForm::AppendMessageLine(const QString& aLine)
