@@ -156,9 +156,11 @@ double TZorvan_Enrgo_Pasp::GetValRu(const QString& aOgr) const
         return 0;
     double value = 0;
     const TAllOgragKonstr& catalogue = *Zorvan_Obj->AllOgragKonstr();
+    const TSnipKindMap kinds = EnvelopeKinds();
     for (int i = 0; i < catalogue.Count(); ++i) {
         const TOgragKonstr* konstr = catalogue.Items(i);
-        if (konstr->Comment == aOgr)
+        // A kind of the passport, or a remark of another kind of its own ("Стыки ...").
+        if (kinds.value(konstr) == aOgr || konstr->Comment == aOgr)
             value = aOgr == QStringLiteral("Окно, балконная дв.") ? konstr->Vpr : konstr->Ru;
     }
     return value;

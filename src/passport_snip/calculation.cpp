@@ -19,6 +19,13 @@ QString F1(double aValue)
 
 } // namespace
 
+TSnipKindMap TZorvan_Enrgo_Pasp::EnvelopeKinds() const
+{
+    if (m_kindsHeld)
+        return m_kinds;
+    return Zorvan_Obj ? SnipKindMap(*Zorvan_Obj) : TSnipKindMap();
+}
+
 double TZorvan_Enrgo_Pasp::Gsopa()
 {
     const double t = zorvan::RoundDisplay(FSredTZdan, 1);
@@ -165,16 +172,28 @@ void TZorvan_Enrgo_Pasp::RashGeomPok()
     LoadInZorvan_Energo_paspDataMaster();
     Gsopa();
     GetPoschPlosh();
+    // The steps below ask for the constructions' kinds again and again: found once here.
+    m_kinds = SnipKindMap(*Zorvan_Obj);
+    m_kindsHeld = true;
+    struct TRelease {
+        TZorvan_Enrgo_Pasp& pasp;
+        ~TRelease()
+        {
+            pasp.m_kindsHeld = false;
+            pasp.m_kinds.clear();
+        }
+    } release {*this};
 
     constexpr int groupCount = static_cast<int>(std::size(kGroups));
     double sums[groupCount] = {};
     const TAllOgragKonstr& catalogue = *Zorvan_Obj->AllOgragKonstr();
     for (int i = 0; i < catalogue.Count(); ++i) {
         const TOgragKonstr& konstr = *catalogue.Items(i);
-        bool found = false;
+        const QString konstrKind = m_kinds.value(&konstr);
+        bool found = konstrKind.isEmpty();
         for (int g = 0; g < groupCount && !found; ++g)
             for (const char* kind : kGroups[g].kinds)
-                if (konstr.Comment == QString::fromUtf8(kind)) {
+                if (konstrKind == QString::fromUtf8(kind)) {
                     this->*kGroups[g].area += konstr.enOgrItog.SummS_ch;
                     sums[g] += konstr.enOgrItog.AiRo;
                     found = true;

@@ -14,12 +14,14 @@
 #include <QStringList>
 
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
 #include <pugixml.hpp>
 
 #include "model/project.h"
+#include "passport_snip/envelope_kinds.h"
 
 class TOgragKonstr;
 class TZorvan_Enrgo_Pasp;
@@ -191,6 +193,22 @@ int NaznachNumber(const QString& aNaznach);
 enum class TNaznachGroup { None, A, B, W, P, H };
 TNaznachGroup NaznachGroup(int aNumber);
 
+// The heating period that applies to a building of the purpose (a wizard text with its
+// leading number): the days with a daily mean up to 10 °C for preschool and medical
+// buildings and boarding homes, up to 8 °C for every other building.
+TKlTempProdolOtopPerIndex SnipHeatingPeriod(const QString& aNaznach);
+// The site's design values the passport rests on: the outdoor temperature of the
+// coldest five-day period of probability 0.92, and the length and mean temperature of
+// the heating period.
+struct TSnipClimate {
+    double tempB = 0;
+    double otopper = 0;
+    double tempOtpPer = 0;
+};
+// The values of a climate record for a building of the purpose; nothing when the record
+// has no such heating period (no place of construction chosen).
+std::optional<TSnipClimate> SnipClimate(const TFullKlimData& aRecord, const QString& aNaznach);
+
 class TZorvan_Enrgo_Pasp : public TZorvan_Enrgo_PaspBase {
 public:
     explicit TZorvan_Enrgo_Pasp(TZorvan* aZorvan_Obj);
@@ -321,6 +339,11 @@ public:
         return 0;
     }
 
+    // ---- Enclosure kinds ----
+    // The kind of every construction of the catalogue (envelope_kinds.h): the ones the
+    // running calculation found, else found now. Empty without a project.
+    TSnipKindMap EnvelopeKinds() const;
+
     // ---- Normalized resistances ----
     void NormTeplPok();
     double GetTrPrKof12() const;
@@ -380,4 +403,7 @@ private:
     void setNorm(QString& aField, double aValue);
 
     std::unique_ptr<TMasterEn> FMasterEn;
+    // The kinds found once for the whole calculation (RashGeomPok), while it runs.
+    TSnipKindMap m_kinds;
+    bool m_kindsHeld = false;
 };

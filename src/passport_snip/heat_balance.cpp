@@ -168,9 +168,10 @@ double TZorvan_Enrgo_Pasp::Qs()
     TMasterEn& m = *FMasterEn;
     TEnergoPaspUnitState& state = EnergoPaspUnitState();
     const TAllOgragKonstr& catalogue = *Zorvan_Obj->AllOgragKonstr();
+    const TSnipKindMap kinds = EnvelopeKinds();
     for (int i = 0; i < catalogue.Count(); ++i) {
         const TOgragKonstr& konstr = *catalogue.Items(i);
-        const QString upper = zorvan::UpperCase(konstr.Comment);
+        const QString upper = zorvan::UpperCase(kinds.value(&konstr));
         const bool window = upper.contains(QStringLiteral("ОКН"));
         const bool skylight = upper.contains(QStringLiteral("ФОН"));
         const bool glass = upper.contains(QStringLiteral("ВИТР"));

@@ -25,6 +25,7 @@ enum class TDelta {
     Fixed, // a fixed number
     Dew, // tint − td
     DewCap7, // min(tint − td, 7)
+    DewCap6, // min(tint − td, 6)
     Dew08, // 0.8·(tint − td)
     Dew08Cap6, // 0.8·min(tint − td, 6)
 };
@@ -120,6 +121,7 @@ TDeltaValue DeltaOf(const TCell& aCell, double aTint, double aTd)
     case TDelta::Dew:
         return {diff, QStringLiteral("(") + F3(aTint) + QStringLiteral("-") + F3(aTd) + QStringLiteral(")")};
     case TDelta::DewCap7: return {std::min(diff, 7.0), F3(std::min(diff, 7.0))};
+    case TDelta::DewCap6: return {std::min(diff, 6.0), F3(std::min(diff, 6.0))};
     case TDelta::Dew08: return {0.8 * diff, QStringLiteral("0.8*") + F3(diff)};
     case TDelta::Dew08Cap6: return {0.8 * std::min(diff, 6.0), QStringLiteral("0.8*") + F3(std::min(diff, 6.0))};
     default: return {};
@@ -253,8 +255,9 @@ void TZorvan_Enrgo_Pasp::NormTeplPok()
 
     const TAllOgragKonstr& catalogue = *Zorvan_Obj->AllOgragKonstr();
     TEnergoPaspUnitState& state = EnergoPaspUnitState();
+    const TSnipKindMap kinds = EnvelopeKinds();
     for (int i = 0; i < catalogue.Count(); ++i) {
-        const QString& kind = catalogue.Items(i)->Comment;
+        const QString kind = kinds.value(catalogue.Items(i));
         const auto is = [&kind](const char* name) { return kind == QString::fromUtf8(name); };
         if (is("Стена наружная")) {
             if (FGeomStenRas != 0)
@@ -324,7 +327,8 @@ void TZorvan_Enrgo_Pasp::NormTeplPok()
                     if (energy)
                         reduced(FTeplPerTeplCherdNorm, prefix, "0.0002", "1.0", tc);
                     else
-                        warmAtticSanitary(prefix, tc, DeltaOf(SD(TDelta::Dew08Cap6), tint, TochkaRosi()));
+                        // The sanitary rule brings its own 0.8: Δtn here is the capped difference.
+                        warmAtticSanitary(prefix, tc, DeltaOf(SD(TDelta::DewCap6), tint, TochkaRosi()));
                     break;
                 case TNaznachGroup::H: warmAtticSanitary(prefix, tc, {12, QStringLiteral("12")}); break;
                 default: break;

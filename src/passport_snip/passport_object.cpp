@@ -61,6 +61,29 @@ TNaznachGroup NaznachGroup(int aNumber)
     }
 }
 
+TKlTempProdolOtopPerIndex SnipHeatingPeriod(const QString& aNaznach)
+{
+    switch (NaznachNumber(aNaznach)) {
+    case 2: // preschool
+    case 3: // medical, boarding home
+        return TKlTempProdolOtopPerIndex::klt10;
+    default: return TKlTempProdolOtopPerIndex::klt8;
+    }
+}
+
+std::optional<TSnipClimate> SnipClimate(const TFullKlimData& aRecord, const QString& aNaznach)
+{
+    const TKlTempProdolOtopPerIndex period = SnipHeatingPeriod(aNaznach);
+    const int days = aRecord.ПродолжительностьПериода(period);
+    if (days <= 0)
+        return std::nullopt;
+    TSnipClimate result;
+    result.tempB = aRecord.ТемператураВоздухаНаиболееХолоднойПятидневки(TKlObespechIndex::klОбесп092);
+    result.otopper = days;
+    result.tempOtpPer = aRecord.ТемператураОтопитПериода(period);
+    return result;
+}
+
 void TMasterEn::Assign(const TMasterEn* aSourse)
 {
     if (!aSourse)

@@ -196,9 +196,9 @@ zorvan::ReportSource SnipNoteSource(const TZorvan_Enrgo_Pasp& p)
     text("sut", p.FProdOtoplPer);
     text("sredtnarvoz", p.FSredTempNarVozdOtopPer);
     text("tht", p.FSredTempNarVozdOtopPer);
+    // The climate's own length of the heating period that applies to the building.
     if (p.Zorvan_Obj)
-        number(
-            "zht", p.Zorvan_Obj->FullKlimData()->ПродолжительностьПериодаСоСреднейСуточнойТемпературойВоздухаМеньше8);
+        number("zht", p.Zorvan_Obj->FullKlimData()->ПродолжительностьПериода(SnipHeatingPeriod(m.FNaznach)));
     number("Gsop", p.FGsop);
     number("Dd", p.FGsop);
     text("Rsten", p.FTeplStenNorm);
@@ -323,13 +323,11 @@ zorvan::ReportSource SnipAppendix24Source(const TZorvan_Enrgo_Pasp& aPasp)
     auto f1 = [&source](const char* aName, double aValue) {
         source.SetVariable(QString::fromLatin1(aName), Fmt("0.#", aValue));
     };
-    auto has = [&p](std::initializer_list<const char*> aKinds) {
-        if (!p.Zorvan_Obj)
-            return false;
-        const TAllOgragKonstr& catalogue = *p.Zorvan_Obj->AllOgragKonstr();
-        for (int i = 0; i < catalogue.Count(); ++i)
-            for (const char* kind : aKinds)
-                if (catalogue.Items(i)->Comment == QString::fromUtf8(kind))
+    const TSnipKindMap kinds = p.EnvelopeKinds();
+    auto has = [&kinds](std::initializer_list<const char*> aKinds) {
+        for (const QString& kind : kinds)
+            for (const char* wanted : aKinds)
+                if (kind == QString::fromUtf8(wanted))
                     return true;
         return false;
     };

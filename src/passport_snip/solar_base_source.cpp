@@ -45,6 +45,19 @@ public:
 
     void SaveToUserBase() override { m_base.Save(); }
 
+    int AppendEmpty() override { return m_base.AppendRow(); }
+
+    void SetValue(int aIndex, int aField, const QString& aText) override
+    {
+        if (aField < TSolarBase::fName || aField >= TSolarBase::kFieldCount)
+            return;
+        m_base.SetValue(aIndex, aField, aText);
+    }
+
+    bool Delete(int aIndex) override { return m_base.DeleteRow(aIndex); }
+
+    bool HasChanges() const override { return m_base.HasChanges(); }
+
 private:
     TSolarBase m_base;
 };

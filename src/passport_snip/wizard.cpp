@@ -64,6 +64,15 @@ const char* const kHints2[] = {"",
     "количество помещений в здании, можно задать вручную",
     "Расчетная температура теплого чердака", "Расчетная температура техподполья"};
 
+const char* const kClimateTitles[] = {
+    "Расчетная температура наружного воздуха (наиболее холодной пятидневки обеспеченностью 0,92), °C",
+    "Продолжительность отопительного периода, сут", "Средняя температура наружного воздуха отопительного периода, °C"};
+
+QString ClimateNumber(double aValue)
+{
+    return zorvan::FormatFloat(QStringLiteral("0.#####"), aValue);
+}
+
 QStringList List(std::initializer_list<const char*> aItems)
 {
     QStringList result;
@@ -194,6 +203,57 @@ bool TEnergoVibFormLogic::Execute()
     return true;
 }
 
+QString TEnergoVibFormLogic::ClimateTitle(int aField)
+{
+    return aField >= 0 && aField < kClimateFields ? QString::fromUtf8(kClimateTitles[aField]) : QString();
+}
+
+QString TEnergoVibFormLogic::ClimateText(int aField) const
+{
+    return aField >= 0 && aField < kClimateFields ? m_climate[aField] : QString();
+}
+
+void TEnergoVibFormLogic::SetClimateText(int aField, const QString& aText)
+{
+    if (aField < 0 || aField >= kClimateFields)
+        return;
+    const QString text = zorvan::TrimText(aText);
+    const std::optional<double> value = zorvan::ParseFloat(text);
+    const QString shown = value ? ClimateNumber(*value) : text;
+    if (shown == m_climate[aField])
+        return;
+    m_climate[aField] = shown;
+    Modify = true;
+}
+
+std::optional<TSnipClimate> TEnergoVibFormLogic::projectClimate(const QString& aNaznach) const
+{
+    if (!m_pasp || !m_pasp->Zorvan_Obj)
+        return std::nullopt;
+    return SnipClimate(*m_pasp->Zorvan_Obj->FullKlimData(), aNaznach);
+}
+
+void TEnergoVibFormLogic::takeClimate(const TSnipClimate& aClimate)
+{
+    m_climate[cfTempB] = ClimateNumber(aClimate.tempB);
+    m_climate[cfOtopper] = ClimateNumber(aClimate.otopper);
+    m_climate[cfTempOtpPer] = ClimateNumber(aClimate.tempOtpPer);
+}
+
+QString TEnergoVibFormLogic::ClimateNote() const
+{
+    const QString purpose = m_grid2.Cell(1, 3);
+    if (projectClimate(purpose))
+        return QString();
+    const int bound = SnipHeatingPeriod(purpose) == TKlTempProdolOtopPerIndex::klt10 ? 10 : 8;
+    return QStringLiteral("В климатических данных проекта нет продолжительности и средней температуры "
+                          "отопительного периода (периода со средней суточной температурой воздуха не более "
+                          "%1 °C). Выберите место строительства на странице «Общие данные» или введите расчетную "
+                          "температуру наружного воздуха, продолжительность и среднюю температуру отопительного "
+                          "периода на первой странице мастера.")
+        .arg(bound);
+}
+
 QString TEnergoVibFormLogic::Caption() const
 {
     return m_pasp && m_pasp->Zorvan_Obj ? m_pasp->Zorvan_Obj->FilePoject : QStringLiteral("Мастер");
@@ -216,6 +276,54 @@ void TEnergoVibFormLogic::FormShow()
     m_calendar = master().FCalendarDataYear.isValid() ? master().FCalendarDataYear : QDate::currentDate();
     LoadFromMaster();
     LoadInAllTable();
+    loadKinds();
+}
+
+void TEnergoVibFormLogic::loadKinds()
+{
+    m_kindRows.clear();
+    for (const TSnipKonstrKind& entry : SnipKinds(*m_pasp->Zorvan_Obj))
+        if (entry.used)
+            m_kindRows.push_back({TModelRef<TOgragKonstr>(entry.konstr, entry.konstr->Life()), entry.kind, QString()});
+    m_kindGrid = TEnergoPasGridTable(3, static_cast<int>(m_kindRows.size()) + 1);
+    m_kindGrid.SetCell(0, 0, QStringLiteral("Конструкция"));
+    m_kindGrid.SetCell(1, 0, QStringLiteral("Примечание"));
+    m_kindGrid.SetCell(2, 0, QStringLiteral("Вид ограждения по СНиП 23-02-2003"));
+    for (int i = 0; i < static_cast<int>(m_kindRows.size()); ++i) {
+        const TOgragKonstr& konstr = *m_kindRows[static_cast<std::size_t>(i)].konstr.get();
+        m_kindGrid.SetCell(0, i + 1, zorvan::HtmlEscape(konstr.Name));
+        m_kindGrid.SetCell(1, i + 1, zorvan::HtmlEscape(konstr.Comment));
+        m_kindGrid.SetCell(2, i + 1, zorvan::HtmlEscape(m_kindRows[static_cast<std::size_t>(i)].found));
+    }
+}
+
+void TEnergoVibFormLogic::SetKind(int aRow, const QString& aKind)
+{
+    if (aRow < 1 || aRow > static_cast<int>(m_kindRows.size()))
+        return;
+    TKindRow& row = m_kindRows[static_cast<std::size_t>(aRow - 1)];
+    // Only a kind of the list can be a remark the passport recognises.
+    const QString kind = SnipKindOfRemark(aKind);
+    row.chosen = kind == row.found ? QString() : kind;
+    m_kindGrid.SetCell(2, aRow, zorvan::HtmlEscape(kind.isEmpty() ? row.found : kind));
+    Modify = true;
+}
+
+bool TEnergoVibFormLogic::applyKinds()
+{
+    bool changed = false;
+    for (const TKindRow& row : m_kindRows) {
+        if (row.chosen.isEmpty() || !row.konstr.attached())
+            continue;
+        TOgragKonstr& konstr = *row.konstr.get();
+        if (konstr.Comment == row.chosen)
+            continue;
+        if (!changed && m_projectChanging)
+            m_projectChanging(QStringLiteral("Мастер энергопаспорта"));
+        changed = true;
+        konstr.Comment = row.chosen;
+    }
+    return changed;
 }
 
 void TEnergoVibFormLogic::LoadFromMaster()
@@ -242,6 +350,12 @@ void TEnergoVibFormLogic::LoadFromMaster()
     m_grid2.SetCell(1, 4, F2(m.FSredTZdan));
     m_grid2.SetCell(1, 5, m.FRasTempTeplCherd);
     m_grid2.SetCell(1, 6, m.FRasTempTehpodpol);
+    // Stored design values (a heating period of some days) are the user's or were taken
+    // before; without them the fields wait for the project's climate.
+    for (QString& text : m_climate)
+        text.clear();
+    if (m.FOtopper > 0)
+        takeClimate({m.FTempB, m.FOtopper, m.FtempOtpPer});
 }
 
 double TEnergoVibFormLogic::ProposedVolume() const
@@ -311,6 +425,9 @@ void TEnergoVibFormLogic::LoadInAllTable()
         m_grid1.SetCell(1, 9, QStringLiteral("55"));
     if (zorvan::TrimText(m_grid1.Cell(1, 10)).isEmpty())
         m_grid1.SetCell(1, 10, kNo);
+    if (m_climate[cfOtopper].isEmpty())
+        if (const std::optional<TSnipClimate> climate = projectClimate(m_grid2.Cell(1, 3)))
+            takeClimate(*climate);
 }
 
 int TEnergoVibFormLogic::StepClick(int aStepIndex)
@@ -357,8 +474,23 @@ void TEnergoVibFormLogic::SetCell1(int aRow, const QString& aText)
 
 void TEnergoVibFormLogic::SetCell2(int aRow, const QString& aText)
 {
+    // Another purpose may take another heating period: the values follow it while they
+    // are still the ones the climate gave for the purpose before.
+    const std::optional<TSnipClimate> before = aRow == 3 ? projectClimate(m_grid2.Cell(1, 3)) : std::nullopt;
     m_grid2.SetCell(1, aRow, aText);
     Modify = true;
+    if (aRow != 3)
+        return;
+    const std::optional<TSnipClimate> after = projectClimate(aText);
+    const bool taken = before ? m_climate[cfOtopper] == ClimateNumber(before->otopper)
+            && m_climate[cfTempOtpPer] == ClimateNumber(before->tempOtpPer)
+                              : m_climate[cfOtopper].isEmpty() && m_climate[cfTempOtpPer].isEmpty();
+    if (after && taken) {
+        m_climate[cfOtopper] = ClimateNumber(after->otopper);
+        m_climate[cfTempOtpPer] = ClimateNumber(after->tempOtpPer);
+        if (m_climate[cfTempB].isEmpty())
+            m_climate[cfTempB] = ClimateNumber(after->tempB);
+    }
 }
 
 void TEnergoVibFormLogic::HaveVent(bool aVent)
@@ -449,8 +581,71 @@ void TEnergoVibFormLogic::SaveAsMast()
         m_solar->SaveToUserBase();
 }
 
+int TEnergoVibFormLogic::AppendSolar()
+{
+    if (!m_solar)
+        return -1;
+    Modify = true;
+    return m_solar->AppendEmpty();
+}
+
+void TEnergoVibFormLogic::SetSolarValue(int aIndex, int aField, const QString& aText)
+{
+    if (!m_solar || aIndex < 0 || aIndex >= m_solar->Count())
+        return;
+    m_solar->SetValue(aIndex, aField, aText);
+    Modify = true;
+    if (aIndex == m_ticked)
+        TickSolar(aIndex, true);
+}
+
+bool TEnergoVibFormLogic::DeleteSolar(int aIndex)
+{
+    if (!m_solar || aIndex < 0 || aIndex >= m_solar->Count() || !m_solar->Delete(aIndex))
+        return false;
+    Modify = true;
+    if (aIndex == m_ticked)
+        TickSolar(aIndex, false);
+    else if (aIndex < m_ticked)
+        --m_ticked;
+    return true;
+}
+
+void TEnergoVibFormLogic::loadClimateInMaster()
+{
+    QStringList missing;
+    double values[kClimateFields] = {};
+    for (int field = 0; field < kClimateFields; ++field) {
+        const QString text = zorvan::TrimText(m_climate[field]);
+        if (text.isEmpty()) {
+            missing << QStringLiteral("«") + ClimateTitle(field) + QStringLiteral("»");
+            continue;
+        }
+        const std::optional<double> value = zorvan::ParseFloat(text);
+        if (!value)
+            NotANumber(ClimateTitle(field), text);
+        values[field] = *value;
+    }
+    if (missing.isEmpty() && !(values[cfOtopper] > 0))
+        throw EZorvanException(QStringLiteral("Продолжительность отопительного периода «%1» сут: расчет невозможен. "
+                                              "Введите число суток больше нуля на первой странице мастера.")
+                                   .arg(m_climate[cfOtopper]));
+    if (!missing.isEmpty()) {
+        const QString note = ClimateNote();
+        throw EZorvanException(QStringLiteral("Расчет энергопаспорта невозможен: не заданы ")
+            + missing.join(QStringLiteral(", ")) + QStringLiteral(". ")
+            + (note.isEmpty() ? QStringLiteral("Введите эти значения на первой странице мастера.") : note));
+    }
+    TMasterEn& m = master();
+    m.FTempB = values[cfTempB];
+    m.FOtopper = values[cfOtopper];
+    m.FtempOtpPer = values[cfTempOtpPer];
+}
+
 void TEnergoVibFormLogic::LoadInMaster()
 {
+    // Without the site's climate nothing below is worth computing: refused first.
+    loadClimateInMaster();
     TMasterEn& m = master();
     auto cell1 = [this](int aRow) { return m_grid1.Cell(1, aRow); };
     auto real = [this](int aRow) {
@@ -507,15 +702,21 @@ void TEnergoVibFormLogic::Finish()
     if (!m_pasp || !m_pasp->Zorvan_Obj)
         throw EZorvanException(QStringLiteral("Ошибка: Zorvan_Obj не доступен, передайте данные разработчику"));
     LoadInMaster();
+    // Edits of the solar base are kept as the other wizard keeps them: written at the end.
+    if (m_solar && m_solar->HasChanges())
+        m_solar->SaveToUserBase();
     // The norm edition comes from the calendar even when step 3 was never opened.
     master().FDataYear = YearClass(m_calendar.year());
     Modify = false;
     const QString line(20, QLatin1Char('-'));
     m_pasp->Protokol << line << QDateTime::currentDateTime().toString(QStringLiteral("dd.MM.yyyy hh:mm:ss")) << line;
+    // The kinds the user chose become the constructions' remarks before the calculation
+    // reads them; that change and the passport's are one undo step.
+    const bool changing = applyKinds();
     m_pasp->RashGeomPok();
 
     TZorvan& project = *m_pasp->Zorvan_Obj;
-    if (m_projectChanging)
+    if (!changing && m_projectChanging)
         m_projectChanging(QStringLiteral("Мастер энергопаспорта"));
     if (!dynamic_cast<TZorvan_Enrgo_Pasp*>(project.Zorvan_Enrgo_Pasp.get()))
         project.Zorvan_Enrgo_Pasp = std::make_unique<TZorvan_Enrgo_Pasp>(&project);

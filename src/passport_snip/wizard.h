@@ -11,7 +11,10 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
+#include "model/constructions.h"
+#include "model/lifetime.h"
 #include "passport_snip/energo_pasp.h"
 
 // One settlement of the solar radiation base: the radiation of the heating period on
@@ -38,6 +41,16 @@ public:
     virtual int Append(const TSnipSunRecord& aRecord) = 0;
     // Writes the whole base to the user's base folder ("Сохранить как").
     virtual void SaveToUserBase() = 0;
+    // Editing by the same rules as the other passport's wizard edits the table; nothing
+    // is written before SaveToUserBase. A new empty record at the end (its index); one
+    // value of a record (aField 0 the name, then GorPol, C, CVCZ, VZ, UVUZ, U; a number
+    // typed as text takes "," or ".", an empty text empties the value), raising
+    // zorvan::Exception with the Russian reason for a value that does not fit; a record
+    // deleted after asking (false when declined).
+    virtual int AppendEmpty() = 0;
+    virtual void SetValue(int aIndex, int aField, const QString& aText) = 0;
+    virtual bool Delete(int aIndex) = 0;
+    virtual bool HasChanges() const = 0;
 };
 
 // The program points the wizard at its solar base (the one of the other passport's
@@ -68,6 +81,32 @@ public:
     // The choices of a value cell; empty for a free number or text.
     static QStringList Choices1(int aRow);
     static QStringList Choices2(int aRow);
+
+    // ---- Climate of the site (the first page) ----
+    // The outdoor design temperature and the heating period's length and mean
+    // temperature. When the wizard opens they come from the passport's stored wizard
+    // data, or, never set there, from the project's climate record for the building's
+    // kind (SnipClimate); a new purpose brings its own heating period unless the user
+    // typed other values.
+    enum TClimateField { cfTempB, cfOtopper, cfTempOtpPer, kClimateFields };
+    static QString ClimateTitle(int aField);
+    QString ClimateText(int aField) const;
+    // A value typed by the user: a number ("," or ".") is kept and shown with ",";
+    // anything else stays as typed and stops the last step.
+    void SetClimateText(int aField, const QString& aText);
+    // Empty when the project has climate values for the building's kind; else what is
+    // missing and what to do.
+    QString ClimateNote() const;
+
+    // ---- Constructions and their kinds (the page of the extended data) ----
+    // Each construction of the catalogue that the building uses, with the kind the
+    // passport gives it (envelope_kinds.h): column 0 the name, 1 the remark, 2 the kind;
+    // row 0 holds the captions. Cells are HTML (the texts escaped).
+    TEnergoPasGridTable& KindGrid() { return m_kindGrid; }
+    static const QStringList& KindChoices() { return SnipEnvelopeKinds(); }
+    // The user's kind for the construction of a grid row (from 1). The last step writes
+    // it as the construction's remark, so the remark names it from then on.
+    void SetKind(int aRow, const QString& aKind);
 
     // ---- Preparing and showing ----
     // Binds the passport, writes the titles and opens the solar base (raises
@@ -102,6 +141,13 @@ public:
     void TickSolar(int aIndex, bool aTicked);
     void FindNamesolnrad();
     void SaveAsMast();
+    // Editing the base (ISnipSolarBase): a new record (its index), a value typed into a
+    // record (aField as ISnipSolarBase::SetValue; raises as it does), a record deleted
+    // after asking. The ticked record's edits reach the wizard data at once; deleting
+    // it empties the settlement of the wizard data. The last step writes an edited base.
+    int AppendSolar();
+    void SetSolarValue(int aIndex, int aField, const QString& aText);
+    bool DeleteSolar(int aIndex);
 
     // The norm edition of a calendar year: up to 2010 gives 1, to 2015 2, to 2019 3, then 4.
     static int YearClass(int aYear);
@@ -122,12 +168,25 @@ private:
     double ProposedVolume() const;
     double ProposedFloorArea() const;
     double GetLv() const;
+    std::optional<TSnipClimate> projectClimate(const QString& aNaznach) const;
+    void takeClimate(const TSnipClimate& aClimate);
+    void loadClimateInMaster();
+    void loadKinds();
+    bool applyKinds();
 
     TZorvan_Enrgo_Pasp* m_pasp;
     std::function<void(const QString&)> m_projectChanging;
     TEnergoPasGridTable m_grid1 {2, 12};
     TEnergoPasGridTable m_grid2 {2, 7};
     int m_rowCount1 = 11;
+    QString m_climate[kClimateFields];
+    struct TKindRow {
+        TModelRef<TOgragKonstr> konstr;
+        QString found; // the kind the passport gives it now
+        QString chosen; // the user's, empty for none
+    };
+    std::vector<TKindRow> m_kindRows;
+    TEnergoPasGridTable m_kindGrid {3, 1};
     QDate m_calendar;
     bool m_step3Shown = false;
     bool m_finished = false;

@@ -356,8 +356,9 @@ TEST(RashGeomPok, HeatedVolumeWarningOncePerWizardStart)
     for (const auto& request : ui->taskRequests)
         shown += request.content == text;
     EXPECT_EQ(shown, 2);
-    // Nothing of the fixture carries a passport kind: no envelope.
-    EXPECT_EQ(pasp.FGeomObshPlNarOgrKonRas, 0);
+    // No remark of the fixture names a passport kind: the constructions are found by
+    // their words, 61.35 m² of walls, 8.55 of windows, 2.1 of the door and 14 of roof.
+    EXPECT_NEAR(pasp.FGeomObshPlNarOgrKonRas, 86, 1e-9);
     zorvan::SetUserInteraction(std::make_shared<zorvan::ScriptedUserInteraction>());
 }
 

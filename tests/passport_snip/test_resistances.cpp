@@ -159,6 +159,21 @@ TEST_F(ResistanceTest, GroupPCapsTheDewPointDifference)
     EXPECT_EQ(pasp->FTeplStenNorm, QStringLiteral("0,591")); // 36/(7·8.7)
 }
 
+TEST_F(ResistanceTest, WarmAtticOfADryProductionBuildingAtLowIndoorTemperature)
+{
+    // tint 12, φ 55: the dew point is about 3 °C, so tint − td is capped at 6 and the
+    // sanitary rule's 0.8 applies once: (12 − 5)/(0.8·6·8.7) = 7/41.76 = 0.1676.
+    setPurpose(QString::fromUtf8(Pp));
+    pasp->FSredTZdan = 12;
+    m().FOtnvlVozVpom = 55;
+    pasp->FRasTempTeplCherd = QStringLiteral("5");
+    kind("Перекр. теплого чердака", &P::FGeomPerTeplCherdRas);
+    pasp->NormTeplPok();
+    EXPECT_EQ(pasp->FTeplPerTeplCherdNorm, QStringLiteral("0,168"));
+    ASSERT_EQ(prot().size(), 1);
+    EXPECT_EQ(prot()[0], QStringLiteral("Перекр. теплого чердака нормир - 0,168=(12-5)/(12--26)*(12--26)/(0.8*6*8.7)"));
+}
+
 TEST_F(ResistanceTest, MissingDesignTemperatureAsksOncePerWizardStart)
 {
     kind("Перекр. теплого чердака", &P::FGeomPerTeplCherdRas);

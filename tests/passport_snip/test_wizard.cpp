@@ -3,13 +3,17 @@
 // last step that calculates and hands the wizard data to the project's passport.
 #include <gtest/gtest.h>
 
+#include "model/exception.h"
 #include "passport_snip/wizard.h"
+#include "platform/text_format.h"
 #include "platform/user_interaction.h"
 #include "platform/xml.h"
 #include "support/building_fixture.h"
 #include "support/scripted_dialogs.h"
 
 namespace {
+
+const QString kResidentialPurpose = QStringLiteral("0. Жилое, гостиница, общежитие");
 
 class SolarDouble : public ISnipSolarBase {
 public:
@@ -24,7 +28,39 @@ public:
         ++saves;
         return int(records.size()) - 1;
     }
-    void SaveToUserBase() override { ++saves; }
+    void SaveToUserBase() override
+    {
+        ++saves;
+        changed = false;
+    }
+    int AppendEmpty() override
+    {
+        records << TSnipSunRecord {};
+        changed = true;
+        return int(records.size()) - 1;
+    }
+    void SetValue(int aIndex, int aField, const QString& aText) override
+    {
+        TSnipSunRecord& r = records[aIndex];
+        if (aField == 0) {
+            r.Name = aText;
+        } else {
+            const std::optional<double> value = zorvan::ParseFloat(aText);
+            if (!value)
+                throw zorvan::Exception(QStringLiteral("не число"));
+            double* fields[] = {&r.GorPol, &r.C, &r.CVCZ, &r.VZ, &r.UVUZ, &r.U};
+            *fields[aField - 1] = *value;
+        }
+        changed = true;
+    }
+    bool Delete(int aIndex) override
+    {
+        records.removeAt(aIndex);
+        changed = true;
+        return true;
+    }
+    bool HasChanges() const override { return changed; }
+    bool changed = false;
 };
 
 class WizardTest : public ::testing::Test {
@@ -35,6 +71,12 @@ protected:
         zorvan::SetUserInteraction(ui);
         SetSnipSolarBaseFactory([this] { return solar; });
         fx.PrepareForCalculation();
+        // The heating periods of the site: up to 8 °C for most buildings, up to 10 °C for
+        // preschool and medical ones.
+        TFullKlimData& climate = *fx.project->FullKlimData();
+        climate.ПродолжительностьПериодаСоСреднейСуточнойТемпературойВоздухаМеньше8 = 205;
+        climate.ПродолжительностьПериодаСоСреднейСуточнойТемпературойВоздухаМеньше10 = 224;
+        climate.СредняяТемператураВоздухаСоСреднейСуточнаяТемпературойВоздухаМеньше10 = -1.3f;
         fx.wall->Comment = QStringLiteral("Стена наружная");
         fx.window->Comment = QStringLiteral("Окно, балконная дв.");
         fx.roof->Comment = QStringLiteral("Покрытие (в том числе вентилируемое наружным воздухом)");
@@ -199,6 +241,204 @@ TEST_F(WizardTest, NonNumberStopsTheLastStepAndKeepsTheWizard)
     EXPECT_FALSE(wizard->FormCloseQuery()) << "\"Нет\" keeps the wizard open";
     EXPECT_TRUE(wizard->FormCloseQuery());
     EXPECT_EQ(ui->taskRequests[0].instruction, QStringLiteral("Вы действительно хотите выйти?"));
+}
+
+// ---- The site's climate ----
+
+TEST_F(WizardTest, ClimateOfTheSiteIsTakenForTheBuildingsKindAndCarriesTheCalculation)
+{
+    open();
+    EXPECT_EQ(wizard->ClimateText(TEnergoVibFormLogic::cfTempB), QStringLiteral("-26"));
+    EXPECT_EQ(wizard->ClimateText(TEnergoVibFormLogic::cfOtopper), QStringLiteral("205"));
+    EXPECT_EQ(wizard->ClimateText(TEnergoVibFormLogic::cfTempOtpPer), QStringLiteral("-2,2"));
+    EXPECT_TRUE(wizard->ClimateNote().isEmpty());
+    EXPECT_FALSE(wizard->Modify) << "taking the climate is no edit of the user's";
+
+    // A medical building takes the period up to 10 °C; back to a dwelling, up to 8 °C.
+    wizard->SetCell2(3, QStringLiteral("3. Лечебно-профилактическое учреждение, дом-интернат"));
+    EXPECT_EQ(wizard->ClimateText(TEnergoVibFormLogic::cfOtopper), QStringLiteral("224"));
+    EXPECT_EQ(wizard->ClimateText(TEnergoVibFormLogic::cfTempOtpPer), QStringLiteral("-1,3"));
+    wizard->SetCell2(3, kResidentialPurpose);
+    EXPECT_EQ(wizard->ClimateText(TEnergoVibFormLogic::cfOtopper), QStringLiteral("205"));
+
+    pasp.FSredTZdan = 0;
+    wizard->SetCell2(4, QStringLiteral("20"));
+    wizard->SetCell1(3, QStringLiteral("17"));
+    ASSERT_EQ(wizard->StepClick(4), -1);
+    EXPECT_EQ(m().FTempB, -26);
+    EXPECT_EQ(m().FOtopper, 205);
+    EXPECT_DOUBLE_EQ(m().FtempOtpPer, -2.2);
+    // Dd = (20 + 2.2)·205 = 4551; the wall's norm 0.00035·Dd + 1.4 = 2.993.
+    EXPECT_NEAR(pasp.FGsop, 4551, 1e-9);
+    EXPECT_TRUE(pasp.Protokol.contains(QStringLiteral("Гсоп - (20--2,2)*205 = 4551")));
+    EXPECT_EQ(pasp.FTeplStenNorm, QStringLiteral("2,993"));
+    EXPECT_GT(pasp.FEnObshPoterRas, 0) << "the heat losses of the heating period are computed";
+    auto* projectPasp = dynamic_cast<TZorvan_Enrgo_Pasp*>(fx.project->Zorvan_Enrgo_Pasp.get());
+    ASSERT_TRUE(projectPasp);
+    EXPECT_EQ(projectPasp->MasterEn()->FOtopper, 205) << "the values stay with the passport's wizard data";
+}
+
+TEST_F(WizardTest, ClimateTypedByTheUserIsKeptAndStored)
+{
+    open();
+    wizard->SetClimateText(TEnergoVibFormLogic::cfTempB, QStringLiteral(" -28.5 "));
+    wizard->SetClimateText(TEnergoVibFormLogic::cfOtopper, QStringLiteral("210"));
+    EXPECT_EQ(wizard->ClimateText(TEnergoVibFormLogic::cfTempB), QStringLiteral("-28,5")) << "shown with \",\"";
+    EXPECT_TRUE(wizard->Modify);
+    // A typed heating period is the user's: another purpose does not replace it.
+    wizard->SetCell2(3, QStringLiteral("2. Детское дошкольное учреждение"));
+    EXPECT_EQ(wizard->ClimateText(TEnergoVibFormLogic::cfOtopper), QStringLiteral("210"));
+    wizard->SetCell2(3, kResidentialPurpose);
+    ASSERT_EQ(wizard->StepClick(4), -1);
+    EXPECT_EQ(m().FTempB, -28.5);
+    EXPECT_EQ(m().FOtopper, 210);
+
+    // Opened again over the stored wizard data: the stored values, not the climate's.
+    open();
+    EXPECT_EQ(wizard->ClimateText(TEnergoVibFormLogic::cfTempB), QStringLiteral("-28,5"));
+    EXPECT_EQ(wizard->ClimateText(TEnergoVibFormLogic::cfOtopper), QStringLiteral("210"));
+    EXPECT_EQ(wizard->ClimateText(TEnergoVibFormLogic::cfTempOtpPer), QStringLiteral("-2,2"));
+
+    // Not a number: the last step stops and names the value.
+    wizard->SetClimateText(TEnergoVibFormLogic::cfTempOtpPer, QStringLiteral("минус два"));
+    EXPECT_EQ(wizard->ClimateText(TEnergoVibFormLogic::cfTempOtpPer), QStringLiteral("минус два"));
+    EXPECT_THROW(wizard->StepClick(4), zorvan::xml::ConversionError);
+    EXPECT_FALSE(wizard->Finished());
+}
+
+TEST_F(WizardTest, WithoutTheSitesClimateTheWizardRefusesToCalculate)
+{
+    TFullKlimData& climate = *fx.project->FullKlimData();
+    climate.ПродолжительностьПериодаСоСреднейСуточнойТемпературойВоздухаМеньше8 = 0;
+    open();
+    for (int field = 0; field < TEnergoVibFormLogic::kClimateFields; ++field)
+        EXPECT_TRUE(wizard->ClimateText(field).isEmpty()) << field;
+    const QString note = QStringLiteral(
+        "В климатических данных проекта нет продолжительности и средней температуры отопительного периода "
+        "(периода со средней суточной температурой воздуха не более 8 °C). Выберите место строительства на "
+        "странице «Общие данные» или введите расчетную температуру наружного воздуха, продолжительность и "
+        "среднюю температуру отопительного периода на первой странице мастера.");
+    EXPECT_EQ(wizard->ClimateNote(), note);
+    try {
+        wizard->StepClick(4);
+        ADD_FAILURE() << "the wizard calculated without climate";
+    } catch (const EZorvanException& error) {
+        EXPECT_EQ(error.message(),
+            QStringLiteral("Расчет энергопаспорта невозможен: не заданы «Расчетная температура наружного воздуха "
+                           "(наиболее холодной пятидневки обеспеченностью 0,92), °C», «Продолжительность "
+                           "отопительного периода, сут», «Средняя температура наружного воздуха отопительного "
+                           "периода, °C». ")
+                + note);
+    }
+    EXPECT_FALSE(wizard->Finished());
+    EXPECT_TRUE(changes.isEmpty()) << "nothing of the project changed";
+    EXPECT_FALSE(fx.project->Zorvan_Enrgo_Pasp);
+    EXPECT_TRUE(pasp.Protokol.isEmpty()) << "the calculation did not start";
+
+    // The values typed on the first page are enough; a length of no days is not.
+    wizard->SetClimateText(TEnergoVibFormLogic::cfTempB, QStringLiteral("-20"));
+    wizard->SetClimateText(TEnergoVibFormLogic::cfOtopper, QStringLiteral("0"));
+    wizard->SetClimateText(TEnergoVibFormLogic::cfTempOtpPer, QStringLiteral("-1"));
+    EXPECT_THROW(wizard->StepClick(4), EZorvanException);
+    wizard->SetClimateText(TEnergoVibFormLogic::cfOtopper, QStringLiteral("190"));
+    EXPECT_EQ(wizard->StepClick(4), -1);
+    EXPECT_EQ(m().FOtopper, 190);
+}
+
+TEST(SnipClimate, HeatingPeriodByPurpose)
+{
+    TFullKlimData climate;
+    EXPECT_FALSE(SnipClimate(climate, QString())) << "a record never filled";
+    climate.ТемператураВоздухаНаиболееХолоднойПятидневкиОбеспеченностью092 = -31;
+    climate.ТемператураВоздухаНаиболееХолоднойПятидневкиОбеспеченностью098 = -35;
+    climate.ПродолжительностьПериодаСоСреднейСуточнойТемпературойВоздухаМеньше8 = 221;
+    climate.СредняяТемператураВоздухаСоСреднейСуточнаяТемпературойВоздухаМеньше8 = -5.5f;
+    climate.ПродолжительностьПериодаСоСреднейСуточнойТемпературойВоздухаМеньше10 = 238;
+    climate.СредняяТемператураВоздухаСоСреднейСуточнаяТемпературойВоздухаМеньше10 = -4.5f;
+    const std::pair<const char*, int> cases[] = {{"", 221}, {"0. Жилое, гостиница, общежитие", 221},
+        {"1. Учреждение образования", 221}, {"2. Детское дошкольное учреждение", 238},
+        {"3. Лечебно-профилактическое учреждение, дом-интернат", 238}, {"7. Производственное", 221}};
+    for (const auto& [purpose, days] : cases) {
+        const std::optional<TSnipClimate> c = SnipClimate(climate, QString::fromUtf8(purpose));
+        ASSERT_TRUE(c) << purpose;
+        EXPECT_EQ(c->tempB, -31) << "the five-day period of probability 0.92";
+        EXPECT_EQ(c->otopper, days) << purpose;
+        EXPECT_NEAR(c->tempOtpPer, days == 238 ? -4.5 : -5.5, 1e-6) << purpose;
+    }
+    climate.ПродолжительностьПериодаСоСреднейСуточнойТемпературойВоздухаМеньше10 = 0;
+    EXPECT_FALSE(SnipClimate(climate, QStringLiteral("2. Детское дошкольное учреждение")));
+}
+
+// ---- Constructions and their kinds ----
+
+TEST_F(WizardTest, ConstructionsAreListedWithTheirKindsAndAChosenKindBecomesTheRemark)
+{
+    fx.wall->Name = QStringLiteral("Стена <наружная> & кирпичная");
+    open();
+    TEnergoPasGridTable& grid = wizard->KindGrid();
+    ASSERT_EQ(grid.RowCount(), 5) << "the captions and the four constructions in use";
+    EXPECT_EQ(grid.Cell(2, 0), QStringLiteral("Вид ограждения по СНиП 23-02-2003"));
+    EXPECT_EQ(grid.Cell(0, 1), QStringLiteral("Стена &lt;наружная&gt; &amp; кирпичная")) << "names are escaped";
+    EXPECT_EQ(grid.Cell(2, 1), QStringLiteral("Стена наружная"));
+    EXPECT_EQ(grid.Cell(0, 3), QStringLiteral("Дверь входная утепленная"));
+    EXPECT_EQ(grid.Cell(1, 3), QStringLiteral("Входные двери"));
+    EXPECT_EQ(grid.Cell(2, 3), QStringLiteral("Входная дверь, ворота")) << "found by its words";
+    EXPECT_EQ(grid.Cell(2, 4), QStringLiteral("Покрытие (в том числе вентилируемое наружным воздухом)"));
+    EXPECT_EQ(TEnergoVibFormLogic::KindChoices(), SnipEnvelopeKinds());
+
+    // The kind it has already changes nothing; a kind of no list is refused.
+    wizard->SetKind(3, QStringLiteral("Входная дверь, ворота"));
+    wizard->SetKind(1, QStringLiteral("Стена что надо"));
+    EXPECT_EQ(grid.Cell(2, 1), QStringLiteral("Стена наружная"));
+    wizard->SetKind(4, QStringLiteral("Перекр. над проездом"));
+    EXPECT_EQ(grid.Cell(2, 4), QStringLiteral("Перекр. над проездом"));
+    EXPECT_TRUE(wizard->Modify);
+    EXPECT_EQ(fx.roof->Comment, QStringLiteral("Покрытие (в том числе вентилируемое наружным воздухом)"))
+        << "nothing changes before the last step";
+
+    ASSERT_EQ(wizard->StepClick(4), -1);
+    EXPECT_EQ(fx.roof->Comment, QStringLiteral("Перекр. над проездом"));
+    EXPECT_EQ(fx.door->Comment, QStringLiteral("Входные двери"));
+    EXPECT_EQ(fx.wall->Comment, QStringLiteral("Стена наружная"));
+    EXPECT_EQ(changes, QStringList {QStringLiteral("Мастер энергопаспорта")}) << "one undo step, before the change";
+    EXPECT_NEAR(pasp.FGeomPerProezdRas, 14, 1e-9);
+    EXPECT_EQ(pasp.FGeomPokrRas, 0);
+    EXPECT_NEAR(pasp.FGeomVhDverVorotRas, 2.1, 1e-9) << "the door counts without a relabelled remark";
+}
+
+// ---- Solar base editing ----
+
+TEST_F(WizardTest, SolarRecordsAddedEditedAndDeletedReachTheWizardData)
+{
+    open();
+    const int row = wizard->AppendSolar();
+    ASSERT_EQ(row, 2);
+    wizard->SetSolarValue(row, 0, QStringLiteral("Клин"));
+    wizard->SetSolarValue(row, 1, QStringLiteral("1000,5"));
+    wizard->SetSolarValue(row, 7 - 1, QStringLiteral("777.5"));
+    EXPECT_TRUE(wizard->Modify);
+    EXPECT_THROW(wizard->SetSolarValue(row, 2, QStringLiteral("много")), zorvan::Exception);
+    wizard->TickSolar(row, true);
+    EXPECT_EQ(m().FNameSunrad, QStringLiteral("Клин"));
+    EXPECT_EQ(m().FGorPol, 1000.5);
+    EXPECT_EQ(m().FU, 777.5);
+    // An edit of the ticked record reaches the data at once.
+    wizard->SetSolarValue(row, 3, QStringLiteral("130"));
+    EXPECT_EQ(m().FCVCZ, 130);
+    // Deleting a record before the ticked one keeps the tick on its record.
+    ASSERT_TRUE(wizard->DeleteSolar(0));
+    EXPECT_EQ(wizard->TickedRow(), 1);
+    EXPECT_EQ(m().FNameSunrad, QStringLiteral("Клин"));
+    ASSERT_TRUE(wizard->DeleteSolar(1));
+    EXPECT_EQ(wizard->TickedRow(), -1);
+    EXPECT_TRUE(m().FNameSunrad.isEmpty());
+    EXPECT_EQ(m().FU, 0);
+
+    // The last step writes the edited base.
+    const int saves = solar->saves;
+    wizard->TickSolar(0, true);
+    ASSERT_EQ(wizard->StepClick(4), -1);
+    EXPECT_EQ(solar->saves, saves + 1);
 }
 
 TEST(WizardSolar, WithoutASolarBaseTheWizardSaysSo)

@@ -28,6 +28,10 @@ public:
     TSnipSunRecord Record(int) const override { return {QStringLiteral("Тверь"), 300, 100, 120, 200, 300, 400}; }
     int Append(const TSnipSunRecord&) override { return 0; }
     void SaveToUserBase() override { }
+    int AppendEmpty() override { return 0; }
+    void SetValue(int, int, const QString&) override { }
+    bool Delete(int) override { return false; }
+    bool HasChanges() const override { return false; }
 };
 
 void ClickStep(TEnergoVibForm& aWizard, int aStep)
@@ -67,6 +71,7 @@ TEST(SnipPassportWindows, WizardToTheEndThenSaveAndReopen)
     SetSnipSolarBaseFactory([] { return std::make_shared<SolarDouble>(); });
     zorvan::test::BuildingFixture fx;
     fx.PrepareForCalculation();
+    fx.project->FullKlimData()->ПродолжительностьПериодаСоСреднейСуточнойТемпературойВоздухаМеньше8 = 205;
     fx.project->FilePoject = QStringLiteral("дом");
     fx.wall->Comment = QStringLiteral("Стена наружная");
     fx.window->Comment = QStringLiteral("Окно, балконная дв.");

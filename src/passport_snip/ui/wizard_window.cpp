@@ -3,13 +3,17 @@
 #include <QAbstractTableModel>
 #include <QCalendarWidget>
 #include <QCloseEvent>
+#include <QFormLayout>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QInputDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QProcess>
 #include <QStackedWidget>
+#include <QStyle>
 #include <QTableView>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -46,25 +50,43 @@ public:
             return aRole == Qt::CheckStateRole
                 ? QVariant(aIndex.row() == m_logic.TickedRow() ? Qt::Checked : Qt::Unchecked)
                 : QVariant();
-        if (aRole != Qt::DisplayRole)
+        if (aRole != Qt::DisplayRole && aRole != Qt::EditRole)
             return {};
         const TSnipSunRecord r = m_logic.SolarBase()->Record(aIndex.row());
         const double values[] = {r.GorPol, r.C, r.CVCZ, r.VZ, r.UVUZ, r.U};
-        return aIndex.column() == 1 ? r.Name : zorvan::FormatFloat(QStringLiteral("0.##"), values[aIndex.column() - 2]);
+        if (aIndex.column() == 1)
+            return r.Name;
+        // The editor gets the whole value, so that leaving it unchanged changes nothing.
+        return zorvan::FormatFloat(
+            aRole == Qt::EditRole ? QStringLiteral("0.########") : QStringLiteral("0.##"), values[aIndex.column() - 2]);
     }
     bool setData(const QModelIndex& aIndex, const QVariant& aValue, int aRole) override
     {
-        if (!aIndex.isValid() || aIndex.column() != 0 || aRole != Qt::CheckStateRole)
+        if (!aIndex.isValid())
             return false;
-        m_logic.TickSolar(aIndex.row(), aValue.toInt() == Qt::Checked);
-        emit dataChanged(index(0, 0), index(rowCount() - 1, 0));
-        return true;
+        if (aIndex.column() == 0) {
+            if (aRole != Qt::CheckStateRole)
+                return false;
+            m_logic.TickSolar(aIndex.row(), aValue.toInt() == Qt::Checked);
+            emit dataChanged(index(0, 0), index(rowCount() - 1, 0));
+            return true;
+        }
+        if (aRole != Qt::EditRole)
+            return false;
+        // A value that does not fit is refused with the reason; the cell keeps its value.
+        const bool written = zorvan::RunShowingFailure(
+            [&] { m_logic.SetSolarValue(aIndex.row(), aIndex.column() - 1, aValue.toString()); });
+        if (written)
+            emit dataChanged(index(aIndex.row(), 0), index(aIndex.row(), columnCount() - 1));
+        return written;
     }
     Qt::ItemFlags flags(const QModelIndex& aIndex) const override
     {
         Qt::ItemFlags result = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
         if (aIndex.column() == 0)
             result |= Qt::ItemIsUserCheckable;
+        else if (aIndex.isValid())
+            result |= Qt::ItemIsEditable;
         return result;
     }
     void Refresh()
@@ -133,6 +155,26 @@ TEnergoVibForm::TEnergoVibForm(
         new QLabel(QStringLiteral("Год выпуска проекта влияет на выбор нормируемых показателей"), page1));
     m_calendar = new QCalendarWidget(page1);
     layout1->addWidget(m_calendar);
+    auto* climate = new QGroupBox(QStringLiteral("Климатические данные района строительства"), page1);
+    auto* climateForm = new QFormLayout(climate);
+    for (int field = 0; field < TEnergoVibFormLogic::kClimateFields; ++field) {
+        auto* edit = new QLineEdit(climate);
+        edit->setObjectName(QStringLiteral("climate%1").arg(field));
+        auto* label = new QLabel(TEnergoVibFormLogic::ClimateTitle(field), climate);
+        label->setWordWrap(true);
+        label->setBuddy(edit);
+        climateForm->addRow(label, edit);
+        connect(edit, &QLineEdit::editingFinished, this, [this, edit, field] {
+            m_logic.SetClimateText(field, edit->text());
+            edit->setText(m_logic.ClimateText(field));
+        });
+        m_climateEdits[field] = edit;
+    }
+    m_climateNote = new QLabel(climate);
+    m_climateNote->setWordWrap(true);
+    m_climateNote->setStyleSheet(QStringLiteral("color: #C00000"));
+    climateForm->addRow(m_climateNote);
+    layout1->addWidget(climate);
     layout1->addStretch();
     connect(m_calendar, &QCalendarWidget::selectionChanged, this,
         [this] { m_logic.SetCalendar(m_calendar->selectedDate()); });
@@ -156,14 +198,73 @@ TEnergoVibForm::TEnergoVibForm(
     m_model2->OnEdited = [this](int, int aRow, const QString& aText) { m_logic.SetCell2(aRow, aText); };
     auto* delegate2
         = new TPaspChoiceDelegate([](int, int aRow) { return TEnergoVibFormLogic::Choices2(aRow); }, nullptr, this);
-    m_grid2 = MakeGrid(m_model2, delegate2, m_pages);
-    m_pages->addWidget(m_grid2);
+    auto* page3 = new QWidget(m_pages);
+    auto* layout3 = new QVBoxLayout(page3);
+    layout3->setContentsMargins(0, 0, 0, 0);
+    m_grid2 = MakeGrid(m_model2, delegate2, page3);
+    layout3->addWidget(m_grid2, 1);
+    // The constructions with the kind each gets; a kind chosen here becomes its remark.
+    m_kindModel = new TPaspGridModel(
+        m_logic.KindGrid(), [](int aCol, int aRow) { return aCol == 2 && aRow >= 1; }, this);
+    m_kindModel->OnEdited = [this](int, int aRow, const QString& aText) {
+        m_logic.SetKind(aRow, aText);
+        m_kindModel->Refresh();
+    };
+    auto* kindDelegate
+        = new TPaspChoiceDelegate([](int, int) { return TEnergoVibFormLogic::KindChoices(); }, nullptr, this);
+    m_kindGrid = new QTableView(page3);
+    m_kindGrid->setModel(m_kindModel);
+    m_kindGrid->setItemDelegate(kindDelegate);
+    m_kindGrid->horizontalHeader()->hide();
+    m_kindGrid->verticalHeader()->hide();
+    m_kindGrid->setColumnWidth(0, 250);
+    m_kindGrid->setColumnWidth(1, 200);
+    m_kindGrid->horizontalHeader()->setStretchLastSection(true);
+    m_kindGrid->setWordWrap(true);
+    m_kindGrid->setEditTriggers(QAbstractItemView::AllEditTriggers);
+    m_kindGrid->setToolTip(QStringLiteral("Вид ограждения задаёт группу энергопаспорта; выбранный вид "
+                                          "записывается в примечание конструкции"));
+    layout3->addWidget(m_kindGrid, 1);
+    m_pages->addWidget(page3);
 
     m_solarModel = new TSolarModel(m_logic, this);
-    m_solarGrid = new QTableView(m_pages);
+    auto* page4 = new QWidget(m_pages);
+    auto* layout4 = new QVBoxLayout(page4);
+    layout4->setContentsMargins(0, 0, 0, 0);
+    auto* solarBar = new QToolBar(page4);
+    m_solarInsert = solarBar->addAction(style()->standardIcon(QStyle::SP_FileIcon), QStringLiteral("Вставить запись"));
+    m_solarInsert->setToolTip(QStringLiteral("Вставить запись"));
+    connect(m_solarInsert, &QAction::triggered, this, [this] {
+        int row = -1;
+        if (!zorvan::RunShowingFailure([&] { row = m_logic.AppendSolar(); }) || row < 0)
+            return;
+        m_solarModel->Refresh();
+        const QModelIndex name = m_solarModel->index(row, 1);
+        m_solarGrid->setCurrentIndex(name);
+        m_solarGrid->edit(name);
+    });
+    m_solarDelete = solarBar->addAction(style()->standardIcon(QStyle::SP_TrashIcon), QStringLiteral("Удалить запись"));
+    m_solarDelete->setToolTip(QStringLiteral("Удалить запись"));
+    connect(m_solarDelete, &QAction::triggered, this, [this] {
+        const QModelIndex current = m_solarGrid->currentIndex();
+        if (!current.isValid())
+            return;
+        bool deleted = false;
+        zorvan::RunShowingFailure([&] { deleted = m_logic.DeleteSolar(current.row()); });
+        if (deleted)
+            m_solarModel->Refresh();
+    });
+    m_solarGrid = new QTableView(page4);
     m_solarGrid->setModel(m_solarModel);
+    m_solarGrid->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_solarGrid->setEditTriggers(
+        QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
+    m_solarGrid->setColumnWidth(0, 20);
+    m_solarGrid->setColumnWidth(1, 220);
     m_solarGrid->setToolTip(QStringLiteral("Выберите из базы ваш пункт или внесите свой"));
-    m_pages->addWidget(m_solarGrid);
+    layout4->addWidget(solarBar);
+    layout4->addWidget(m_solarGrid, 1);
+    m_pages->addWidget(page4);
 
     auto* body = new QHBoxLayout;
     body->addWidget(m_steps);
@@ -174,6 +275,11 @@ TEnergoVibForm::TEnergoVibForm(
 }
 
 TEnergoVibForm::~TEnergoVibForm() = default;
+
+QLineEdit* TEnergoVibForm::ClimateEdit(int aField) const
+{
+    return aField >= 0 && aField < TEnergoVibFormLogic::kClimateFields ? m_climateEdits[aField] : nullptr;
+}
 
 void TEnergoVibForm::Start()
 {
@@ -191,9 +297,16 @@ void TEnergoVibForm::refresh()
     m_model1->SetRowLimit(m_logic.DopVvodRowCount());
     m_model1->Refresh();
     m_model2->Refresh();
+    m_kindModel->Refresh();
     m_solarModel->Refresh();
+    for (int field = 0; field < TEnergoVibFormLogic::kClimateFields; ++field)
+        m_climateEdits[field]->setText(m_logic.ClimateText(field));
+    const QString note = m_logic.ClimateNote();
+    m_climateNote->setText(note);
+    m_climateNote->setVisible(!note.isEmpty());
     m_grid1->resizeRowsToContents();
     m_grid2->resizeRowsToContents();
+    m_kindGrid->resizeRowsToContents();
 }
 
 void TEnergoVibForm::StepClick(int aStep)

@@ -9,7 +9,10 @@
 
 #include "passport_snip/wizard.h"
 
+class QAction;
 class QCalendarWidget;
+class QLabel;
+class QLineEdit;
 class QListWidget;
 class QStackedWidget;
 class QTableView;
@@ -34,7 +37,13 @@ public:
     QTableView* Grid1() const { return m_grid1; }
     QTableView* Grid2() const { return m_grid2; }
     QTableView* SolarGrid() const { return m_solarGrid; }
+    QTableView* KindGrid() const { return m_kindGrid; }
     QCalendarWidget* Calendar() const { return m_calendar; }
+    // The site's design values on the first page (TEnergoVibFormLogic::TClimateField).
+    QLineEdit* ClimateEdit(int aField) const;
+    // The solar page's "Вставить запись" and "Удалить запись".
+    QAction* SolarInsertAction() const { return m_solarInsert; }
+    QAction* SolarDeleteAction() const { return m_solarDelete; }
 
 signals:
     // The last step ran: the passport window shows the result.
@@ -55,6 +64,12 @@ private:
     QTableView* m_grid1 = nullptr;
     QTableView* m_grid2 = nullptr;
     QTableView* m_solarGrid = nullptr;
+    QTableView* m_kindGrid = nullptr;
+    QLineEdit* m_climateEdits[TEnergoVibFormLogic::kClimateFields] = {};
+    QLabel* m_climateNote = nullptr;
+    QAction* m_solarInsert = nullptr;
+    QAction* m_solarDelete = nullptr;
+    TPaspGridModel* m_kindModel = nullptr;
     TPaspGridModel* m_model1 = nullptr;
     TPaspGridModel* m_model2 = nullptr;
     TSolarModel* m_solarModel = nullptr;
