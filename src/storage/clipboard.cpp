@@ -462,7 +462,13 @@ TPomeshenie* TClipBoardForZorvan::PasteRoomBlock(const pugi::xml_node& aBlock)
         raiseUnknownBlock();
     TPomeshenie* room = etaj->СоздатьПомещение();
     fCreatedNodes.push_back(room->Element);
+    // The copy is a new room of the floor and is numbered as one: keeping the block's
+    // number would give the floor the same number twice. Without automatic numbering a
+    // new room has no number, and the copy keeps the one the user gave the original.
+    const QString nomer = room->Nomer();
     FZorvanXML->LoadPomeshenieFromXML(element, *room, &FAllOgragKonstr);
+    if (!nomer.isEmpty())
+        room->SetNomer(nomer);
     FZorvanXML->LoadDataOgrToXML(aBlock.child(kSectionOgr), FAllOgragKonstr);
     std::vector<TOgragdenie*> list;
     CollectEnclosures(*room, list);

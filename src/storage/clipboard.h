@@ -6,7 +6,8 @@
 // next to it, the whole construction catalogue of the source project. Pasting reads
 // the block into new elements of the target project and binds them to the target's
 // catalogue: a construction of the same name with Ro and Ru within 0.01 is reused,
-// anything else is added as a copy.
+// anything else is added as a copy. A pasted room takes the number a new room of its
+// floor would take (its own only when rooms are numbered by hand).
 //
 // Constructions that come with a block keep their number only when the target
 // catalogue has never handed that number out (it is at or above the counter) and no

@@ -7,6 +7,7 @@
 
 #include "model/editing.h"
 #include "model/exception.h"
+#include "platform/settings_values.h"
 #include "platform/xml.h"
 #include "project_file_support.h"
 #include "storage/clipboard.h"
@@ -143,21 +144,67 @@ TEST_F(ClipboardTest, FloorIsAppendedAtTheEndWhateverTheTarget)
 TEST_F(ClipboardTest, RoomGoesIntoTheFloorOfTheTarget)
 {
     copier->Copy(source->stair);
-    const std::vector<std::pair<TZorvanint*, TEtaj*>> cases {
-        {target->floor2, target->floor2},
-        {target->kitchen, target->floor1},
-        {target->kitchenWallN, target->floor1},
-        {target->bedroomWindowN, target->floor2},
+    // The copy is numbered as a new room of its floor (the floor number, then three
+    // digits counting on from the floor's last room), never with the original's "103".
+    const struct {
+        TZorvanint* where;
+        TEtaj* floor;
+        const char* nomer;
+    } cases[] {
+        {target->floor2, target->floor2, "2002"},
+        {target->kitchen, target->floor1, "1005"},
+        {target->kitchenWallN, target->floor1, "1006"},
+        {target->bedroomWindowN, target->floor2, "2003"},
     };
-    for (const auto& [where, floor] : cases) {
+    for (const auto& [where, floor, nomer] : cases) {
         const size_t before = floor->Помещения().size();
         auto* room = dynamic_cast<TPomeshenie*>(paster->Paste(where));
         ASSERT_NE(room, nullptr);
         ASSERT_EQ(floor->Помещения().size(), before + 1);
         EXPECT_EQ(floor->Помещения().back(), room);
-        EXPECT_EQ(room->Nomer(), QStringLiteral("103"));
+        EXPECT_EQ(room->Nomer(), QString::fromUtf8(nomer));
         EXPECT_EQ(room->ТипДляЭенргопаспорта, QStringLiteral("Технич. помещ. и ЛЛУ"));
         expectBound(room, {kWall, kDoor});
+    }
+}
+
+TEST_F(ClipboardTest, PastedRoomsTakeTheNumberANewRoomWouldTake)
+{
+    // Each numbering a floor can have; the copies are pasted twice into the floor of the
+    // original, and each must take the number a room added by hand would have taken.
+    struct Case {
+        const char* what;
+        bool autoNum;
+        bool insertFloor;
+        const char* separator;
+        int digits;
+        std::array<const char*, 2> expected;
+    } const cases[] = {
+        {"defaults", true, true, "", 3, {"2002", "2003"}},
+        {"separator and two digits", true, true, "-", 2, {"2-02", "2-03"}},
+        {"without the floor number", true, false, "", 3, {"002", "003"}},
+        // A new room has no number then: the copies keep the one the user gave.
+        {"numbering by hand", false, true, "", 3, {"201", "201"}},
+    };
+    copier->Copy(source->bedroom);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        target = std::make_unique<BuildingFixture>();
+        paster = make(*target);
+        zorvan::settings::program::АвтонумерацияПомещений.Write(c.autoNum);
+        zorvan::settings::program::АвтонумПомВставНомерЭтажа.Write(c.insertFloor);
+        zorvan::settings::program::АвтонумПомРаздНомЭтажаНомПом.Write(QString::fromUtf8(c.separator));
+        zorvan::settings::program::АвтонумПомЧислоЗнаковВНомПом.Write(c.digits);
+        for (const char* expected : c.expected) {
+            const QString byRule = target->floor2->СледующийНомерПомещения();
+            auto* room = dynamic_cast<TPomeshenie*>(paster->Paste(target->bedroom));
+            ASSERT_NE(room, nullptr);
+            EXPECT_EQ(room->Nomer(), QString::fromUtf8(expected));
+            if (c.autoNum) {
+                EXPECT_EQ(room->Nomer(), byRule);
+            }
+            EXPECT_EQ(room->name(), QStringLiteral("Спальня"));
+        }
     }
 }
 

@@ -3,6 +3,8 @@
 // leaving the open project as it was.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "climate/climate_record.h"
 #include "storage/exchange/exchange_import.h"
 #include "storage/project_file_support.h"
@@ -38,7 +40,7 @@ TEST_F(ExchangeImportTest, TheHouseBecomesAProject)
     EXPECT_EQ(p.FilePoject, "Дом");
     EXPECT_TRUE(protocol->lines.last().contains("Загружен файл в формате <B>teplo</B>"));
     EXPECT_EQ(p.TipMestnBtn(), 2);
-    EXPECT_EQ(p.ОтметкаПола1этажа, -150); // as the file gives it
+    EXPECT_DOUBLE_EQ(p.ОтметкаПола1этажа, -0.15); // "ground" is in millimetres
     EXPECT_EQ(p.S_1m_pola, 10);
     EXPECT_FALSE(p.ТиповойПроект);
     EXPECT_EQ(p.FullKlimData()->НаселенныйПункт, "Тестоград");
@@ -195,6 +197,80 @@ TEST_F(ExchangeImportTest, ValuesTheFileCannotGiveAreLeftOutWithAProtocolLine)
     ASSERT_EQ(protocol->lines.size(), expected.size()) << protocol->lines.join('\n').toStdString();
     for (qsizetype i = 0; i < expected.size(); ++i)
         EXPECT_TRUE(protocol->lines[i].contains(expected[i])) << protocol->lines[i].toStdString();
+}
+
+// One value of a small house changed at a time: a value that is no finite number is
+// never taken silently, and every room of the file hangs below its floor (the tree and
+// the room grid both show a floor's node children).
+TEST_F(ExchangeImportTest, NonFiniteValuesAreReportedAndLengthsAreMetres)
+{
+    const QByteArray house = oneRoom(R"(area="20000000")",
+        wallWith(R"(orientation="0")", R"(name="Стена" Ro="3" Ru="0" Height="2800" Width="1000")",
+            R"(<appertures><apperture area="1" Name="Окно" Ro="0.5" Ru="0.3" Height="1" Width="1" Koment=""/>)"
+            R"(</appertures>)"));
+    struct Case {
+        const char* what;
+        const char* from;
+        const char* to;
+        const char* line; // the protocol line expected; nullptr: none
+        std::function<double(TZorvan_Obj&)> value;
+        double expected;
+    };
+    const auto room = [](TZorvan_Obj& p) { return test::RoomAt(test::FloorAt(p, 0), 0); };
+    const auto wall = [&](TZorvan_Obj& p) { return test::EnclosureAt(room(p), 0); };
+    const auto sredt8 = [](TZorvan_Obj& p) {
+        return double(p.FullKlimData()->СредняяТемператураВоздухаСоСреднейСуточнаяТемпературойВоздухаМеньше8);
+    };
+    const auto ground = [](TZorvan_Obj& p) { return p.ОтметкаПола1этажа; };
+    const Case cases[] = {
+        {"ground below the floor", R"(ground="0")", R"(ground="-150")", nullptr, ground, -0.15},
+        {"ground above", R"(ground="0")", R"(ground="2500")", nullptr, ground, 2.5},
+        {"room area nan", R"(area="20000000")", R"(area="nan")", "площадь пола не является числом (nan), принято 0",
+            [&](TZorvan_Obj& p) { return room(p)->PloshPola; }, 0},
+        {"room area -nan", R"(area="20000000")", R"(area="-NaN")", "площадь пола не является числом (nan), принято 0",
+            [&](TZorvan_Obj& p) { return room(p)->PloshPola; }, 0},
+        {"room area inf", R"(area="20000000")", R"(area="INF")", "площадь пола не является числом (inf), принято 0",
+            [&](TZorvan_Obj& p) { return room(p)->PloshPola; }, 0},
+        {"wall Ro -inf", R"(Ro="3")", R"(Ro="-INF")", "Ro = -inf не является числом, элемент не перенесён",
+            [&](TZorvan_Obj& p) { return double(room(p)->Ограждения().size()); }, 0},
+        {"opening area nan", R"(area="1")", R"(area="NaN")", "проём «Окно»: площадь = nan",
+            [&](TZorvan_Obj& p) { return double(wall(p)->Проемы().size()); }, 0},
+        {"climate value nan", R"(orient="0")", R"(orient="0" sredt8="NaN")",
+            "климатические данные: «Средняя температура воздуха со среднейсуточнная температурой воздуха < 8» "
+            "(sredt8) не является числом (nan), принято 0",
+            sredt8, 0},
+        {"climate value inf", R"(orient="0")", R"(orient="0" sredt8="INF")", "(sredt8) не является числом (inf)",
+            sredt8, 0},
+        {"climate value -inf", R"(orient="0")", R"(orient="0" sredt8="-INF")", "(sredt8) не является числом (-inf)",
+            sredt8, 0},
+        {"climate value kept", R"(orient="0")", R"(orient="0" sredt8="-3.5")", nullptr, sredt8, -3.5},
+    };
+    // A case of its own, so that a case that stops early does not hide the ones after it.
+    const auto check = [&](const Case& c) {
+        QByteArray bytes = house;
+        ASSERT_TRUE(bytes.contains(c.from));
+        bytes.replace(c.from, c.to);
+        protocol->lines.clear();
+        TZorvan_Obj fresh(nullptr, nullptr);
+        ASSERT_TRUE(storage::ReadExchangeProject(bytes, fresh, protocol.get()));
+
+        ASSERT_EQ(fresh.Этажи().size(), 1u);
+        TEtaj* floor = test::FloorAt(fresh, 0);
+        ASSERT_EQ(floor->Помещения().size(), 1u);
+        EXPECT_EQ(floor->Помещения()[0]->Element->Parent, floor->Element);
+        EXPECT_DOUBLE_EQ(c.value(fresh), c.expected);
+        if (!c.line) {
+            EXPECT_TRUE(protocol->lines.isEmpty()) << protocol->lines.join('\n').toStdString();
+            return;
+        }
+        ASSERT_EQ(protocol->lines.size(), 1) << protocol->lines.join('\n').toStdString();
+        EXPECT_TRUE(protocol->lines[0].contains(QString::fromUtf8(c.line))) << protocol->lines[0].toStdString();
+        EXPECT_TRUE(protocol->lines[0].startsWith("Файл обмена, ")) << protocol->lines[0].toStdString();
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        check(c);
+    }
 }
 
 TEST_F(ExchangeImportTest, AnElementTakesTheConstructionMadeForItEvenWhenNoSearchFindsIt)

@@ -3,7 +3,10 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <type_traits>
+#include <variant>
 
+#include "climate/climate_record.h"
 #include "model/constructions.h"
 #include "model/elements.h"
 #include "model/project.h"
@@ -38,11 +41,12 @@ public:
     {
         const TObmBuilding& building = aModel.Building;
         m_project.SetTipMestnBtn(building.TipMestn);
-        // The ground level is taken as the file gives it, without a change of unit.
-        m_project.ОтметкаПола1этажа = building.Ground;
+        // A length of the file like the others: millimetres, the project keeps metres.
+        m_project.ОтметкаПола1этажа = building.Ground / 1000.0;
         m_project.S_1m_pola = building.HeatFlow;
         m_project.ТиповойПроект = building.Model;
         m_project.FullKlimData()->Assign(building.FullKlimData);
+        checkClimate(*m_project.FullKlimData());
 
         for (const auto& floor : aModel.Floors)
             fillFloor(*floor);
@@ -53,6 +57,32 @@ private:
     {
         if (m_protocol)
             m_protocol->AddToProtocol(QStringLiteral("Файл обмена, %1: %2").arg(aPlace, aText));
+    }
+
+    // A climate value that is no finite number would enter every calculation: the
+    // record's own default is taken instead, with a protocol line naming the value.
+    void checkClimate(TFullKlimData& aClimate)
+    {
+        const TFullKlimData defaults;
+        for (const TFullKlimData::TPropertyInfo& property : TFullKlimData::Properties()) {
+            if (!property.XmlName)
+                continue;
+            std::visit(
+                [&](auto aMember) {
+                    using Value = std::remove_reference_t<decltype(aClimate.*aMember)>;
+                    if constexpr (std::is_floating_point_v<Value>) {
+                        if (std::isfinite(aClimate.*aMember))
+                            return;
+                        say(QStringLiteral("климатические данные"),
+                            QStringLiteral("«%1» (%2) не является числом (%3), принято %4. Проверьте климатические "
+                                           "данные проекта.")
+                                .arg(property.Attribute.PropNameValue, QString::fromUtf8(property.XmlName),
+                                    number(aClimate.*aMember), number(defaults.*aMember)));
+                        aClimate.*aMember = defaults.*aMember;
+                    }
+                },
+                property.Field);
+        }
     }
 
     void fillFloor(const TObmFloor& aSource)

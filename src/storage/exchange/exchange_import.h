@@ -9,7 +9,8 @@
 // What the file cannot give sensibly is left out and said in the protocol, one line per
 // element: a wall or an opening whose resistances or sizes are no finite numbers is not
 // taken, a room keeps 0 for such a value, a coat with such a conductivity is not taken,
-// and an external wall with a direction outside the eight gets none.
+// a climate value takes the record's default, and an external wall with a direction
+// outside the eight gets none. The ground level is a length like the others.
 
 #include <QByteArray>
 

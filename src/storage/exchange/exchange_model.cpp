@@ -6,11 +6,13 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <numeric>
 
 #include "geometry/shapes.h"
 #include "platform/atomic_save.h"
 #include "platform/errors.h"
+#include "platform/text_rules.h"
 #include "platform/xml.h"
 
 namespace {
@@ -31,9 +33,22 @@ QString nameOf(const pugi::xml_node& aNode)
     throw zorvan::Exception(QStringLiteral("файл обмена повреждён: %1. %2").arg(aWhat, kRedo));
 }
 
+// "-NaN" with blanks around, in any case.
+bool isMinusNan(const pugi::xml_attribute& aAttribute)
+{
+    return zorvan::TrimText(QString::fromUtf8(aAttribute.value())).compare(QLatin1String("-NAN"), Qt::CaseInsensitive)
+        == 0;
+}
+
 // An attribute converted to V; a text that is no V names the element and attribute.
 template <zorvan::xml::ReadableAttribute V> ReadResult<V> read(const pugi::xml_node& aNode, const char* aName)
 {
+    // The XML layer reads "-NaN" as 0, which would pass a missing value for a measured
+    // one; here it stays no number, so the import reports it with the other ones.
+    if constexpr (std::is_floating_point_v<V>) {
+        if (isMinusNan(aNode.attribute(aName)))
+            return std::numeric_limits<double>::quiet_NaN();
+    }
     try {
         return zorvan::xml::ReadAttribute<V>(aNode, aName);
     } catch (const zorvan::xml::ConversionError& error) {

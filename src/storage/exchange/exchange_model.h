@@ -93,7 +93,7 @@ class TObmBuilding {
 public:
     QString name;
     TOrientation Orientation = TOrientation::С;
-    int Ground = 0;
+    int Ground = 0; // mm
     TFullKlimData FullKlimData;
     int TipMestn = 0;
     int HeatFlow = 0;
