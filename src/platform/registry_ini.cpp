@@ -558,7 +558,7 @@ private:
     };
     static Signature SignatureOf(const QString& file)
     {
-        struct stat st {};
+        struct stat st { };
         if (::stat(QFile::encodeName(file).constData(), &st) != 0)
             return {};
         return {true, st.st_dev, st.st_ino, st.st_size, st.st_mtim.tv_sec * 1000000000LL + st.st_mtim.tv_nsec,
@@ -575,7 +575,8 @@ private:
     QString newCopyPath() const
     {
         if (!m_copyFolder) {
-            m_copyFolder = std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/zorvan-settings-XXXXXX"));
+            m_copyFolder
+                = std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/zorvan-settings-XXXXXX"));
             if (!m_copyFolder->isValid())
                 m_copyFolder = std::make_unique<QTemporaryDir>(
                     QFileInfo(m_userFile).absolutePath() + QStringLiteral("/.zorvan-settings-XXXXXX"));
@@ -711,8 +712,8 @@ private:
             QMetaObject::invokeMethod(
                 app,
                 [text] {
-                    UserInteraction().MessageBox(QStringLiteral("Zorvan"), text, MessageKind::Warning,
-                        {MessageAnswer::Ok});
+                    UserInteraction().MessageBox(
+                        QStringLiteral("Zorvan"), text, MessageKind::Warning, {MessageAnswer::Ok});
                 },
                 Qt::QueuedConnection);
         else

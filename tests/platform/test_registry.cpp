@@ -514,8 +514,8 @@ TEST_F(IniSettingsStoreTest, FullDiskKeepsTheFileAndTellsOnce)
     // Nothing refused lingers to be shown or written with a later change.
     EXPECT_FALSE(store->keyExists(kUser, "Software\\Kelmar\\Zorvan\\Grids"));
     EXPECT_TRUE(store->readValue(kUser, "Software\\Kelmar\\Zorvan\\Recent", "File1").has_value());
-    EXPECT_EQ(store->readValue(kUser, "Software\\Kelmar\\Zorvan\\Recent", "File0"),
-        Text("/home/user/Проекты/Дом 0.zorvan"));
+    EXPECT_EQ(
+        store->readValue(kUser, "Software\\Kelmar\\Zorvan\\Recent", "File0"), Text("/home/user/Проекты/Дом 0.zorvan"));
     EXPECT_EQ(MakeIniSettingsStore(file, {})->valueNames(kUser, "Software\\Kelmar\\Zorvan\\Recent").size(), 40);
     for (const QString& name : disk.Entries())
         EXPECT_TRUE(name == "registry.ini" || name == "filler") << name.toStdString();

@@ -7,12 +7,12 @@
 #include <QApplication>
 #include <QDir>
 #include <QHelpEvent>
-#include <QTextDocument>
-#include <QToolTip>
 #include <QImage>
 #include <QLabel>
 #include <QMessageBox>
+#include <QTextDocument>
 #include <QTextEdit>
+#include <QToolTip>
 #include <QTreeView>
 #include <gtest/gtest.h>
 
