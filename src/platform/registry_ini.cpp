@@ -20,14 +20,31 @@
 //
 // Each operation opens the file afresh, so changes made by another process show up
 // (QSettings caches the parsed file and reads it again only when it changed).
+//
+// QSettings never writes the file itself: its own save neither syncs the data to disk
+// nor notices a full disk in time, and has left the file empty with success reported.
+// A change is made on a private copy of the file, and the copy's bytes replace the file
+// through the one atomic-save helper. QSettings reads the file through a private copy as
+// well, made again whenever the file on disk is another one or has changed, so that its
+// cache can never serve what the file held before a replacement.
 
 #include "platform/registry.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QHash>
 #include <QSet>
 #include <QSettings>
+#include <QTemporaryDir>
 #include <QtDebug>
+
+#include <sys/stat.h>
+
+#include "platform/atomic_save.h"
+#include "platform/user_interaction.h"
 
 #include <algorithm>
 #include <climits>
@@ -372,6 +389,11 @@ public:
         , m_systemFiles(systemFiles)
     {
     }
+    ~IniSettingsStore() override
+    {
+        for (const Copy& copy : std::as_const(m_copies))
+            QFile::remove(copy.path);
+    }
 
     bool keyExists(RegScope scope, const QString& key) const override
     {
@@ -385,9 +407,7 @@ public:
         std::lock_guard lock(m_mutex);
         if (scope != RegScope::CurrentUser || m_userFile.isEmpty())
             return false;
-        QSettings s(m_userFile, QSettings::IniFormat);
-        noteDamage(s);
-        return CreateGroup(s, SplitKey(key)).has_value();
+        return change(m_userFile, [&](QSettings& s) { return CreateGroup(s, SplitKey(key)).has_value(); });
     }
 
     bool deleteKey(RegScope scope, const QString& key) override
@@ -395,9 +415,7 @@ public:
         std::lock_guard lock(m_mutex);
         if (scope != RegScope::CurrentUser || m_userFile.isEmpty())
             return false;
-        QSettings s(m_userFile, QSettings::IniFormat);
-        noteDamage(s);
-        return DeleteGroup(s, SplitKey(key));
+        return change(m_userFile, [&](QSettings& s) { return DeleteGroup(s, SplitKey(key)); });
     }
 
     std::optional<RegValue> readValue(RegScope scope, const QString& key, const QString& name) const override
@@ -417,10 +435,10 @@ public:
         std::lock_guard lock(m_mutex);
         if (scope != RegScope::CurrentUser || m_userFile.isEmpty())
             return false;
-        QSettings s(m_userFile, QSettings::IniFormat);
-        noteDamage(s);
-        const std::optional<QString> group = FindGroup(s, SplitKey(key));
-        return group && WriteEntry(s, *group, name, value);
+        return change(m_userFile, [&](QSettings& s) {
+            const std::optional<QString> group = FindGroup(s, SplitKey(key));
+            return group && WriteEntry(s, *group, name, value);
+        });
     }
 
     bool deleteValue(RegScope scope, const QString& key, const QString& name) override
@@ -428,10 +446,10 @@ public:
         std::lock_guard lock(m_mutex);
         if (scope != RegScope::CurrentUser || m_userFile.isEmpty())
             return false;
-        QSettings s(m_userFile, QSettings::IniFormat);
-        noteDamage(s);
-        const std::optional<QString> group = FindGroup(s, SplitKey(key));
-        return group && DeleteEntry(s, *group, name);
+        return change(m_userFile, [&](QSettings& s) {
+            const std::optional<QString> group = FindGroup(s, SplitKey(key));
+            return group && DeleteEntry(s, *group, name);
+        });
     }
 
     QStringList valueNames(RegScope scope, const QString& key) const override
@@ -460,7 +478,7 @@ public:
         QStringList names;
         QSet<QString> folded;
         for (const QString& file : m_systemFiles) {
-            QSettings s(file, QSettings::IniFormat);
+            QSettings s(readable(file), QSettings::IniFormat);
             const std::optional<QString> group = FindGroup(s, segments);
             if (!group)
                 continue;
@@ -482,9 +500,10 @@ public:
             file = m_systemFiles.isEmpty() ? QString() : m_systemFiles.first();
         if (file.isEmpty())
             return false;
-        QSettings s(file, QSettings::IniFormat);
-        const std::optional<QString> group = CreateGroup(s, SplitKey(key));
-        return group && WriteEntry(s, *group, name, value);
+        return change(file, [&](QSettings& s) {
+            const std::optional<QString> group = CreateGroup(s, SplitKey(key));
+            return group && WriteEntry(s, *group, name, value);
+        });
     }
 
 private:
@@ -496,13 +515,13 @@ private:
         if (scope == RegScope::CurrentUser) {
             if (m_userFile.isEmpty())
                 return absent;
-            QSettings s(m_userFile, QSettings::IniFormat);
+            QSettings s(readable(m_userFile), QSettings::IniFormat);
             noteDamage(s);
             const std::optional<QString> group = FindGroup(s, segments);
             return group ? read(s, *group) : absent;
         }
         for (const QString& file : m_systemFiles) {
-            QSettings s(file, QSettings::IniFormat);
+            QSettings s(readable(file), QSettings::IniFormat);
             if (const std::optional<QString> group = FindGroup(s, segments))
                 return read(s, *group);
         }
@@ -526,10 +545,189 @@ private:
                 "Settings file %s has lines that cannot be read and could not be copied", qUtf8Printable(m_userFile));
     }
 
+    // What tells one state of a file on disk from another: a replacement is a new file
+    // (another inode), an edit in place changes the size or the times.
+    struct Signature {
+        bool exists = false;
+        dev_t device = 0;
+        ino_t inode = 0;
+        off_t size = 0;
+        qint64 modified = 0;
+        qint64 changed = 0;
+        bool operator==(const Signature&) const = default;
+    };
+    static Signature SignatureOf(const QString& file)
+    {
+        struct stat st { };
+        if (::stat(QFile::encodeName(file).constData(), &st) != 0)
+            return {};
+        return {true, st.st_dev, st.st_ino, st.st_size, st.st_mtim.tv_sec * 1000000000LL + st.st_mtim.tv_nsec,
+            st.st_ctim.tv_sec * 1000000000LL + st.st_ctim.tv_nsec};
+    }
+
+    // A private copy of one state of a file, under a name never used before, so that
+    // QSettings parses it afresh.
+    struct Copy {
+        Signature signature;
+        QString path;
+    };
+
+    QString newCopyPath() const
+    {
+        if (!m_copyFolder) {
+            m_copyFolder
+                = std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/zorvan-settings-XXXXXX"));
+            if (!m_copyFolder->isValid())
+                m_copyFolder = std::make_unique<QTemporaryDir>(
+                    QFileInfo(m_userFile).absolutePath() + QStringLiteral("/.zorvan-settings-XXXXXX"));
+        }
+        if (!m_copyFolder->isValid())
+            return {};
+        return m_copyFolder->filePath(QString::number(++m_copyCount) + QStringLiteral(".ini"));
+    }
+
+    // The file's bytes as they are now; nothing when it cannot be read.
+    static std::optional<QByteArray> ReadAll(const QString& file, bool& exists)
+    {
+        QFile f(file);
+        exists = f.exists();
+        if (!exists)
+            return QByteArray();
+        if (!f.open(QIODevice::ReadOnly))
+            return std::nullopt;
+        return f.readAll();
+    }
+
+    // Copies the file's present state to a new private copy; empty when it cannot.
+    QString copyOf(const QString& file, QByteArray& bytes, bool& exists) const
+    {
+        const std::optional<QByteArray> read = ReadAll(file, exists);
+        const QString path = newCopyPath();
+        if (!read || path.isEmpty())
+            return {};
+        bytes = *read;
+        if (exists) {
+            QFile copy(path);
+            if (!copy.open(QIODevice::WriteOnly) || copy.write(bytes) != bytes.size() || !copy.flush())
+                return {};
+        }
+        return path;
+    }
+
+    // The path QSettings reads the file through: the private copy of its present state.
+    // When no copy can be made the file itself is read.
+    QString readable(const QString& file) const
+    {
+        const Signature now = SignatureOf(file);
+        auto it = m_copies.find(file);
+        if (it != m_copies.end() && it->signature == now)
+            return it->path;
+        QByteArray bytes;
+        bool exists = false;
+        const QString path = copyOf(file, bytes, exists);
+        if (path.isEmpty())
+            return file;
+        keepCopy(file, {now, path});
+        return path;
+    }
+
+    void keepCopy(const QString& file, const Copy& copy) const
+    {
+        auto it = m_copies.find(file);
+        if (it != m_copies.end()) {
+            if (it->path != copy.path)
+                QFile::remove(it->path);
+            *it = copy;
+        } else {
+            m_copies.insert(file, copy);
+        }
+    }
+
+    // Runs the change on a private copy of the file and replaces the file with the
+    // copy's bytes. False, with the file as it was, when the change is refused or the
+    // file cannot be written.
+    template <typename F> bool change(const QString& file, F edit)
+    {
+        QByteArray before;
+        bool existed = false;
+        const Signature signature = SignatureOf(file);
+        const QString path = copyOf(file, before, existed);
+        if (path.isEmpty()) {
+            qWarning("Settings file %s could not be read for a change", qUtf8Printable(file));
+            return false;
+        }
+        bool done = false;
+        {
+            QSettings s(path, QSettings::IniFormat);
+            if (file == m_userFile)
+                noteDamage(s);
+            // The edit syncs the copy and tells whether that worked (a damaged file's
+            // read error stays in the object's status, so the status cannot tell).
+            done = edit(s);
+        }
+        QByteArray after;
+        bool made = false;
+        if (done) {
+            const std::optional<QByteArray> read = ReadAll(path, made);
+            done = read.has_value();
+            if (done)
+                after = *read;
+        }
+        if (!done) {
+            QFile::remove(path);
+            return false;
+        }
+        if (existed && after == before) {
+            keepCopy(file, {signature, path});
+            return true;
+        }
+        try {
+            // QSettings made a missing folder of the file; so do we.
+            QDir().mkpath(QFileInfo(file).absolutePath());
+            SaveFileAtomically(file, after);
+        } catch (const SaveError& error) {
+            QFile::remove(path);
+            tellWriteFailure(file, error);
+            return false;
+        }
+        keepCopy(file, {SignatureOf(file), path});
+        return true;
+    }
+
+    // Once per run of the program: the settings are kept for this run only.
+    void tellWriteFailure(const QString& file, const SaveError& error)
+    {
+        qWarning("Settings file %s could not be written", qUtf8Printable(file));
+        if (m_failureTold)
+            return;
+        m_failureTold = true;
+        const QString text = QStringLiteral("Не удалось записать настройки программы в файл %1: %2.%3 "
+                                            "Изменённые настройки не будут сохранены до следующего запуска. "
+                                            "Освободите место на диске или проверьте права доступа к папке "
+                                            "настроек.")
+                                 .arg(QDir::toNativeSeparators(file), error.Reason(), error.KeptNote());
+        // A change of a setting can come in the middle of anything, a dialog included:
+        // the message waits for the event loop.
+        if (QCoreApplication* app = QCoreApplication::instance())
+            QMetaObject::invokeMethod(
+                app,
+                [text] {
+                    UserInteraction().MessageBox(
+                        QStringLiteral("Zorvan"), text, MessageKind::Warning, {MessageAnswer::Ok});
+                },
+                Qt::QueuedConnection);
+        else
+            UserInteraction().MessageBox(QStringLiteral("Zorvan"), text, MessageKind::Warning, {MessageAnswer::Ok});
+    }
+
     const QString m_userFile;
     const QStringList m_systemFiles;
     mutable std::mutex m_mutex;
     mutable bool m_damageNoted = false;
+    bool m_failureTold = false;
+    mutable std::unique_ptr<QTemporaryDir> m_copyFolder;
+    mutable int m_copyCount = 0;
+    mutable QHash<QString, Copy> m_copies;
 };
 
 } // namespace

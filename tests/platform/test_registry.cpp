@@ -1,3 +1,5 @@
+#include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -10,6 +12,9 @@
 #include <limits>
 
 #include "platform/registry.h"
+#include "platform/user_interaction.h"
+#include "support/scripted_dialogs.h"
+#include "support/small_disk.h"
 #include "support/temp_env.h"
 
 namespace zorvan {
@@ -464,32 +469,87 @@ TEST_F(IniSettingsStoreTest, HandWrittenKeysOutliveTheirLastEntry)
 
 TEST_F(IniSettingsStoreTest, RefusedWriteReportsFalseAndLeavesNoTrace)
 {
-    // A name at the length limit: the file can be read, but QSettings cannot place its
-    // lock or temporary file beside it, so every write fails (even for root).
+    // A name at the length limit, where no longer name fits beside it: the file is
+    // still written whole (its temporary copy has a short name of its own).
     const QString name = QString(NAME_MAX - 4, 'r');
     const QString file = path(name);
-    const QByteArray content = "[Key]\n.key=\nName=sz:old\n";
-    WriteFile(file, content);
+    WriteFile(file, "[Key]\n.key=\nName=sz:old\n");
     const auto store = MakeIniSettingsStore(file, {});
     ASSERT_EQ(store->readValue(kUser, "Key", "Name"), Text("old"));
+    EXPECT_TRUE(store->writeValue(kUser, "Key", "Name", Text("new")));
+    EXPECT_EQ(MakeIniSettingsStore(file, {})->readValue(kUser, "Key", "Name"), Text("new"));
 
-    EXPECT_FALSE(store->writeValue(kUser, "Key", "Name", Text("new")));
-    EXPECT_FALSE(store->writeValue(kUser, "Key", "Added", Text("new")));
-    EXPECT_FALSE(store->createKey(kUser, "Key\\Sub"));
-    EXPECT_FALSE(store->deleteValue(kUser, "Key", "Name"));
-    EXPECT_FALSE(store->deleteKey(kUser, "Key"));
-
-    // Nothing refused lingers to be shown or written later.
-    EXPECT_EQ(store->readValue(kUser, "Key", "Name"), Text("old"));
-    EXPECT_EQ(store->readValue(kUser, "Key", "Added"), std::nullopt);
-    EXPECT_FALSE(store->keyExists(kUser, "Key\\Sub"));
-    EXPECT_EQ(ReadFile(file), content);
-
+    // A refused change on a full disk: see FullDiskKeepsTheFileAndTellsOnce.
     // A file that cannot even be created.
     WriteFile(path("plain"), "not a folder");
     const auto blocked = MakeIniSettingsStore(path("plain/registry.ini"), {});
     EXPECT_FALSE(blocked->createKey(kUser, "Key"));
     EXPECT_FALSE(blocked->keyExists(kUser, "Key"));
+}
+
+// A nearly full disk: the change is refused, the file keeps every setting it had, and
+// the user is told once in the run, not at every refused value.
+TEST_F(IniSettingsStoreTest, FullDiskKeepsTheFileAndTellsOnce)
+{
+    test::SmallDisk disk;
+    if (!disk.Mounted())
+        GTEST_SKIP() << disk.Why().toStdString();
+    QCoreApplication::processEvents(); // what earlier tests left to tell
+    const auto ui = std::make_shared<ScriptedUserInteraction>();
+    SetUserInteraction(ui);
+    const QString file = disk.Path("registry.ini");
+    const auto store = MakeIniSettingsStore(file, {});
+    ASSERT_TRUE(store->createKey(kUser, "Software\\Kelmar\\Zorvan\\Recent"));
+    for (int i = 0; i < 40; ++i)
+        ASSERT_TRUE(store->writeValue(kUser, "Software\\Kelmar\\Zorvan\\Recent", QString("File%1").arg(i),
+            Text(QString("/home/user/Проекты/Дом %1.zorvan").arg(i))));
+    const QByteArray before = ReadFile(file);
+    ASSERT_GT(before.size(), 2000);
+    ASSERT_TRUE(disk.Fill());
+
+    EXPECT_FALSE(store->writeValue(kUser, "Software\\Kelmar\\Zorvan\\Recent", "File0", Text("/tmp/Новый.zorvan")));
+    EXPECT_FALSE(store->deleteValue(kUser, "Software\\Kelmar\\Zorvan\\Recent", "File1"));
+    EXPECT_FALSE(store->createKey(kUser, "Software\\Kelmar\\Zorvan\\Grids"));
+    EXPECT_EQ(ReadFile(file), before);
+    // Nothing refused lingers to be shown or written with a later change.
+    EXPECT_FALSE(store->keyExists(kUser, "Software\\Kelmar\\Zorvan\\Grids"));
+    EXPECT_TRUE(store->readValue(kUser, "Software\\Kelmar\\Zorvan\\Recent", "File1").has_value());
+    EXPECT_EQ(
+        store->readValue(kUser, "Software\\Kelmar\\Zorvan\\Recent", "File0"), Text("/home/user/Проекты/Дом 0.zorvan"));
+    EXPECT_EQ(MakeIniSettingsStore(file, {})->valueNames(kUser, "Software\\Kelmar\\Zorvan\\Recent").size(), 40);
+    for (const QString& name : disk.Entries())
+        EXPECT_TRUE(name == "registry.ini" || name == "filler") << name.toStdString();
+
+    QCoreApplication::processEvents();
+    ASSERT_EQ(ui->messages.size(), 1u);
+    EXPECT_TRUE(ui->messages[0].text.startsWith("Не удалось записать настройки программы в файл "))
+        << ui->messages[0].text.toStdString();
+    EXPECT_TRUE(ui->messages[0].text.contains("Прежний файл не изменён.")) << ui->messages[0].text.toStdString();
+    SetUserInteraction(std::make_shared<ScriptedUserInteraction>());
+}
+
+// A file replaced by another process between two reads is read anew, even when the
+// new one has the same size and time.
+TEST_F(IniSettingsStoreTest, AReplacedFileIsReadAnew)
+{
+    const QString file = path("registry.ini");
+    WriteFile(file, "[Key]\n.key=\nName=sz:aaa\n");
+    const auto store = MakeIniSettingsStore(file, {});
+    ASSERT_EQ(store->readValue(kUser, "Key", "Name"), Text("aaa"));
+    const QDateTime time = QFileInfo(file).lastModified();
+    WriteFile(path("other.ini"), "[Key]\n.key=\nName=sz:bbb\n");
+    QFile other(path("other.ini"));
+    ASSERT_TRUE(other.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(other.setFileTime(time, QFileDevice::FileModificationTime));
+    other.close();
+    ASSERT_TRUE(QFile::remove(file));
+    ASSERT_TRUE(QFile::rename(path("other.ini"), file));
+    EXPECT_EQ(store->readValue(kUser, "Key", "Name"), Text("bbb"));
+    // Its own writes, one after another in the same instant, are read back each time.
+    for (const QString value : {"ccc", "ddd", "eee"}) {
+        ASSERT_TRUE(store->writeValue(kUser, "Key", "Name", Text(value)));
+        EXPECT_EQ(store->readValue(kUser, "Key", "Name"), Text(value));
+    }
 }
 
 TEST_F(IniSettingsStoreTest, DamagedFileIsCopiedAsideBeforeItIsRewritten)

@@ -6,12 +6,17 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QHelpEvent>
 #include <QImage>
 #include <QLabel>
 #include <QMessageBox>
+#include <QTextDocument>
 #include <QTextEdit>
+#include <QToolTip>
 #include <QTreeView>
 #include <gtest/gtest.h>
+
+#include <functional>
 
 #include "model/elements.h"
 #include "model/project.h"
@@ -55,6 +60,35 @@ void collectShown(const QAbstractItemModel* aModel, const QModelIndex& aParent, 
     }
 }
 
+// Rests the mouse on every shown cell of every grid of a window, as a user would, and
+// collects the tool tips that appeared.
+QStringList hoverEveryCell(QWidget* aWindow)
+{
+    QStringList tips;
+    for (QAbstractItemView* view : aWindow->findChildren<QAbstractItemView*>()) {
+        if (!view->model() || !view->isVisible())
+            continue;
+        std::function<void(const QModelIndex&)> walk = [&](const QModelIndex& aParent) {
+            for (int r = 0; r < view->model()->rowCount(aParent); ++r)
+                for (int c = 0; c < view->model()->columnCount(aParent); ++c) {
+                    const QModelIndex index = view->model()->index(r, c, aParent);
+                    const QRect rect = view->visualRect(index);
+                    if (!rect.isEmpty() && view->viewport()->rect().contains(rect.center())) {
+                        QToolTip::hideText();
+                        QHelpEvent event(QEvent::ToolTip, rect.center(), view->viewport()->mapToGlobal(rect.center()));
+                        QApplication::sendEvent(view->viewport(), &event);
+                        if (QToolTip::isVisible())
+                            tips << QToolTip::text();
+                    }
+                    if (c == 0)
+                        walk(index);
+                }
+        };
+        walk({});
+    }
+    return tips;
+}
+
 QString shownIn(const QWidget* aWindow)
 {
     QStringList out;
@@ -82,9 +116,16 @@ protected:
         floorComment = QStringLiteral("&amp; этаж");
         wallName = QStringLiteral("Стена < 5 & <b>кирпич</b>");
         TDisplayTextDocument::SetResourceHook([this](int, const QUrl& aName) { asked << aName.toString(); });
+        // Every other document (tool tips, labels) asks here before it loads anything.
+        QTextDocument::setDefaultResourceProvider([this](const QUrl& aName) {
+            asked << aName.toString();
+            return QVariant(QByteArray());
+        });
     }
     void TearDown() override
     {
+        QToolTip::hideText();
+        QTextDocument::setDefaultResourceProvider({});
         TDisplayTextDocument::SetResourceHook({});
         IsolatedEnvironment::TearDown();
     }
@@ -170,6 +211,24 @@ TEST_F(MarkupNamesTest, NamesShowAsTypedAndLoadNothing)
     EXPECT_TRUE(lines.contains("Помещение: " + roomName + " № " + roomNumber)) << lines.toStdString();
     EXPECT_TRUE(lines.contains("---> Ограждение: " + wallName)) << lines.toStdString();
     EXPECT_TRUE(qobject_cast<TDisplayTextDocument*>(protocol->advmProtocol->document()));
+
+    // A hover over every grid of the main window and of the results shows the names as
+    // typed, and no tool tip reads the picture its name holds.
+    window->activateWindow();
+    QStringList tips = hoverEveryCell(window.get());
+    results->PageControl->setCurrentIndex(0);
+    tips << hoverEveryCell(results);
+    results->PageControl->setCurrentIndex(1);
+    tips << hoverEveryCell(results);
+    bool nameTip = false;
+    for (const QString& tip : tips) {
+        EXPECT_FALSE(tip.contains("<img")) << tip.toStdString();
+        QTextDocument read;
+        read.setHtml(tip);
+        nameTip = nameTip || read.toPlainText().contains(roomName) || tip.contains(roomName);
+    }
+    EXPECT_TRUE(nameTip) << tips.join("|").toStdString();
+    QToolTip::hideText();
 
     // Everything drawn once more, then: no document was asked for anything.
     window->grab();

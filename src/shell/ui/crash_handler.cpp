@@ -13,6 +13,7 @@
 
 #include "model/exception.h"
 #include "platform/errors.h"
+#include "platform/ui/plain_help_texts.h"
 #include "platform/user_interaction.h"
 
 namespace {
@@ -81,6 +82,7 @@ QString FailureText(const std::exception_ptr& aFailure)
 TZorvanApplication::TZorvanApplication(int& argc, char** argv)
     : QApplication(argc, argv)
 {
+    zorvan::InstallPlainHelpTexts(*this);
 }
 
 bool TZorvanApplication::notify(QObject* aReceiver, QEvent* aEvent)
