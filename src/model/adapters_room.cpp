@@ -541,7 +541,7 @@ double TZorvanKonstrIntf::nAdivRoОсновнойЧасти(std::shared_ptr<IZor
 
 bool TZorvanKonstrIntf::GetВнутрение()
 {
-    return FOgragKonstr->Внутрение();
+    return FOgragKonstr->ВнеОболочки();
 }
 
 void TZorvanKonstrIntf::SetNТехничПомещЛЛУ(double aValue)

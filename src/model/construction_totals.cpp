@@ -137,12 +137,16 @@ void TZorvan::РасчётРабочихПлощадейКонструкции(s
         konstr->ПлощадьТехничПомещЛЛУ = 0;
         konstr->ПлощадьПодвальнойЧасти = 0;
         konstr->ПлощадьЛКиЛЛУ = 0;
+        konstr->ТолькоВнутри = false;
     };
     const TAllOgragKonstr* catalogue = AllOgragKonstr();
     for (int i = 0; i < catalogue->Count(); ++i)
         startFromZero(catalogue->Items(i));
     // The walk meets every construction in use: the ones met, in order, each once.
     std::unordered_set<const TOgragKonstr*> used;
+    // Constructions met in the envelope, and those met only between heated rooms.
+    std::unordered_set<TOgragKonstr*> inEnvelope;
+    std::unordered_set<TOgragKonstr*> inside;
     const auto meet = [&startFromZero, &used, aВИспользовании](TOgragKonstr* konstr) {
         startFromZero(konstr);
         if (aВИспользовании && konstr && used.insert(konstr).second)
@@ -164,6 +168,16 @@ void TZorvan::РасчётРабочихПлощадейКонструкции(s
                     meet(opening->OgragKonstr());
                 if (!konstr || konstr->Внутрение())
                     continue;
+                // Partitions, inner doors and slabs between heated storeys separate
+                // heated rooms: no part of the envelope, nor are their openings.
+                if (!enclosure->ЧастьОболочки()) {
+                    inside.insert(konstr);
+                    for (TOgragdenie* opening : openings)
+                        if (TOgragKonstr* openingKonstr = opening->OgragKonstr())
+                            inside.insert(openingKonstr);
+                    continue;
+                }
+                inEnvelope.insert(konstr);
                 const double s = enclosure->RazmerA * enclosure->RazmerB;
                 konstr->ПлощадьРабочая += s;
                 double* part = partArea(*konstr, *room);
@@ -176,6 +190,7 @@ void TZorvan::РасчётРабочихПлощадейКонструкции(s
                     TOgragKonstr* openingKonstr = opening->OgragKonstr();
                     if (!openingKonstr)
                         continue;
+                    inEnvelope.insert(openingKonstr);
                     const double s1 = opening->RazmerA * opening->RazmerB;
                     openingKonstr->ПлощадьРабочая += s1;
                     konstr->ПлощадьРабочая -= s1;
@@ -191,6 +206,8 @@ void TZorvan::РасчётРабочихПлощадейКонструкции(s
             }
         }
     }
+    for (TOgragKonstr* konstr : inside)
+        konstr->ТолькоВнутри = !inEnvelope.contains(konstr);
 }
 
 void TZorvan::GetSogrPomEtaj()

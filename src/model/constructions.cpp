@@ -310,7 +310,7 @@ void TСортКонструкцииЛист::Заполнить(const std::vect
     const auto sameИмя
         = [](const TСортКонструкция& a, const TСортКонструкция& b) { return текстГруппы(a) == текстГруппы(b); };
     for (TOgragKonstr* konstr : aКонструкции) {
-        if (!konstr || konstr->Внутрение())
+        if (!konstr || konstr->ВнеОболочки())
             continue;
         const TСортКонструкция item = ЭлементКонструкции(*konstr);
         сгруппировать(m_листRo, item, sameRo);

@@ -65,7 +65,13 @@ public:
     TenOgrItog enOgrItog;
 
     TТипКонстр ТипКонструкции() const;
+    // Interior by its name ("ВНУТР"); the name alone, whatever the building does with it.
     bool Внутрение() const;
+    // Set by the last walk of the working areas: the construction was met only in
+    // enclosures between heated rooms, so it is no part of the thermal envelope.
+    bool ТолькоВнутри = false;
+    // Left out of the thermal envelope: interior by name, or met only inside.
+    bool ВнеОболочки() const { return Внутрение() || ТолькоВнутри; }
 
     void Assign(const TOgragKonstr& aSource);
     // A new adapter on every call; the construction keeps the newest.

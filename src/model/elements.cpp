@@ -3,6 +3,7 @@
 #include <QHash>
 
 #include <array>
+#include <cmath>
 
 #include "model/adapters.h"
 #include "model/constructions.h"
@@ -735,6 +736,30 @@ double TOgragdenie::GetAR()
     for (const TOgragdenie* opening : Проемы())
         area -= opening->RazmerA * opening->RazmerB;
     return konstr->Ro() > 0.001 ? area / konstr->Ro() : 0;
+}
+
+bool ОграждениеОболочки(bool aВнутренняяКонструкция, double aPopKoef, double aТемперПомещения)
+{
+    if (aВнутренняяКонструкция)
+        return false;
+    // The coefficient is kept in single precision; compare what was typed.
+    const double p = static_cast<float>(aPopKoef);
+    const bool температура = p < 0 || p > 1;
+    if (!температура)
+        return true;
+    constexpr double kОтапливаемое = 8;
+    return !(p > kОтапливаемое) && std::fabs(p - static_cast<float>(aТемперПомещения)) > 1e-6;
+}
+
+bool TOgragdenie::ЧастьОболочки()
+{
+    const TOgragKonstr* konstr = OgragKonstr();
+    if (!konstr)
+        return false;
+    const TPomeshenie* room = Pomeshenie;
+    for (const TOgragdenie* owner = OgragdenieOwner; !room && owner; owner = owner->OgragdenieOwner)
+        room = owner->Pomeshenie;
+    return ОграждениеОболочки(konstr->Внутрение(), PopKoef, room ? room->Temper : 0);
 }
 
 void TOgragdenie::ChildNodeRemoved()

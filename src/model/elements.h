@@ -327,6 +327,16 @@ private:
     std::shared_ptr<IПомещение> m_adapter;
 };
 
+// The one rule of the thermal envelope that the passports' sums share: an enclosure
+// belongs to it unless its construction is interior by name, or the space behind it is
+// a heated room (its coefficient is a temperature above 8 °C, the heated-room limit of
+// the floor sums) or has the room's own temperature (no difference to lose heat over).
+// External walls, roofs, attic floors, floors over cold basements and floors on the
+// ground have no heated room behind them and stay in, with or without a side.
+// aPopKoef is the enclosure's coefficient: from 0 to 1 a coefficient n, below 0 or
+// above 1 the temperature of the space behind.
+bool ОграждениеОболочки(bool aВнутренняяКонструкция, double aPopKoef, double aТемперПомещения);
+
 class TOgragdenie : public TZorvanBuildingElement {
 public:
     explicit TOgragdenie(TAllOgragKonstr* aAllOgragKonstr);
@@ -362,6 +372,9 @@ public:
     TOgragdenie* СоздатьПроем();
     void Assign(TOgragdenie& aSource);
     double GetAR();
+    // Part of the building's thermal envelope (see ОграждениеОболочки); openings
+    // belong to their enclosure's side.
+    bool ЧастьОболочки();
 
     void ChildNodeRemoved() override;
 

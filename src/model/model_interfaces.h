@@ -475,6 +475,8 @@ public:
     virtual double nAdivRoТехничПомещЛЛУ(std::shared_ptr<IZorvanAddToProtocol> aПротокол) = 0;
     virtual double nAdivRoПодвальнойЧасти(std::shared_ptr<IZorvanAddToProtocol> aПротокол) = 0;
     virtual double nAdivRoОсновнойЧасти(std::shared_ptr<IZorvanAddToProtocol> aПротокол) = 0;
+    // No part of the thermal envelope: interior by name, or met by the last walk of
+    // the working areas only between heated rooms.
     virtual bool GetВнутрение() = 0;
     virtual void SetNТехничПомещЛЛУ(double aValue) = 0;
     virtual void SetNПодвальнойЧасти(double aValue) = 0;

@@ -359,7 +359,7 @@ TZorvanEnData::TZorvanEnData()
     FСолнечРад = std::make_shared<TСолнечРадImpl>();
     FFields[slot(TValueIndex::enРазмещениеВЗастройке)]->SetString(QStringLiteral("Отдельно стоящее"));
     // The fifth letter is a Latin "a": the text is kept exactly as files and reports have it.
-    FFields[slot(TValueIndex::enКонструктивноеРешение)]->SetString(QStringLiteral("Каркaсное"));
+    FFields[slot(TValueIndex::enКонструктивноеРешение)]->SetString(QStringLiteral("Каркасное"));
 }
 
 int TZorvanEnData::DataTypeOf(TValueIndex aIndex)

@@ -296,7 +296,7 @@ public:
     };
 
     // 155 cells of their kinds, the filling date now, an empty solar record, and the
-    // site defaults "Отдельно стоящее" and "Каркaсное".
+    // site defaults "Отдельно стоящее" and "Каркасное" (all letters Cyrillic).
     TZorvanEnData();
 
     // The kind code a cell of that index is created with.

@@ -103,6 +103,9 @@ public:
     static double CalcКолПриточВоздЖил(double aAj, double aHet, int aMj, double aAобщ = 0);
     // The same worked out as a text with the rule that applies; empty without living area.
     static QString СтрокаРасчетКолПриточВоздЖил(double aAj, double aHet, int aMj, double aAобщ);
+    // True when the supply air of dwellings is 3 m³/h per m² of living area (less than
+    // 20 m² of total area per resident), not the larger of the two other rules.
+    static bool ВентиляцияПоПлощадиЖил(int aMj, double aAобщ);
     static double CalcСреднПлотнПритВозд(double aTot, PЯчейка aResultFieldValue = nullptr);
     static double CalcKratnVozdJil(double aLv, double aBv, double aVot, PЯчейка aResultFieldValue = nullptr);
     static double CalcKratnVozdObsh(double aLv, double aNv, double aGinf, double aNinf, double aPv, double aBv,
@@ -124,7 +127,20 @@ public:
     static double CalcУдельТеплХарЗдания(
         std::shared_ptr<IВсеКонструкции> aВсеКонструкции, double aVot, PПротокол aПротокол);
     static double CalcУдельТеплХарЗданияНорм(double aVot, double aГСОП, PПротокол aПротокол);
+    // 17 W/m² up to 20 m² per person, 10 W/m² from 45 m², linear between.
     static double CalcБытовТепов1м2Жил(double aЗасКв);
+    // The same as the text printed in the note, with the rule that applies.
+    static QString СтрокаБытовТепов1м2Жил(double aЗасКв);
+    // The normative resistance to heat transfer of an envelope construction, m²·°C/W,
+    // by its kind read from its name or passport category ("стен наружных",
+    // "покрытий", ...), the passport's degree-days and building type: a·ГСОП + b of the
+    // norm's table (walls; roofs and slabs over passages; attic floors and slabs over
+    // basements and undergrounds; windows, balcony doors and glazed walls; skylights),
+    // for entrance doors 0.6 of the sanitary requirement of the walls with the inside
+    // temperature aTв and the coldest five-day temperature aTн. 0 for a kind without a
+    // norm (floors on the ground, unknown names).
+    static double НормСопротивленияТеплопередаче(
+        const QString& aВид, double aГСОП, const QString& aТипЗдания, double aTв, double aTн);
     static double CalcБытовТепов1м2Общ(double aТепловОднЧел, double aРасчКолЛюдей, double aВремяПрибывЛюдей,
         double aЗаполнПомещЛюдьми, double aУстанМощОсвещ, double aПродолжРабОсвещ, double aУстанМощОргТех,
         double aПродолжРабОргТех, double aДоляОдновремРабИсточТепл, double aПлощадь, PПротокол aПротокол,
@@ -160,6 +176,11 @@ public:
         std::shared_ptr<IДанЭнергоПаспорта> aНовыеДанныеЭнергоПаспорта);
     static void GetПротокол(
         std::shared_ptr<IДанЭнергоПаспорта> aДанныеЭнергоПаспорта, PПротокол aZorvanProtocolStrategy);
+
+    // The height of a building section for its pressure differences and the note: its
+    // own when given, else the building's height to the top of the exhaust shaft (the
+    // rooms' heat losses take the same).
+    static double ВысотаСекции(IСекцияЗдания& aСекция, double aВысотаДоВытяжнойШахты);
 
     // A protocol line shown in red: a value that could not be computed from the inputs.
     static QString КраснаяСтрока(const QString& aText);

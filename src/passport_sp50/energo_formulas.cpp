@@ -5,6 +5,7 @@
 #include <limits>
 #include <stdexcept>
 
+#include "layers/enclosure_heat_calc.h"
 #include "passport_sp50/energo_calc.h"
 #include "passport_sp50/passport_catalogues.h"
 #include "platform/numeric.h"
@@ -60,6 +61,12 @@ bool естьКонструкции(const std::shared_ptr<IВсеКонстру�
 QString TZorvanEnergoCalc::КраснаяСтрока(const QString& aText)
 {
     return QStringLiteral("<FONT color=\"#FF0000\">") + aText + QStringLiteral("</FONT>");
+}
+
+double TZorvanEnergoCalc::ВысотаСекции(IСекцияЗдания& aСекция, double aВысотаДоВытяжнойШахты)
+{
+    const double own = aСекция.GetВысота();
+    return own >= 0.1 ? own : aВысотаДоВытяжнойШахты;
 }
 
 // ---- Air exchange and infiltration ---------------------------------------------------------------
@@ -144,6 +151,11 @@ double TZorvanEnergoCalc::CalcКолПриточВоздЖил(double aAj, doubl
     if (ПлотноеЗаселение(aMj, aAобщ))
         return 3 * aAj;
     return std::max(30.0 * aMj, 0.35 * aHet * aAj);
+}
+
+bool TZorvanEnergoCalc::ВентиляцияПоПлощадиЖил(int aMj, double aAобщ)
+{
+    return ПлотноеЗаселение(aMj, aAобщ);
 }
 
 QString TZorvanEnergoCalc::СтрокаРасчетКолПриточВоздЖил(double aAj, double aHet, int aMj, double aAобщ)
@@ -347,7 +359,77 @@ double TZorvanEnergoCalc::CalcУдельТеплХарЗданияНорм(doubl
 
 double TZorvanEnergoCalc::CalcБытовТепов1м2Жил(double aЗасКв)
 {
+    // The norm gives the two ends and the line between them; beyond them the end holds
+    // (a line carried on would give more than 17 W/m² in crowded flats).
+    if (!(aЗасКв > 20))
+        return 17;
+    if (!(aЗасКв < 45))
+        return 10;
     return 17 - 0.28 * (aЗасКв - 20);
+}
+
+QString TZorvanEnergoCalc::СтрокаБытовТепов1м2Жил(double aЗасКв)
+{
+    const QString заселенность = zorvan::FormatFloat(QStringLiteral("0.##"), aЗасКв);
+    if (!(aЗасКв > 20)) {
+        return Format(QStringLiteral("Расчетная заселенность %s м2 на человека не больше 20 м2: qбыт = 17 Вт/м2"),
+            {заселенность});
+    }
+    if (!(aЗасКв < 45)) {
+        return Format(QStringLiteral("Расчетная заселенность %s м2 на человека не меньше 45 м2: qбыт = 10 Вт/м2"),
+            {заселенность});
+    }
+    return Format(QStringLiteral("17 + (10 - 17) / (45 - 20) * (%s - 20) = %4.1f Вт/м2"),
+        {заселенность, CalcБытовТепов1м2Жил(aЗасКв)});
+}
+
+namespace {
+
+// Residential buildings and those the norm groups with them (hospitals, boarding
+// homes, pre-school institutions) take the first row of the table of resistances.
+bool группаЖилых(const QString& aТипЗдания)
+{
+    const TТипЗданияЛист types;
+    const int index = IndexOfCatalogueItem(types, aТипЗдания);
+    return index == 0 || index == 1 || index == 3 || index == 4;
+}
+
+} // namespace
+
+double TZorvanEnergoCalc::НормСопротивленияТеплопередаче(
+    const QString& aВид, double aГСОП, const QString& aТипЗдания, double aTв, double aTн)
+{
+    // Columns of the table: walls; roofs and slabs over passages; attic floors and
+    // slabs over basements and undergrounds; windows; skylights.
+    enum { кСтены = 0, кПокрытия = 1, кПерекрытия = 2, кОкна = 3, кФонари = 4, кДвери = -1, кНет = -2 };
+    const auto has = [&aВид](std::initializer_list<const char*> aSubs) { return zorvan::ContainsAnyText(aВид, aSubs); };
+    int column = кНет;
+    if (has({"ПРОЕЗД", "ЭРКЕР"}))
+        column = кПокрытия;
+    else if (has({"ФОНАР", "ЗЕНИТ"}))
+        column = кФонари;
+    else if (has({"ДВЕР", "ВОРОТ"}) && !has({"БАЛКОН"}))
+        column = кДвери;
+    else if (has({"ОКН", "ОКОН", "ОСТЕК", "ВИТРАЖ", "БАЛКОН"}))
+        column = кОкна;
+    else if (has({"ПОКР", "КРОВ"}))
+        column = кПокрытия;
+    else if (has({"ПЕРЕК", "ЧЕРД", "ПОДПОЛ", "ПОДВАЛ"}))
+        column = кПерекрытия;
+    else if (has({"СТЕН"}))
+        column = кСтены;
+    const bool жилое = группаЖилых(aТипЗдания);
+    if (column == кДвери) {
+        // 0.6 of n·(tв − tн)/(Δtн·αв) of the walls, n = 1, αв = 8.7.
+        const double перепад = жилое ? 4 : 4.5;
+        return std::max(0.0, 0.6 * (aTв - aTн) / (перепад * 8.7));
+    }
+    if (column == кНет)
+        return 0;
+    TТеплоРасчетОграждения расчет(nullptr, nullptr);
+    return расчет.GetТермиСопротТребЭнергоЭф(aГСОП, 1,
+        TТеплоРасчетОграждения::ИндексТипаЗдания(жилое ? QStringLiteral("Жилое") : QStringLiteral("Общественное")),
+        column);
 }
 
 double TZorvanEnergoCalc::CalcБытовТепов1м2Общ(double aТепловОднЧел, double aРасчКолЛюдей, double aВремяПрибывЛюдей,

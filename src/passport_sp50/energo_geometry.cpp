@@ -573,7 +573,10 @@ double TZorvanEnergoCalc::CalcПлощадьОгражденийЗдания(PП
             double roomSum = 0;
             for (int i = 0; i < room.ограждений; ++i) {
                 const TОграждениеПрогона& enclosure = floor.ограждения[static_cast<size_t>(room.первоеОграждение + i)];
-                if (!enclosure.наружное)
+                // The envelope the heat-protection sum takes: external walls with their
+                // openings, roofs, attic floors, floors over cold spaces and on the
+                // ground; not what separates heated rooms.
+                if (!enclosure.оболочка)
                     continue;
                 const double a = enclosure.a;
                 const double b = enclosure.b;

@@ -110,7 +110,7 @@ bool TZorvanEnergoCalc::CalcЭнергоПаспорт(std::shared_ptr<IДанЭ
             if (!s)
                 continue;
             const int n = s->GetНомер();
-            const double h = s->GetВысота();
+            const double h = ВысотаСекции(*s, c.D(V::enВысотаДоВытяжнойШахты));
             s->SetСреднТемпЛЛУПом(CalcСреднТемпЛЛУ(aПроект, n, расчет));
             s->SetСреднТемпОбщПом(CalcСреднТемпОбщ(aПроект, n, расчет));
             s->SetСреднТемпЛестнКлетки(CalcСреднТемпЖилвЛК(aПроект, n, расчет));
@@ -197,6 +197,16 @@ bool TZorvanEnergoCalc::CalcЭнергоПаспорт(std::shared_ptr<IДанЭ
             {nv}));
     }
     c.SetD(V::enКолЧасовУчетИнф, CalcNinf(nv));
+    // The normative resistance of every row of the summaries, from this passport's
+    // degree-days and the row's kind.
+    for (const auto& list : {aДанные->GetВсеКонстрСортПоRo(), aДанные->GetВсеКонстрСортПоИмени()}) {
+        for (int i = 0; list && i < list->GetКоличество(); ++i) {
+            if (const std::shared_ptr<IМодифКонструция> item = list->GetЭлемент(i)) {
+                item->SetRoНормир(НормСопротивленияТеплопередаче(
+                    item->GetНаименование(), gsop, c.S(V::enТипЗдания), tv, c.D(V::enСредняяТемпХолодПятиДневки)));
+            }
+        }
+    }
 
     // 13.–17.
     CalcСреднПлотнПритВозд(c.D(V::enСредняяТемпОтопитПериода), c(V::enСреднПлотнПриточнВоздуха));

@@ -280,14 +280,14 @@ private:
                 continue;
             const size_t index = aЭтаж.ограждения.size();
             aЭтаж.ограждения.emplace_back();
-            модель = Ограждение(*enclosure, aЭтаж.ограждения[index]) && модель;
+            модель = Ограждение(*enclosure, aЭтаж.ограждения[index], r.temper) && модель;
             TОграждениеПрогона& e = aЭтаж.ограждения[index];
             e.первыйПроем = static_cast<int>(aЭтаж.проемы.size());
             for (int k = 0, openings = enclosure->GetКоличествоПроемов(); k < openings; ++k) {
                 const std::shared_ptr<IОграждение> opening = enclosure->GetПроем(k);
                 if (!opening)
                     continue;
-                модель = Ограждение(*opening, aЭтаж.проемы.emplace_back()) && модель;
+                модель = Ограждение(*opening, aЭтаж.проемы.emplace_back(), r.temper) && модель;
             }
             aЭтаж.ограждения[index].проемов = static_cast<int>(aЭтаж.проемы.size()) - e.первыйПроем;
         }
@@ -326,11 +326,12 @@ private:
         return fСтороны.insert(aSide, &fТаблица.тексты.emplace_back(aSide)).value();
     }
 
-    bool Ограждение(IОграждение& aОграждение, TОграждениеПрогона& aЗапись)
+    bool Ограждение(IОграждение& aОграждение, TОграждениеПрогона& aЗапись, double aТемперПомещения)
     {
         TOgragdenie* model = объектМодели<TOgragdenie>(aОграждение);
         QString orientation;
         if (model) {
+            aЗапись.оболочка = model->ЧастьОболочки();
             if (TOgragKonstr* konstr = model->OgragKonstr()) {
                 std::unique_ptr<TКонструкцияПрогона>& known = fИзвестные[konstr];
                 if (!known)
@@ -349,6 +350,9 @@ private:
             aЗапись.a = aОграждение.GetRazmerA();
             aЗапись.b = aОграждение.GetRazmerB();
             orientation = aОграждение.GetOrintir();
+            aЗапись.оболочка = aЗапись.konstr
+                && ОграждениеОболочки(zorvan::ContainsText(aЗапись.konstr->name, QStringLiteral("ВНУТР")),
+                    aОграждение.GetPopKoef(), aТемперПомещения);
         }
         aЗапись.сОриентацией = !zorvan::TrimText(orientation).isEmpty();
         aЗапись.наружное = aЗапись.konstr && (aЗапись.konstr->наружная || aЗапись.сОриентацией);

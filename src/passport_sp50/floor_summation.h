@@ -49,6 +49,7 @@ struct TОграждениеПрогона {
     double b = 0;
     bool исключено = false; // left out of the sums (Check)
     bool наружное = false; // IsНаружное
+    bool оболочка = false; // part of the thermal envelope (ОграждениеОболочки)
     bool сОриентацией = false; // the orientation is not blank
     // The orientation in upper case, for a window construction: one text per side in
     // the table, so equal sides are equal pointers.

@@ -2,6 +2,7 @@
 
 #include <any>
 #include <cmath>
+#include <vector>
 
 #include "model/adapters.h"
 #include "model/elements.h"
@@ -171,14 +172,45 @@ void TЭнергоПаспортаСП50::ЗапуститьМастер(std::sh
 
     const double height = aДанные->GetFieldValue(V::enВысотаТиповогоЭтажа)->AsDouble();
     if (height != h0 && aПроект) {
+        // The typical storey height is a value of the passport; giving it to the floors
+        // changes the building, which only the user may decide: the floors that would
+        // change are listed and the user asked. "Нет" leaves the building as it is.
+        std::vector<TEtaj*> changing;
+        QString list;
         for (int i = 0; i < aПроект->GetКоличествоЭтажей(); ++i) {
             const std::shared_ptr<IЭтаж> floor = aПроект->GetЭтаж(i);
             const std::any object = floor ? floor->GetОбъект() : std::any();
-            if (TEtaj* const* etaj = std::any_cast<TEtaj*>(&object); etaj && *etaj)
-                (*etaj)->Height = height;
+            TEtaj* const* etaj = std::any_cast<TEtaj*>(&object);
+            if (!etaj || !*etaj || (*etaj)->Height == height)
+                continue;
+            changing.push_back(*etaj);
+            list += Format(QStringLiteral("\nЭтаж %s: %s м → %s м"),
+                {floor->GetНомерЭтажа(), FormatFloat(QStringLiteral("0.##"), (*etaj)->Height),
+                    FormatFloat(QStringLiteral("0.##"), height)});
+        }
+        bool write = false;
+        if (!changing.empty()) {
+            const QString text
+                = Format(QStringLiteral("Высота типового этажа в мастере %s м отличается от высоты "
+                                        "этажей здания. Записать её в этажи?\n%s\n\n«Да» — высота "
+                                        "этажей и объёмы помещений будут изменены; «Нет» — паспорт будет "
+                                        "рассчитан по зданию без изменений."),
+                    {FormatFloat(QStringLiteral("0.##"), height), list});
+            write = UserInteraction().MessageBox(QStringLiteral("Мастер энергопаспорта"), text, MessageKind::Question,
+                        {MessageAnswer::Yes, MessageAnswer::No})
+                == MessageAnswer::Yes;
         }
         const auto misc = protocol->GetZorvanAddToProtocol(TТипПротоколаНаимование::TТип::тпрРазное);
-        misc->AddToProtocol(QStringLiteral("\r\n!!! Изменилась высота типового этажа, пересчет объёмов помещений."));
+        if (write) {
+            for (TEtaj* etaj : changing)
+                etaj->Height = height;
+            misc->AddToProtocol(
+                QStringLiteral("\r\n!!! Изменилась высота типового этажа, пересчет объёмов помещений."));
+        } else {
+            misc->AddToProtocol(QStringLiteral("\r\n!!! Высота типового этажа не записана в этажи здания, объёмы "
+                                               "помещений по высотам этажей здания."));
+        }
+        // The volumes follow the building's floors, changed or not.
         aДанные->GetFieldValue(V::enОтаплОбъемЗдания)->SetDouble(TZorvanEnergoCalc::CalcОтаплОбъемаЗдан(aПроект, misc));
         aДанные->GetFieldValue(V::enОтаплОбъемЖилойЧасти)
             ->SetDouble(TZorvanEnergoCalc::CalcОбъёмЖилыхПомещ(aПроект, misc));

@@ -12,6 +12,7 @@
 
 #include "model/exception.h"
 #include "model/paths.h"
+#include "passport_sp50/energo_calc.h"
 #include "platform/folders.h"
 #include "platform/text_format.h"
 #include "platform/text_rules.h"
@@ -211,6 +212,21 @@ const char16_t* const kDeclaredNames[] = {
     u"СтрокаКоэфПолезИспользТеплопоступ",
 };
 
+// The envelope areas by kind that appendix D prints, each the sum of the rows of that
+// kind of the table of resistances (the construction summaries): the same set of
+// constructions as the heat-protection sum and the note, not the floor sums' own
+// tests of names and comments.
+const struct {
+    const char16_t* name;
+    const char16_t* kind; // the summaries' name of the kind
+} kEnvelopeAreas[] = {
+    {u"ПлощОболочкиВитражей", u"витражей"},
+    {u"ПлощОболочкиПокрытий", u"покрытий"},
+    {u"ПлощОболочкиЧердПерекрытий", u"перекрытий"},
+    {u"ПлощОболочкиПерекрНадТехПодпольями", u"перекрытий над техническими подпольями"},
+    {u"ПлощОболочкиПерекрНадПроездами", u"перекрытий над проездами или под эркерами"},
+};
+
 // The record's cells "frxPZ" may give: 0 to 140.
 constexpr int kReportedValues = 141;
 
@@ -224,6 +240,13 @@ bool IsСтрока(const QString& aName)
 QString Fmt(const QString& aPattern, std::initializer_list<zorvan::FormatArg> aArgs)
 {
     return zorvan::Format(aPattern, aArgs);
+}
+
+// A number put into a composed formula as the value the calculation used: up to three
+// decimals, none trailing ("-2,6", "119,03", "20"), never rounded to a whole number.
+QString N(double aValue)
+{
+    return zorvan::FormatFloat(u"0.###"_s, aValue);
 }
 
 // Appends a term after " + " when the text is not empty.
@@ -284,7 +307,7 @@ struct TSection {
     double dpОкнаОбщ = 0, dpДвериОбщ = 0, dpОкнаЛЛУ = 0, dpДвериЛЛУ = 0, dpОкнаЛК = 0, dpДвериЛК = 0;
 };
 
-std::vector<TSection> ReadSections(IДанЭнергоПаспорта& aRecord)
+std::vector<TSection> ReadSections(IДанЭнергоПаспорта& aRecord, double aВысотаДоВытяжнойШахты)
 {
     std::vector<TSection> result;
     const std::shared_ptr<IСекцияЗданияЛист> list = aRecord.GetСекцияЗданияЛист();
@@ -298,7 +321,7 @@ std::vector<TSection> ReadSections(IДанЭнергоПаспорта& aRecord)
             continue;
         TSection x;
         x.номер = s->GetНомер();
-        x.высота = s->GetВысота();
+        x.высота = TZorvanEnergoCalc::ВысотаСекции(*s, aВысотаДоВытяжнойШахты);
         x.примечание = s->GetПримечание();
         x.окнаОбщ = s->GetПлощадьОконОбщ();
         x.двериОбщ = s->GetПлощадьДверейОбщ();
@@ -345,7 +368,12 @@ std::vector<TKonstrRow> ReadConstructions(const std::shared_ptr<IВсеКонс�
     result.reserve(static_cast<std::size_t>(std::max(count, 0)));
     for (int i = 0; i < count; ++i) {
         TKonstrRow row;
-        if (const std::shared_ptr<IКонструкция> k = aAll->GetКонструкция(i)) {
+        const std::shared_ptr<IКонструкция> k = aAll->GetКонструкция(i);
+        // Partitions and inner doors are no rows of the envelope: the sum n·A/R leaves
+        // them out, so does its table.
+        if (k && k->GetВнутрение())
+            continue;
+        if (k) {
             row.name = k->GetName();
             row.ro = k->GetRo();
             row.roНормир = k->GetRoНормир();
@@ -484,23 +512,23 @@ QString СтрокаТеплозащита(const TRecordValues& r, const std::ve
     QString main, lobby, basement;
     for (const TKonstrRow& k : aRows) {
         if (k.площОсновн > 0.01)
-            AddTerm(main, Fmt(u"%4.1f/%4.2f"_s, {k.площОсновн, k.ro}));
+            AddTerm(main, N(k.площОсновн) + u"/"_s + N(k.ro));
         if (k.площЛЛУ > 0.01)
-            AddTerm(lobby, Fmt(u"%4.1f/%4.2f"_s, {k.площЛЛУ, k.ro}));
+            AddTerm(lobby, N(k.площЛЛУ) + u"/"_s + N(k.ro));
         if (k.площПодвал > 0.01)
-            AddTerm(basement, Fmt(u"%4.1f/%4.2f"_s, {k.площПодвал, k.ro}));
+            AddTerm(basement, N(k.площПодвал) + u"/"_s + N(k.ro));
     }
-    const double v = r.D(V::enОтаплОбъемЗдания);
+    const QString v = N(r.D(V::enОтаплОбъемЗдания));
     const double kob = r.D(V::enУделТеплозащХарактЗдания);
     if (kПодвал > 0.01 && !basement.isEmpty() && kЛЛУ > 0.01 && !lobby.isEmpty())
-        return Fmt(u"1 / %4.1f * ((%s) + %4.3f * (%s) + %4.3f * (%s)) = %4.3f"_s,
-            {v, main, kПодвал, basement, kЛЛУ, lobby, kob});
+        return Fmt(
+            u"1 / %s * ((%s) + %4.3f * (%s) + %4.3f * (%s)) = %4.3f"_s, {v, main, kПодвал, basement, kЛЛУ, lobby, kob});
     if (!basement.isEmpty() && (kЛЛУ < 0.01 || lobby.isEmpty()))
-        return Fmt(u"1 / %4.1f * ((%s) + %4.3f * (%s)) = %4.3f"_s, {v, main, kПодвал, basement, kob});
+        return Fmt(u"1 / %s * ((%s) + %4.3f * (%s)) = %4.3f"_s, {v, main, kПодвал, basement, kob});
     if (basement.isEmpty() && kЛЛУ > 0.01 && !lobby.isEmpty())
-        return Fmt(u"1 / %4.1f * ((%s) + %4.3f * (%s)) = %4.3f"_s, {v, main, kЛЛУ, lobby, kob});
+        return Fmt(u"1 / %s * ((%s) + %4.3f * (%s)) = %4.3f"_s, {v, main, kЛЛУ, lobby, kob});
     if (basement.isEmpty() && lobby.isEmpty())
-        return Fmt(u"1 / %4.1f * (%s) = %4.3f"_s, {v, main, kob});
+        return Fmt(u"1 / %s * (%s) = %4.3f"_s, {v, main, kob});
     return {};
 }
 
@@ -553,21 +581,21 @@ void ComposeTexts(const TRecordValues& r, IДанЭнергоПаспорта& a
     put(u"СтрокаРасчетСреднКратнЖил",
         r.D(V::enСреднКратнВоздухообменаЖил) <= 0.001
             ? u"Нет жилых помещений, расчёт не выполнялся."_s
-            : Fmt(u"%4.0f / (%4.2f * %4.0f)  = %4.4f ч-1"_s,
-                {r.D(V::enКолПриточВоздЖил), sniz, v, r.D(V::enСреднКратнВоздухообменаЖил)}));
+            : Fmt(u"%s / (%s * %s)  = %4.4f ч-1"_s,
+                {N(r.D(V::enКолПриточВоздЖил)), N(sniz), N(v), r.D(V::enСреднКратнВоздухообменаЖил)}));
     {
+        // The rule the calculation applied, with its own numbers: 3 m³/h per m² of living
+        // area in crowded flats, else the larger of 30 per resident and 0.35 exchanges.
         const double area = r.D(V::enПлощПолаЖилПомещ);
-        const double h = r.D(V::enВысотаТиповогоЭтажа);
         const int people = r.I(V::enРасчКолЖителей);
+        const double total = r.D(V::enСуммаПлощЭтажЗдания);
         put(u"СтрокаРасчетКолПриточВоздЖил",
-            area <= 0 ? QString()
-                      : Fmt(u"Lвент1 = 30 * %d = %d м3/ч \rLвент2 = 0,35 * %4.2f * %4.2f = %4.0f м3/ч "_s,
-                          {people, 30LL * people, h, area, 0.35 * h * area}));
+            TZorvanEnergoCalc::СтрокаРасчетКолПриточВоздЖил(area, r.D(V::enВысотаТиповогоЭтажа), people, total));
+        put(u"СтрокаБольЗначКолПриточВоздЖил",
+            r.D(V::enКолПриточВоздЖил) > 0.001 && !TZorvanEnergoCalc::ВентиляцияПоПлощадиЖил(people, total)
+                ? Fmt(u"Большее значение (%4.0f) используем в расчёте."_s, {r.D(V::enКолПриточВоздЖил)})
+                : QString());
     }
-    put(u"СтрокаБольЗначКолПриточВоздЖил",
-        r.D(V::enКолПриточВоздЖил) > 0.001
-            ? Fmt(u"Большее значение (%4.0f) используем в расчёте."_s, {r.D(V::enКолПриточВоздЖил)})
-            : QString());
     put(u"СтрокаСредняяКратВоздухОбщПомещ",
         r.D(V::enСреднКратнВоздухообменаОбщ) <= 0.1
             ? u"нет данных для расчёта"_s
@@ -591,18 +619,31 @@ void ComposeTexts(const TRecordValues& r, IДанЭнергоПаспорта& a
         СтрокаКоличествоВоздуха(aSections, &TSection::окнаЛК, &TSection::проницОкнаЛК, &TSection::dpОкнаЛК,
             &TSection::двериЛК, &TSection::проницДвериЛК, &TSection::dpДвериЛК, r.D(V::enКолИнфВоздЖилЛК),
             u"нет данных по проемам ЛК жилой части или не указана воздухопроницаемость конструкций"_s));
-    put(u"СтрокаУдельнХарактерБытовыхТепловыделений",
-        r.D(V::enУделХарактБытТепловыд) <= 0.01
-            ? u"Нет бытовых тепловыделений"_s
-            : Fmt(u"%4.1f * %4.0f / %4.0f * (%4.0f - (%4.0f)) = %4.3f Вт/(м3С)"_s,
-                {r.D(V::enВеличБытТеплВыд1м2), r.D(V::enПлощПолаЖилПомещ), v, r.D(V::enВнутрТемпература),
-                    r.D(V::enСредняяТемпОтопитПериода), r.D(V::enУделХарактБытТепловыд)}));
-    put(u"СтрокаВеличБытТеплВыд1м2",
-        Fmt(u"17 + (10 - 17) / (45 - 20) * (%4.1f - 20) = %4.1f Вт/(м3С)"_s,
-            {r.D(V::enРасчЗаселКвартир), r.D(V::enВеличБытТеплВыд1м2)}));
+    {
+        // kбыт = qбыт · A / (Vот · (tв − tот)), with the area the calculation took: the
+        // living area when larger than the public one, else the public one.
+        const double aЖ = r.D(V::enПлощПолаЖилПомещ);
+        const double aР = r.D(V::enПлощПолаОбщПомещ);
+        put(u"СтрокаУдельнХарактерБытовыхТепловыделений",
+            r.D(V::enУделХарактБытТепловыд) <= 0.01
+                ? u"Нет бытовых тепловыделений"_s
+                : Fmt(u"%s * %s / (%s * (%s - (%s))) = %4.3f Вт/(м3С)"_s,
+                    {N(r.D(V::enВеличБытТеплВыд1м2)), N(aЖ > aР ? aЖ : aР), N(v), N(r.I(V::enВнутрТемпература)),
+                        N(r.D(V::enСредняяТемпОтопитПериода)), r.D(V::enУделХарактБытТепловыд)}));
+    }
+    {
+        // The residential rule with the occupancy, or the public buildings' formula the
+        // calculation kept with the value.
+        const QString тип = r.S(V::enТипЗдания);
+        const bool жилые = zorvan::ContainsText(тип, u"Жилые малоэтажные, одноквартирные"_s)
+            || zorvan::ContainsText(тип, u"Жилые многоквартирные, гостиницы, общежития"_s);
+        put(u"СтрокаВеличБытТеплВыд1м2",
+            жилые ? TZorvanEnergoCalc::СтрокаБытовТепов1м2Жил(r.D(V::enРасчЗаселКвартир))
+                  : r.Formula(V::enВеличБытТеплВыд1м2));
+    }
     put(u"СтрокаУделХарактТеплСолнРадиации",
-        Fmt(u"(11,6 * %4.0f) / (%4.0f * %4.0f) = %4.3f Вт/(м3С)"_s,
-            {r.D(V::enТеплопСолнцРад), v, r.D(V::enГСОП), r.D(V::enУделХарактТеплопостСолнРад)}));
+        Fmt(u"(11,6 * %s) / (%s * %s) = %4.3f Вт/(м3С)"_s,
+            {N(r.D(V::enТеплопСолнцРад)), N(v), N(r.D(V::enГСОП)), r.D(V::enУделХарактТеплопостСолнРад)}));
     put(u"СтрокаТеплопостОкнаФонарСолнРадиации", СтрокаТеплопостСолнРад(r, aRecord.GetСолнечРад().get()));
     put(u"СтрокаРасчетУдельнХарактРасхТеплЭнерг", r.Formula(V::enРасчетУдельХарактРасхТеплЭнергии));
     {
@@ -614,16 +655,16 @@ void ComposeTexts(const TRecordValues& r, IДанЭнергоПаспорта& a
                 {norm < calc ? u"больше"_s : u"меньше"_s, norm}));
     }
     put(u"СтрокаРасходТеплЭнергОВзаОтопПериод",
-        Fmt(u"0,024 * %4.0f * %4.0f * %4.3f  = %4.0f кВт * ч/год"_s,
-            {r.D(V::enГСОП), v, r.D(V::enРасчетУдельХарактРасхТеплЭнергии),
+        Fmt(u"0,024 * %s * %s * %4.3f  = %4.0f кВт * ч/год"_s,
+            {N(r.D(V::enГСОП)), N(v), r.D(V::enРасчетУдельХарактРасхТеплЭнергии),
                 r.D(V::enРасхТеплЭнерОтоплВентЗданОтопПериод)}));
     put(u"СтрокаОбщиеТеплопЗданОтопПериод",
-        Fmt(u"0,024 * %4.0f * %4.0f * (%4.3f + %4.3f) = %4.0f кВт * ч/год"_s,
-            {r.D(V::enГСОП), v, r.D(V::enУделТеплозащХарактЗдания), r.D(V::enУделВентХаракт),
+        Fmt(u"0,024 * %s * %s * (%4.3f + %4.3f) = %4.0f кВт * ч/год"_s,
+            {N(r.D(V::enГСОП)), N(v), r.D(V::enУделТеплозащХарактЗдания), r.D(V::enУделВентХаракт),
                 r.D(V::enОбщТеплопЗданЗаОтопПериод)}));
     put(u"СтрокаУдельнРасходТеплЭнергОтоплВент",
-        Fmt(u"%4.0f / %4.0f  = %4.0f кВт * ч/(м2 год)"_s,
-            {r.D(V::enРасхТеплЭнерОтоплВентЗданОтопПериод), r.D(V::enСуммаПлощЭтажЗдания),
+        Fmt(u"%4.0f / %s  = %4.0f кВт * ч/(м2 год)"_s,
+            {r.D(V::enРасхТеплЭнерОтоплВентЗданОтопПериод), N(r.D(V::enСуммаПлощЭтажЗдания)),
                 r.D(V::enУдельРасхТеплЭнергииЗаОтопПериод)}));
     {
         QStringList lines;
@@ -679,6 +720,8 @@ public:
             if (IsСтрока(m_fields.last()))
                 m_строки.insert(m_fields.last().toCaseFolded(), m_fields.last());
         }
+        for (const auto& area : kEnvelopeAreas)
+            m_fields << QString::fromUtf16(area.name);
     }
 
     QString Name() const override { return u"frxPZ"_s; }
@@ -879,7 +922,18 @@ zorvan::ReportSource EnPaspReportSource(const std::shared_ptr<IДанЭнерг�
         const std::shared_ptr<IВсеКонструкции> all = record.GetВсеКонструкции();
         rows = ReadConstructions(all);
         sum = all ? all->СуммаnAdivRo() : 0;
-        ComposeTexts(r, record, ReadSections(record), rows, pz);
+        ComposeTexts(r, record, ReadSections(record, r.D(V::enВысотаДоВытяжнойШахты)), rows, pz);
+        const std::shared_ptr<IМодифКонструцияЛист> table = record.GetВсеКонстрСортПоRo();
+        for (const auto& area : kEnvelopeAreas) {
+            const QString kind = QString::fromUtf16(area.kind);
+            double sum = 0;
+            for (int i = 0; table && i < table->GetКоличество(); ++i) {
+                const std::shared_ptr<IМодифКонструция> m = table->GetЭлемент(i);
+                if (m && m->GetНаименование() == kind)
+                    sum += m->GetПлощадьРабочая();
+            }
+            pz.insert(QString::fromUtf16(area.name), sum);
+        }
     }
     source.AddDataSet(std::make_shared<TPZDataSet>(std::move(pz)));
     source.AddDataSet(AllConstructions(rows, sum), zorvan::ReportNameCase::IgnoreCase);

@@ -237,9 +237,23 @@ TEST(HeatFormulas, NormalizedHeatProtectionOfSmallBuildings)
 
 TEST(HeatFormulas, HouseholdGains)
 {
-    EXPECT_NEAR(C::CalcБытовТепов1м2Жил(20), 17, 1e-12);
-    EXPECT_NEAR(C::CalcБытовТепов1м2Жил(45), 10, 1e-12);
-    EXPECT_NEAR(C::CalcБытовТепов1м2Жил(40), 11.4, 1e-12);
+    // 17 W/m² up to 20 m² per person, 10 W/m² from 45, linear between; the ends hold
+    // outside (no 19,2 for 12 m² per person), and the printed line says which applies.
+    const struct {
+        double occupancy, gains;
+        const char* text;
+    } cases[] = {
+        {12, 17, "Расчетная заселенность 12 м2 на человека не больше 20 м2: qбыт = 17 Вт/м2"},
+        {20, 17, "Расчетная заселенность 20 м2 на человека не больше 20 м2: qбыт = 17 Вт/м2"},
+        {30, 14.2, "17 + (10 - 17) / (45 - 20) * (30 - 20) = 14,2 Вт/м2"},
+        {40, 11.4, "17 + (10 - 17) / (45 - 20) * (40 - 20) = 11,4 Вт/м2"},
+        {45, 10, "Расчетная заселенность 45 м2 на человека не меньше 45 м2: qбыт = 10 Вт/м2"},
+        {50, 10, "Расчетная заселенность 50 м2 на человека не меньше 45 м2: qбыт = 10 Вт/м2"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_NEAR(C::CalcБытовТепов1м2Жил(c.occupancy), c.gains, 1e-12) << c.occupancy;
+        EXPECT_EQ(C::СтрокаБытовТепов1м2Жил(c.occupancy), QString::fromUtf8(c.text)) << c.occupancy;
+    }
 
     // Public: 100 people staying 40 h, lighting 500 W for 50 h, office equipment 10 W/m²
     // on 200 m² for 40 h. People are divided by the area once:
@@ -263,6 +277,44 @@ TEST(HeatFormulas, HouseholdGains)
     EXPECT_NEAR(cell->AsDouble(), expected, 1e-12);
     EXPECT_TRUE(cell->GetФормулаРасчёта().startsWith(QStringLiteral(">>> Ошибка!")));
     EXPECT_EQ(sink.lines, QStringList {cell->GetФормулаРасчёта()});
+}
+
+TEST(HeatFormulas, NormativeResistanceByKindAndDegreeDays)
+{
+    // ГСОП 5000, residential: a·ГСОП + b of the table; entrance doors 0.6 of the walls'
+    // sanitary requirement 0.6 · (20 − (−26)) / (4 · 8.7); no norm for a floor on the
+    // ground. Public buildings take the second row, doors Δtн 4.5.
+    const QString residential = QStringLiteral("Жилые многоквартирные, гостиницы, общежития");
+    const QString publicType = QStringLiteral("Общественные");
+    const struct {
+        const char* kind;
+        const QString& type;
+        double expected;
+    } cases[] = {
+        {"стен наружных", residential, 0.00035 * 5000 + 1.4},
+        {"Стена кирпичная 510 мм", residential, 0.00035 * 5000 + 1.4},
+        {"покрытий", residential, 0.0005 * 5000 + 2.2},
+        {"перекрытий над проездами или под эркерами", residential, 0.0005 * 5000 + 2.2},
+        {"перекрытий", residential, 0.00045 * 5000 + 1.9},
+        {"перекрытий над техническими подпольями", residential, 0.00045 * 5000 + 1.9},
+        {"входных дверей", residential, 0.6 * 46 / (4 * 8.7)},
+        {"Пол по грунту", residential, 0},
+        {"стен наружных", publicType, 0.0003 * 5000 + 1.2},
+        {"покрытий", publicType, 0.0004 * 5000 + 1.59},
+        {"входных дверей", publicType, 0.6 * 46 / (4.5 * 8.7)},
+    };
+    for (const auto& c : cases) {
+        EXPECT_NEAR(
+            C::НормСопротивленияТеплопередаче(QString::fromUtf8(c.kind), 5000, c.type, 20, -26), c.expected, 1e-9)
+            << c.kind;
+    }
+    // Windows and glazed walls share their column; a higher ГСОП asks more of every kind.
+    const double windows
+        = C::НормСопротивленияТеплопередаче(QStringLiteral("окон и балконных дверей"), 5000, residential, 20, -26);
+    EXPECT_GT(windows, 0.2);
+    EXPECT_EQ(C::НормСопротивленияТеплопередаче(QStringLiteral("витражей"), 5000, residential, 20, -26), windows);
+    EXPECT_GT(C::НормСопротивленияТеплопередаче(QStringLiteral("стен наружных"), 6000, residential, 20, -26),
+        C::НормСопротивленияТеплопередаче(QStringLiteral("стен наружных"), 5000, residential, 20, -26));
 }
 
 TEST(HeatFormulas, HouseholdAndSolarCharacteristics)

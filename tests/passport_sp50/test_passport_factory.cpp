@@ -129,16 +129,54 @@ TEST_F(PassportVariantTest, ChangedStoreyHeightReachesEveryFloorAndTheVolumes)
         return true;
     };
     set(V::enПлощОстеклС, 9);
+    fx.floor1->Height = 3.7;
+    ui->messageAnswers = {zorvan::MessageAnswer::Yes};
     TЭнергоПаспортаСП50().ЗапуститьМастер(
         record, fx.project->GetInterface(), nullptr, fx.project.get(), U("/base/"), false);
     EXPECT_NEAR(seenNorthGlazing, 6.3, 1e-9) << "the geometry is recalculated before the wizard";
+    // The user was asked first, with every floor that changes, old → new.
+    ASSERT_EQ(ui->messages.size(), 1u);
+    EXPECT_EQ(ui->messages[0].kind, zorvan::MessageKind::Question);
+    EXPECT_TRUE(ui->messages[0].text.contains(U("Этаж 1: 3,7 м → 3,5 м"))) << ui->messages[0].text.toStdString();
+    EXPECT_TRUE(ui->messages[0].text.contains(U("Этаж 2: 3 м → 3,5 м"))) << ui->messages[0].text.toStdString();
     EXPECT_EQ(fx.floor1->Height, 3.5);
     EXPECT_EQ(fx.floor2->Height, 3.5);
+    // Heated floor area 18 + 9 + 12 + 15 + 14 = 68 m², every floor 3.5 m high.
+    EXPECT_NEAR(get(V::enОтаплОбъемЗдания), 68 * 3.5, 1e-9);
     EXPECT_EQ(windows->windowsShown, 1);
     const qsizetype note
         = windows->protocol.indexOf(U("\r\n!!! Изменилась высота типового этажа, пересчет объёмов помещений."));
     ASSERT_GE(note, 0);
     EXPECT_TRUE(windows->protocol.mid(note).contains(U("-------\r\n")));
+}
+
+TEST_F(PassportVariantTest, DecliningTheStoreyHeightLeavesTheBuildingAsItIs)
+{
+    windows->wizard = [&](IДанЭнергоПаспорта& aRecord) {
+        aRecord.GetFieldValue(V::enВысотаТиповогоЭтажа)->SetDouble(3.3);
+        // What the wizard's grid does with the new height: area × height.
+        aRecord.GetFieldValue(V::enОтаплОбъемЗдания)->SetDouble(68 * 3.3);
+        return true;
+    };
+    fx.floor1->Height = 3.7;
+    ui->messageAnswers = {zorvan::MessageAnswer::No};
+    TЭнергоПаспортаСП50().ЗапуститьМастер(record, fx.project->GetInterface(), nullptr, fx.project.get(), {}, false);
+    ASSERT_EQ(ui->messages.size(), 1u);
+    EXPECT_EQ(fx.floor1->Height, 3.7) << "nothing is written into the building";
+    EXPECT_EQ(fx.floor2->Height, 3.0);
+    // The passport is computed with the floors as they are: 54 m² at 3.7 m, 14 m² at 3 m.
+    EXPECT_NEAR(get(V::enОтаплОбъемЗдания), 54 * 3.7 + 14 * 3.0, 1e-9);
+    EXPECT_EQ(get(V::enВысотаТиповогоЭтажа), 3.3) << "the passport keeps the value the user typed";
+    EXPECT_EQ(windows->windowsShown, 1);
+    EXPECT_FALSE(windows->protocol.join(QString()).contains(U("Изменилась высота")));
+
+    // Floors that already have the height are not asked about and not written.
+    ui->messages.clear();
+    fx.floor1->Height = 3.3;
+    fx.floor2->Height = 3.3;
+    record = std::make_shared<TZorvanEnData>();
+    TЭнергоПаспортаСП50().ЗапуститьМастер(record, fx.project->GetInterface(), nullptr, fx.project.get(), {}, false);
+    EXPECT_TRUE(ui->messages.empty());
 }
 
 TEST_F(PassportVariantTest, KeptValuesAnUnchangedHeightAndACancelledWizard)

@@ -202,22 +202,24 @@ TEST_F(PassportReportsTest, ComposedTextsAsThePassportPrintsThem)
             "[(60,0 *   50) / 168 + (12,3 * 118,0) / (168 *  1,3)] / ( 0,9 *  750) = 0,4512 ч-1"},
         {"СтрокаСредняяКратВоздухЛЛУ", "нет данных для расчёта"},
         {"СтрокаСредняяКратВоздухЛКЖил", "[( 6,5 * 168) / (168 * 1,27)] / (0,85 *  750) = 0,0080 ч-1"},
-        {"СтрокаРасчётУдельнТеплозащХаракт", "1 / 750,0 * ((61,4/3,20 + 10,7/0,54) + 0,600 * (18,0/2,10)) = 0,312"},
-        {"СтрокаРасчетСреднКратнЖил", " 255 / (0,85 *  750)  = 0,4000 ч-1"},
+        // Numbers of a composed formula as the calculation used them, never rounded to whole.
+        {"СтрокаРасчётУдельнТеплозащХаракт", "1 / 750 * ((61,35/3,2 + 10,65/0,54) + 0,600 * (18/2,1)) = 0,312"},
+        {"СтрокаРасчетСреднКратнЖил", "255 / (0,85 * 750)  = 0,4000 ч-1"},
         {"СтрокаРасчетКолПриточВоздЖил", "Lвент1 = 30 * 4 = 120 м3/ч \rLвент2 = 0,35 * 3,00 * 59,00 =   62 м3/ч "},
         {"СтрокаБольЗначКолПриточВоздЖил", "Большее значение ( 255) используем в расчёте."},
-        {"СтрокаУдельнХарактерБытовыхТепловыделений", "17,0 *   59 /  750 * (  20 - (  -3)) = 0,250 Вт/(м3С)"},
-        {"СтрокаВеличБытТеплВыд1м2", "17 + (10 - 17) / (45 - 20) * (20,0 - 20) = 17,0 Вт/(м3С)"},
-        {"СтрокаУделХарактТеплСолнРадиации", "(11,6 * 5000) / ( 750 * 4943) = 0,016 Вт/(м3С)"},
+        // The denominator in its brackets, tот as it is (-3,1, not -3).
+        {"СтрокаУдельнХарактерБытовыхТепловыделений", "17 * 59 / (750 * (20 - (-3,1))) = 0,250 Вт/(м3С)"},
+        {"СтрокаВеличБытТеплВыд1м2", "Расчетная заселенность 20 м2 на человека не больше 20 м2: qбыт = 17 Вт/м2"},
+        {"СтрокаУделХарактТеплСолнРадиации", "(11,6 * 5000) / (750 * 4943,4) = 0,016 Вт/(м3С)"},
         {"СтрокаТеплопостОкнаФонарСолнРадиации", "0,80 * 0,70 * (   2 * 1200 +    6 *  500)  = 5000 МДж"},
         {"СтрокаРасчетУдельнХарактРасхТеплЭнерг", "qот = 0,35"},
         // Equal values: the text with "меньше".
         {"СтрокаСоотвУдельнХарактРасхТеплЭнерг",
             "Полученная расчетная удельная характеристика расхода тепловой энергии на отопление и вентиляцию здания "
             "за отопительный период меньше 0,350 Вт/(м3 x °C) - величины, требуемой сводом правил"},
-        {"СтрокаРасходТеплЭнергОВзаОтопПериод", "0,024 * 4943 *  750 * 0,350  = 31138 кВт * ч/год"},
-        {"СтрокаОбщиеТеплопЗданОтопПериод", "0,024 * 4943 *  750 * (0,312 + 0,150) = 41000 кВт * ч/год"},
-        {"СтрокаУдельнРасходТеплЭнергОтоплВент", "31138 /  250  =  125 кВт * ч/(м2 год)"},
+        {"СтрокаРасходТеплЭнергОВзаОтопПериод", "0,024 * 4943,4 * 750 * 0,350  = 31138 кВт * ч/год"},
+        {"СтрокаОбщиеТеплопЗданОтопПериод", "0,024 * 4943,4 * 750 * (0,312 + 0,150) = 41000 кВт * ч/год"},
+        {"СтрокаУдельнРасходТеплЭнергОтоплВент", "31138 / 250  =  125 кВт * ч/(м2 год)"},
         {"СтрокаТехПодпольеТехПом",
             "Под первым этажом расположен подвал и технические помещения. Средняя за отопительный период "
             "расчетная температура воздуха в помещениях tподп = 2 °С.\r\n"},
@@ -233,7 +235,7 @@ TEST_F(PassportReportsTest, ComposedTextsAsThePassportPrintsThem)
     };
     EXPECT_EQ(std::size(cases), 29u);
     for (const auto& c : cases)
-        EXPECT_EQ(pz(U(c.name)).toString(), U(c.text)) << c.name;
+        EXPECT_EQ(pz(U(c.name)).toString(), U(c.text)) << c.name << ": " << pz(U(c.name)).toString().toStdString();
 }
 
 TEST_F(PassportReportsTest, TextsThatDependOnCountsAndFlags)
@@ -286,6 +288,35 @@ TEST_F(PassportReportsTest, TextsThatDependOnCountsAndFlags)
     EXPECT_EQ(pz(U("СтрокаЕстьНаВторомИВышеЭтажЖилПом")).toString(), QString());
 }
 
+TEST_F(PassportReportsTest, TextsPrintTheRuleAndTheNumbersTheCalculationUsed)
+{
+    // Crowded flats: 51 m² of total area for 3 residents (17 per person) take 3 m³/h per
+    // m² of living area; the line says so and no "larger value" follows it.
+    set(V::enПлощПолаЖилПомещ, 20.0);
+    set(V::enРасчКолЖителей, 3);
+    set(V::enСуммаПлощЭтажЗдания, 51.0);
+    set(V::enВысотаТиповогоЭтажа, 3.3);
+    set(V::enКолПриточВоздЖил, 60.0);
+    EXPECT_EQ(pz(U("СтрокаРасчетКолПриточВоздЖил")).toString(),
+        U("Расчетная заселенность 17,00 м2 общей площади на человека меньше 20 м2: Lвент = 3 * 20,00 =   60 м3/ч "));
+    EXPECT_EQ(pz(U("СтрокаБольЗначКолПриточВоздЖил")).toString(), QString());
+
+    // A public building prints the formula its household gains were computed with.
+    set(V::enТипЗдания, U("Общественные"));
+    record->GetFieldValue(V::enВеличБытТеплВыд1м2)->SetФормулаРасчёта(U("(90(q чел) * ...) = 13,84 Вт/м2"));
+    remake();
+    EXPECT_EQ(pz(U("СтрокаВеличБытТеплВыд1м2")).toString(), U("(90(q чел) * ...) = 13,84 Вт/м2"));
+
+    // A section without a height of its own has the building's height to the top of the
+    // exhaust shaft, as its pressure differences do.
+    sections.Add()->Примечание = U("В");
+    record->SetСекцияЗданияЛист(sections.GetInterface());
+    set(V::enВысотаДоВытяжнойШахты, 12.5);
+    remake();
+    EXPECT_TRUE(pz(U("СтрокаВысотаЗдания")).toString().endsWith(U("\rСекция 3, высота 12,5 м В")))
+        << pz(U("СтрокаВысотаЗдания")).toString().toStdString();
+}
+
 TEST_F(PassportReportsTest, RecordValuesByTheirNames)
 {
     EXPECT_EQ(pz(U("ТипЗдания")), QVariant(U("Жилые многоквартирные, гостиницы, общежития")));
@@ -306,7 +337,8 @@ TEST_F(PassportReportsTest, RecordValuesByTheirNames)
     EXPECT_TRUE(source().ResolveField(U("frxPZ"), U("СреднТемпЛЛУ")));
     EXPECT_FALSE(source().FieldValue(U("frxPZ"), U("СреднТемпЛЛУ")));
     EXPECT_FALSE(source().ResolveField(U("frxPZ"), U("КолИнфВоздЖилЛК")));
-    EXPECT_EQ(source().DataSet(U("frxPZ"))->Fields().size(), 185);
+    // The 185 names and the five envelope areas of appendix D.
+    EXPECT_EQ(source().DataSet(U("frxPZ"))->Fields().size(), 190);
     // Declared only: no rows.
     zorvan::IReportDataSet* bySection = source().DataSet(U("ДанныеПоСекции"));
     ASSERT_NE(bySection, nullptr);

@@ -89,7 +89,7 @@ TEST_F(MasterWindowTest, TypingTickingAndOkReachTheRecord)
     bool ran = false;
     test::OnModal<TfrmMasterEnPasp>([&](TfrmMasterEnPasp* wizard) {
         ran = true;
-        EXPECT_EQ(wizard->windowTitle(), U("Матсер подготовки энергопаспорта"));
+        EXPECT_EQ(wizard->windowTitle(), U("Мастер подготовки энергопаспорта"));
         EXPECT_EQ(wizard->CurrentStep(), 1);
         EXPECT_EQ(wizard->CurrentPage(), 0);
         TypeInto(wizard->ParameterGrid(), 7, U("40.5"));

@@ -93,11 +93,11 @@ TEST(PassportRecord, NewRecordHasCellsOfTheirKindsAndTheSiteDefaults)
     EXPECT_EQ(cell(record, 1)->GetDataType(), 5);
     EXPECT_EQ(
         record.GetFieldValue(TValueIndex::enРазмещениеВЗастройке)->AsString(), QStringLiteral("Отдельно стоящее"));
-    // The fifth letter is the Latin "a", as files and reports have always had it.
+    // Every letter is Cyrillic: the word reaches the printed passport.
     const QString frame = record.GetFieldValue(TValueIndex::enКонструктивноеРешение)->AsString();
-    ASSERT_EQ(frame.size(), 9);
-    EXPECT_EQ(frame.at(4), QLatin1Char('a'));
-    EXPECT_EQ(frame.left(4) + frame.mid(5), QStringLiteral("Карксное"));
+    EXPECT_EQ(frame, QStringLiteral("Каркасное"));
+    for (const QChar letter : frame)
+        EXPECT_GE(letter.unicode(), 0x0400) << "a Latin look-alike in " << frame.toStdString();
     EXPECT_EQ(record.GetFieldValue(TValueIndex::enВеличБытТеплВыд1м2)->GetFrmtMaska(),
         QStringLiteral("17 + (10 - 17) / (45 - 20) * (%4.1f - 20) = %4.1f Вт/(м3С)"));
 

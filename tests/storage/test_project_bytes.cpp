@@ -109,6 +109,10 @@ TEST_F(ProjectFileTest, LargeProjectIsWrittenAsEarlierVersionsWroteIt)
     // 240 rooms make a document of many deflate blocks; its digest was taken from the
     // earlier writer, with the day of saving as 05.03.2024.
     SyntheticProject building(20, 12);
+    // The earlier program's default of the passport's structural scheme, with its Latin
+    // "a", which a new record no longer has: the digest is of that document.
+    building.project->ДанныеЭнергоПаспорта->GetFieldValue(TValueIndex::enКонструктивноеРешение)
+        ->SetString(QStringLiteral("Карк") + QLatin1Char('a') + QStringLiteral("сное"));
     TProjectStorage storage(building.project.get(), false, nullptr);
     const QByteArray bytes = storage.SaveToBytes();
     QByteArray xml = zorvan::ZlibInflate(bytes);

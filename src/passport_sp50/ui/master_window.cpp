@@ -155,7 +155,7 @@ struct TStepText {
 };
 
 const TStepText kSteps[] = {
-    {"Шаг 1", "Общие данные о здании", "Общие данные о здании, температура, назаначение"},
+    {"Шаг 1", "Общие данные о здании", "Общие данные о здании, температура, назначение"},
     {"Шаг 2", "Объемно-планировочные показатели", "Геометрические показатели, объемы и площади"},
     {"Шаг 3", "Данные о солнечной радиации", "Данные о солнечной радиации"},
     {"Шаг 4", "Готово, приступить к расчёту", "Готово"},
@@ -168,10 +168,10 @@ TfrmMasterEnPasp::TfrmMasterEnPasp(QWidget* aParent)
     , m_expanded(TMasterEnPaspGrid::kRowCount, true)
 {
     setObjectName(u"frmMasterEnPasp"_s);
-    setWindowTitle(u"Матсер подготовки энергопаспорта"_s);
+    setWindowTitle(u"Мастер подготовки энергопаспорта"_s);
     resize(691, 660);
 
-    auto* title = new QLabel(u"Данные для подготовки энегропаспорта"_s);
+    auto* title = new QLabel(u"Данные для подготовки энергопаспорта"_s);
     title->setObjectName(u"lblTitle"_s);
     title->setFixedHeight(50);
     title->setContentsMargins(12, 0, 0, 0);
