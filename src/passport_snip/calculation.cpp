@@ -41,9 +41,14 @@ void TZorvan_Enrgo_Pasp::GemPolPoGruntu()
     FGeomPolGruntRas = 0;
 }
 
+// The floor areas come from the building's rooms, as the SP 50 passport sums them: a
+// value left at 0 would drop the household gains of every building with a "Нет
+// параметра" line although the rooms are there.
 double TZorvan_Enrgo_Pasp::GemPolezPlosh()
 {
     FGeomPolezPlRas = 0;
+    if (Zorvan_Obj)
+        FGeomPolezPlRas = TZorvanEnergoCalc::CalcПлощадьПолаЭтажейЗдания(Zorvan_Obj->GetInterface());
     GetTypeZdan();
     return FGeomPolezPlRas;
 }
@@ -51,6 +56,8 @@ double TZorvan_Enrgo_Pasp::GemPolezPlosh()
 double TZorvan_Enrgo_Pasp::GemPloshGilPom()
 {
     FGeomPlGilPomRas = 0;
+    if (Zorvan_Obj)
+        FGeomPlGilPomRas = TZorvanEnergoCalc::CalcПлощадьПолаЖилыхПомещ(Zorvan_Obj->GetInterface());
     GetTypeZdan();
     return FGeomPlGilPomRas;
 }
@@ -58,6 +65,8 @@ double TZorvan_Enrgo_Pasp::GemPloshGilPom()
 double TZorvan_Enrgo_Pasp::GemRasPloshObshZdan()
 {
     FGeomRasPlObshZdanRas = 0;
+    if (Zorvan_Obj)
+        FGeomRasPlObshZdanRas = TZorvanEnergoCalc::CalcПлощадьПолаОбществПомещ(Zorvan_Obj->GetInterface());
     GetTypeZdan();
     return FGeomRasPlObshZdanRas;
 }

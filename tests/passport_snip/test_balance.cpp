@@ -6,6 +6,7 @@
 #include <map>
 
 #include "pasp_fixture.h"
+#include "passport_sp50/energo_calc.h"
 #include "support/building_fixture.h"
 #include "support/scripted_dialogs.h"
 
@@ -288,6 +289,16 @@ TEST(RashGeomPok, SharedHouse)
     EXPECT_NEAR(pasp.FTeplOkonBalDverRas, 0.54, 1e-9);
     EXPECT_NEAR(pasp.FGeomKofOstRas, 8.55 / 69.9, 1e-9);
     EXPECT_NEAR(pasp.FGeomPokKompRas, 86.0 / 180, 1e-9);
+    // The floor areas are the rooms' own, summed as the SP 50 passport sums them; the
+    // household gains then have their area.
+    const TZorvanEnergoCalc::PПроект project = fx.project->GetInterface();
+    EXPECT_GT(pasp.FGeomPlGilPomRas, 0);
+    EXPECT_DOUBLE_EQ(pasp.FGeomPlGilPomRas, TZorvanEnergoCalc::CalcПлощадьПолаЖилыхПомещ(project));
+    EXPECT_DOUBLE_EQ(pasp.FGeomRasPlObshZdanRas, TZorvanEnergoCalc::CalcПлощадьПолаОбществПомещ(project));
+    EXPECT_DOUBLE_EQ(pasp.FGeomPolezPlRas, TZorvanEnergoCalc::CalcПлощадьПолаЭтажейЗдания(project));
+    for (const QString& line : pasp.Protokol)
+        EXPECT_FALSE(line.contains(QStringLiteral("Нет параметра - \"Площадь жилых помещений\"")))
+            << line.toStdString();
     EXPECT_EQ(pasp.FTeplStenNorm, QStringLiteral("3,130")); // 0.00035 · 4943.4 + 1.4
     EXPECT_EQ(pasp.FGeomKofOstNorm, QStringLiteral("0,18"));
     // Two storeys, no extended type: no norm, which the grid turns into "0".
@@ -303,15 +314,16 @@ TEST(RashGeomPok, SharedHouse)
     EXPECT_EQ(grids.RasUsl().Cell(3, 9), QStringLiteral("4943"));
 
     // The steps in their order.
-    const char* const order[] = {"Гсоп - (", "Стена наружная кирпичная",
-        "Общая площадь наружных ограждающих конструкций здания = 86", "Чистая площадь наружных стен = 61,35",
-        "Теплотехнический расчетный показатель стен = 3,2", "Полезная площадь (общественных зданий) = 0",
-        "Отапливаемый объем = 180", "Коэффициент остекленности нормированный = 0,18", "Коф. остекл. рсч.  - 8,55/69,9=",
-        "Показатель компактности для данного типа здания норм. = ", "Показатель компактности расчетный  - 86/180=",
-        "Стена наружная нормир - 3,130=", "<b>Средняя кратность воздухообмена", "Kmtr - ", "<B>Kminf</B>",
-        "<B>Общие теплопотери", "<b>Бытовые теплопоступления", "<B>Г.7 Теплопоступления", "<B>Снип 23-02-2003 Г.2",
-        "<B>Расчетный удельный расход", "<B>Нормируемый с 2011 г.", "Этажей: 2 ", "Величина отклонения",
-        "Устанавливаем клас энергоэффективности - "};
+    const char* const order[]
+        = {"Гсоп - (", "Стена наружная кирпичная", "Общая площадь наружных ограждающих конструкций здания = 86",
+            "Чистая площадь наружных стен = 61,35", "Теплотехнический расчетный показатель стен = 3,2",
+            "Полезная площадь (общественных зданий) = ", "Отапливаемый объем = 180",
+            "Коэффициент остекленности нормированный = 0,18", "Коф. остекл. рсч.  - 8,55/69,9=",
+            "Показатель компактности для данного типа здания норм. = ", "Показатель компактности расчетный  - 86/180=",
+            "Стена наружная нормир - 3,130=", "<b>Средняя кратность воздухообмена", "Kmtr - ", "<B>Kminf</B>",
+            "<B>Общие теплопотери", "<b>Бытовые теплопоступления", "<B>Г.7 Теплопоступления", "<B>Снип 23-02-2003 Г.2",
+            "<B>Расчетный удельный расход", "<B>Нормируемый с 2011 г.", "Этажей: 2 ", "Величина отклонения",
+            "Устанавливаем клас энергоэффективности - "};
     qsizetype at = -1;
     for (const char* text : order) {
         qsizetype found = -1;
