@@ -1,5 +1,7 @@
 #include "shell/pages/general_data_page.h"
 
+#include <QHash>
+
 #include <cmath>
 
 #include "climate/climate_record.h"
@@ -271,22 +273,21 @@ std::vector<TGeneralDataPageLogic::TSettlementChoice> TGeneralDataPageLogic::set
     bool ownListed = false;
     if (m_ctx.settlements) {
         const auto& items = m_ctx.settlements->Items();
+        // How many listed settlements share a name, and a name with a five-day temperature.
+        QHash<QString, int> names;
+        QHash<QString, int> namesAndFiveDays;
+        const auto nameAndFiveDay = [](const TFullKlimData& r) { return r.НаселенныйПункт + u'\n' + FiveDayText(r); };
+        for (const auto& item : items) {
+            ++names[item->НаселенныйПункт];
+            ++namesAndFiveDays[nameAndFiveDay(*item)];
+        }
         for (size_t i = 0; i < items.size(); ++i) {
             const TFullKlimData& item = *items[i];
             ownListed = ownListed || (own && SameShownValues(item, *own));
-            int sameName = 0;
-            int sameFiveDay = 0;
-            for (const auto& other : items) {
-                if (other->НаселенныйПункт != item.НаселенныйПункт)
-                    continue;
-                ++sameName;
-                if (FiveDayText(*other) == FiveDayText(item))
-                    ++sameFiveDay;
-            }
             QString text = item.НаселенныйПункт;
-            if (sameName > 1 && sameFiveDay == 1)
+            if (names.value(text) > 1 && namesAndFiveDays.value(nameAndFiveDay(item)) == 1)
                 text += u" (пятидневка 0,92: "_s + FiveDayText(item) + u" °С)"_s;
-            else if (sameName > 1)
+            else if (names.value(text) > 1)
                 text += zorvan::Format(u" (%s-й в списке)"_s, {QString::number(i + 1)});
             choices.push_back({text, &item});
         }
