@@ -6,6 +6,7 @@
 #include <QTime>
 
 #include "climate/settlement_list.h"
+#include "model/elements.h"
 #include "model/exception.h"
 #include "model/options.h"
 #include "model/paths.h"
@@ -14,6 +15,7 @@
 #include "model/strategies.h"
 #include "platform/file_dialogs.h"
 #include "platform/folders.h"
+#include "platform/numeric.h"
 #include "platform/settings_keys.h"
 #include "platform/settings_values.h"
 #include "platform/text_format.h"
@@ -142,6 +144,7 @@ TMainFormPageContext TZorvanMainFormLogic::PageContext()
     context.projectChanging = [this](const QString& aLabel) { ProjectChanging(aLabel); };
     context.message
         = [this](const QString& aText, const QString& aTitle, bool aShow) { ShowSmartMessage(aText, aTitle, aShow); };
+    context.repaired = [this](const TProjectRepair& aRepair) { RecordRepair(aRepair); };
     return context;
 }
 
@@ -172,12 +175,7 @@ void TZorvanMainFormLogic::ProjectChanging(const QString& aUndoLabel)
     m_undo->Push(aUndoLabel);
     ChangAll = true;
     noteChange();
-}
-
-void TZorvanMainFormLogic::MarkModified()
-{
-    ChangAll = true;
-    noteChange();
+    m_userChanged = true;
 }
 
 void TZorvanMainFormLogic::Undo()
@@ -190,8 +188,53 @@ void TZorvanMainFormLogic::UndoSettled()
 {
     // Going back is a change of what a backup would hold.
     noteChange();
-    if (m_undo->Count() == 0)
-        ChangAll = false;
+    if (m_undo->Count() > 0)
+        return;
+    // The user's changes are undone; a repair or an import has no step and stays unsaved.
+    m_userChanged = false;
+    ChangAll = !m_repairs.empty() || !m_importedFrom.isEmpty();
+}
+
+void TZorvanMainFormLogic::RecordRepair(const TProjectRepair& aRepair)
+{
+    m_repairs.push_back(aRepair);
+    ChangAll = true;
+    noteChange();
+    const QString time = QTime::currentTime().toString(QStringLiteral("HH:mm:ss"));
+    m_view.AppendMessageLineFor(QStringLiteral("[%1]  %2").arg(time, RepairText(aRepair)), aRepair.element);
+}
+
+QString TZorvanMainFormLogic::RepairText(const TProjectRepair& aRepair)
+{
+    QString text = zorvan::Format("Исправлено «%s»: %s → %s", {aRepair.what, aRepair.before, aRepair.after});
+    if (!aRepair.why.isEmpty())
+        text += QStringLiteral(" (") + aRepair.why + QLatin1Char(')');
+    return text + QLatin1Char('.');
+}
+
+void TZorvanMainFormLogic::forgetChanges()
+{
+    m_userChanged = false;
+    m_repairs.clear();
+    m_importedFrom.clear();
+}
+
+QString TZorvanMainFormLogic::modifiedReason() const
+{
+    QStringList reasons;
+    if (!m_importedFrom.isEmpty())
+        reasons << zorvan::Format("Проект импортирован из «%s» и ещё не сохранён как проект Zorvan.", {m_importedFrom});
+    if (!m_repairs.empty()) {
+        // A long list is cut short: the message line holds every repair.
+        constexpr size_t kShown = 5;
+        QStringList lines;
+        for (size_t i = 0; i < m_repairs.size() && i < kShown; ++i)
+            lines << QStringLiteral("– ") + RepairText(m_repairs[i]);
+        if (m_repairs.size() > kShown)
+            lines << zorvan::Format("– и ещё %s (см. строку сообщений).", {QString::number(m_repairs.size() - kShown)});
+        reasons << QStringLiteral("При открытии в проекте исправлены значения:\n") + lines.join(QLatin1Char('\n'));
+    }
+    return reasons.join(QLatin1Char('\n'));
 }
 
 bool TZorvanMainFormLogic::acUndoUpdate(QString& aCaption) const
@@ -215,6 +258,14 @@ bool TZorvanMainFormLogic::QuerySaveModified()
     request.instruction = QStringLiteral("ВНИМАНИЕ! ");
     // The second word begins with a Latin "C", as users have always seen it.
     request.content = QStringLiteral("Исходные данные объекта были изменены. Cохранить сделанные изменения ?");
+    // A project the user did not change tells why it is unsaved all the same; one the
+    // user changed tells it besides.
+    if (const QString reason = modifiedReason(); !reason.isEmpty()) {
+        if (m_userChanged)
+            request.footer = reason;
+        else
+            request.content = reason + QStringLiteral("\nСохранить проект?");
+    }
     request.buttons = {QStringLiteral("Сохранить"), QStringLiteral("Не сохранять"),
         QStringLiteral("Продолжить работу с \"") + m_project->FilePoject + QStringLiteral("\"")};
     request.commandLinks = true;
@@ -271,6 +322,7 @@ void TZorvanMainFormLogic::ПодготовитьФормуПослеСозда�
     // nothing to lose.
     m_undo->Clear();
     ChangAll = false;
+    forgetChanges();
     // Not saved yet: the first save asks for the file.
     m_projectFiles.clear();
     m_recentEntry.clear();
@@ -315,15 +367,25 @@ void TZorvanMainFormLogic::OpenFileZorvan(const QString& aFileName, TZorvan_Obj*
         if (!text.isEmpty())
             aProject->ShowMessage(text, nullptr, aShowResult);
     };
+    TProjectFileFormat format = TProjectFileFormat::Current;
     try {
-        TProjectStorage::ЗагрузитьФайл(aFileName, aProject, sink);
+        format = TProjectStorage::ЗагрузитьФайл(aFileName, aProject, sink);
     } catch (...) {
         report();
         throw;
     }
     report();
-    if (aProject == m_project.get())
-        bindToFile(aFileName, true);
+    forgetChanges();
+    if (aProject == m_project.get()) {
+        if (format == TProjectFileFormat::Current) {
+            bindToFile(aFileName, true);
+        } else {
+            // An import is a new project: it owns no file yet, so its first save asks for
+            // one instead of writing the project format over the file it came from.
+            m_projectFiles.clear();
+            m_importedFrom = QFileInfo(aFileName).fileName();
+        }
+    }
     AddToRecentFiles(aFileName);
     if (aProject == m_project.get())
         m_recentEntry = aFileName;
@@ -341,15 +403,36 @@ void TZorvanMainFormLogic::OpenFileMenuClick(const QString& aPath)
 
 void TZorvanMainFormLogic::AfterProjectLoaded(TZorvan_Obj* aProject)
 {
-    aProject->ПосчитатьВысотуЭтажа();
-    m_paths->SetPath_Object(aProject->FolderPoject);
-    m_undo->Clear();
-    // Before the pages are filled: a page that repairs the loaded project (the general
-    // data's fill rules) marks it modified, and that mark must stay.
-    ChangAll = false;
-    resetBackups();
-    ОбновитьДанныеНаФорме(aProject);
+    // The lines of the previous project go before the repairs of this one are told.
     m_view.ClearMessageLine();
+    m_undo->Clear();
+    // Before anything is repaired: a repair marks the project modified, and that mark
+    // must stay. An import is unsaved from the start.
+    m_userChanged = false;
+    m_repairs.clear();
+    ChangAll = !m_importedFrom.isEmpty();
+    resetBackups();
+    if (!m_importedFrom.isEmpty())
+        noteChange();
+    if (!m_importedFrom.isEmpty())
+        ShowSmartMessage(
+            zorvan::Format("Импортирован из «%s»: это новый проект, при сохранении задайте ему имя.", {m_importedFrom}),
+            QStringLiteral("Zorvan"), false);
+    // Floors stored without a height get the one their marks give.
+    std::vector<TEtaj*> unset;
+    for (TEtaj* floor : aProject->Этажи())
+        if (zorvan::IsZero(floor->Height))
+            unset.push_back(floor);
+    aProject->ПосчитатьВысотуЭтажа();
+    if (aProject == m_project.get())
+        for (TEtaj* floor : unset)
+            if (!zorvan::IsZero(floor->Height))
+                RecordRepair(
+                    {QStringLiteral("Высота этажа ") + QString::number(floor->Number()) + QStringLiteral(", м"),
+                        QStringLiteral("не задана"), zorvan::FormatFloat(QStringLiteral("0.##"), floor->Height),
+                        QStringLiteral("рассчитана по отметкам этажей и строительной высоте здания"), floor->Element});
+    m_paths->SetPath_Object(aProject->FolderPoject);
+    ОбновитьДанныеНаФорме(aProject);
 }
 
 void TZorvanMainFormLogic::ОбновитьДанныеНаФорме(TZorvan_Obj* aProject)
@@ -403,8 +486,10 @@ QString TZorvanMainFormLogic::saveUnderProjectName()
         ЗаполнитьМенюИсторииОткрытыхФайлов();
     }
     ShowSmartMessage(QStringLiteral("Успешно сохранено - ") + folder + name, QStringLiteral("Zorvan"), true);
-    m_view.SetCaption(Caption());
+    // Saved: nothing is left unsaved, and the project is no import any longer.
     ChangAll = false;
+    forgetChanges();
+    m_view.SetCaption(Caption());
     return target;
 }
 
@@ -597,6 +682,9 @@ void TZorvanMainFormLogic::ЗаполнитьМенюИсторииОткрыт�
 
 QString TZorvanMainFormLogic::Caption() const
 {
+    if (!m_importedFrom.isEmpty())
+        return kCaptionPattern.arg(
+            m_project->FilePoject + QStringLiteral(" (Импортирован из ") + m_importedFrom + QLatin1Char(')'));
     return kCaptionPattern.arg(m_project->FilePoject);
 }
 

@@ -167,14 +167,24 @@ public:
     // Before a command changes the project: a labelled undo snapshot, and the project
     // counts as modified.
     void ProjectChanging(const QString& aUndoLabel);
-    // The project counts as modified without an undo snapshot (a page that repaired what
-    // it read).
-    void MarkModified();
-    // Undoes the newest change; with no snapshot left the project is unmodified again.
+    // Undoes the newest change; with no snapshot left the project is unmodified again
+    // unless it was repaired on opening or imported.
     void Undo();
     // After the undo menu went back several steps: with no snapshot left the project is
-    // unmodified again.
+    // unmodified again unless it was repaired on opening or imported.
     void UndoSettled();
+    // A value put right while the project is shown: the project counts as modified
+    // (no undo step), and the message line says what changed, from what to what; the
+    // line leads to the element. The unsaved-changes question names the repairs.
+    void RecordRepair(const TProjectRepair& aRepair);
+    // The repairs since the project was opened or last saved.
+    const std::vector<TProjectRepair>& Repairs() const { return m_repairs; }
+    // The message line of a repair (without its time): "Исправлено «what»: before → after
+    // (why)."
+    static QString RepairText(const TProjectRepair& aRepair);
+    // The file an imported project was read from (an older or foreign format), its name
+    // only; empty for a project opened from or saved to a project file, or a new one.
+    const QString& ImportedFrom() const { return m_importedFrom; }
 
     // ---- File commands ----
     // The unsaved-changes question; false when the user stays with the project.
@@ -185,7 +195,9 @@ public:
     void ReOpenActExecute() { OpenActExecute(); }
     // Loads a file into the project and refreshes the window. A file that cannot be read
     // raises EZorvanException and leaves the project, its name and the undo stack as they
-    // were. aAsk: ask the unsaved-changes question first (false when the caller has).
+    // were. A file of an older or foreign format is imported: a new project, modified,
+    // whose caption says "Импортирован из <file>" and whose first save asks for a name.
+    // aAsk: ask the unsaved-changes question first (false when the caller has).
     // aShowResult: the storage's report also as a balloon (a file named on the command
     // line, whose opening the user did not watch).
     void OpenFileZorvan(const QString& aFileName, TZorvan_Obj* aProject, bool aAsk = true, bool aShowResult = false);
@@ -290,6 +302,11 @@ private:
     void noteChange();
     // A project just made or read: nothing to back up yet.
     void resetBackups();
+    // Forgets why the project counted as modified (a new, opened or saved project).
+    void forgetChanges();
+    // Why the project counts as modified besides the user's own changes: the import and
+    // the repairs; empty when only the user changed it.
+    QString modifiedReason() const;
 
     IMainFormView& m_view;
     TServices m_services;
@@ -315,4 +332,9 @@ private:
     // The last backup written or tried, and the first change not in a backup since.
     std::optional<QDateTime> m_lastBackup;
     std::optional<QDateTime> m_changedSince;
+    // Why the project is modified: the user's own changes since it was opened or saved,
+    // the repairs made when it was shown, the file it was imported from.
+    bool m_userChanged = false;
+    std::vector<TProjectRepair> m_repairs;
+    QString m_importedFrom;
 };

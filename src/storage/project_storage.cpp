@@ -79,13 +79,14 @@ TProjectStorage::TProjectStorage(
 // The path resolver remembers the folder of the last file in the settings as it goes.
 TProjectStorage::~TProjectStorage() = default;
 
-void TProjectStorage::ЗагрузитьФайл(
+TProjectFileFormat TProjectStorage::ЗагрузитьФайл(
     const QString& aFileName, TZorvan_Obj* aProject, std::shared_ptr<IZorvanAddToProtocol> aZorvanAddToProtocol)
 {
     if (!aProject)
         throw zorvan::Exception(kNoProject);
     TProjectStorage storage(aProject, false, std::move(aZorvanAddToProtocol));
     storage.Load(aFileName);
+    return storage.LastFormat();
 }
 
 // ---- Saving ------------------------------------------------------------------------
@@ -235,6 +236,7 @@ void TProjectStorage::loadTransaction(TProjectFileFormat aFormat, const QString&
     target->FilePoject = info.completeBaseName();
     target->FolderPoject = zorvan::WithTrailingSeparator(info.absolutePath());
     FPaths->SetPath_Object(target->FolderPoject);
+    FLastFormat = aFormat;
     ReportToProtocol(messages.success, kTitleSuccess);
 }
 

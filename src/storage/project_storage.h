@@ -78,9 +78,10 @@ public:
     // Load without the file: aBytes as the content of a file named aFileName.
     void LoadFromBytes(const QByteArray& aBytes, const QString& aFileName);
 
-    // Opens a file into an existing project through a storage of its own. A null project
-    // raises "Ошибка открытия файла! Базовый класс Zorvan, не создан!".
-    static void ЗагрузитьФайл(
+    // Opens a file into an existing project through a storage of its own and answers the
+    // format it was read from (anything but Current was imported). A null project raises
+    // "Ошибка открытия файла! Базовый класс Zorvan, не создан!".
+    static TProjectFileFormat ЗагрузитьФайл(
         const QString& aFileName, TZorvan_Obj* aProject, std::shared_ptr<IZorvanAddToProtocol> aZorvanAddToProtocol);
 
     // ---- The whole project as a text (see storage/project_text.h) ----
@@ -139,6 +140,8 @@ public:
 
     // The version of the document last read, or 3 after a document was built.
     int Ver() const { return FVer; }
+    // The format of the file last read completely; Current before any.
+    TProjectFileFormat LastFormat() const { return FLastFormat; }
 
     QObject* ActiveControl = nullptr; // kept for the main window; the storage does not use it
 
@@ -160,6 +163,7 @@ private:
     // The texts rooms and enclosures repeat, read once per storage and shared.
     zorvan::xml::TextCache FTexts;
     int FVer = kCurrentVersion;
+    TProjectFileFormat FLastFormat = TProjectFileFormat::Current;
 };
 
 namespace zorvan::storage {

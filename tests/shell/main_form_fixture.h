@@ -20,6 +20,8 @@ public:
     QString caption;
     std::map<int, QString> status;
     QStringList messageLines;
+    // The element each message line leads to; null for a line about none.
+    std::vector<const TElement*> messageElements;
     bool messageLineShown = false;
     std::vector<std::pair<QString, QString>> balloons;
     QStringList recentMenu;
@@ -28,14 +30,17 @@ public:
     void ResetForNewProject() override { ++resets; }
     void SetCaption(const QString& aCaption) override { caption = aCaption; }
     void SetStatusText(int aPanel, const QString& aText) override { status[aPanel] = aText; }
-    void AppendMessageLine(const QString& aLine) override
+    void AppendMessageLine(const QString& aLine) override { AppendMessageLineFor(aLine, nullptr); }
+    void AppendMessageLineFor(const QString& aLine, const TElement* aElement) override
     {
         messageLines << aLine;
+        messageElements.push_back(aElement);
         messageLineShown = true;
     }
     void ClearMessageLine() override
     {
         messageLines.clear();
+        messageElements.clear();
         messageLineShown = false;
     }
     void ShowBalloon(const QString& aTitle, const QString& aText) override { balloons.emplace_back(aTitle, aText); }

@@ -1,7 +1,8 @@
-// The general data page: the fill rules that repair a project, the climate links with
-// their index mapping through the climate texts and their refusals, the building
-// characteristics with their labels, and the section grid; every change marked,
-// labelled and undoable.
+// The general data page: the fill rules that repair a project (each told with its old
+// and new value), the climate links with their index mapping through the climate texts
+// and their refusals, the settlement choices beside the user's list (which showing a
+// project never changes), the building characteristics with their labels, and the
+// section grid; every change marked, labelled and undoable.
 #include <gtest/gtest.h>
 
 #include "climate/climate_record.h"
@@ -53,9 +54,9 @@ protected:
         TGeneralDataPageContext context;
         static_cast<TMainFormPageContext&>(context) = logic->PageContext();
         context.settlements = &settlements;
-        context.markModified = [this] {
+        context.repaired = [this](const TProjectRepair& aRepair) {
             ++marks;
-            logic->ChangAll = true;
+            logic->RecordRepair(aRepair);
         };
         page = std::make_unique<G>(context);
         page->OnFilled = [this] { ++fills; };
@@ -94,8 +95,8 @@ TEST_F(GeneralDataTest, FillingASoundProjectChangesNothing)
 TEST_F(GeneralDataTest, FillingRepairsTheProjectAndMarksItModified)
 {
     project().SetTipMestnBtn(0);
-    project().S_1m_pola = 0;
-    climate().БарометрическоеДавление = 0;
+    project().S_1m_pola = 0.5;
+    climate().БарометрическоеДавление = 250;
     climate().НаселенныйПункт.clear();
     project().СекцияЗданияЛист()->Clear();
     page->Refresh();
@@ -110,6 +111,26 @@ TEST_F(GeneralDataTest, FillingRepairsTheProjectAndMarksItModified)
     EXPECT_TRUE(logic->ChangAll);
     // A repair is no step to undo.
     EXPECT_EQ(steps(), 0);
+
+    // Each repair is one line telling what changed from what to what, and why.
+    const QStringList expected = {
+        "Исправлено «Тип местности»: не задан → B - гор. застройка и др. препятствия  до 10 м "
+        "(без типа местности ветровое давление не рассчитать).",
+        "Исправлено «Тепловой поток на 1 м² пола, Вт/м²»: 0,5 → 10 (значение меньше 1 не допускается).",
+        "Исправлено «Секции здания»: нет ни одной → секция 1 высотой 18 м (у здания должна быть хотя бы одна секция).",
+        "Исправлено «Место застройки»: не задано → нет данных.",
+        "Исправлено «Барометрическое давление, гПа»: 250 → 1013 (значение меньше 300 не допускается).",
+    };
+    ASSERT_EQ(view.messageLines.size(), expected.size());
+    for (qsizetype i = 0; i < expected.size(); ++i)
+        EXPECT_TRUE(view.messageLines[i].endsWith("]  " + expected[i])) << view.messageLines[i].toStdString();
+    ASSERT_EQ(logic->Repairs().size(), 5u);
+    EXPECT_EQ(logic->Repairs()[1].before, "0,5");
+    EXPECT_EQ(logic->Repairs()[1].after, "10");
+
+    // Shown again, the repaired project needs nothing more.
+    page->Refresh();
+    EXPECT_EQ(logic->Repairs().size(), 5u);
 }
 
 TEST_F(GeneralDataTest, ANewProjectIsRepairedWithoutTheMark)
@@ -121,18 +142,48 @@ TEST_F(GeneralDataTest, ANewProjectIsRepairedWithoutTheMark)
     EXPECT_FALSE(logic->ChangAll);
 }
 
-TEST_F(GeneralDataTest, ASettlementMissingFromTheUsersListIsCopiedIntoIt)
+TEST_F(GeneralDataTest, AProjectsOwnSettlementIsShownBesideTheListNeverAddedToIt)
 {
-    // Same name, another design temperature: another settlement.
+    // The project's record is the listed one: one choice, the listed one.
+    page->Refresh();
+    EXPECT_EQ(page->ParamChoices("gorValue"), (QStringList {"Москва", "Омск"}));
+    EXPECT_EQ(page->ParamChoice("gorValue"), "Москва");
+
+    // Same name, another design temperature: the project's own, told apart.
     climate().SetТемператураВоздухаНаиболееХолоднойПятидневки(TKlObespechIndex::klОбесп092, -28);
     page->Refresh();
-    ASSERT_EQ(settlements.Count(), 3);
-    EXPECT_EQ(settlements.Items().back()->НаселенныйПункт, "Москва");
-    EXPECT_EQ(
-        settlements.Items().back()->ТемператураВоздухаНаиболееХолоднойПятидневки(TKlObespechIndex::klОбесп092), -28);
     page->Refresh();
-    EXPECT_EQ(settlements.Count(), 3);
+    EXPECT_EQ(settlements.Count(), 2);
     EXPECT_FALSE(logic->ChangAll);
+    EXPECT_EQ(page->ParamChoices("gorValue"), (QStringList {"Москва", "Омск", "Москва (из проекта)"}));
+    EXPECT_EQ(page->ParamChoice("gorValue"), "Москва (из проекта)");
+    EXPECT_EQ(page->ParamValue("gorValue"), "Москва") << "the report prints the name";
+    // Chosen again, the project's own changes nothing; the listed one of that name is taken.
+    EXPECT_FALSE(page->SetParam("gorValue", "Москва (из проекта)"));
+    EXPECT_EQ(steps(), 0);
+    ASSERT_TRUE(page->SetParam("gorValue", "Москва"));
+    EXPECT_EQ(climate().ТемператураВоздухаНаиболееХолоднойПятидневки(TKlObespechIndex::klОбесп092), -25);
+    EXPECT_EQ(page->ParamChoices("gorValue"), (QStringList {"Москва", "Омск"}));
+    logic->Undo();
+    EXPECT_EQ(page->ParamChoice("gorValue"), "Москва (из проекта)");
+
+    // A name alone in the list is shown as it is.
+    climate().НаселенныйПункт = "Тверь";
+    EXPECT_EQ(page->ParamChoices("gorValue"), (QStringList {"Москва", "Омск", "Тверь"}));
+
+    // Listed settlements of one name: by their five-day temperature, else by their place.
+    TFullKlimData* omsk2 = settlements.Add();
+    omsk2->Assign(*settlements.Items()[1]);
+    omsk2->SetТемператураВоздухаНаиболееХолоднойПятидневки(TKlObespechIndex::klОбесп092, -40);
+    EXPECT_EQ(page->ParamChoices("gorValue"),
+        (QStringList {"Москва", "Омск (пятидневка 0,92: -37 °С)", "Омск (пятидневка 0,92: -40 °С)", "Тверь"}));
+    ASSERT_TRUE(page->SetParam("gorValue", "Омск (пятидневка 0,92: -40 °С)"));
+    EXPECT_EQ(climate().ТемператураВоздухаНаиболееХолоднойПятидневки(TKlObespechIndex::klОбесп092), -40);
+    EXPECT_EQ(page->ParamChoice("gorValue"), "Омск (пятидневка 0,92: -40 °С)");
+    omsk2->SetТемператураВоздухаНаиболееХолоднойПятидневки(TKlObespechIndex::klОбесп092, -37);
+    EXPECT_EQ(page->ParamChoices("gorValue"),
+        (QStringList {"Москва", "Омск (2-й в списке)", "Омск (3-й в списке)", "Омск (из проекта)"}));
+    EXPECT_EQ(settlements.Count(), 3);
 }
 
 TEST_F(GeneralDataTest, ListLinksMapThroughTheClimateTexts)
@@ -337,6 +388,30 @@ TEST_F(GeneralDataTest, ClimateWindowLinksWaitForTheirWindows)
     EXPECT_TRUE(G::ClimateDatabaseHint().startsWith("Недоступно: "));
     page->OpenClimateDatabase(); // nothing happens, nothing fails
     EXPECT_EQ(steps(), 0);
+}
+
+TEST_F(GeneralDataTest, ASettlementPickedFromTheDatabaseJoinsTheUsersList)
+{
+    TGeneralDataPageContext context;
+    static_cast<TMainFormPageContext&>(context) = logic->PageContext();
+    context.settlements = &settlements;
+    bool pick = false;
+    context.openClimateDatabase = [&] {
+        if (!pick)
+            return false;
+        logic->ProjectChanging("Изменение - климатических данных");
+        climate().НаселенныйПункт = "Тверь";
+        climate().SetТемператураВоздухаНаиболееХолоднойПятидневки(TKlObespechIndex::klОбесп092, -29);
+        return true;
+    };
+    G withDatabase(context);
+    withDatabase.OpenClimateDatabase(); // cancelled: the list stays
+    EXPECT_EQ(settlements.Count(), 2);
+    pick = true;
+    withDatabase.OpenClimateDatabase();
+    ASSERT_EQ(settlements.Count(), 3);
+    EXPECT_EQ(settlements.Items().back()->НаселенныйПункт, "Тверь");
+    EXPECT_EQ(withDatabase.ParamChoices("gorValue"), (QStringList {"Москва", "Омск", "Тверь"}));
 }
 
 } // namespace

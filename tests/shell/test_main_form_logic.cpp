@@ -7,7 +7,9 @@
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 
+#include "climate/settlement_list.h"
 #include "model/constructions.h"
+#include "model/elements.h"
 #include "model/exception.h"
 #include "model/paths.h"
 #include "model/project.h"
@@ -15,9 +17,11 @@
 #include "platform/file_dialogs.h"
 #include "platform/registry.h"
 #include "platform/settings_keys.h"
+#include "platform/zlib_stream.h"
 #include "shell/app_settings.h"
 #include "shell/main_form_fixture.h"
 #include "shell/main_form_logic.h"
+#include "shell/pages/general_data_page.h"
 #include "shell/recent_files.h"
 #include "storage/legacy_fixtures.h"
 #include "storage/undo_stack.h"
@@ -68,6 +72,27 @@ protected:
         return folder + aName + ".zorvan";
     }
     void answerQuestion(int aResult) { ui->taskAnswers.push_back({aResult, -1}); }
+    // The general data page as the window registers it: its fill rules repair what is
+    // shown.
+    void addGeneralPage(TKlimatDataList& aSettlements)
+    {
+        TGeneralDataPageContext context;
+        static_cast<TMainFormPageContext&>(context) = logic->PageContext();
+        context.settlements = &aSettlements;
+        logic->AddPage(std::make_unique<TGeneralDataPageLogic>(context));
+    }
+    static QByteArray goldenXml()
+    {
+        QFile file(QStringLiteral(ZORVAN_TEST_FIXTURES_DIR "/project_golden.xml"));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+    static void writeFile(const QString& aPath, const QByteArray& aBytes)
+    {
+        QFile out(aPath);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(aBytes);
+    }
+    QStringList repairLines() const { return view.messageLines.filter(QStringLiteral("Исправлено")); }
     QStringList recent()
     {
         QStringList files;
@@ -324,7 +349,112 @@ TEST_F(MainFormLogicTest, OpenReadsTheOlderFormats)
         EXPECT_EQ(floors(), c.floors);
         EXPECT_EQ(project().FilePoject, c.name);
         EXPECT_GT(project().AllOgragKonstr()->Count(), 0);
+        // An import is a new project, unsaved, and says so.
+        const QString shown = QFileInfo(file).fileName();
+        EXPECT_EQ(logic->ImportedFrom(), shown);
+        EXPECT_TRUE(logic->ChangAll);
+        EXPECT_EQ(view.caption, "Zorvan - расчет потерь тепла зданием: " + c.name + " (Импортирован из " + shown + ")");
+        EXPECT_FALSE(view.messageLines.filter("Импортирован из «" + shown + "»: это новый проект").isEmpty());
     }
+}
+
+TEST_F(MainFormLogicTest, AnImportIsSavedUnderANewNameAndLeavesItsFileAlone)
+{
+    const auto fixture = test::Zorvan32Fixture();
+    const QString file = folder + "Дом32.zorvan";
+    writeFile(file, fixture.bytes);
+    logic->OpenFileZorvan(file, logic->Project(), false);
+    ASSERT_EQ(logic->ImportedFrom(), "Дом32.zorvan");
+
+    // The question on leaving says why an untouched import is unsaved.
+    answerQuestion(102);
+    EXPECT_FALSE(logic->QuerySaveModified());
+    ASSERT_EQ(ui->taskRequests.size(), 1u);
+    const QString content = ui->taskRequests[0].content;
+    EXPECT_TRUE(content.startsWith("Проект импортирован из «Дом32.zorvan» и ещё не сохранён как проект Zorvan.\n"))
+        << content.toStdString();
+    EXPECT_TRUE(content.endsWith("\nСохранить проект?"));
+
+    // Saving asks for the name even though a file of the project's name exists; a
+    // cancelled dialog writes nothing.
+    EXPECT_FALSE(logic->SavActExecute());
+    ASSERT_EQ(dialogs->saveRequests.size(), 1u);
+    EXPECT_EQ(dialogs->saveRequests[0].proposedName, "Дом32");
+    EXPECT_TRUE(logic->ChangAll);
+
+    dialogs->saveAnswers.push_back(folder + "Дом новый.zorvan");
+    ASSERT_TRUE(logic->SavActExecute());
+    QFile old(file);
+    ASSERT_TRUE(old.open(QIODevice::ReadOnly));
+    EXPECT_EQ(old.readAll(), fixture.bytes) << "the imported file is left as it was";
+    EXPECT_FALSE(logic->ChangAll);
+    EXPECT_TRUE(logic->ImportedFrom().isEmpty());
+    EXPECT_EQ(view.caption, "Zorvan - расчет потерь тепла зданием: Дом новый");
+    // From now on the project is that file's.
+    ASSERT_TRUE(logic->SavActExecute());
+    EXPECT_EQ(dialogs->saveRequests.size(), 2u);
+}
+
+TEST_F(MainFormLogicTest, OpeningTellsEachRepairAndOnlyARepairedFileIsModified)
+{
+    TKlimatDataList settlements;
+    addGeneralPage(settlements);
+    QByteArray xml = goldenXml();
+    ASSERT_FALSE(xml.isEmpty());
+    // The top floor comes without its height as well.
+    ASSERT_TRUE(xml.contains("Hight=\"3.1\""));
+    xml.replace("Hight=\"3.1\"", "Hight=\"0\"");
+    const QString file = folder + "golden.zorvan";
+    writeFile(file, ZlibCompress(xml));
+
+    logic->OpenFileZorvan(file, logic->Project(), false);
+    EXPECT_TRUE(logic->ChangAll);
+    EXPECT_EQ(logic->ZorvanStateStack().Count(), 0) << "a repair is no step to undo";
+    EXPECT_DOUBLE_EQ(project().S_1m_pola, 10);
+    const QStringList lines = repairLines();
+    ASSERT_EQ(lines.size(), 2) << view.messageLines.join('\n').toStdString();
+    EXPECT_TRUE(lines[0].endsWith(
+        "]  Исправлено «Высота этажа 2, м»: не задана → 12,08 (рассчитана по отметкам этажей и строительной высоте "
+        "здания)."))
+        << lines[0].toStdString();
+    EXPECT_TRUE(lines[1].endsWith(
+        "]  Исправлено «Тепловой поток на 1 м² пола, Вт/м²»: 0,5 → 10 (значение меньше 1 не допускается)."))
+        << lines[1].toStdString();
+    // The floor's line leads to the floor.
+    const qsizetype floorLine = view.messageLines.indexOf(lines[0]);
+    EXPECT_EQ(view.messageElements[static_cast<size_t>(floorLine)], project().Этажи()[1]->Element);
+
+    // The question on leaving names the repairs; with a change of the user's, besides it.
+    answerQuestion(102);
+    EXPECT_FALSE(logic->QuerySaveModified());
+    const QString reason = ui->taskRequests.back().content;
+    EXPECT_TRUE(reason.startsWith("При открытии в проекте исправлены значения:\n– "
+                                  "Исправлено «Высота этажа 2, м»"))
+        << reason.toStdString();
+    EXPECT_TRUE(reason.contains("\n– Исправлено «Тепловой поток на 1 м² пола, Вт/м²»: 0,5 → 10"));
+    EXPECT_TRUE(reason.endsWith("\nСохранить проект?"));
+    logic->ProjectChanging("Добавление этажа");
+    project().ДобавитьЭтаж();
+    answerQuestion(102);
+    EXPECT_FALSE(logic->QuerySaveModified());
+    EXPECT_EQ(
+        ui->taskRequests.back().content, "Исходные данные объекта были изменены. Cохранить сделанные изменения ?");
+    EXPECT_TRUE(ui->taskRequests.back().footer.startsWith("При открытии в проекте исправлены значения"));
+    // The user's change undone, the repairs are still unsaved.
+    logic->Undo();
+    EXPECT_TRUE(logic->ChangAll);
+
+    // Saved, the file needs no repair: opened again it stays unmodified and says nothing.
+    ASSERT_TRUE(logic->SavActExecute());
+    EXPECT_FALSE(logic->ChangAll);
+    EXPECT_TRUE(logic->Repairs().empty());
+    logic->OpenFileZorvan(file, logic->Project(), false);
+    EXPECT_FALSE(logic->ChangAll);
+    EXPECT_TRUE(logic->Repairs().empty());
+    EXPECT_TRUE(repairLines().isEmpty()) << view.messageLines.join('\n').toStdString();
+    EXPECT_DOUBLE_EQ(project().Этажи()[1]->Height, 12.08);
+    // Showing the projects put nothing into the user's settlement list.
+    EXPECT_EQ(settlements.Count(), 0);
 }
 
 TEST_F(MainFormLogicTest, ADamagedFileLeavesTheOpenProjectAsItWas)

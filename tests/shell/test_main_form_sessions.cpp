@@ -133,12 +133,12 @@ TEST_F(MainFormSessionsTest, AnImportedFileIsNeverListedOnceTheProjectIsSaved)
         ASSERT_EQ(recent().value(0), teplo) << "the imported file is offered until it is saved";
 
         const QString written = folder + name + (cs.saveAs ? "_проект.zorvan" : ".zorvan");
-        if (cs.saveAs) {
-            dialogs->saveAnswers.push_back(written);
+        // An import owns no file yet: a plain save asks for one too.
+        dialogs->saveAnswers.push_back(written);
+        if (cs.saveAs)
             ASSERT_TRUE(logic->SavAsActExecute());
-        } else {
+        else
             ASSERT_TRUE(logic->SavActExecute());
-        }
         ASSERT_TRUE(QFileInfo(written).isFile());
         EXPECT_EQ(recent().value(0), written);
         EXPECT_FALSE(recent().contains(teplo));
@@ -162,7 +162,7 @@ TEST_F(MainFormSessionsTest, WorkGetsItsBackupsOnTimeAndIdlenessNone)
     // minutes after that change.
     workUntil(80);
     EXPECT_EQ(backups().size(), 3);
-    logic->MarkModified(); // a page that repaired what it read
+    logic->RecordRepair({"Тепловой поток", "0,5", "10", {}, nullptr}); // a value put right while shown
     workUntil(95);
     EXPECT_EQ(backups(), (QStringList {"09_35_00", "09_45_00", "09_55_00", "10_30_00"}));
 

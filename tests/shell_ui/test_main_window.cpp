@@ -29,6 +29,7 @@
 #include "model/editing.h"
 #include "model/elements.h"
 #include "model/project.h"
+#include "platform/zlib_stream.h"
 #include "shell/app_settings.h"
 #include "shell/building_tree_model.h"
 #include "shell/main_form_commands.h"
@@ -400,9 +401,82 @@ TEST_F(MainWindowTest, TheSettlementListIsReadWhenFirstNeeded)
             shown << place->itemText(i);
         EXPECT_EQ(shown, all);
         EXPECT_EQ(place->currentText(), "нет данных");
-        EXPECT_EQ(list.Count(), 3);
+        EXPECT_EQ(list.Count(), 2) << "the new project's settlement stays the project's";
         EXPECT_FALSE(window->Logic().ChangAll);
     }
+    while (list.Count() > 0)
+        list.Del(list.Items().back().get());
+}
+
+// Opening a project that needs a repair tells it on the message line and counts as a
+// change; once saved, it opens unmodified. Neither opening nor a new project adds to the
+// user's settlement list, and the project's settlement is told apart from a listed one
+// of its name.
+TEST_F(MainWindowTest, OpeningRepairsOnlyWhatIsWrongAndLeavesTheSettlementListAlone)
+{
+    const QString listFile = folder + "klimat.libx";
+    const QByteArray listBytes = R"(<?xml version="1.0" encoding="UTF-8"?>
+<kelmar_klimat ver="2" df="dd.MM.yyyy" Date="05.03.2024" author="Иванов">
+<KlimatData NameCity="Москва" tHolSut5Dnev092="-26"/>
+<KlimatData NameCity="Тверь" tHolSut5Dnev092="-28"/>
+</kelmar_klimat>
+)";
+    {
+        QFile out(listFile);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(listBytes);
+    }
+    TKlimatDataList& list = TKlimatDataList::GetInstance();
+    list.SetFileName(listFile);
+    window.reset();
+    window = std::make_unique<TZorvanMainForm>(std::make_shared<TAPPZorvanSettingsImpl>());
+
+    QFile fixture(ZORVAN_TEST_FIXTURES_DIR "/project_golden.xml");
+    ASSERT_TRUE(fixture.open(QIODevice::ReadOnly));
+    const QString golden = folder + "golden.zorvan";
+    {
+        QFile out(golden);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(ZlibCompress(fixture.readAll()));
+    }
+    window->RunCommand([&] { window->Logic().OpenFileZorvan(golden, window->Project(), false); });
+    EXPECT_TRUE(window->Logic().ChangAll);
+    QStringList lines;
+    for (int i = 0; i < window->lstProtocol->count(); ++i)
+        lines << window->lstProtocol->item(i)->text();
+    ASSERT_EQ(lines.filter("Исправлено").size(), 1) << lines.join('\n').toStdString();
+    EXPECT_TRUE(lines.filter("Исправлено")[0].endsWith("Исправлено «Тепловой поток на 1 м² пола, Вт/м²»: 0,5 → 10 "
+                                                       "(значение меньше 1 не допускается)."));
+
+    window->show();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !list.LoadPending(); }));
+    QApplication::processEvents();
+    auto* place = qobject_cast<QComboBox*>(window->findChild<TGeneralDataPageWidget*>()->ParamEditor("gorValue"));
+    ASSERT_NE(place, nullptr);
+    QStringList shown;
+    for (int i = 0; i < place->count(); ++i)
+        shown << place->itemText(i);
+    EXPECT_EQ(shown, (QStringList {"Москва", "Тверь", "Тверь (из проекта)"}));
+    EXPECT_EQ(place->currentText(), "Тверь (из проекта)");
+    EXPECT_EQ(list.Count(), 2);
+
+    // Saved once, the project needs nothing more.
+    window->RunCommand([&] { ASSERT_TRUE(window->Logic().SavActExecute()); });
+    window->RunCommand([&] { window->Logic().OpenFileZorvan(golden, window->Project(), false); });
+    EXPECT_FALSE(window->Logic().ChangAll);
+    EXPECT_TRUE(window->lstProtocol->findItems("Исправлено", Qt::MatchContains).isEmpty());
+    // Looking through every page changes nothing either.
+    for (int i = 0; i < window->pgcMainList->count(); ++i) {
+        window->pgcMainList->setCurrentIndex(i);
+        QApplication::processEvents();
+    }
+    EXPECT_FALSE(window->Logic().ChangAll);
+
+    window->Logic().ПодготовитьФормуПослеСоздания(folder + "Новый", window->Project());
+    EXPECT_EQ(list.Count(), 2);
+    QFile after(listFile);
+    ASSERT_TRUE(after.open(QIODevice::ReadOnly));
+    EXPECT_EQ(after.readAll(), listBytes);
     while (list.Count() > 0)
         list.Del(list.Items().back().get());
 }

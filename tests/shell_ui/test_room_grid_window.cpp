@@ -65,6 +65,9 @@ protected:
         window = std::make_unique<TZorvanMainForm>(std::make_shared<TAPPZorvanSettingsImpl>());
         window->show();
         window->RunCommand([&] { window->Logic().OpenFileZorvan(folder + "Дом.zorvan", window->Project()); });
+        // The fixture's file lacks values that opening puts right; saved once, it is the
+        // project's own, and undoing every change leaves the project unmodified.
+        window->RunCommand([&] { window->Logic().SavActExecute(); });
         window->pgcMainList->setCurrentIndex(1);
         grid = window->RoomGrid();
         view = grid->TabPomOgr;

@@ -80,6 +80,9 @@ protected:
         window->show();
         window->RunCommand([&] { window->Logic().OpenFileZorvan(file, window->Project()); });
         ASSERT_EQ(window->Project()->Этажи().size(), 2u);
+        // The fixture's file lacks values that opening puts right; saved once, it is the
+        // project's own, and undoing every change leaves the project unmodified.
+        window->RunCommand([&] { window->Logic().SavActExecute(); });
         // Start-up without a settlement list says so; the tests look at what follows.
         ui->messages.clear();
     }

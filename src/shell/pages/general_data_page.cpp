@@ -1,5 +1,7 @@
 #include "shell/pages/general_data_page.h"
 
+#include <QHash>
+
 #include <cmath>
 
 #include "climate/climate_record.h"
@@ -37,6 +39,57 @@ bool Same(double a, double b)
     return std::abs(a - b) < 1e-9;
 }
 
+// What a climate link shows of a settlement's record; empty for the links that are
+// the project's own (the probability and the heating period's bound).
+QString RecordValue(const TFullKlimData& r, const QString& aLink)
+{
+    using P = TKlTempProdolOtopPerIndex;
+    if (aLink == u"gorValue")
+        return r.НаселенныйПункт;
+    if (aLink == u"bardavl")
+        return QString::number(r.БарометрическоеДавление);
+    if (aLink == u"skorvetra")
+        return FloatText(r.МаксимальнаяИзСреднихСкоростейВетраПоРумбамЗаЯнварь);
+    if (aLink == u"otopper0")
+        return QString::number(r.ПродолжительностьПериода(P::klt0));
+    if (aLink == u"otopper8")
+        return QString::number(r.ПродолжительностьПериода(P::klt8));
+    if (aLink == u"otopper10")
+        return QString::number(r.ПродолжительностьПериода(P::klt10));
+    if (aLink == u"otnvlazim")
+        return QString::number(r.СредняяМесячнаяОтносительнаяВлажностьВоздухаВ15ЧасовНаиболееХолодногоМесяца);
+    if (aLink == u"otnvlalet")
+        return QString::number(r.СредняяМесячнаяОтносительнаяВлажностьВоздухаВ15чНаиболееТеплогоМесяца);
+    if (aLink == u"t092")
+        return QString::number(r.ТемператураВоздухаНаиболееХолоднойПятидневки(TKlObespechIndex::klОбесп092));
+    if (aLink == u"t098")
+        return QString::number(r.ТемператураВоздухаНаиболееХолоднойПятидневки(TKlObespechIndex::klОбесп098));
+    if (aLink == u"tempLet")
+        return zorvan::FormatFloat(u"0"_s, r.ЛетоТемператураВоздухаОбеспеченностью099);
+    if (aLink == u"tempOtpPer0")
+        return FloatText(r.ТемператураОтопитПериода(P::klt0));
+    if (aLink == u"tempOtpPer8")
+        return FloatText(r.ТемператураОтопитПериода(P::klt8));
+    if (aLink == u"tempOtpPer10")
+        return FloatText(r.ТемператураОтопитПериода(P::klt10));
+    return QString();
+}
+
+// Two records are one settlement for the page when every value it shows of them is the
+// same: the values a project file keeps of its settlement.
+bool SameShownValues(const TFullKlimData& a, const TFullKlimData& b)
+{
+    for (const TGeneralDataPageLogic::TClimateParam& param : TGeneralDataPageLogic::ClimateParams())
+        if (RecordValue(a, param.link) != RecordValue(b, param.link))
+            return false;
+    return true;
+}
+
+QString FiveDayText(const TFullKlimData& r)
+{
+    return RecordValue(r, u"t092"_s);
+}
+
 } // namespace
 
 TGeneralDataPageLogic::TGeneralDataPageLogic(TGeneralDataPageContext aContext)
@@ -55,10 +108,10 @@ void TGeneralDataPageLogic::changing(const QString& aLabel) const
         m_ctx.projectChanging(aLabel);
 }
 
-void TGeneralDataPageLogic::repaired(bool aMark) const
+void TGeneralDataPageLogic::repaired(bool aMark, const TProjectRepair& aRepair) const
 {
-    if (aMark && m_ctx.markModified)
-        m_ctx.markModified();
+    if (aMark && m_ctx.repaired)
+        m_ctx.repaired(aRepair);
 }
 
 void TGeneralDataPageLogic::refuse(const QString& aText) const
@@ -89,11 +142,16 @@ void TGeneralDataPageLogic::FillBuildingData(bool aMarkRepairs)
         return;
     if (project->TipMestnBtn() == 0) {
         project->SetTipMestnBtn(kDefaultTerrain);
-        repaired(aMarkRepairs);
+        repaired(aMarkRepairs,
+            {Caption(TField::TipMestn), u"не задан"_s, TerrainCaptions().value(kDefaultTerrain - 1),
+                u"без типа местности ветровое давление не рассчитать"_s});
     }
     if (project->S_1m_pola < 1) {
+        const double before = project->S_1m_pola;
         project->S_1m_pola = kDefaultHeatFlow;
-        repaired(aMarkRepairs);
+        repaired(aMarkRepairs,
+            {Caption(TField::S_1m_pola), zorvan::FormatFloat(u"0.##"_s, before),
+                zorvan::FormatFloat(u"0.##"_s, kDefaultHeatFlow), u"значение меньше 1 не допускается"_s});
     }
     FillSections(aMarkRepairs);
 }
@@ -103,17 +161,18 @@ void TGeneralDataPageLogic::FillClimateData(bool aMarkRepairs)
     TFullKlimData* record = climate();
     if (!record)
         return;
+    // The project's settlement stays the project's: showing it never adds it to the
+    // user's list (the place list shows it beside the listed ones).
     if (record->НаселенныйПункт.isEmpty()) {
         record->НаселенныйПункт = kNoData;
-        repaired(aMarkRepairs);
+        repaired(aMarkRepairs, {u"Место застройки"_s, u"не задано"_s, kNoData, QString()});
     }
-    // A project from elsewhere brings its settlement into the user's list, so that it
-    // can be chosen again (when the list's read is still put off, once it is read).
-    if (TKlimatDataList* list = m_ctx.settlements)
-        list->AddIfUnknown(*record);
     if (record->БарометрическоеДавление < kMinPressure) {
+        const int before = record->БарометрическоеДавление;
         record->БарометрическоеДавление = kDefaultPressure;
-        repaired(aMarkRepairs);
+        repaired(aMarkRepairs,
+            {u"Барометрическое давление, гПа"_s, QString::number(before), QString::number(kDefaultPressure),
+                u"значение меньше 300 не допускается"_s});
     }
 }
 
@@ -124,8 +183,13 @@ void TGeneralDataPageLogic::FillSections(bool aMarkRepairs)
         return;
     TСекцияЗданияЛист* sections = project->СекцияЗданияЛист();
     if (sections->Count() == 0) {
-        sections->Add()->Высота = project->ВысотаДоВытяжнойШахтыМаксимальная;
-        repaired(aMarkRepairs);
+        TСекцияЗдания* section = sections->Add();
+        section->Высота = project->ВысотаДоВытяжнойШахтыМаксимальная;
+        repaired(aMarkRepairs,
+            {u"Секции здания"_s, u"нет ни одной"_s,
+                zorvan::Format(u"секция %s высотой %s м"_s,
+                    {QString::number(section->Номер), zorvan::FormatFloat(u"0.##"_s, section->Высота)}),
+                u"у здания должна быть хотя бы одна секция"_s});
     }
     if (m_currentSection >= sections->Count())
         m_currentSection = sections->Count() - 1;
@@ -181,40 +245,63 @@ QString TGeneralDataPageLogic::ParamValue(const QString& aLink) const
     const TFullKlimData* r = climate();
     if (!r)
         return QString();
-    using P = TKlTempProdolOtopPerIndex;
-    if (aLink == u"gorValue")
-        return r->НаселенныйПункт;
     if (aLink == u"ObespValue")
         return TKlimatUtill::ОбеспеченностьСтрока(m_ctx.project->ОбеспеченностьIndx);
     if (aLink == u"tOtopPerValue")
         return TKlimatUtill::ТемперОпределОтопитПериодаСтрока(m_ctx.project->ТемператураОтопительПериодаIndx);
-    if (aLink == u"bardavl")
-        return QString::number(r->БарометрическоеДавление);
-    if (aLink == u"skorvetra")
-        return FloatText(r->МаксимальнаяИзСреднихСкоростейВетраПоРумбамЗаЯнварь);
-    if (aLink == u"otopper0")
-        return QString::number(r->ПродолжительностьПериода(P::klt0));
-    if (aLink == u"otopper8")
-        return QString::number(r->ПродолжительностьПериода(P::klt8));
-    if (aLink == u"otopper10")
-        return QString::number(r->ПродолжительностьПериода(P::klt10));
-    if (aLink == u"otnvlazim")
-        return QString::number(r->СредняяМесячнаяОтносительнаяВлажностьВоздухаВ15ЧасовНаиболееХолодногоМесяца);
-    if (aLink == u"otnvlalet")
-        return QString::number(r->СредняяМесячнаяОтносительнаяВлажностьВоздухаВ15чНаиболееТеплогоМесяца);
-    if (aLink == u"t092")
-        return QString::number(r->ТемператураВоздухаНаиболееХолоднойПятидневки(TKlObespechIndex::klОбесп092));
-    if (aLink == u"t098")
-        return QString::number(r->ТемператураВоздухаНаиболееХолоднойПятидневки(TKlObespechIndex::klОбесп098));
-    if (aLink == u"tempLet")
-        return zorvan::FormatFloat(u"0"_s, r->ЛетоТемператураВоздухаОбеспеченностью099);
-    if (aLink == u"tempOtpPer0")
-        return FloatText(r->ТемператураОтопитПериода(P::klt0));
-    if (aLink == u"tempOtpPer8")
-        return FloatText(r->ТемператураОтопитПериода(P::klt8));
-    if (aLink == u"tempOtpPer10")
-        return FloatText(r->ТемператураОтопитПериода(P::klt10));
-    return QString();
+    return RecordValue(*r, aLink);
+}
+
+QString TGeneralDataPageLogic::ParamChoice(const QString& aLink) const
+{
+    if (aLink != u"gorValue" || !ParamChoicesReady(aLink))
+        return ParamValue(aLink);
+    const TFullKlimData* r = climate();
+    if (!r)
+        return QString();
+    const std::vector<TSettlementChoice> choices = settlementChoices();
+    for (const TSettlementChoice& choice : choices)
+        if (!choice.record || SameShownValues(*choice.record, *r))
+            return choice.text;
+    return ParamValue(aLink);
+}
+
+std::vector<TGeneralDataPageLogic::TSettlementChoice> TGeneralDataPageLogic::settlementChoices() const
+{
+    std::vector<TSettlementChoice> choices;
+    const TFullKlimData* own = climate();
+    bool ownListed = false;
+    if (m_ctx.settlements) {
+        const auto& items = m_ctx.settlements->Items();
+        // How many listed settlements share a name, and a name with a five-day temperature.
+        QHash<QString, int> names;
+        QHash<QString, int> namesAndFiveDays;
+        const auto nameAndFiveDay = [](const TFullKlimData& r) { return r.НаселенныйПункт + u'\n' + FiveDayText(r); };
+        for (const auto& item : items) {
+            ++names[item->НаселенныйПункт];
+            ++namesAndFiveDays[nameAndFiveDay(*item)];
+        }
+        for (size_t i = 0; i < items.size(); ++i) {
+            const TFullKlimData& item = *items[i];
+            ownListed = ownListed || (own && SameShownValues(item, *own));
+            QString text = item.НаселенныйПункт;
+            if (names.value(text) > 1 && namesAndFiveDays.value(nameAndFiveDay(item)) == 1)
+                text += u" (пятидневка 0,92: "_s + FiveDayText(item) + u" °С)"_s;
+            else if (names.value(text) > 1)
+                text += zorvan::Format(u" (%s-й в списке)"_s, {QString::number(i + 1)});
+            choices.push_back({text, &item});
+        }
+    }
+    if (own && !ownListed) {
+        QString text = own->НаселенныйПункт;
+        for (const TSettlementChoice& choice : choices)
+            if (choice.record->НаселенныйПункт == text) {
+                text += u" (из проекта)"_s;
+                break;
+            }
+        choices.push_back({text, nullptr});
+    }
+    return choices;
 }
 
 bool TGeneralDataPageLogic::ParamChoicesReady(const QString& aLink) const
@@ -233,9 +320,8 @@ QStringList TGeneralDataPageLogic::ParamChoices(const QString& aLink) const
     using P = TKlTempProdolOtopPerIndex;
     if (aLink == u"gorValue") {
         QStringList names;
-        if (m_ctx.settlements)
-            for (const auto& item : m_ctx.settlements->Items())
-                names << item->НаселенныйПункт;
+        for (const TSettlementChoice& choice : settlementChoices())
+            names << choice.text;
         return names;
     }
     if (aLink == u"tOtopPerValue")
@@ -252,7 +338,7 @@ bool TGeneralDataPageLogic::SetParam(const QString& aLink, const QString& aText)
 {
     TFullKlimData* r = climate();
     const TClimateParam* param = FindParam(aLink);
-    if (!r || !param || aText == ParamValue(aLink))
+    if (!r || !param || aText == ParamChoice(aLink))
         return false;
     using P = TKlTempProdolOtopPerIndex;
 
@@ -277,12 +363,25 @@ bool TGeneralDataPageLogic::SetParam(const QString& aLink, const QString& aText)
     }
 
     if (aLink == u"gorValue") {
-        const TFullKlimData* found = m_ctx.settlements ? m_ctx.settlements->НайтиПоИмени(aText) : nullptr;
+        const TFullKlimData* found = nullptr;
+        bool own = false;
+        for (const TSettlementChoice& choice : settlementChoices())
+            if (choice.text == aText) {
+                found = choice.record;
+                own = !choice.record;
+                break;
+            }
+        // The project's own settlement, chosen again, changes nothing.
+        if (own)
+            return false;
+        if (!found && m_ctx.settlements)
+            found = m_ctx.settlements->НайтиПоИмени(aText);
         if (!found)
             throw zorvan::Exception(u"Нет данных о месте застройки, ошибка загрузки базы климатологии"_s);
         changing(kClimateLabel);
         r->Assign(*found);
-        FillClimateData(true);
+        // What the fill rules put right is part of this change and goes with its step.
+        FillClimateData(false);
         filled();
         return true;
     }
@@ -318,7 +417,7 @@ bool TGeneralDataPageLogic::SetParam(const QString& aLink, const QString& aText)
         r->SetТемператураОтопитПериода(P::klt8, *real);
     else if (aLink == u"tempOtpPer10")
         r->SetТемператураОтопитПериода(P::klt10, *real);
-    FillClimateData(true);
+    FillClimateData(false);
     filled();
     return true;
 }
@@ -335,8 +434,12 @@ QString TGeneralDataPageLogic::SettlementListHint()
 
 void TGeneralDataPageLogic::OpenClimateDatabase()
 {
-    if (m_ctx.openClimateDatabase && m_ctx.openClimateDatabase())
-        filled();
+    if (!m_ctx.openClimateDatabase || !m_ctx.openClimateDatabase())
+        return;
+    // The user picked it: it may be chosen again from the list.
+    if (m_ctx.settlements && climate())
+        m_ctx.settlements->AddIfUnknown(*climate());
+    filled();
 }
 
 void TGeneralDataPageLogic::EditSettlementList()
@@ -558,7 +661,7 @@ void TGeneralDataPageLogic::actAddSetkExecute()
     changing(u"Изменение - Добавление секции здания"_s);
     m_ctx.project->СекцияЗданияЛист()->Add()->Высота = kNewSectionHeight;
     m_currentSection = SectionCount() - 1;
-    FillSections(true);
+    FillSections(false);
     filled();
 }
 
@@ -569,6 +672,6 @@ void TGeneralDataPageLogic::actDelSetkExecute()
         return;
     changing(u"Изменение - Удаление секции здания"_s);
     m_ctx.project->СекцияЗданияЛист()->Delete(section);
-    FillSections(true);
+    FillSections(false);
     filled();
 }

@@ -6,8 +6,10 @@
 // Every change goes through the context's projectChanging (an undo step and the
 // modified flag). Filling the page repairs what a calculation cannot use (no terrain
 // type, no heat flow, a pressure below 300 hPa, no section) in the project itself, so
-// that what is shown is what is calculated; such a repair marks the project modified
-// without an undo step.
+// that what is shown is what is calculated; each such repair of a loaded project goes
+// to the context's `repaired` (the message line says what changed, the project counts
+// as modified, no undo step). Showing a project never adds to the user's settlement
+// list; a settlement picked from the climate database is added to it.
 
 #include <QString>
 #include <QStringList>
@@ -25,8 +27,6 @@ class TСекцияЗдания;
 struct TGeneralDataPageContext : TMainFormPageContext {
     // The user's settlement list the settlement is chosen from.
     TKlimatDataList* settlements = nullptr;
-    // A repair made while filling: the project counts as modified, without an undo step.
-    std::function<void()> markModified;
     // The climate reference database and the settlement-list editor; true when the
     // user's list changed. Empty until those windows are wired: the links are then
     // disabled with their hints.
@@ -59,9 +59,9 @@ public:
     explicit TGeneralDataPageLogic(TGeneralDataPageContext aContext);
 
     QString Name() const override { return QStringLiteral("tsGeneral"); }
-    // Shows a loaded or restored project; repairs mark it modified.
+    // Shows a loaded or restored project; repairs are told through `repaired`.
     void Refresh() override { Fill(true); }
-    // A new project has nothing to lose: repairs are made without the mark.
+    // A new project has nothing to lose: repairs are made without telling.
     void Clear() override { Fill(false); }
 
     // Called after the page was filled anew (the widget shows the values again).
@@ -78,8 +78,15 @@ public:
     // The value a link shows.
     QString ParamValue(const QString& aLink) const;
     // The values a list link offers: the user's settlements, the probabilities, the
-    // heating-period bounds; empty for the others.
+    // heating-period bounds; empty for the others. Settlements of one name are told apart
+    // by their five-day temperature (else their place in the list); the project's own
+    // settlement, when it differs from every listed one, comes last, marked
+    // "(из проекта)" when a listed one has its name.
     QStringList ParamChoices(const QString& aLink) const;
+    // The choice that stands for the project's value: ParamValue, but for the settlement
+    // the text ParamChoices shows it by (its bare name while the list is still to be
+    // read).
+    QString ParamChoice(const QString& aLink) const;
     // False for the settlements while the user's list is still to be read (its read is
     // put off until first used): asking for their choices reads it.
     bool ParamChoicesReady(const QString& aLink) const;
@@ -87,7 +94,8 @@ public:
     void LoadSettlements();
     // A changed value. A number link refuses a text that is no number, and a settlement
     // not in the user's list is refused with a message (zorvan::Exception), each before
-    // anything changes. True when the project changed.
+    // anything changes. A settlement is given by a text of ParamChoices or by its name
+    // (the first listed one of that name). True when the project changed.
     bool SetParam(const QString& aLink, const QString& aText);
 
     // ---- Links to the climate windows ----
@@ -95,6 +103,8 @@ public:
     bool SettlementListAvailable() const { return static_cast<bool>(m_ctx.editSettlementList); }
     static QString ClimateDatabaseHint();
     static QString SettlementListHint();
+    // A settlement picked from the database goes into the project and, unless listed
+    // already, into the user's list.
     void OpenClimateDatabase();
     void EditSettlementList();
 
@@ -127,9 +137,16 @@ public:
     void actDelSetkExecute();
 
 private:
+    // A settlement of the place list: a listed record, or null for the project's own.
+    struct TSettlementChoice {
+        QString text;
+        const TFullKlimData* record = nullptr;
+    };
+    std::vector<TSettlementChoice> settlementChoices() const;
+
     TFullKlimData* climate() const;
     void changing(const QString& aLabel) const;
-    void repaired(bool aMark) const;
+    void repaired(bool aMark, const TProjectRepair& aRepair) const;
     void refuse(const QString& aText) const;
     void filled() const;
 

@@ -8,7 +8,21 @@
 
 #include <functional>
 
+class TElement;
 class TZorvan_Obj;
+
+// A value the program put right in the project because nothing can be calculated with
+// it as it was (a heat flow below 1, no section): what it is, the old and the new value
+// as the page shows them, why, and the element it belongs to (null for the building's
+// own values). A repair is no undo step, but the project counts as modified and the
+// message line tells the user what changed.
+struct TProjectRepair {
+    QString what;
+    QString before;
+    QString after;
+    QString why;
+    const TElement* element = nullptr;
+};
 
 struct TMainFormPageContext {
     // The open project; the core keeps it for the window's life.
@@ -18,6 +32,8 @@ struct TMainFormPageContext {
     std::function<void(const QString& aUndoLabel)> projectChanging;
     // A line on the message line; with aShow also as a balloon hint.
     std::function<void(const QString& aText, const QString& aTitle, bool aShow)> message;
+    // A repair made while showing a loaded project (see TProjectRepair).
+    std::function<void(const TProjectRepair& aRepair)> repaired;
 };
 
 // A page (or panel) of the main window without its widgets. The core tells every
@@ -28,7 +44,8 @@ public:
     virtual ~IMainFormPage() = default;
     // The object name of the page's widget ("tsGeneral"); unique among the pages.
     virtual QString Name() const = 0;
-    // Shows the project anew; reads only, never changes the project or its flag.
+    // Shows the project anew; reads only, never changes the project or its flag, except
+    // for a repair, which goes through the context's `repaired`.
     virtual void Refresh() = 0;
     // Empties the page for a new project.
     virtual void Clear() = 0;

@@ -387,7 +387,6 @@ void TZorvanMainForm::CreateLayout()
     TGeneralDataPageContext generalContext;
     static_cast<TMainFormPageContext&>(generalContext) = PageContextWithCommands();
     generalContext.settlements = &TKlimatDataList::GetInstance();
-    generalContext.markModified = [this] { m_logic->MarkModified(); };
     // The climate windows run as commands: a database that cannot be read is told, not thrown.
     generalContext.openClimateDatabase = [this] {
         bool picked = false;

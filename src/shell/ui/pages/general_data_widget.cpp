@@ -315,7 +315,7 @@ void TGeneralDataPageWidget::ParamEdited(const QString& aLink, const QString& aT
 {
     if (!zorvan::RunShowingFailure([&] { m_logic.SetParam(aLink, aText); }))
         Filled();
-    else if (m_logic.ParamValue(aLink) != aText)
+    else if (m_logic.ParamChoice(aLink) != aText)
         Filled(); // a refused or normalised value shows what the project holds
 }
 
@@ -333,7 +333,7 @@ void TGeneralDataPageWidget::SetValue(F aField, const QVariant& aValue)
 // list shows the value alone until LoadChoices.
 void TGeneralDataPageWidget::FillChoices(QComboBox* aCombo, const QString& aLink)
 {
-    const QString value = m_logic.ParamValue(aLink);
+    const QString value = m_logic.ParamChoice(aLink);
     aCombo->clear();
     if (m_logic.ParamChoicesReady(aLink)) {
         aCombo->addItems(m_logic.ParamChoices(aLink));
