@@ -5,6 +5,7 @@
 #include "passport_sp50/energo_calc.h"
 #include "passport_sp50/floor_summation.h"
 #include "passport_sp50/passport_catalogues.h"
+#include "passport_sp50/solar_base.h"
 #include "platform/numeric.h"
 #include "platform/text_format.h"
 #include "platform/text_rules.h"
@@ -296,6 +297,20 @@ bool TZorvanEnergoCalc::CalcЭнергоПаспорт(std::shared_ptr<IДанЭ
             c.D(V::enПлощЗенитнФонар), c.D(V::enПлощОстеклВ) + c.D(V::enПлощОстеклЗ), c.D(V::enПлощОстеклС),
             c.D(V::enПлощОстеклСВ) + c.D(V::enПлощОстеклСЗ), c.D(V::enПлощОстеклЮ),
             c.D(V::enПлощОстеклЮВ) + c.D(V::enПлощОстеклЮЗ));
+    }
+    // Solar radiation the settlement lacks counts as 0 in the gains: the protocol says so.
+    if (const QStringList missing = аСолнечРад ? TSolarBase::MissingValues(*аСолнечРад) : QStringList();
+        !missing.isEmpty()) {
+        const QString settlement = аСолнечРад->GetНаселенныйПункт();
+        if (settlement.isEmpty())
+            предупредить(QStringLiteral("Населённый пункт базы солнечной радиации не выбран: теплопоступления от "
+                                        "солнечной радиации приняты равными 0. Выберите или добавьте его на шаге 3 "
+                                        "мастера энергопаспорта."));
+        else
+            предупредить(QStringLiteral("Для населённого пункта «") + zorvan::HtmlEscapeText(settlement)
+                + QStringLiteral("» не заданы значения солнечной радиации: ") + missing.join(QStringLiteral(", "))
+                + QStringLiteral(". Теплопоступления от солнечной радиации через эти поверхности приняты равными 0; "
+                                 "введите значения на шаге 3 мастера энергопаспорта."));
     }
     c.SetD(V::enТеплопСолнцРад, solar);
     c.SetD(V::enУделХарактТеплопостСолнРад, CalcУдельнаяХарактТеплопСолнцРад(solar, vot, gsop));

@@ -10,6 +10,7 @@
 #include "model/protocol.h"
 #include "passport_sp50/energo_calc.h"
 #include "platform/text_format.h"
+#include "platform/text_rules.h"
 #include "platform/user_interaction.h"
 
 using namespace zorvan;
@@ -166,6 +167,11 @@ void TЭнергоПаспортаСП50::ЗапуститьМастер(std::sh
     auto protocol = std::make_shared<TZorvanMultiProtocolStrategy>();
     if (!aОставитьПрежние)
         TZorvanEnergoCalc::CalcДанныеЭнергоПаспорта(aДанные, aПроект, aКлиматология, protocol);
+    // A passport that names no settlement yet takes the project's: the wizard finds it in
+    // the solar base or adds it there for the user to type its values.
+    const std::shared_ptr<IСолнечРад> solar = aДанные->GetСолнечРад();
+    if (solar && solar->GetНаселенныйПункт().isEmpty() && aКлиматология)
+        solar->SetНаселенныйПункт(TrimText(aКлиматология->GetНаселенныйПункт()));
     const double h0 = aДанные->GetFieldValue(V::enВысотаТиповогоЭтажа)->AsDouble();
     if (!EnPaspWindows().ShowMaster(aДанные, protocol, aPath))
         return;
@@ -225,11 +231,27 @@ void TЭнергоПаспортаСП50::ЗапуститьМастер(std::sh
     EnPaspWindows().ShowEnPasp(aДанные, protocol, aPath);
 }
 
+bool TЭнергоПаспортаСП50::Рассчитан(IДанЭнергоПаспорта& aДанные)
+{
+    // Only the calculation writes the degree-days, and the window keeps them at 1 or more.
+    return aДанные.GetFieldValue(V::enГСОП)->AsDouble() > 0;
+}
+
+QString TЭнергоПаспортаСП50::NotCalculatedText()
+{
+    return QStringLiteral("Энергетический паспорт здания ещё не рассчитан. Чтобы подготовить его, выберите "
+                          "«Мастер подготовки Энергопаспорта» в меню «Инструменты» или «Мастер Энергопаспорта» в "
+                          "меню кнопки расчёта.");
+}
+
 void TЭнергоПаспортаСП50::ПоказатьПаспорт(
     std::shared_ptr<IПроект> aПроект, std::shared_ptr<IДанЭнергоПаспорта> aДанные, TZorvan_Obj*, const QString& aPath)
 {
-    if (!aДанные)
+    if (!aДанные || !Рассчитан(*aДанные)) {
+        UserInteraction().MessageBox(
+            QStringLiteral("Zorvan"), NotCalculatedText(), MessageKind::Information, {MessageAnswer::Ok});
         return;
+    }
     if (aПроект)
         aДанные->SetВсеКонструкции(aПроект->GetКонструкции());
     EnPaspWindows().ShowEnPasp(aДанные, nullptr, aPath);

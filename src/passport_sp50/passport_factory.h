@@ -81,8 +81,14 @@ public:
     void ЗапуститьМастер(std::shared_ptr<IДанЭнергоПаспорта> aДанные, std::shared_ptr<IПроект> aПроект,
         std::shared_ptr<IКлиматология> aКлиматология, TZorvan_Obj* aProjectObj, const QString& aPath,
         bool aОставитьПрежние) override;
+    // Opens the passport window over the stored values without recalculating; a record
+    // never calculated is not shown: the user is told how to make the passport.
     void ПоказатьПаспорт(std::shared_ptr<IПроект> aПроект, std::shared_ptr<IДанЭнергоПаспорта> aДанные,
         TZorvan_Obj* aProjectObj, const QString& aPath) override;
+
+    // True once the calculation has filled the record.
+    static bool Рассчитан(IДанЭнергоПаспорта& aДанные);
+    static QString NotCalculatedText();
 };
 
 // Opens the passport by SNiP 23-02-2003 of the project: its wizard first and then its

@@ -92,6 +92,7 @@ int TSolarBase::LoadSunDataToSunGrid(std::shared_ptr<IСолнечРад>& aСо
     }
     m_table.Load();
     m_ticked = -1;
+    m_added.clear();
     const int first = RowCount() > 0 ? 0 : -1;
 
     const QString name = aСолнечРад->GetНаселенныйПункт();
@@ -115,15 +116,67 @@ int TSolarBase::LoadSunDataToSunGrid(std::shared_ptr<IСолнечРад>& aСо
     TDataPacket& packet = m_table.Packet();
     const int added = m_table.AppendRow();
     packet.SetValue(added, fName, name);
-    packet.SetValue(added, fGorPol, aСолнечРад->GetВеличСолнечРадГор());
-    packet.SetValue(added, fC, aСолнечРад->GetВеличСолнечРадС());
-    packet.SetValue(added, fCVCZ, aСолнечРад->GetВеличСолнечРадСВ());
-    packet.SetValue(added, fVZ, aСолнечРад->GetВеличСолнечРадВЗ());
-    packet.SetValue(added, fUVUZ, aСолнечРад->GetВеличСолнечРадЮВЮЗ());
-    packet.SetValue(added, fU, aСолнечРад->GetВеличСолнечРадЮ());
+    // A value the record does not have (0 counts as missing) stays an empty cell, so
+    // the row shows what is still to be typed and is never read as a measured 0.
+    const auto put = [&](int aField, double aValue) {
+        if (!IsZero(aValue))
+            packet.SetValue(added, aField, aValue);
+    };
+    put(fGorPol, aСолнечРад->GetВеличСолнечРадГор());
+    put(fC, aСолнечРад->GetВеличСолнечРадС());
+    put(fCVCZ, aСолнечРад->GetВеличСолнечРадСВ());
+    put(fVZ, aСолнечРад->GetВеличСолнечРадВЗ());
+    put(fUVUZ, aСолнечРад->GetВеличСолнечРадЮВЮЗ());
+    put(fU, aСолнечРад->GetВеличСолнечРадЮ());
     m_table.Save();
     m_ticked = added;
+    m_added = name;
     return added;
+}
+
+QStringList TSolarBase::MissingValues(IСолнечРад& aСолнечРад)
+{
+    QStringList missing;
+    const auto check = [&](double aValue, const char* aSurface) {
+        if (IsZero(aValue))
+            missing << QString::fromUtf8(aSurface);
+    };
+    check(aСолнечРад.GetВеличСолнечРадГор(), "горизонтальная поверхность");
+    check(aСолнечРад.GetВеличСолнечРадС(), "север");
+    check(aСолнечРад.GetВеличСолнечРадСВ(), "северо-восток и северо-запад");
+    check(aСолнечРад.GetВеличСолнечРадВЗ(), "восток и запад");
+    check(aСолнечРад.GetВеличСолнечРадЮВЮЗ(), "юго-восток и юго-запад");
+    check(aСолнечРад.GetВеличСолнечРадЮ(), "юг");
+    return missing;
+}
+
+QString TSolarBase::Prompt() const
+{
+    if (m_added.isEmpty())
+        return QString();
+    const int row = Find(m_added);
+    if (row < 0)
+        return QString();
+    TСолнечРадImpl values;
+    const auto value = [&](int aField) { return Value(row, aField).toDouble(); };
+    values.SetВеличСолнечРадГор(value(fGorPol));
+    values.SetВеличСолнечРадС(value(fC));
+    values.SetВеличСолнечРадСВ(value(fCVCZ));
+    values.SetВеличСолнечРадВЗ(value(fVZ));
+    values.SetВеличСолнечРадЮВЮЗ(value(fUVUZ));
+    values.SetВеличСолнечРадЮ(value(fU));
+    const QStringList missing = MissingValues(values);
+    const QString name = Value(row, fName).toString();
+    if (!missing.isEmpty()) {
+        return QStringLiteral("Населённый пункт «") + name
+            + QStringLiteral("» добавлен в базу солнечной радиации без значений. Введите в его строке значения "
+                             "солнечной радиации за отопительный период, МДж/м² (не заданы: ")
+            + missing.join(QStringLiteral(", ")) + QStringLiteral("), и отметьте строку.");
+    }
+    if (m_ticked != row)
+        return QStringLiteral("Отметьте строку «") + name
+            + QStringLiteral("», чтобы её значения солнечной радиации вошли в паспорт.");
+    return QString();
 }
 
 void TSolarBase::LoadSunGridToSunData(IСолнечРад& aСолнечРад) const
@@ -137,8 +190,13 @@ void TSolarBase::LoadSunGridToSunData(IСолнечРад& aСолнечРад) 
         aСолнечРад.SetВеличСолнечРадЮ(0);
         aСолнечРад.SetВеличСолнечРадГор(0);
     }
-    if (m_ticked < 0 || m_ticked >= RowCount())
+    if (m_ticked < 0 || m_ticked >= RowCount()) {
+        // The record keeps the values it had; those are what the passport will use, so
+        // the user hears of any it lacks.
+        if (!aСолнечРад.GetНаселенныйПункт().isEmpty())
+            CheckSunData(aСолнечРад);
         return;
+    }
     const auto value = [&](int aField) { return Value(m_ticked, aField).toDouble(); };
     aСолнечРад.SetНаселенныйПункт(Value(m_ticked, fName).toString());
     aСолнечРад.SetВеличСолнечРадС(value(fC));
@@ -157,7 +215,8 @@ bool TSolarBase::CheckSunData(IСолнечРад& aСолнечРад)
         && !IsZero(aСолнечРад.GetВеличСолнечРадСВ()) && !IsZero(aСолнечРад.GetВеличСолнечРадГор());
     if (!complete) {
         Tell(QStringLiteral("У выбранного Вами населённого пункта нехватает данных о солнечной радиации, внесите или "
-                            "выбирите другой населённый пункт."));
+                            "выбирите другой населённый пункт.\nНе заданы значения: ")
+            + MissingValues(aСолнечРад).join(QStringLiteral(", ")) + QLatin1Char('.'));
     }
     return complete;
 }

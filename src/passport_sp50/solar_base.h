@@ -16,6 +16,7 @@
 
 #include <QAbstractTableModel>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 #include <memory>
@@ -44,14 +45,23 @@ public:
     // such table), clears the ticks, then, for a named settlement, ticks its row (the
     // first row whose name begins with it, without regard to case) and copies the row
     // into the record, or appends it with the record's values, writes the table at
-    // once and ticks it. A null record is replaced by a new empty one. Gives the row
+    // once and ticks it; a value the record lacks (0) is left an empty cell for the user
+    // to type (Prompt). A null record is replaced by a new empty one. Gives the row
     // to make current (0, or -1 for an empty table).
     int LoadSunDataToSunGrid(std::shared_ptr<IСолнечРад>& aСолнечРад, const QString& aBaseFolder);
     // Copies the ticked row into the record, then checks it. A record without a
     // settlement name is emptied first; without a ticked row nothing more happens.
     void LoadSunGridToSunData(IСолнечРад& aСолнечРад) const;
-    // Tells the user when a value of the record is missing (0); true when complete.
+    // Tells the user when a value of the record is missing (0), naming the missing ones;
+    // true when complete.
     static bool CheckSunData(IСолнечРад& aСолнечРад);
+    // The surfaces whose value the record lacks (0), in words, in the order horizontal,
+    // north, north-east/north-west, east/west, south-east/south-west, south.
+    static QStringList MissingValues(IСолнечРад& aСолнечРад);
+    // What the solar page asks of the user about the settlement that opening added to
+    // the base: to type its missing values, then to tick its row; empty when nothing is
+    // asked (no row was added, or it is complete and ticked).
+    QString Prompt() const;
 
     // The first row whose name begins with aName (without regard to case); -1 when none.
     int Find(const QString& aName) const;
@@ -81,6 +91,8 @@ public:
 private:
     TReferenceTable m_table {Spec()};
     int m_ticked = -1;
+    // The settlement that opening added to the base; empty when none.
+    QString m_added;
 };
 
 // The grid over a solar base: column 0 the tick box, then the seven fields under their

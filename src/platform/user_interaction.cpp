@@ -44,7 +44,29 @@ public:
 std::mutex g_mutex;
 std::shared_ptr<IUserInteraction> g_ui;
 
+QPointer<QObject>& currentOwner()
+{
+    thread_local QPointer<QObject> owner;
+    return owner;
+}
+
 } // namespace
+
+DialogOwnerScope::DialogOwnerScope(QObject* aWindow)
+    : m_previous(currentOwner())
+{
+    currentOwner() = aWindow;
+}
+
+DialogOwnerScope::~DialogOwnerScope()
+{
+    currentOwner() = m_previous;
+}
+
+QObject* DialogOwner()
+{
+    return currentOwner().data();
+}
 
 IUserInteraction& UserInteraction()
 {

@@ -3,6 +3,7 @@
 // interface: the shell installs a window implementation, tests a scripted one.
 // Model code never creates a widget.
 
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 
@@ -56,6 +57,23 @@ public:
         = 0;
     virtual void BalloonHint(const QString& title, const QString& text) = 0;
 };
+
+// The window that asks. While a scope lives, the questions asked on its thread are shown
+// over aWindow (the widget implementation parents its dialogs to it), so a window of its
+// own (a passport window) keeps its place above the main window. Scopes nest; the
+// innermost wins. A window sets one around each command it runs.
+class DialogOwnerScope {
+public:
+    explicit DialogOwnerScope(QObject* aWindow);
+    ~DialogOwnerScope();
+    DialogOwnerScope(const DialogOwnerScope&) = delete;
+    DialogOwnerScope& operator=(const DialogOwnerScope&) = delete;
+
+private:
+    QPointer<QObject> m_previous;
+};
+// The window of the innermost scope; nullptr when none is set (or it is gone).
+QObject* DialogOwner();
 
 // Runs a command as the application's handler would: a failure (an exception of the
 // program, lack of memory, any other exception) is shown to the user in a message box

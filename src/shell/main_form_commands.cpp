@@ -217,8 +217,12 @@ void FillMainFormCommands(TCommandRegistry& aRegistry, TZorvanMainFormLogic* aLo
     add(
         {u"actPrintIshData"_s, u"Инструменты"_s, u"Печать исходных данных"_s, u""_s, u""_s, false, true},
         [L] { L->Services().printSourceData(); }, served(&TServices::printSourceData), u"нет отчёта исходных данных"_s);
-    add({u"actShowPasport"_s, u"Расчеты"_s, u"Энергетический паспорт здания"_s, u""_s, u""_s, false, true}, {}, {},
-        u"нет окна энергетического паспорта"_s);
+    add(
+        {u"actShowPasport"_s, u"Расчеты"_s, u"Энергетический паспорт здания"_s, u""_s, u""_s, false, true},
+        [L] { ShowEnergyPassport(*L); },
+        [L] {
+            return TCommandState {L->Project() != nullptr, QString(), QString()};
+        });
     add(
         {u"actUpdatePage"_s, u"Инструменты"_s, u"Проверить наличие обновления программы"_s, u""_s, u""_s, false, true},
         [L] { EditParameters(*L, TParamFrmPage::Update); }, served(&TServices::parameters), u"нет окна параметров"_s);

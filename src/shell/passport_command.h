@@ -10,5 +10,6 @@ class IMainFormCommandHost;
 // The passport wizard: a project without floors or without the heating-period length
 // is refused with a message on the page where it is entered; nothing else happens.
 void RunEnergyPassportWizard(TZorvanMainFormLogic& aLogic, IMainFormCommandHost* aHost);
-// Shows the passport window over the stored values without recalculating.
+// Shows the passport window over the stored values without recalculating; a passport
+// never calculated is not shown, the user is told how to make one.
 void ShowEnergyPassport(TZorvanMainFormLogic& aLogic);

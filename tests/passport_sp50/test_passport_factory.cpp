@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "model/adapters.h"
+#include "model/project.h"
 #include "passport_sp50/passport_factory.h"
 #include "support/building_fixture.h"
 #include "support/temp_env.h"
@@ -196,6 +197,86 @@ TEST_F(PassportVariantTest, KeptValuesAnUnchangedHeightAndACancelledWizard)
     windows->wizard = [](IДанЭнергоПаспорта&) { return false; };
     TЭнергоПаспортаСП50().ЗапуститьМастер(record, fx.project->GetInterface(), nullptr, fx.project.get(), {}, true);
     EXPECT_EQ(windows->windowsShown, 1) << "a cancelled wizard opens no window";
+}
+
+// A passport naming no settlement looks for the project's; one that names its own
+// keeps it. A settlement without solar values is told in the protocol, not taken as 0
+// in silence.
+TEST_F(PassportVariantTest, TheWizardLooksForTheProjectsSettlementAndTheCalculationNamesMissingValues)
+{
+    fx.project->FullKlimData()->НаселенныйПункт = U(" Тверь <центр> ");
+    QString seen;
+    windows->wizard = [&](IДанЭнергоПаспорта& aRecord) {
+        seen = aRecord.GetСолнечРад()->GetНаселенныйПункт();
+        aRecord.GetСолнечРад()->SetВеличСолнечРадС(250);
+        return true;
+    };
+    TЭнергоПаспортаСП50().ЗапуститьМастер(
+        record, fx.project->GetInterface(), fx.project->GetСlimatology(), fx.project.get(), {}, false);
+    EXPECT_EQ(seen, U("Тверь <центр>"));
+    const QString protocol = windows->protocol.join(QLatin1Char('\n'));
+    EXPECT_TRUE(protocol.contains(U("Для населённого пункта «Тверь &lt;центр&gt;» не заданы значения солнечной "
+                                    "радиации: горизонтальная поверхность, северо-восток и северо-запад, восток и "
+                                    "запад, юго-восток и юго-запад, юг. Теплопоступления от солнечной радиации через "
+                                    "эти поверхности приняты равными 0; введите значения на шаге 3 мастера "
+                                    "энергопаспорта.")))
+        << protocol.toStdString();
+
+    // Its own settlement, complete: kept, and the protocol has no such warning.
+    record->GetСолнечРад()->SetНаселенныйПункт(U("Омск"));
+    for (auto set : {&IСолнечРад::SetВеличСолнечРадГор, &IСолнечРад::SetВеличСолнечРадСВ,
+             &IСолнечРад::SetВеличСолнечРадВЗ, &IСолнечРад::SetВеличСолнечРадЮВЮЗ, &IСолнечРад::SetВеличСолнечРадЮ})
+        (record->GetСолнечРад().get()->*set)(500);
+    TЭнергоПаспортаСП50().ЗапуститьМастер(
+        record, fx.project->GetInterface(), fx.project->GetСlimatology(), fx.project.get(), {}, false);
+    EXPECT_EQ(seen, U("Омск"));
+    EXPECT_FALSE(windows->protocol.join(QString()).contains(U("значения солнечной радиации")));
+
+    // No settlement anywhere: the protocol says none was chosen.
+    fx.project->FullKlimData()->НаселенныйПункт.clear();
+    record = std::make_shared<TZorvanEnData>();
+    windows->wizard = [](IДанЭнергоПаспорта&) { return true; };
+    TЭнергоПаспортаСП50().ЗапуститьМастер(
+        record, fx.project->GetInterface(), fx.project->GetСlimatology(), fx.project.get(), {}, false);
+    EXPECT_TRUE(windows->protocol.join(QString()).contains(
+        U("Населённый пункт базы солнечной радиации не выбран: теплопоступления от солнечной радиации приняты "
+          "равными 0. Выберите или добавьте его на шаге 3 мастера энергопаспорта.")));
+}
+
+// Showing the passport opens the stored values as they are; a record never calculated
+// is not shown, and the user is told how to make the passport.
+TEST_F(PassportVariantTest, ShowingThePassportNeedsACalculatedRecordAndNeverRecalculates)
+{
+    TЭнергоПаспортаСП50 passport;
+    passport.ПоказатьПаспорт(fx.project->GetInterface(), record, fx.project.get(), {});
+    EXPECT_EQ(windows->windowsShown, 0);
+    ASSERT_EQ(ui->messages.size(), 1u);
+    EXPECT_EQ(ui->messages[0].text,
+        U("Энергетический паспорт здания ещё не рассчитан. Чтобы подготовить его, выберите «Мастер подготовки "
+          "Энергопаспорта» в меню «Инструменты» или «Мастер Энергопаспорта» в меню кнопки расчёта."));
+
+    // The user's values of the wizard: the indoor temperature and the heating period.
+    windows->wizard = [](IДанЭнергоПаспорта& aRecord) {
+        for (const auto& [index, value] : {std::pair {V::enВнутрТемпература, 20}, {V::enПродолжитОтопитПериода, 214}}) {
+            if (TZorvanEnData::DataTypeOf(index) == TZorvanEnData::TFieldValue::kInteger)
+                aRecord.GetFieldValue(index)->SetInteger(value);
+            else
+                aRecord.GetFieldValue(index)->SetDouble(value);
+        }
+        return true;
+    };
+    passport.ЗапуститьМастер(record, fx.project->GetInterface(), nullptr, fx.project.get(), {}, false);
+    ASSERT_TRUE(TЭнергоПаспортаСП50::Рассчитан(*record));
+    ASSERT_EQ(windows->windowsShown, 1);
+    // A value corrected in the passport window stays: showing does not recalculate.
+    set(V::enРасчетУдельХарактРасхТеплЭнергии, 0.123);
+    set(V::enОтаплОбъемЗдания, 777);
+    ui->messages.clear();
+    passport.ПоказатьПаспорт(fx.project->GetInterface(), record, fx.project.get(), {});
+    EXPECT_EQ(windows->windowsShown, 2);
+    EXPECT_TRUE(ui->messages.empty());
+    EXPECT_EQ(get(V::enРасчетУдельХарактРасхТеплЭнергии), 0.123);
+    EXPECT_EQ(get(V::enОтаплОбъемЗдания), 777);
 }
 
 TEST_F(PassportVariantTest, TheSnipVariantSaysItIsNotAvailable)

@@ -137,6 +137,60 @@ TEST_F(SolarBaseTest, AppendsAMissingSettlementToTheUsersBaseAndTicksIt)
     EXPECT_EQ(shipped.RowCount(), 4) << "the installed base is never written";
 }
 
+// The settlement is added with empty cells, not zeros, and the page asks for its values
+// until they are typed and its row is ticked.
+TEST_F(SolarBaseTest, AnAddedSettlementIsEmptyUntilTypedAndThePromptSaysWhatIsMissing)
+{
+    solar->SetНаселенныйПункт(U("Тверь"));
+    solar->SetВеличСолнечРадС(250);
+    EXPECT_EQ(base.Prompt(), QString()) << "nothing asked before opening";
+    ASSERT_EQ(base.LoadSunDataToSunGrid(solar, installed + "/"), 4);
+    TDataPacket written;
+    written.LoadFromFile(UserFile());
+    ASSERT_EQ(written.RowCount(), 5);
+    EXPECT_EQ(written.Value(4, 2).toDouble(), 250);
+    for (int field : {1, 3, 4, 5, 6})
+        EXPECT_FALSE(written.Value(4, field).isValid()) << "field " << field << " is left for the user to type";
+    EXPECT_EQ(base.Prompt(),
+        U("Населённый пункт «Тверь» добавлен в базу солнечной радиации без значений. Введите в его строке значения "
+          "солнечной радиации за отопительный период, МДж/м² (не заданы: горизонтальная поверхность, северо-восток "
+          "и северо-запад, восток и запад, юго-восток и юго-запад, юг), и отметьте строку."));
+
+    // Typed in: the edits clear the tick, so the page asks for it.
+    const char* typed[] = {"1000", "270", "420", "600", "700"};
+    const int fields[] = {TSolarBase::fGorPol, TSolarBase::fCVCZ, TSolarBase::fVZ, TSolarBase::fUVUZ, TSolarBase::fU};
+    for (int i = 0; i < 5; ++i)
+        base.SetValue(4, fields[i], U(typed[i]));
+    EXPECT_EQ(base.TickedRow(), -1);
+    EXPECT_EQ(base.Prompt(), U("Отметьте строку «Тверь», чтобы её значения солнечной радиации вошли в паспорт."));
+    ASSERT_TRUE(base.SetTicked(4, true));
+    EXPECT_EQ(base.Prompt(), QString());
+
+    // A base that already has the row adds nothing and asks nothing.
+    TSolarBase again;
+    std::shared_ptr<IСолнечРад> other = std::make_shared<TСолнечРадImpl>();
+    other->SetНаселенныйПункт(U("Москва"));
+    again.LoadSunDataToSunGrid(other, installed + "/");
+    EXPECT_EQ(again.Prompt(), QString());
+}
+
+// The values a record lacks are named, in the order of the table.
+TEST_F(SolarBaseTest, MissingValuesAreNamedInWords)
+{
+    TСолнечРадImpl values;
+    EXPECT_EQ(TSolarBase::MissingValues(values).size(), 6);
+    values.SetВеличСолнечРадГор(1);
+    values.SetВеличСолнечРадС(1);
+    values.SetВеличСолнечРадСВ(1);
+    values.SetВеличСолнечРадЮВЮЗ(1e-13); // at the zero tolerance: missing
+    EXPECT_EQ(
+        TSolarBase::MissingValues(values), QStringList({U("восток и запад"), U("юго-восток и юго-запад"), U("юг")}));
+    values.SetВеличСолнечРадВЗ(1);
+    values.SetВеличСолнечРадЮВЮЗ(1);
+    values.SetВеличСолнечРадЮ(1);
+    EXPECT_TRUE(TSolarBase::MissingValues(values).isEmpty());
+}
+
 TEST_F(SolarBaseTest, AMissingFileIsToldAndNothingElseHappens)
 {
     QFile::remove(installed + "/" + TSolarBase::FileName());
@@ -183,12 +237,19 @@ TEST_F(SolarBaseTest, WritingBackWithoutATickAndTheCompletenessWarning)
     EXPECT_EQ(solar->GetНаселенныйПункт(), QString());
     EXPECT_EQ(solar->GetВеличСолнечРадС(), 0);
 
-    // A named settlement without a tick keeps its values.
+    // A named settlement without a tick keeps its values, and the user hears which of
+    // them are missing: those are what the passport will use.
     solar->SetНаселенныйПункт(U("Свой"));
     solar->SetВеличСолнечРадЮ(5);
+    ui->messages.clear();
     base.LoadSunGridToSunData(*solar);
     EXPECT_EQ(solar->GetНаселенныйПункт(), U("Свой"));
     EXPECT_EQ(solar->GetВеличСолнечРадЮ(), 5);
+    ASSERT_EQ(ui->messages.size(), 1u);
+    EXPECT_EQ(ui->messages[0].text,
+        kIncomplete
+            + U("\nНе заданы значения: горизонтальная поверхность, север, северо-восток и северо-запад, восток и "
+                "запад, юго-восток и юго-запад."));
 
     // A ticked row with an empty horizontal cell gives 0 and the warning.
     ASSERT_TRUE(base.SetTicked(3, true));
@@ -198,7 +259,7 @@ TEST_F(SolarBaseTest, WritingBackWithoutATickAndTheCompletenessWarning)
     EXPECT_EQ(solar->GetВеличСолнечРадГор(), 0);
     EXPECT_EQ(solar->GetВеличСолнечРадС(), 350);
     ASSERT_EQ(ui->messages.size(), 1u);
-    EXPECT_EQ(ui->messages[0].text, kIncomplete);
+    EXPECT_EQ(ui->messages[0].text, kIncomplete + U("\nНе заданы значения: горизонтальная поверхность."));
 }
 
 TEST_F(SolarBaseTest, DeletingARowAsksAndKeepsTheTickOnItsRow)

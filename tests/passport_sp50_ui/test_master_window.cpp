@@ -4,9 +4,11 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTableView>
 #include <QTest>
+#include <QToolBar>
 #include <QToolButton>
 #include <gtest/gtest.h>
 
@@ -148,6 +150,47 @@ TEST_F(MasterWindowTest, StepFourStaysOpenWhileTheVolumeIsBelowATenth)
     });
     EXPECT_TRUE(TfrmMasterEnPasp::ShowMaster(record, nullptr, installed + "/"));
     EXPECT_EQ(record->GetFieldValue(TValueIndex::enОтаплОбъемЗдания)->AsDouble(), 1500);
+}
+
+// A settlement missing from the base is added, empty, ticked and current, and the solar
+// page says what to type; its commands carry captions; questions go over the wizard.
+TEST_F(MasterWindowTest, TheSolarPagePromptsForAnAddedSettlement)
+{
+    record->GetСолнечРад()->SetНаселенныйПункт(U("Пенза"));
+    bool ran = false;
+    test::OnModal<TfrmMasterEnPasp>([&](TfrmMasterEnPasp* wizard) {
+        ran = true;
+        ASSERT_FALSE(ui->messages.empty());
+        EXPECT_EQ(ui->messages[0].text, U("Название такого пункта - Пенза не найдено, запись будет добавлена"));
+        QTest::mouseClick(wizard->StepButton(3), Qt::LeftButton);
+        QTableView* sun = wizard->SolarGrid();
+        ASSERT_EQ(sun->model()->rowCount(), 3);
+        EXPECT_EQ(sun->currentIndex().row(), 2);
+        EXPECT_EQ(sun->model()->data(sun->model()->index(2, 0), Qt::CheckStateRole).toInt(), Qt::Checked);
+        EXPECT_EQ(sun->model()->data(sun->model()->index(2, 2)).toString(), QString()) << "empty, not 0";
+        ASSERT_TRUE(wizard->SolarPrompt()->isVisible());
+        EXPECT_TRUE(wizard->SolarPrompt()->text().startsWith(U("Населённый пункт «Пенза» добавлен в базу")));
+
+        auto* bar = wizard->findChild<QToolBar*>(U("navSunrad"));
+        ASSERT_NE(bar, nullptr);
+        auto* remove = qobject_cast<QToolButton*>(bar->widgetForAction(wizard->NavigatorAction(U("btnDelete"))));
+        ASSERT_NE(remove, nullptr);
+        EXPECT_EQ(remove->toolButtonStyle(), Qt::ToolButtonTextUnderIcon);
+        EXPECT_EQ(remove->text(), U("Удалить"));
+        EXPECT_EQ(remove->toolTip(), U("Удалить запись"));
+
+        // The question of a command is asked over the wizard.
+        ui->messages.clear();
+        ui->messageAnswers.push_back(MessageAnswer::No);
+        QTest::mouseClick(remove, Qt::LeftButton);
+        ASSERT_EQ(ui->messages.size(), 1u);
+        EXPECT_EQ(ui->messages[0].text, U("Удалить запись «Пенза»?"));
+        EXPECT_EQ(ui->messages[0].owner, wizard);
+        wizard->reject();
+    });
+    ui->messages.clear();
+    EXPECT_FALSE(TfrmMasterEnPasp::ShowMaster(record, nullptr, installed + "/"));
+    EXPECT_TRUE(ran);
 }
 
 TEST_F(MasterWindowTest, AMissingBaseRaisesBeforeTheWindowShows)

@@ -3,6 +3,7 @@
 #include <QAbstractSpinBox>
 #include <QAction>
 #include <QApplication>
+#include <QMenu>
 #include <QPointer>
 #include <QStackedWidget>
 #include <QTabWidget>
@@ -137,6 +138,25 @@ TEST_F(PassportWindowTest, OnlyACloseWithEditsIsAChangeOfTheProject)
     SetEnPaspChanging(nullptr);
     EXPECT_EQ(changes, 1);
     EXPECT_EQ(record->GetFieldValue(TValueIndex::enКлассЭнергоСбер)->AsString(), U("B"));
+}
+
+// What the passport window's commands tell is shown over the passport window, not over
+// the main window (which would come up over it).
+TEST_F(PassportWindowTest, ItsMessagesAreShownOverItself)
+{
+    QPointer<TfrmEnPasp> window = TfrmEnPasp::ShowEnPasp(record, protocol, {});
+    ui->messages.clear();
+    window->AppendixMenu()->actions().value(23)->trigger();
+    ASSERT_EQ(ui->messages.size(), 1u);
+    EXPECT_EQ(ui->messages[0].owner, window.data());
+
+    // A side command whose report cannot run tells so over the window too.
+    window->Action(U("actPrint"))->trigger();
+    ASSERT_EQ(ui->messages.size(), 2u);
+    EXPECT_EQ(ui->messages[1].owner, window.data()) << ui->messages[1].text.toStdString();
+    EXPECT_EQ(DialogOwner(), nullptr) << "the scope ends with the command";
+    window->close();
+    Flush();
 }
 
 } // namespace

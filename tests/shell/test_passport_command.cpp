@@ -36,15 +36,18 @@ public:
 class RecordingWindows : public IEnPaspWindows {
 public:
     QList<double> northGlazingSeen;
+    // The heated volume each passport window was opened with.
+    QList<double> windowsShown;
     bool ShowMaster(const std::shared_ptr<IДанЭнергоПаспорта>& aRecord, const std::shared_ptr<IZorvanAddToProtocol>&,
         const QString&) override
     {
         northGlazingSeen << aRecord->GetFieldValue(TValueIndex::enПлощОстеклС)->AsDouble();
         return false;
     }
-    void ShowEnPasp(
-        const std::shared_ptr<IДанЭнергоПаспорта>&, const std::shared_ptr<IZorvanGetProtocol>&, const QString&) override
+    void ShowEnPasp(const std::shared_ptr<IДанЭнергоПаспорта>& aRecord, const std::shared_ptr<IZorvanGetProtocol>&,
+        const QString&) override
     {
+        windowsShown << aRecord->GetFieldValue(TValueIndex::enОтаплОбъемЗдания)->AsDouble();
     }
 };
 
@@ -103,6 +106,35 @@ TEST_F(PassportCommandTest, AnsweringKeepStartsTheWizardWithTheStoredValues)
     ui->taskAnswers.push_back({100, -1}); // "Да, пересчитать все значения"
     RunEnergyPassportWizard(*logic, &host);
     EXPECT_EQ(windows->northGlazingSeen.last(), 0);
+}
+
+// "Энергетический паспорт здания" is enabled with a project open: a calculated passport
+// opens as stored, without recalculation; without one the user is told how to make it.
+TEST_F(PassportCommandTest, ShowingThePassportOpensTheStoredOneOrSaysHowToMakeIt)
+{
+    TCommandRegistry registry;
+    FillMainFormCommands(registry, logic.get(), &host);
+    ASSERT_TRUE(registry.State(U("actShowPasport")).enabled);
+
+    ui->messages.clear();
+    registry.Run(U("actShowPasport"));
+    EXPECT_TRUE(windows->windowsShown.isEmpty());
+    ASSERT_EQ(ui->messages.size(), 1u);
+    EXPECT_EQ(ui->messages[0].text, TЭнергоПаспортаСП50::NotCalculatedText());
+    EXPECT_TRUE(ui->messages[0].text.contains(U("Мастер подготовки Энергопаспорта")));
+
+    // A stored passport: its values as they are, though the building would give others.
+    TZorvan_Obj& project = *logic->Project();
+    project.ДобавитьЭтаж();
+    project.ДанныеЭнергоПаспорта->GetFieldValue(TValueIndex::enГСОП)->SetDouble(4500);
+    project.ДанныеЭнергоПаспорта->GetFieldValue(TValueIndex::enОтаплОбъемЗдания)->SetDouble(2740);
+    logic->ChangAll = false;
+    ui->messages.clear();
+    registry.Run(U("actShowPasport"));
+    EXPECT_EQ(windows->windowsShown, QList<double> {2740});
+    EXPECT_TRUE(ui->messages.empty());
+    EXPECT_TRUE(windows->northGlazingSeen.isEmpty()) << "no wizard";
+    EXPECT_FALSE(logic->ChangAll) << "showing changes nothing";
 }
 
 } // namespace

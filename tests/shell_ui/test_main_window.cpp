@@ -339,6 +339,33 @@ TEST_F(MainWindowTest, ProtocolAboutAndRoomBaseCommandsAnswer)
     EXPECT_TRUE(roomBase->isEnabled());
 }
 
+// "Энергетический паспорт здания" in the start menu ("Инструменты") is enabled with the
+// project open and, for a passport never calculated, says how to make one.
+TEST_F(MainWindowTest, TheStartMenuShowsThePassport)
+{
+    auto* startMenu = window->findChild<QMenu*>(QStringLiteral("advfcscrlslctr1"));
+    ASSERT_NE(startMenu, nullptr);
+    auto* entry = startMenu->findChild<QAction*>(QStringLiteral("advfcscrlslctr1_4"));
+    if (!entry)
+        for (QAction* action : startMenu->actions())
+            if (action->objectName() == QStringLiteral("advfcscrlslctr1_4"))
+                entry = action;
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entry->text(), QString::fromUtf8("Энергетический паспорт здания"));
+    EXPECT_TRUE(window->Action("actShowPasport")->isEnabled());
+    EXPECT_TRUE(entry->isEnabled());
+
+    window->show();
+    startMenu->popup(window->mapToGlobal(QPoint(0, 0)));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(startMenu));
+    ui->messages.clear();
+    startMenu->setActiveAction(entry);
+    QTest::keyClick(startMenu, Qt::Key_Return);
+    ASSERT_EQ(ui->messages.size(), 1u);
+    EXPECT_TRUE(ui->messages[0].text.startsWith(QString::fromUtf8("Энергетический паспорт здания ещё не рассчитан.")))
+        << ui->messages[0].text.toStdString();
+}
+
 // The undo button keeps its width whatever its label, so the buttons after it stay.
 TEST_F(MainWindowTest, TheUndoButtonKeepsItsWidth)
 {

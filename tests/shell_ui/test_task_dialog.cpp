@@ -5,6 +5,7 @@
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QKeyEvent>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -103,6 +104,47 @@ TEST(TaskDialog, PlainButtonsAndOkCancelKeepTheirResults)
     const TaskDialogAnswer answer = ui.TaskDialog(request);
     EXPECT_EQ(answer.result, kTaskDialogOk);
     EXPECT_EQ(answer.radioIndex, 0);
+}
+
+// A dialog goes over the window that asks (its scope), not over the main window: a
+// modeless window of its own is never pushed under the main window by its own question.
+TEST(WidgetUserInteraction, DialogsAreParentedToTheAskingWindow)
+{
+    QWidget main;
+    QWidget passport(nullptr, Qt::Window);
+    auto* cell = new QWidget(&passport);
+    WidgetUserInteraction ui(&main);
+    ASSERT_EQ(QApplication::activeModalWidget(), nullptr);
+    if (QApplication::activeWindow() == nullptr) {
+        EXPECT_EQ(ui.DialogParent(), &main) << "no asking window: the main window";
+    }
+    {
+        const DialogOwnerScope owner(cell);
+        EXPECT_EQ(DialogOwner(), cell);
+        EXPECT_EQ(ui.DialogParent(), &passport) << "the asking widget's window";
+        {
+            const DialogOwnerScope inner(&main);
+            EXPECT_EQ(ui.DialogParent(), &main);
+        }
+        EXPECT_EQ(ui.DialogParent(), &passport) << "scopes nest";
+
+        QWidget* parent = nullptr;
+        OnModal<QMessageBox>([&](QMessageBox* box) {
+            parent = box->parentWidget();
+            box->accept();
+        });
+        ui.MessageBox("Zorvan", QString::fromUtf8("Проверка"), MessageKind::Information, {MessageAnswer::Ok});
+        EXPECT_EQ(parent, &passport);
+    }
+    EXPECT_EQ(DialogOwner(), nullptr);
+
+    // A window that goes away while its scope is open leaves no dangling owner.
+    auto* gone = new QWidget;
+    {
+        const DialogOwnerScope owner(gone);
+        delete gone;
+        EXPECT_EQ(DialogOwner(), nullptr);
+    }
 }
 
 } // namespace

@@ -18,9 +18,13 @@ public:
     std::deque<MessageAnswer> messageAnswers;
 
     std::vector<TaskDialogRequest> taskRequests;
+    // The asking window (DialogOwner()) of each task dialog, in order.
+    std::vector<QObject*> taskOwners;
     struct MessageRecord {
         QString caption, text;
         MessageKind kind;
+        // The asking window, the one the dialog would be shown over.
+        QObject* owner = nullptr;
     };
     std::vector<MessageRecord> messages;
     struct Balloon {
@@ -31,6 +35,7 @@ public:
     TaskDialogAnswer TaskDialog(const TaskDialogRequest& request) override
     {
         taskRequests.push_back(request);
+        taskOwners.push_back(DialogOwner());
         if (taskAnswers.empty())
             return TaskDialogAnswer {};
         const TaskDialogAnswer answer = taskAnswers.front();
@@ -40,7 +45,7 @@ public:
     MessageAnswer MessageBox(
         const QString& caption, const QString& text, MessageKind kind, const std::vector<MessageAnswer>&) override
     {
-        messages.push_back({caption, text, kind});
+        messages.push_back({caption, text, kind, DialogOwner()});
         if (messageAnswers.empty())
             return MessageAnswer::Cancel;
         const MessageAnswer answer = messageAnswers.front();

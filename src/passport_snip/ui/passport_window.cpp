@@ -38,6 +38,7 @@ TEnergoPasForm::TEnergoPasForm(
 
     QToolBar* main = addToolBar(QStringLiteral("Главное"));
     QAction* master = main->addAction(QStringLiteral("Мастер "), [this] {
+        const zorvan::DialogOwnerScope owner(this);
         zorvan::RunShowingFailure([this] {
             auto* other = new TEnergoPasForm(m_project, m_projectChanging, parentWidget());
             try {
@@ -205,6 +206,7 @@ TEnergoVibForm* TEnergoPasForm::StartMaster(const TZorvan_Enrgo_Pasp* aOffered)
 
 void TEnergoPasForm::saveEn()
 {
+    const zorvan::DialogOwnerScope owner(this);
     SetGroupsCollapsed(false);
     zorvan::RunShowingFailure([this] { m_logic.SaveEn(); });
     RefreshAll();
@@ -212,6 +214,7 @@ void TEnergoPasForm::saveEn()
 
 void TEnergoPasForm::saveAsEn()
 {
+    const zorvan::DialogOwnerScope owner(this);
     SetGroupsCollapsed(false);
     zorvan::RunShowingFailure([this] { m_logic.SaveAsEn(); });
     RefreshAll();
@@ -225,6 +228,7 @@ void TEnergoPasForm::newPassport()
 
 void TEnergoPasForm::openOld()
 {
+    const zorvan::DialogOwnerScope owner(this);
     const QString name = QFileDialog::getOpenFileName(this, QStringLiteral("Открыть старый расчет Энергопаспорта"),
         TZorvan_Enrgo_Pasp::GetUserPath(), QStringLiteral("Старые расчеты (*.en)"));
     m_logic.Open(name);
@@ -233,6 +237,7 @@ void TEnergoPasForm::openOld()
 
 void TEnergoPasForm::printReport(const QString& aReportName)
 {
+    const zorvan::DialogOwnerScope owner(this);
     SetGroupsCollapsed(false);
     std::unique_ptr<zorvan::ReportDocument> document;
     const bool ready = zorvan::RunShowingFailure([&] {

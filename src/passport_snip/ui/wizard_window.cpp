@@ -132,8 +132,10 @@ TEnergoVibForm::TEnergoVibForm(
     QAction* na = toolbar->addAction(QStringLiteral("Задать вручную na"), this, &TEnergoVibForm::askNa);
     na->setToolTip(QStringLiteral("Средняя кратность воздухообмена здания за отопительный период"));
     toolbar->addAction(QStringLiteral("Калькулятор"), this, &TEnergoVibForm::startCalculator);
-    QAction* saveAs = toolbar->addAction(
-        QStringLiteral("Сохранить как"), [this] { zorvan::RunShowingFailure([this] { m_logic.SaveAsMast(); }); });
+    QAction* saveAs = toolbar->addAction(QStringLiteral("Сохранить как"), [this] {
+        const zorvan::DialogOwnerScope owner(this);
+        zorvan::RunShowingFailure([this] { m_logic.SaveAsMast(); });
+    });
     saveAs->setToolTip(QStringLiteral("Сохранить базу солнечной радиации в папку пользователя"));
     QAction* exit = toolbar->addAction(QStringLiteral("Выход"), this, &QDialog::close);
     exit->setToolTip(QStringLiteral("Выйти из Мастера"));
@@ -312,6 +314,7 @@ void TEnergoVibForm::refresh()
 void TEnergoVibForm::StepClick(int aStep)
 {
     // An open editor hands its text over before the step reads the grids.
+    const zorvan::DialogOwnerScope owner(this);
     if (QWidget* focus = focusWidget())
         focus->clearFocus();
     int page = 0;
@@ -330,6 +333,7 @@ void TEnergoVibForm::StepClick(int aStep)
 
 void TEnergoVibForm::closeEvent(QCloseEvent* aEvent)
 {
+    const zorvan::DialogOwnerScope owner(this);
     if (!m_logic.Finished() && !m_logic.FormCloseQuery()) {
         aEvent->ignore();
         return;
@@ -339,6 +343,7 @@ void TEnergoVibForm::closeEvent(QCloseEvent* aEvent)
 
 void TEnergoVibForm::startCalculator()
 {
+    const zorvan::DialogOwnerScope owner(this);
     const QString program = FindCalculatorProgram();
     if (program.isEmpty() || !QProcess::startDetached(program, {})) {
         zorvan::UserInteraction().MessageBox(QStringLiteral("Zorvan"),

@@ -105,8 +105,10 @@ public:
             THtmlItemDelegate::setModelData(aEditor, aModel, aIndex);
             return;
         }
-        if (!aModel->setData(aIndex, text))
+        if (!aModel->setData(aIndex, text)) {
+            const zorvan::DialogOwnerScope owner(aEditor->window());
             ShowError(static_cast<TMasterEnPaspGridModel*>(aModel)->LastError());
+        }
     }
 };
 
@@ -120,8 +122,10 @@ public:
     {
         QStyledItemDelegate::setModelData(aEditor, aModel, aIndex);
         const QString error = static_cast<TSolarBaseModel*>(aModel)->LastError();
-        if (!error.isEmpty())
+        if (!error.isEmpty()) {
+            const zorvan::DialogOwnerScope owner(aEditor->window());
             ShowError(error);
+        }
     }
 };
 
@@ -199,7 +203,10 @@ TfrmMasterEnPasp::TfrmMasterEnPasp(QWidget* aParent)
         group->addButton(button);
         steps->addWidget(button);
         m_stepButtons.append(button);
-        connect(button, &QToolButton::clicked, this, [this, s] { SelectStep(s + 1); });
+        connect(button, &QToolButton::clicked, this, [this, s] {
+            const zorvan::DialogOwnerScope owner(this);
+            SelectStep(s + 1);
+        });
     }
 
     auto* layout = new QVBoxLayout(this);
@@ -207,6 +214,13 @@ TfrmMasterEnPasp::TfrmMasterEnPasp(QWidget* aParent)
     layout->addWidget(title);
     layout->addWidget(m_pages, 1);
     layout->addLayout(steps);
+}
+
+TfrmMasterEnPasp::~TfrmMasterEnPasp()
+{
+    // The grids' editors and focus go away with the child widgets, after this class's
+    // members: the application's focus signal must no longer reach the navigator then.
+    disconnect(qApp, nullptr, this, nullptr);
 }
 
 void TfrmMasterEnPasp::BuildParameterPage(QWidget* aPage)
@@ -261,43 +275,47 @@ void TfrmMasterEnPasp::BuildSolarPage(QWidget* aPage)
 
     auto* bar = new QToolBar;
     bar->setObjectName(u"navSunrad"_s);
-    const auto add
-        = [&](const QString& aName, const QString& aText, QStyle::StandardPixmap aIcon, std::function<void()> aRun) {
-              QAction* action = bar->addAction(style()->standardIcon(aIcon), aText);
-              action->setObjectName(aName);
-              action->setToolTip(aText);
-              connect(action, &QAction::triggered, this, [this, aRun] {
-                  aRun();
-                  UpdateNavigator();
-              });
-              m_navigator.append(action);
-          };
+    // Each command says what it does under its icon; the hint says it in full.
+    bar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    const auto add = [&](const QString& aName, const QString& aCaption, const QString& aText,
+                         QStyle::StandardPixmap aIcon, std::function<void()> aRun) {
+        QAction* action = bar->addAction(style()->standardIcon(aIcon), aCaption);
+        action->setObjectName(aName);
+        action->setToolTip(aText);
+        connect(action, &QAction::triggered, this, [this, aRun] {
+            const zorvan::DialogOwnerScope owner(this);
+            aRun();
+            UpdateNavigator();
+        });
+        m_navigator.append(action);
+    };
     const auto current = [this] { return m_sunGrid->currentIndex().isValid() ? m_sunGrid->currentIndex().row() : -1; };
     const auto goTo = [this](int aRow) {
         if (aRow >= 0 && aRow < m_solar.RowCount())
             m_sunGrid->setCurrentIndex(m_sunModel->index(aRow, 1));
     };
-    add(u"btnDelete"_s, u"Удалить запись"_s, QStyle::SP_TrashIcon, [=, this] { m_sunModel->RemoveRecord(current()); });
-    add(u"btnInsert"_s, u"Вставить запись"_s, QStyle::SP_FileIcon, [=, this] {
+    add(u"btnDelete"_s, u"Удалить"_s, u"Удалить запись"_s, QStyle::SP_TrashIcon,
+        [=, this] { m_sunModel->RemoveRecord(current()); });
+    add(u"btnInsert"_s, u"Вставить"_s, u"Вставить запись"_s, QStyle::SP_FileIcon, [=, this] {
         m_sunModel->AppendRecord();
         goTo(m_solar.RowCount() - 1);
         m_sunGrid->edit(m_sunModel->index(m_solar.RowCount() - 1, 1));
     });
-    add(u"btnPrior"_s, u"Предыдущая запись"_s, QStyle::SP_ArrowUp, [=] { goTo(current() - 1); });
-    add(u"btnNext"_s, u"Следующая запись"_s, QStyle::SP_ArrowDown, [=] { goTo(current() + 1); });
-    add(u"btnCancel"_s, u"Отменить редактирование"_s, QStyle::SP_DialogCancelButton,
+    add(u"btnPrior"_s, u"Назад"_s, u"Предыдущая запись"_s, QStyle::SP_ArrowUp, [=] { goTo(current() - 1); });
+    add(u"btnNext"_s, u"Вперёд"_s, u"Следующая запись"_s, QStyle::SP_ArrowDown, [=] { goTo(current() + 1); });
+    add(u"btnCancel"_s, u"Отменить"_s, u"Отменить редактирование"_s, QStyle::SP_DialogCancelButton,
         [this] { EndOpenEditor(m_sunGrid, false); });
-    add(u"btnEdit"_s, u"Редактировать запись"_s, QStyle::SP_FileDialogDetailedView, [=, this] {
+    add(u"btnEdit"_s, u"Изменить"_s, u"Редактировать запись"_s, QStyle::SP_FileDialogDetailedView, [=, this] {
         const QModelIndex index = m_sunGrid->currentIndex();
         if (index.isValid())
             m_sunGrid->edit(index.column() == 0 ? m_sunModel->index(index.row(), 1) : index);
     });
-    add(u"btnFirst"_s, u"Переход на первую запись"_s, QStyle::SP_MediaSkipBackward, [=] { goTo(0); });
-    add(u"btnPost"_s, u"Закрепить редактирование"_s, QStyle::SP_DialogApplyButton,
+    add(u"btnFirst"_s, u"Первая"_s, u"Переход на первую запись"_s, QStyle::SP_MediaSkipBackward, [=] { goTo(0); });
+    add(u"btnPost"_s, u"Закрепить"_s, u"Закрепить редактирование"_s, QStyle::SP_DialogApplyButton,
         [this] { EndOpenEditor(m_sunGrid, true); });
-    add(u"btnLast"_s, u"Переход на последнюю запись"_s, QStyle::SP_MediaSkipForward,
+    add(u"btnLast"_s, u"Последняя"_s, u"Переход на последнюю запись"_s, QStyle::SP_MediaSkipForward,
         [=, this] { goTo(m_solar.RowCount() - 1); });
-    add(u"btnSaveAsMast"_s, u"Сохранить базу солнечной радиации"_s, QStyle::SP_DialogSaveButton,
+    add(u"btnSaveAsMast"_s, u"Сохранить"_s, u"Сохранить базу солнечной радиации"_s, QStyle::SP_DialogSaveButton,
         [this] { SaveSolarBase(); });
     connect(m_sunGrid->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] { UpdateNavigator(); });
     connect(m_sunModel, &QAbstractItemModel::modelReset, this, [this] { UpdateNavigator(); });
@@ -306,9 +324,18 @@ void TfrmMasterEnPasp::BuildSolarPage(QWidget* aPage)
     // An editor opening or closing moves the focus.
     connect(qApp, &QApplication::focusChanged, this, [this] { UpdateNavigator(); });
 
+    // What the user still has to do for a settlement added to the base.
+    m_sunPrompt = new QLabel;
+    m_sunPrompt->setObjectName(u"lblSunPrompt"_s);
+    m_sunPrompt->setTextFormat(Qt::PlainText);
+    m_sunPrompt->setWordWrap(true);
+    m_sunPrompt->setStyleSheet(u"QLabel { color: #a00000; font-weight: bold; }"_s);
+    m_sunPrompt->hide();
+
     auto* layout = new QVBoxLayout(aPage);
     layout->setContentsMargins(6, 6, 6, 6);
     layout->addWidget(bar);
+    layout->addWidget(m_sunPrompt);
     layout->addWidget(m_sunGrid);
     UpdateNavigator();
 }
@@ -339,6 +366,9 @@ void TfrmMasterEnPasp::UpdateNavigator()
     set(u"btnEdit"_s, !editing && rows > 0);
     set(u"btnCancel"_s, editing);
     set(u"btnPost"_s, editing);
+    const QString prompt = m_solar.Prompt();
+    m_sunPrompt->setText(prompt);
+    m_sunPrompt->setVisible(!prompt.isEmpty());
 }
 
 bool TfrmMasterEnPasp::SaveSolarBase()
@@ -476,7 +506,12 @@ bool TfrmMasterEnPasp::ShowMaster(const std::shared_ptr<IДанЭнергоПа�
 {
     TfrmMasterEnPasp window(aParent);
     window.Prepare(aRecord, aBaseFolder);
-    if (window.exec() != QDialog::Accepted)
-        return false;
+    {
+        // Whatever is asked while the wizard runs is shown over it.
+        const zorvan::DialogOwnerScope owner(&window);
+        if (window.exec() != QDialog::Accepted)
+            return false;
+    }
+    // The wizard is closed: what the writing back tells goes over the window that opened it.
     return window.WriteBack();
 }

@@ -15,6 +15,7 @@
 #include "passport_sp50/master_grid.h"
 #include "passport_sp50/solar_base.h"
 
+class QLabel;
 class QStackedWidget;
 class QTableView;
 class QToolButton;
@@ -25,6 +26,7 @@ class TfrmMasterEnPasp : public QDialog {
     Q_OBJECT
 public:
     explicit TfrmMasterEnPasp(QWidget* aParent = nullptr);
+    ~TfrmMasterEnPasp() override;
 
     // Shows the wizard over aRecord and writes the values back when it ends with OK
     // (then true). A missing or unreadable solar base raises before the window shows.
@@ -45,6 +47,8 @@ public:
 
     QTableView* ParameterGrid() const { return m_grid; }
     QTableView* SolarGrid() const { return m_sunGrid; }
+    // The solar page's prompt for a settlement added without values.
+    QLabel* SolarPrompt() const { return m_sunPrompt; }
     QToolButton* StepButton(int aStep) const { return m_stepButtons.value(aStep - 1); }
     QAction* NavigatorAction(const QString& aName) const;
     TMasterEnPaspGrid& GridData() { return m_gridData; }
@@ -71,6 +75,7 @@ private:
     QStackedWidget* m_pages = nullptr;
     QTableView* m_grid = nullptr;
     QTableView* m_sunGrid = nullptr;
+    QLabel* m_sunPrompt = nullptr;
     QList<QToolButton*> m_stepButtons;
     QList<QAction*> m_navigator;
     QList<bool> m_expanded;

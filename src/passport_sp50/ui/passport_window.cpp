@@ -105,8 +105,10 @@ public:
         } else {
             return;
         }
-        if (!aModel->setData(aIndex, text))
+        if (!aModel->setData(aIndex, text)) {
+            const zorvan::DialogOwnerScope owner(aEditor->window());
             ShowError(static_cast<TEnPaspGridModel*>(aModel)->LastError());
+        }
     }
 };
 
@@ -174,10 +176,16 @@ TfrmEnPasp::TfrmEnPasp(QWidget* aOwner, const QString& aBaseFolder)
     for (int tag = 1; tag <= 24; ++tag) {
         QAction* item = m_appendixMenu->addAction(tag == 1 ? u"Титульный лист"_s : u"Приложение %1"_s.arg(tag));
         item->setData(tag);
-        connect(item, &QAction::triggered, this, [this, item] { AppendixItemClick(item->data().toInt()); });
+        connect(item, &QAction::triggered, this, [this, item] {
+            const zorvan::DialogOwnerScope owner(this);
+            AppendixItemClick(item->data().toInt());
+        });
     }
     m_appendix->setMenu(m_appendixMenu);
-    connect(m_appendix, &QToolButton::clicked, this, [this] { PrintReport(kEnPaspAppendixDReport); });
+    connect(m_appendix, &QToolButton::clicked, this, [this] {
+        const zorvan::DialogOwnerScope owner(this);
+        PrintReport(kEnPaspAppendixDReport);
+    });
     bandLayout->addWidget(m_appendix);
     root->addWidget(band);
 
@@ -240,7 +248,11 @@ TfrmEnPasp::TfrmEnPasp(QWidget* aOwner, const QString& aBaseFolder)
         auto* action = new QAction(style()->standardIcon(aIcon), aCaption, this);
         action->setObjectName(QString::fromLatin1(aName));
         action->setToolTip(aHint.isEmpty() ? aCaption : aHint);
-        connect(action, &QAction::triggered, this, aSlot);
+        // What the command asks or tells is shown over this window.
+        connect(action, &QAction::triggered, this, [this, aSlot] {
+            const zorvan::DialogOwnerScope owner(this);
+            aSlot();
+        });
         auto* button = new QToolButton(m_panel);
         button->setDefaultAction(action);
         button->setFixedHeight(40);

@@ -1,5 +1,6 @@
 #include "platform/ui/widget_user_interaction.h"
 
+#include <QApplication>
 #include <QButtonGroup>
 #include <QCommandLinkButton>
 #include <QCursor>
@@ -52,9 +53,20 @@ QStyle::StandardPixmap StandardIcon(MessageKind kind)
 
 } // namespace
 
+QWidget* WidgetUserInteraction::DialogParent() const
+{
+    if (auto* owner = qobject_cast<QWidget*>(DialogOwner()))
+        return owner->window();
+    if (QWidget* modal = QApplication::activeModalWidget())
+        return modal;
+    if (QWidget* active = QApplication::activeWindow())
+        return active;
+    return m_parent;
+}
+
 TaskDialogAnswer WidgetUserInteraction::TaskDialog(const TaskDialogRequest& request)
 {
-    TaskDialogWindow dialog(m_parent, request.cancellable);
+    TaskDialogWindow dialog(DialogParent(), request.cancellable);
     dialog.setWindowTitle(request.title);
     auto* layout = new QVBoxLayout(&dialog);
 
@@ -153,7 +165,7 @@ TaskDialogAnswer WidgetUserInteraction::TaskDialog(const TaskDialogRequest& requ
 MessageAnswer WidgetUserInteraction::MessageBox(
     const QString& caption, const QString& text, MessageKind kind, const std::vector<MessageAnswer>& buttons)
 {
-    QMessageBox box(m_parent);
+    QMessageBox box(DialogParent());
     box.setWindowTitle(caption);
     // A message carries names, file names and error texts: plain, never mark-up.
     box.setTextFormat(Qt::PlainText);
@@ -192,5 +204,5 @@ void WidgetUserInteraction::BalloonHint(const QString& title, const QString& tex
     QToolTip::showText(QCursor::pos(),
         QStringLiteral("<b>%1</b><br>%2")
             .arg(title.toHtmlEscaped(), text.toHtmlEscaped().replace(QLatin1Char('\n'), QStringLiteral("<br>"))),
-        m_parent);
+        DialogParent());
 }

@@ -12,6 +12,10 @@ public:
     {
     }
     void setParent(QWidget* parent) { m_parent = parent; }
+    // The window a dialog shown now is parented to: the window of the asking scope
+    // (DialogOwnerScope), else the open modal window, else the active window, else the
+    // window given at construction.
+    QWidget* DialogParent() const;
 
     zorvan::TaskDialogAnswer TaskDialog(const zorvan::TaskDialogRequest& request) override;
     zorvan::MessageAnswer MessageBox(const QString& caption, const QString& text, zorvan::MessageKind kind,
