@@ -142,13 +142,27 @@ TEST_F(ReportPreviewWindow, ADoubleClickedTextIsChangedOnOkAndKeptOnCancel)
     EXPECT_TRUE(text->contains("Помещение 80 801 Вт")) << text->toStdString();
 }
 
-// The window a caller opens and forgets: it owns the report and its file dialogs.
-QPointer<ReportPreviewDialog> OpenAndReturn(QWidget* owner, const QString& exportFolder)
+// The window a caller opens and forgets: the report is made from a source and a
+// template that go away when the call returns; the window keeps the report and the
+// file dialogs.
+QPointer<ReportPreviewDialog> OpenAndReturn(QWidget* owner, const QString& folder)
 {
-    const QString kitchen = "Кухня";
+    {
+        QFile file(folder + "/Итоги.html");
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("<p>Отчёт</p><table border=\"1\"><!--band Rooms-->"
+                   "<tr><td>[Rooms.Name]</td><td>[Rooms.Load] Вт</td></tr><!--end Rooms--></table>");
+    }
+    ReportSource source;
+    auto rooms = std::make_shared<ReportTableDataSet>("Rooms", QStringList {"Name", "Load"});
+    rooms->AddRow({QString("Кухня"), 1234});
+    source.AddDataSet(rooms);
+    PreparedReport prepared = PrepareReport({"Итоги", {folder}, "Дом - Итоги", "Zorvan"}, source);
+    EXPECT_EQ(prepared.outcome, ReportOutcome::Ready);
+    EXPECT_TRUE(QFile::remove(folder + "/Итоги.html"));
     auto dialogs = std::make_unique<ScriptedFileDialogs>();
-    dialogs->saveAnswers = {exportFolder + "/report.odt"};
-    return OpenReportPreview(Report(kitchen), owner, exportFolder, std::move(dialogs));
+    dialogs->saveAnswers = {folder + "/report.odt"};
+    return OpenReportPreview(std::move(prepared.document), owner, folder, std::move(dialogs));
 }
 
 TEST_F(ReportPreviewWindow, AModelessPreviewOutlivesTheCallThatOpenedIt)
@@ -164,6 +178,7 @@ TEST_F(ReportPreviewWindow, AModelessPreviewOutlivesTheCallThatOpenedIt)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(preview.data()));
 
     EXPECT_EQ(EditWithBox(*preview, PointOf(*preview, "Кухня"), QString("Кухня-столовая")), "Кухня");
+    EXPECT_TRUE(preview->Logic().Document().toPlainText().contains("Кухня-столовая\n1234 Вт"));
     // The pages paint again from the window's own report, and the export goes through
     // the window's own dialogs, where the caller said.
     preview->findChild<QPrintPreviewWidget*>()->updatePreview();

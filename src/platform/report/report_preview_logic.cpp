@@ -21,10 +21,21 @@ ReportPreviewLogic::ReportPreviewLogic(std::unique_ptr<ReportDocument> document,
         throw Exception(QStringLiteral("Нет отчёта для просмотра."));
 }
 
+namespace {
+
+IFileDialogs& Required(const std::unique_ptr<IFileDialogs>& dialogs)
+{
+    if (!dialogs)
+        throw Exception(QStringLiteral("Нет окна выбора файла для экспорта отчёта."));
+    return *dialogs;
+}
+
+} // namespace
+
 ReportPreviewLogic::ReportPreviewLogic(std::unique_ptr<ReportDocument> document, std::unique_ptr<IFileDialogs> dialogs)
     : m_document(std::move(document))
     , m_ownDialogs(std::move(dialogs))
-    , m_dialogs(*m_ownDialogs)
+    , m_dialogs(Required(m_ownDialogs))
 {
     if (!m_document)
         throw Exception(QStringLiteral("Нет отчёта для просмотра."));

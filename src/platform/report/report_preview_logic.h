@@ -22,7 +22,8 @@ class ReportPreviewLogic {
 public:
     // `dialogs` must outlive the logic.
     ReportPreviewLogic(std::unique_ptr<ReportDocument> document, IFileDialogs& dialogs);
-    // The logic keeps `dialogs` itself (a window that outlives the code that opened it).
+    // The logic keeps `dialogs` itself (a window that outlives the code that opened it);
+    // they must be given.
     ReportPreviewLogic(std::unique_ptr<ReportDocument> document, std::unique_ptr<IFileDialogs> dialogs);
     ~ReportPreviewLogic();
 
