@@ -2,7 +2,10 @@
 // the indicators in the window, the merge into the project, and the project saved and
 // opened again with the passport in it.
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QStackedWidget>
@@ -15,10 +18,13 @@
 
 #include "passport_snip/ui/passport_window.h"
 #include "passport_snip/ui/wizard_window.h"
+#include "platform/folders.h"
+#include "platform/ui/report_preview.h"
 #include "platform/user_interaction.h"
 #include "storage/project_storage.h"
 #include "support/building_fixture.h"
 #include "support/scripted_dialogs.h"
+#include "support/temp_env.h"
 
 namespace {
 
@@ -152,6 +158,39 @@ TEST(SnipPassportWindows, WizardClosedEarlyFreesItsWindows)
     SetSnipSolarBaseFactory(nullptr);
     EXPECT_EQ(OpenSnipPassport(nullptr, fx.project.get(), nullptr, true), nullptr);
     EXPECT_FALSE(ui->messages.empty());
+}
+
+class SnipPassportPreview : public zorvan::test::IsolatedEnvironment { };
+
+// A printed form opens in a preview that leaves the window usable, and goes with it.
+TEST_F(SnipPassportPreview, TheFormIsShownWithoutHoldingTheWindow)
+{
+    const QString base = zorvan::ProgramBaseFolder();
+    ASSERT_TRUE(QDir().mkpath(base));
+    ASSERT_TRUE(QFile::copy(
+        QStringLiteral(ZORVAN_SOURCE_BASE_DIR "/Приложение Д.html"), base + QStringLiteral("/Приложение Д.html")));
+    zorvan::test::BuildingFixture fx;
+    fx.PrepareForCalculation();
+    QPointer<TEnergoPasForm> window = OpenSnipPassport(nullptr, fx.project.get(), nullptr, false);
+    ASSERT_TRUE(window);
+    QAction* appendixD = nullptr;
+    for (QAction* action : window->findChildren<QAction*>())
+        if (action->text() == QStringLiteral("Приложение Д (СНиП)"))
+            appendixD = action;
+    ASSERT_NE(appendixD, nullptr);
+    appendixD->trigger();
+    EXPECT_TRUE(ui->messages.empty()) << ui->messages.front().text.toStdString();
+    QPointer<zorvan::ReportPreviewDialog> preview = window->findChild<zorvan::ReportPreviewDialog*>();
+    ASSERT_TRUE(preview);
+    EXPECT_TRUE(preview->isVisible());
+    EXPECT_FALSE(preview->isModal());
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    EXPECT_EQ(preview->Logic().Document().Title(), QStringLiteral("Приложение Д"));
+
+    window->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(window.isNull());
+    EXPECT_TRUE(preview.isNull());
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // shared house's calculated passport and exported as PDF, and the window's commands
 // that run them.
 #include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QMenu>
@@ -20,6 +21,7 @@
 #include "passport_sp50/ui/passport_window.h"
 #include "platform/folders.h"
 #include "platform/report/report_document.h"
+#include "platform/ui/report_preview.h"
 #include "support/building_fixture.h"
 #include "support/temp_env.h"
 
@@ -148,6 +150,35 @@ TEST_F(PassportReportsUiTest, TheWindowsCommandsRunTheirReports)
     EXPECT_EQ(ui->messages[2].text, kEnPaspNoSummariesMessage);
     EXPECT_EQ(previewed.size(), 3u);
     window->close();
+}
+
+// The preview does not hold the window up: the print command returns with the preview
+// open, the window's commands still run, and the preview keeps its own report.
+TEST_F(PassportReportsUiTest, ThePreviewLeavesTheWindowUsable)
+{
+    InstallShippedTemplates();
+    QPointer<TfrmEnPasp> window = TfrmEnPasp::ShowEnPasp(record, protocol, {});
+    ASSERT_TRUE(window);
+    window->Action(U("actPrint"))->trigger();
+    QPointer<ReportPreviewDialog> note = window->findChild<ReportPreviewDialog*>();
+    ASSERT_TRUE(note);
+    EXPECT_TRUE(note->isVisible());
+    EXPECT_FALSE(note->isModal());
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    EXPECT_TRUE(note->Logic().Document().toPlainText().contains(U("Тверь")));
+
+    // A second report while the first is open; the window's record may change meanwhile.
+    window->AppendixMenu()->actions().at(0)->trigger();
+    EXPECT_EQ(window->findChildren<ReportPreviewDialog*>().size(), 2);
+    record->SetВсеКонстрСортПоИмени(nullptr);
+    ASSERT_TRUE(note);
+    EXPECT_TRUE(note->Logic().Document().toPlainText().contains(U("Тверь")));
+
+    // Closing the window takes its previews with it.
+    window->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(window.isNull());
+    EXPECT_TRUE(note.isNull());
 }
 
 } // namespace

@@ -20,7 +20,6 @@
 #include "passport_snip/ui/wizard_window.h"
 #include "platform/ui/html_delegate.h"
 #include "platform/ui/report_preview.h"
-#include "platform/ui/widget_file_dialogs.h"
 #include "platform/user_interaction.h"
 
 using L = TEnergoPasFormLogic;
@@ -254,8 +253,7 @@ void TEnergoPasForm::printReport(const QString& aReportName)
     });
     if (!ready || !document)
         return;
-    WidgetFileDialogs dialogs(this);
-    zorvan::ShowReportPreview(std::move(document), dialogs, this);
+    zorvan::OpenReportPreview(std::move(document), this);
 }
 
 void TEnergoPasForm::copyProtocol()

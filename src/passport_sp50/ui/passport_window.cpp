@@ -26,7 +26,6 @@
 #include "platform/ui/decimal_spin_box.h"
 #include "platform/ui/html_delegate.h"
 #include "platform/ui/report_preview.h"
-#include "platform/ui/widget_file_dialogs.h"
 #include "platform/ui/window_geometry.h"
 #include "platform/user_interaction.h"
 
@@ -387,8 +386,7 @@ void TfrmEnPasp::PrintReport(const QString& aReportName)
         m_preview(std::move(document));
         return;
     }
-    WidgetFileDialogs dialogs(this);
-    zorvan::ShowReportPreview(std::move(document), dialogs, this);
+    zorvan::OpenReportPreview(std::move(document), this);
 }
 
 void TfrmEnPasp::AppendixItemClick(int aTag)

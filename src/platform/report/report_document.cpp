@@ -235,12 +235,16 @@ void PrintReport(const ReportDocument& document, QPagedPaintDevice* device)
     // of Qt's own choosing; a copy laid out on pages of the printable area is printed as
     // it is, scaled from screen to device resolution. The copy's parent is the report, so
     // its images still come through the report's restricted loader.
+    LayOutReportPages(document, device->pageLayout().paintRect(QPageLayout::Inch).size())->print(device);
+}
+
+std::unique_ptr<QTextDocument> LayOutReportPages(const ReportDocument& document, const QSizeF& areaInch)
+{
     std::unique_ptr<QTextDocument> copy(document.clone(const_cast<ReportDocument*>(&document)));
-    const QRectF area = device->pageLayout().paintRect(QPageLayout::Inch);
     const qreal dpi = LayoutDpi();
     copy->setDocumentMargin(0);
-    copy->setPageSize(QSizeF(area.width() * dpi, area.height() * dpi));
-    copy->print(device);
+    copy->setPageSize(QSizeF(areaInch.width() * dpi, areaInch.height() * dpi));
+    return copy;
 }
 
 void ExportReportPdf(const ReportDocument& document, const QString& path)

@@ -94,6 +94,13 @@ PreparedReport PrepareReport(const ReportRequest& request, ReportSource& source,
 // no margins or page numbers of its own. The preview and the PDF export both print here.
 void PrintReport(const ReportDocument& document, QPagedPaintDevice* device);
 
+// The copy of the report that PrintReport prints: laid out on pages the size of a
+// printable area of `areaInch` (inches), with no margin of its own, so that page i
+// covers the copy's heights from i * pageSize().height(). Positions in the copy are
+// the report's own. The copy's parent is the report (its images come through the
+// report's restricted loader).
+std::unique_ptr<QTextDocument> LayOutReportPages(const ReportDocument& document, const QSizeF& areaInch);
+
 // Writes the document as PDF (A4 portrait, 15 mm margins) or as OpenDocument text. The
 // file is replaced only when the whole export succeeded. Throws zorvan::Exception with
 // a Russian message when the file cannot be written.

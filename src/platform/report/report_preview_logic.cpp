@@ -1,5 +1,12 @@
 #include "platform/report/report_preview_logic.h"
 
+#include <QAbstractTextDocumentLayout>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextLayout>
+
+#include <cmath>
+
 #include "platform/errors.h"
 #include "platform/folders.h"
 #include "platform/user_interaction.h"
@@ -13,6 +20,28 @@ ReportPreviewLogic::ReportPreviewLogic(std::unique_ptr<ReportDocument> document,
     if (!m_document)
         throw Exception(QStringLiteral("Нет отчёта для просмотра."));
 }
+
+namespace {
+
+IFileDialogs& Required(const std::unique_ptr<IFileDialogs>& dialogs)
+{
+    if (!dialogs)
+        throw Exception(QStringLiteral("Нет окна выбора файла для экспорта отчёта."));
+    return *dialogs;
+}
+
+} // namespace
+
+ReportPreviewLogic::ReportPreviewLogic(std::unique_ptr<ReportDocument> document, std::unique_ptr<IFileDialogs> dialogs)
+    : m_document(std::move(document))
+    , m_ownDialogs(std::move(dialogs))
+    , m_dialogs(Required(m_ownDialogs))
+{
+    if (!m_document)
+        throw Exception(QStringLiteral("Нет отчёта для просмотра."));
+}
+
+ReportPreviewLogic::~ReportPreviewLogic() = default;
 
 QString ReportPreviewLogic::WindowTitle() const
 {
@@ -59,6 +88,89 @@ bool ReportPreviewLogic::Export(ReportExportFormat format)
             QStringLiteral("Экспорт отчёта"), error.message(), MessageKind::Error, {MessageAnswer::Ok});
         return false;
     }
+    return true;
+}
+
+QTextDocument& ReportPreviewLogic::Pages(const QSizeF& areaInch)
+{
+    if (!m_pages || m_pagesArea != areaInch) {
+        m_pages = LayOutReportPages(*m_document, areaInch);
+        m_pagesArea = areaInch;
+        // Lays the whole report out now: the lines of a block are known only after.
+        m_pages->pageCount();
+    }
+    return *m_pages;
+}
+
+int ReportPreviewLogic::PositionAt(const QSizeF& areaInch, int page, const QPointF& pointInch)
+{
+    if (page < 0 || areaInch.isEmpty() || pointInch.x() < 0 || pointInch.y() < 0 || pointInch.x() > areaInch.width()
+        || pointInch.y() > areaInch.height())
+        return -1;
+    QTextDocument& pages = Pages(areaInch);
+    if (page >= pages.pageCount())
+        return -1;
+    const QSizeF pageSize = pages.pageSize();
+    const qreal scale = pageSize.width() / areaInch.width();
+    const QPointF point(pointInch.x() * scale, page * pageSize.height() + pointInch.y() * scale);
+    QAbstractTextDocumentLayout* layout = pages.documentLayout();
+    const int position = layout->hitTest(point, Qt::FuzzyHit);
+    if (position < 0)
+        return -1;
+    // A fuzzy hit finds the nearest text anywhere; only a point on the paragraph or cell
+    // line that holds it counts.
+    const QTextBlock block = pages.findBlock(position);
+    const QRectF blockRect = layout->blockBoundingRect(block);
+    if (!blockRect.contains(point))
+        return -1;
+    const QTextLayout* lines = block.layout();
+    const QTextLine line = lines ? lines->lineForTextPosition(position - block.position()) : QTextLine();
+    if (line.isValid()) {
+        const QRectF lineRect = line.rect().translated(blockRect.topLeft() - lines->boundingRect().topLeft());
+        if (point.y() < lineRect.top() || point.y() > lineRect.bottom())
+            return -1;
+    }
+    return position;
+}
+
+std::optional<std::pair<int, QPointF>> ReportPreviewLogic::PagePointOf(const QSizeF& areaInch, int position)
+{
+    if (areaInch.isEmpty() || position < 0 || position >= m_document->characterCount())
+        return std::nullopt;
+    QTextDocument& pages = Pages(areaInch);
+    const QTextBlock block = pages.findBlock(position);
+    const QTextLayout* lines = block.layout();
+    if (!block.isValid() || !lines)
+        return std::nullopt;
+    const int offset = position - block.position();
+    const QTextLine line = lines->lineForTextPosition(offset);
+    if (!line.isValid())
+        return std::nullopt;
+    const QRectF blockRect = pages.documentLayout()->blockBoundingRect(block);
+    const qreal left = line.cursorToX(offset);
+    const qreal right = line.cursorToX(offset + 1);
+    const QPointF origin = blockRect.topLeft() - lines->boundingRect().topLeft();
+    const QPointF point(origin.x() + (left + right) / 2, origin.y() + line.y() + line.height() / 2);
+    const QSizeF pageSize = pages.pageSize();
+    const int page = static_cast<int>(std::floor(point.y() / pageSize.height()));
+    const qreal scale = areaInch.width() / pageSize.width();
+    return std::make_pair(page, QPointF(point.x() * scale, (point.y() - page * pageSize.height()) * scale));
+}
+
+std::optional<ReportTextSpan> ReportPreviewLogic::EditableTextAt(int position) const
+{
+    return ReportTextSpanAt(*m_document, position);
+}
+
+bool ReportPreviewLogic::EditTextAt(int position, const AskText& ask)
+{
+    const std::optional<ReportTextSpan> span = EditableTextAt(position);
+    if (!span)
+        return false;
+    const std::optional<QString> answer = ask(span->text);
+    if (!answer || !ReplaceReportText(*m_document, *span, *answer))
+        return false;
+    m_pages.reset();
     return true;
 }
 

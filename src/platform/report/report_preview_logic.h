@@ -1,14 +1,20 @@
 #pragma once
-// What the report preview window does besides showing pages: its caption and the export
-// of the shown report to PDF or ODT. Widget-free, so tests drive it with scripted file
-// dialogs; the window (platform/ui/report_preview.h) only forwards its buttons here.
+// What the report preview window does besides showing pages: its caption, the export
+// of the shown report to PDF or ODT, and the texts changed in place before printing.
+// Widget-free, so tests drive it with scripted file dialogs and answers; the window
+// (platform/ui/report_preview.h) only forwards its buttons and clicks here.
 
+#include <QPointF>
+#include <QSizeF>
 #include <QString>
 
+#include <functional>
 #include <memory>
+#include <optional>
 
 #include "platform/file_dialogs.h"
 #include "platform/report/report_document.h"
+#include "platform/report/report_text_edit.h"
 
 namespace zorvan {
 
@@ -16,6 +22,10 @@ class ReportPreviewLogic {
 public:
     // `dialogs` must outlive the logic.
     ReportPreviewLogic(std::unique_ptr<ReportDocument> document, IFileDialogs& dialogs);
+    // The logic keeps `dialogs` itself (a window that outlives the code that opened it);
+    // they must be given.
+    ReportPreviewLogic(std::unique_ptr<ReportDocument> document, std::unique_ptr<IFileDialogs> dialogs);
+    ~ReportPreviewLogic();
 
     ReportDocument& Document() { return *m_document; }
     const ReportDocument& Document() const { return *m_document; }
@@ -33,10 +43,36 @@ public:
     // the file could not be written (then the user is told why through UserInteraction()).
     bool Export(ReportExportFormat format);
 
+    // Where a point of a printed page falls in the report, the pages laid out as
+    // PrintReport lays them out on a printable area of `areaInch`: `page` counts from 0,
+    // `pointInch` is measured in inches from the printable area's top left corner. The
+    // position of the character under the point, or -1 when no text is there (outside the
+    // area, beyond the last page, in the blank space beside the text).
+    int PositionAt(const QSizeF& areaInch, int page, const QPointF& pointInch);
+    // The other way round: the page (from 0) and the point on it, in inches from the
+    // printable area's top left corner, of the middle of the character at `position`.
+    std::optional<std::pair<int, QPointF>> PagePointOf(const QSizeF& areaInch, int position);
+
+    // The text to change at `position` (nullopt: no text there).
+    std::optional<ReportTextSpan> EditableTextAt(int position) const;
+    // Asks `ask` for the new wording of the text at `position`, offering its present one,
+    // and puts the answer in the report (ReplaceReportText); `ask` gives nullopt when the
+    // user cancelled. What prints and exports from then on is the changed report; the
+    // data the report was made from never changes. True when the report changed.
+    using AskText = std::function<std::optional<QString>(const QString& present)>;
+    bool EditTextAt(int position, const AskText& ask);
+
 private:
+    QTextDocument& Pages(const QSizeF& areaInch);
+
     std::unique_ptr<ReportDocument> m_document;
+    std::unique_ptr<IFileDialogs> m_ownDialogs;
     IFileDialogs& m_dialogs;
     QString m_exportFolder;
+    // The report laid out on pages for finding what a click hit; made again after an
+    // edit or for another page size.
+    std::unique_ptr<QTextDocument> m_pages;
+    QSizeF m_pagesArea;
 };
 
 } // namespace zorvan

@@ -2,8 +2,13 @@
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QGraphicsItem>
+#include <QGraphicsScene>
+#include <QGraphicsView>
 #include <QGuiApplication>
+#include <QInputDialog>
 #include <QMarginsF>
+#include <QMouseEvent>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPrintPreviewWidget>
@@ -12,12 +17,27 @@
 #include <QStyle>
 #include <QToolBar>
 
+#include "platform/ui/widget_file_dialogs.h"
+
 namespace zorvan {
 
 ReportPreviewDialog::ReportPreviewDialog(
     std::unique_ptr<ReportDocument> document, IFileDialogs& dialogs, QWidget* parent)
     : QPrintPreviewDialog(parent)
     , m_logic(std::move(document), dialogs)
+{
+    Prepare();
+}
+
+ReportPreviewDialog::ReportPreviewDialog(
+    std::unique_ptr<ReportDocument> document, std::unique_ptr<IFileDialogs> dialogs, QWidget* parent)
+    : QPrintPreviewDialog(parent)
+    , m_logic(std::move(document), dialogs ? std::move(dialogs) : std::make_unique<WidgetFileDialogs>(this))
+{
+    Prepare();
+}
+
+void ReportPreviewDialog::Prepare()
 {
     // The dialog's own printer, set up for the report: A4, margins, the title.
     QPrinter* base = printer();
@@ -38,6 +58,8 @@ ReportPreviewDialog::ReportPreviewDialog(
         odt->setToolTip(QStringLiteral("Экспорт отчёта в ODT (OpenDocument)"));
         connect(odt, &QAction::triggered, this, [this] { m_logic.Export(ReportExportFormat::Odt); });
     }
+    if (QGraphicsView* view = PageView())
+        view->viewport()->installEventFilter(this);
 }
 
 ReportPreviewDialog::~ReportPreviewDialog() = default;
@@ -57,6 +79,72 @@ void ReportPreviewDialog::PlaceOver(QWidget* parent)
         view->setZoomMode(QPrintPreviewWidget::FitToWidth);
 }
 
+QGraphicsView* ReportPreviewDialog::PageView() const
+{
+    auto* pages = findChild<QPrintPreviewWidget*>();
+    return pages ? pages->findChild<QGraphicsView*>() : nullptr;
+}
+
+bool ReportPreviewDialog::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::MouseButtonDblClick) {
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        QGraphicsView* view = PageView();
+        if (view && watched == view->viewport() && mouse->button() == Qt::LeftButton) {
+            EditAt(mouse->position().toPoint());
+            return true;
+        }
+    }
+    return QPrintPreviewDialog::eventFilter(watched, event);
+}
+
+bool ReportPreviewDialog::EditAt(const QPoint& viewportPoint)
+{
+    QGraphicsView* view = PageView();
+    if (!view || !view->scene())
+        return false;
+    QGraphicsItem* item = view->itemAt(viewportPoint);
+    if (!item)
+        return false;
+    // The view holds one item per page, added in page order.
+    int page = 0;
+    for (QGraphicsItem* each : view->scene()->items(Qt::AscendingOrder)) {
+        if (each == item)
+            break;
+        if (!each->parentItem())
+            ++page;
+    }
+    // An item shows its page at the printer's resolution, the paper's corner at its
+    // origin and the printed picture from the printable area's corner.
+    QPrinter* paper = printer();
+    const int resolution = paper->resolution();
+    if (resolution <= 0)
+        return false;
+    const QPageLayout layout = paper->pageLayout();
+    const QPointF local = item->mapFromScene(view->mapToScene(viewportPoint));
+    const QPointF pointInch = (local - QPointF(layout.paintRectPixels(resolution).topLeft())) / resolution;
+    const int position = m_logic.PositionAt(layout.paintRect(QPageLayout::Inch).size(), page, pointInch);
+    if (position < 0)
+        return false;
+    if (!m_logic.EditTextAt(position, [this](const QString& present) { return AskText(present); }))
+        return false;
+    if (auto* pages = findChild<QPrintPreviewWidget*>())
+        pages->updatePreview();
+    return true;
+}
+
+std::optional<QString> ReportPreviewDialog::AskText(const QString& present)
+{
+    QInputDialog box(this);
+    box.setWindowTitle(QStringLiteral("Редактирование"));
+    box.setLabelText(QStringLiteral("Редактировать выделенную ячейку:"));
+    box.setInputMode(QInputDialog::TextInput);
+    box.setTextValue(present);
+    if (box.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return box.textValue();
+}
+
 void ShowReportPreview(
     std::unique_ptr<ReportDocument> document, IFileDialogs& dialogs, QWidget* parent, const QString& exportFolder)
 {
@@ -64,6 +152,19 @@ void ShowReportPreview(
     dialog.Logic().SetExportFolder(exportFolder);
     dialog.PlaceOver(parent);
     dialog.exec();
+}
+
+ReportPreviewDialog* OpenReportPreview(std::unique_ptr<ReportDocument> document, QWidget* parent,
+    const QString& exportFolder, std::unique_ptr<IFileDialogs> dialogs)
+{
+    auto* dialog = new ReportPreviewDialog(std::move(document), std::move(dialogs), parent);
+    dialog->Logic().SetExportFolder(exportFolder);
+    dialog->setModal(false);
+    // However it ends (the close button, Esc, printing), the window goes with the report.
+    QObject::connect(dialog, &QDialog::finished, dialog, &QObject::deleteLater);
+    dialog->PlaceOver(parent);
+    dialog->show();
+    return dialog;
 }
 
 ReportProgressWindow::ReportProgressWindow(QWidget* parent)

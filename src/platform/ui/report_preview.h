@@ -1,14 +1,18 @@
 #pragma once
 // The print preview of a rendered report: pages as they will print, the printer
-// dialog, and export to PDF or ODT from the preview's toolbar.
+// dialog, export to PDF or ODT from the preview's toolbar, and a double click on a text
+// to change it before printing (the report's data stay as they are).
 
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 
 #include <memory>
+#include <optional>
 
 #include "platform/report/report_preview_logic.h"
 
+class QGraphicsView;
+class QPrintPreviewWidget;
 class QProgressDialog;
 
 namespace zorvan {
@@ -18,6 +22,9 @@ class ReportPreviewDialog : public QPrintPreviewDialog {
 public:
     // Takes the report; `dialogs` asks for export file names and must outlive the window.
     ReportPreviewDialog(std::unique_ptr<ReportDocument> document, IFileDialogs& dialogs, QWidget* parent = nullptr);
+    // Keeps `dialogs`; without them, asks for export file names with the widget dialogs.
+    ReportPreviewDialog(
+        std::unique_ptr<ReportDocument> document, std::unique_ptr<IFileDialogs> dialogs, QWidget* parent = nullptr);
     ~ReportPreviewDialog() override;
 
     ReportPreviewLogic& Logic() { return m_logic; }
@@ -26,8 +33,20 @@ public:
     // honour "maximised") and shows the pages fitted to its width.
     void PlaceOver(QWidget* parent);
 
+    // The double click on the pages: the text under `viewportPoint` (a point of the page
+    // view's viewport) is offered in the box "Редактирование"; on OK the answer replaces
+    // it and the pages are painted again. True when the report changed.
+    bool EditAt(const QPoint& viewportPoint);
+    // The view the pages are shown in (its viewport takes the double click).
+    QGraphicsView* PageView() const;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    void Prepare();
     void PaintPages(QPrinter* printer);
+    std::optional<QString> AskText(const QString& present);
 
     ReportPreviewLogic m_logic;
 };
@@ -37,6 +56,13 @@ private:
 // `exportFolder`: where PDF and ODT exports are offered (the documents folder when empty).
 void ShowReportPreview(std::unique_ptr<ReportDocument> document, IFileDialogs& dialogs, QWidget* parent = nullptr,
     const QString& exportFolder = QString());
+
+// Shows the report in a preview of its own and returns at once: the caller's window stays
+// usable while the preview is open. The preview owns the report and the file dialogs
+// (widget dialogs when `dialogs` is empty), so it needs nothing of the caller once this
+// returns; it is destroyed when it is closed, or with `parent`.
+ReportPreviewDialog* OpenReportPreview(std::unique_ptr<ReportDocument> document, QWidget* parent = nullptr,
+    const QString& exportFolder = QString(), std::unique_ptr<IFileDialogs> dialogs = nullptr);
 
 // A progress window for a long report: the returned callback shows the rows rendered so
 // far (after half a second) and says stop when the user presses "Отмена". The window
