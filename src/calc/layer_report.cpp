@@ -39,7 +39,8 @@ QVariant Resistance(double aValue)
 // A condition as the window shows it ("0.#"), so the printout and the screen agree.
 QVariant BoldShown(double aValue, const QString& aAfter)
 {
-    return QVariant::fromValue(ReportMarkup {u"<B>"_s + zorvan::FormatFloat(u"0.#"_s, aValue) + u"</B>"_s + aAfter});
+    const QString number = zorvan::FormatFloat(u"0.#"_s, aValue).rightJustified(8);
+    return QVariant::fromValue(ReportMarkup {u"<B>"_s + number + u"</B>"_s + aAfter});
 }
 
 // A result the window could not work out (no input for it) is 0 in the record: the
