@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "platform/text_format.h"
 
@@ -35,7 +36,8 @@ std::vector<TLayerChartPoint> ПостроитьГрафик(const TLayersB& aLa
         const TLayer* layer = aLayers.Items(i);
         points.push_back({layer->Наименование.left(10), layer->ТемпНаПоверОтПомещ});
     }
-    points.push_back({QStringLiteral("tн"), aLayers.ТемпНаПоверНаруж()});
+    // The outer surface is "tнп", as on the drawing: "tн" is the outside air alone.
+    points.push_back({QStringLiteral("tнп"), aLayers.ТемпНаПоверНаруж()});
     if (aLayers.ЕстьСмежноеПомещ())
         points.push_back({QStringLiteral("tсмеж"), aLayers.ТемперСмежного});
     else
@@ -112,15 +114,27 @@ TLayerDrawing РисунокСлоев(const TLayersB* aLayers, int W, int H, co
     d.deltaT = first - aLayers->ТемпНаПоверНаруж();
     if (d.deltaT < 2)
         d.deltaT = 1;
+    // Each boundary's temperature is written from its edge, moved right past the text
+    // before it (thin layers put edges closer than a text is wide) and kept inside the
+    // picture on the right.
+    int textEnd = std::numeric_limits<int>::min();
+    const auto boundaryText = [&](double aValue, int aEdge) {
+        const QString text = Degrees(aValue);
+        const int width = aMeasure(text, false).width();
+        int x = std::max(aEdge, textEnd + 2);
+        x = std::max(0, std::min(x, W - width - 2));
+        d.texts.push_back({text, QPoint(x, b)});
+        textEnd = x + width;
+    };
     int y = 2 * b;
     d.temperatureLine.emplace_back(m, y);
-    d.texts.push_back({Degrees(first), QPoint(m, b)});
+    boundaryText(first, m);
     for (const TLayerBand& band : d.bands) {
         const TLayer* layer = aLayers->Items(band.layer);
         const double drop = (layer->ТемпНаПоверОтПомещ - layer->ТемпНаПоверОтУлицы) / d.deltaT * (axisY - 2 * b);
         y = std::min(y + Pixels(drop), axisY);
         d.temperatureLine.emplace_back(band.rightEdge, y);
-        d.texts.push_back({Degrees(layer->ТемпНаПоверОтУлицы), QPoint(band.rightEdge, b)});
+        boundaryText(layer->ТемпНаПоверОтУлицы, band.rightEdge);
     }
 
     // 8. The air and surface temperatures on both sides.
@@ -128,10 +142,11 @@ TLayerDrawing РисунокСлоев(const TLayersB* aLayers, int W, int H, co
                            {QStringLiteral("tв"), aLayers->ТемперВнутр, QStringLiteral("tвп"), first}),
         QPoint(0, 1)});
     const bool adjacent = aLayers->ЕстьСмежноеПомещ();
-    d.texts.push_back({Format(QStringLiteral("%s=%2.2f°С; %s=%2.0f°С;"),
-                           {QStringLiteral("tнп"), aLayers->ТемпНаПоверНаруж(),
-                               adjacent ? QStringLiteral("tсмеж") : QStringLiteral("tн"),
-                               adjacent ? aLayers->ТемперСмежного : aLayers->ТемперНар}),
-        QPoint(W - 150, H - 18)});
+    const QString outside = Format(QStringLiteral("%s=%2.2f°С; %s=%2.0f°С;"),
+        {QStringLiteral("tнп"), aLayers->ТемпНаПоверНаруж(), adjacent ? QStringLiteral("tсмеж") : QStringLiteral("tн"),
+            adjacent ? aLayers->ТемперСмежного : aLayers->ТемперНар});
+    // Right-aligned when wider than the 150 pixels it was given.
+    const int outsideX = std::max(0, std::min(W - 150, W - aMeasure(outside, false).width() - 2));
+    d.texts.push_back({outside, QPoint(outsideX, H - 18)});
     return d;
 }

@@ -26,7 +26,7 @@ struct TLayerChartPoint {
 };
 
 // The chart's points in order: "tв" with tв; one per layer, labelled with the first ten
-// characters of its name, valued with its room-side temperature; "tн" with the outer
+// characters of its name, valued with its room-side temperature; "tнп" with the outer
 // surface temperature; then "tсмеж" with the adjacent space's temperature when the
 // enclosure borders one, otherwise "tн" with the outside temperature.
 std::vector<TLayerChartPoint> ПостроитьГрафик(const TLayersB& aLayers);

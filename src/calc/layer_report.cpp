@@ -11,6 +11,7 @@
 #include "calc/layer_picture_paint.h"
 #include "model/paths.h"
 #include "platform/folders.h"
+#include "platform/numeric.h"
 #include "platform/settings_values.h"
 #include "platform/text_format.h"
 
@@ -33,6 +34,20 @@ const QString kResistance = u"(м<sup>2</sup>°С)/Вт"_s;
 QVariant Resistance(double aValue)
 {
     return Bold("<B>%8.2f</B>", aValue, kResistance);
+}
+
+// A condition as the window shows it ("0.#"), so the printout and the screen agree.
+QVariant BoldShown(double aValue, const QString& aAfter)
+{
+    const QString number = zorvan::FormatFloat(u"0.#"_s, aValue).rightJustified(8);
+    return QVariant::fromValue(ReportMarkup {u"<B>"_s + number + u"</B>"_s + aAfter});
+}
+
+// A result the window could not work out (no input for it) is 0 in the record: the
+// report leaves it empty rather than print a 0 that looks like a value.
+QVariant BoldIfComputed(const char* aFormat, double aValue)
+{
+    return zorvan::IsZero(aValue) ? QVariant() : Bold(aFormat, aValue);
 }
 
 } // namespace
@@ -65,15 +80,16 @@ void FillLayerReport(const TLayersB& aLayers, const TLayrsResult& aResult, const
             u"Рисунок"_s});
     conditions->AddRow({aInfo.company, aInfo.object, aInfo.logo,
         aInfo.programDate.isValid() ? QVariant(aInfo.programDate) : QVariant(), l.ТипЗданияСтр,
-        Format(u"%s (тип: %s)"_s, {aInfo.nameWall, l.ИмяОграждения()}),
-        Bold("<B>%8.0f</B>", l.ОтноситВлажнПомещ, u" %"_s), l.АлфаВнутр(), l.АлфаНар(),
-        Bold("<B>%8.0f</B>", l.ТемперВнутр, kDegrees), Bold("<B>%8.0f</B>", l.ТемперНар, kDegrees),
-        Bold("<B>%8.1f</B>", l.ТемперСмежного, kDegrees), Bold("<B>%8.1f</B>", l.ТемпНаПоверНаруж(), kDegrees),
-        Bold("<B>%8.1f</B>", l.ТемпОтопитПериод, kDegrees), Bold("<B>%8.1f</B>", l.ТемпНаПоверОтПомещ()),
-        Bold("<B>%8.0f</B>", l.ОтопитПериод, u" сут/год"_s), l.МаксСкорВетр, l.МинСкорВетр, l.ВысотЗдания,
-        l.НорПопВоздПрон, l.КоэфТеплоотдВнутрПоверх, l.МаксСуммСолнРад, l.СредЗначСуммСолнРад, l.КоэфПоглМатНарПов,
-        l.МаксАмплТемпНарВоз, l.CредТемпИюль, l.ПредДопусПриращВлажн, l.КоэфОднородн(), l.Автор, l.ЕстьСмежноеПомещ(),
-        QVariant(), QVariant(), QVariant(), aPicture.isNull() ? QVariant() : QVariant(ImageDataUrl(aPicture))});
+        Format(u"%s (тип: %s)"_s, {aInfo.nameWall, l.ИмяОграждения()}), BoldShown(l.ОтноситВлажнПомещ, u" %"_s),
+        l.АлфаВнутр(), l.АлфаНар(), BoldShown(l.ТемперВнутр, kDegrees), BoldShown(l.ТемперНар, kDegrees),
+        BoldShown(l.ТемперСмежного, kDegrees), Bold("<B>%8.2f</B>", l.ТемпНаПоверНаруж(), kDegrees),
+        BoldShown(l.ТемпОтопитПериод, kDegrees), Bold("<B>%8.2f</B>", l.ТемпНаПоверОтПомещ()),
+        BoldShown(l.ОтопитПериод, u" сут/год"_s), l.МаксСкорВетр, l.МинСкорВетр, l.ВысотЗдания, l.НорПопВоздПрон,
+        // The solar, amplitude and moistening values feed no result the window works
+        // out: printing them would pass the window's starting values off as the site's.
+        QVariant(), QVariant(), QVariant(), QVariant(), QVariant(), l.CредТемпИюль, QVariant(), l.КоэфОднородн(),
+        l.Автор, l.ЕстьСмежноеПомещ(), QVariant(), QVariant(), QVariant(),
+        aPicture.isNull() ? QVariant() : QVariant(ImageDataUrl(aPicture))});
     aSource.AddDataSet(conditions);
 
     const TLayrsResult& r = aResult;
@@ -86,13 +102,13 @@ void FillLayerReport(const TLayersB& aLayers, const TLayrsResult& aResult, const
     results->AddRow({Resistance(std::max(r.ТермСопротТребСанГиг, r.ТермСопротТребЭнергоЭф)),
         Resistance(r.ТермСопротТребСанГиг), Resistance(r.ТермСопротТребЭнергоЭф), Resistance(r.ТермичСопротРасчётн()),
         Resistance(r.ФактТермичСопрСтены), Bold("<B>%8.0f</B>", r.ГСОП, u" °С*сут/год"_s),
-        Bold("<B>%8.1f</B>", r.ТемпТочкиРосы, kDegrees), Bold("<B>%8.1f</B>", r.ТемпНаВнутрПоверхНарУгла, kDegrees),
-        Bold("<B>%8.1f</B>", r.ТемпНаВнутрПовОгр, kDegrees), Bold("<B>%8.1f</B>", r.ТемпНарПовОгр, kDegrees),
-        Bold("<B>%8.1f</B>", r.ТребСопрВоздПрон, kDegrees), Bold("<B>%8.1f</B>", r.ПерепадТемперПоверхн, kDegrees),
-        Bold("<B>%8.1f</B>", r.КоэфN), Bold("<B>%8.1f</B>", r.КолВоздуха), Bold("<B>%8.1f</B>", r.ТребуемПаропрониц),
-        Bold("<B>%8.1f</B>", r.КолПара), Bold("<B>%8.1f</B>", r.НормАмплКолеб), Bold("<B>%8.1f</B>", r.РасчётАмплКолеб),
-        Bold("<B>%8.2f</B>", r.ФактТеплПоток), Bold("<B>%8.2f</B>", r.РасчСопрПаропр),
-        Bold("<B>%8.2f</B>", r.ТребСопрПаропр)});
+        Bold("<B>%8.2f</B>", r.ТемпТочкиРосы, kDegrees), Bold("<B>%8.1f</B>", r.ТемпНаВнутрПоверхНарУгла, kDegrees),
+        Bold("<B>%8.1f</B>", r.ТемпНаВнутрПовОгр, kDegrees), Bold("<B>%8.2f</B>", r.ТемпНарПовОгр, kDegrees),
+        BoldIfComputed("<B>%8.1f</B>", r.ТребСопрВоздПрон), Bold("<B>%8.1f</B>", r.ПерепадТемперПоверхн, kDegrees),
+        Bold("<B>%8.2f</B>", r.КоэфN), BoldIfComputed("<B>%8.1f</B>", r.КолВоздуха),
+        // No calculation of the window gives these: left empty, never a 0.
+        QVariant(), QVariant(), QVariant(), QVariant(), Bold("<B>%8.2f</B>", r.ФактТеплПоток),
+        BoldIfComputed("<B>%8.2f</B>", r.РасчСопрПаропр), QVariant()});
     aSource.AddDataSet(results);
 
     auto layers = std::make_shared<zorvan::ReportTableDataSet>(u"frxСлоиЛист"_s,

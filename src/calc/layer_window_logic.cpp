@@ -1,10 +1,15 @@
 #include "calc/layer_window_logic.h"
 
+#include <QFileInfo>
+
 #include <cmath>
 
 #include "layers/norm_table.h"
+#include "model/constructions.h"
 #include "model/elements.h"
 #include "model/exception.h"
+#include "model/project.h"
+#include "platform/folders.h"
 #include "platform/numeric.h"
 #include "platform/text_format.h"
 
@@ -50,7 +55,61 @@ QString entryOrFirst(const QStringList& aEntries, const QString& aValue)
     return aEntries.contains(aValue) ? aValue : aEntries.value(0);
 }
 
+// A value of the climate record that the composition lacks: a text that is no number
+// counts as none.
+double monthTemperature(const TFullKlimData& aKlimat, TKlMesIndex aMonth)
+{
+    try {
+        return aKlimat.Месяцы(aMonth).Value(TKlValueIndex::klРасчТемпер).DoubleVal();
+    } catch (const zorvan::Exception&) {
+        return 0;
+    }
+}
+
 } // namespace
+
+// ---- the project ---------------------------------------------------------------------
+
+TSlProjectData LayerProjectData(const TZorvan& aProject, const TOgragKonstr* aKonstr)
+{
+    TSlProjectData data;
+    data.buildingHeight = aProject.ВысотаЗданияСтроительная();
+    int rooms = 0;
+    for (TEtaj* floor : aProject.Этажи())
+        for (TPomeshenie* room : floor->Помещения()) {
+            bool uses = !aKonstr;
+            for (TOgragdenie* enclosure : room->Ограждения()) {
+                if (uses)
+                    break;
+                uses = enclosure->nOgr() == aKonstr->nOgr;
+                for (TOgragdenie* opening : enclosure->Проемы())
+                    uses = uses || opening->nOgr() == aKonstr->nOgr;
+            }
+            if (!uses)
+                continue;
+            ++rooms;
+            if (!data.roomTemperature || room->Temper > *data.roomTemperature)
+                data.roomTemperature = room->Temper;
+        }
+    if (data.roomTemperature) {
+        const QString where
+            = aKonstr ? QStringLiteral("помещений, где применена конструкция") : QStringLiteral("помещений проекта");
+        data.roomNote = QStringLiteral("tв = ") + num("0.#", *data.roomTemperature)
+            + QStringLiteral(" °С — наибольшая из температур ") + where + QStringLiteral(" (помещений: ")
+            + QString::number(rooms) + QStringLiteral(")");
+    } else if (aKonstr) {
+        data.roomNote = QStringLiteral("Конструкция не применена ни в одном помещении: укажите tв");
+    }
+    return data;
+}
+
+QString ProjectStartFolder(const QString& aProjectFile)
+{
+    const QFileInfo file(aProjectFile);
+    if (!aProjectFile.trimmed().isEmpty() && file.isAbsolute())
+        return file.absolutePath();
+    return Folder(FolderKind::Documents);
+}
 
 // ---- lists ---------------------------------------------------------------------------
 
@@ -125,12 +184,30 @@ TSlFormLogic::TSlFormLogic(const TFullKlimData* aKlimat)
 {
 }
 
+void TSlFormLogic::SetProjectData(const TSlProjectData& aData)
+{
+    if (aData.buildingHeight > 0)
+        FLayers.ВысотЗдания = aData.buildingHeight;
+    if (aData.roomTemperature)
+        FLayers.ТемперВнутр = *aData.roomTemperature;
+    m_roomNote = aData.roomNote;
+}
+
 TSlConditions TSlFormLogic::ЗаполнитьИсходныеДанные()
 {
     if (!FKlimClass)
         throw EZorvanException(QStringLiteral("Нет климатических данных, уточните место застройки"));
     const TFullKlimData& k = *FKlimClass;
+    // The site's winds and July temperature come from its climate record unless the
+    // composition already carries them (typed by the user).
+    if (IsZero(FLayers.МаксСкорВетр))
+        FLayers.МаксСкорВетр = ShortestAsDouble(k.МаксимальнаяИзСреднихСкоростейВетраПоРумбамЗаЯнварь);
+    if (IsZero(FLayers.МинСкорВетр))
+        FLayers.МинСкорВетр = k.МинимальнаяИзСреднихСкоростейВетраПоРумбамЗаИюль;
+    if (IsZero(FLayers.CредТемпИюль))
+        FLayers.CредТемпИюль = monthTemperature(k, TKlMesIndex::klИюль);
     TSlConditions c;
+    c.roomNote = m_roomNote;
     if (k.ПродолжительностьПериодаСоСреднейСуточнойТемпературойВоздухаМеньше8 != 0) {
         const QStringList periodNotes = {QStringLiteral("при t меньше 0°С"), QStringLiteral("при t меньше 8°С"),
             QStringLiteral("при t меньше 10°С")};
@@ -170,7 +247,8 @@ TSlConditions TSlFormLogic::ЗаполнитьИсходныеДанные()
 
 void TSlFormLogic::СчитатьИсходныеДанные(const TSlConditions& aConditions)
 {
-    FLayers.ВысотЗдания = wholeOr(aConditions.height, 55);
+    // The height is kept as given: Δp of the air-permeation check is worked out for it.
+    FLayers.ВысотЗдания = numberOr(aConditions.height, 55);
     FLayers.ОтноситВлажнПомещ = numberOr(aConditions.humidity, 75);
     FLayers.ТипЗданияСтр = aConditions.buildingType;
     FLayers.SetИмяОграждения(aConditions.enclosure);
@@ -186,6 +264,39 @@ void TSlFormLogic::Рассчитать()
 {
     m_protocol.clear();
     TТеплоРасчетОграждения::Расчёт(FLayers, FRezData, &m_protocol);
+    {
+        TТеплоРасчетОграждения calc(&FLayers, &FRezData);
+        calc.РасчетТемпНаНарПовОгр(FRezData.КоэфN, FLayers.ТемпВнешняя(), FRezData.ФактТермичСопрСтены);
+        FRezData.РасчСопрПаропр = calc.РасчПаропронСтеныОтУлицы();
+        m_protocol += calc.СтатусРасчётаЛист();
+    }
+    QStringList air;
+    TТеплоРасчетОграждения::РасчётВоздухопроницаемости(FLayers, &FRezData, &air);
+    m_protocol += air;
+
+    bool anyAir = false;
+    m_vapourComputed = false;
+    for (int i = 0; i < FLayers.Count(); ++i) {
+        const TLayer& layer = *FLayers.Items(i);
+        anyAir = anyAir || layer.Воздухопроницаемость >= 0.0001f;
+        m_vapourComputed = m_vapourComputed || (layer.КоэфПаропрониц > 0.0001f && layer.Толщина > 0.0001);
+    }
+    m_airMissing = anyAir ? QString() : QStringLiteral("у слоёв не задано воздухопроницание");
+    QStringList missing;
+    if (!(FLayers.ВысотЗдания > 0))
+        missing << QStringLiteral("не задана высота здания");
+    if (!(FLayers.МаксСкорВетр > 0))
+        missing << QStringLiteral("не задана скорость ветра за январь");
+    if (!(FLayers.НорПопВоздПрон > 0))
+        missing << QStringLiteral("не задана нормируемая воздухопроницаемость Gн");
+    m_requiredAirMissing = missing.join(QStringLiteral(", "));
+    // A value that could not be worked out is not kept as a 0 that looks like one.
+    if (!m_airMissing.isEmpty())
+        FRezData.КолВоздуха = 0;
+    if (!m_requiredAirMissing.isEmpty())
+        FRezData.ТребСопрВоздПрон = 0;
+    if (!m_vapourComputed)
+        FRezData.РасчСопрПаропр = 0;
 }
 
 TSlConditions TSlFormLogic::LoadIshData()
@@ -211,18 +322,22 @@ TSlResultLabels TSlFormLogic::Labels() const
     l.SanGigRtr = f("б) Условия комфортности и сангигиены. Rтр = %4.2f (м2*°С)/Вт", r.ТермСопротТребСанГиг);
     l.Rtr = f("Принять за расчётное Rтр, %4.2f (м2*°С)/Вт", r.ТермичСопротРасчётн());
     l.GSOP = f("ГСОП %4.0f (°С*сутки)", r.ГСОП);
-    l.KoefN = f("Коэффициент n %4.2f м2*°С", r.КоэфN);
+    l.KoefN = f("Коэффициент n %4.2f", r.КоэфN);
     l.NormPerep = f("Нормируемый перепад tв-tв.пов dT = %4.1f °С", r.ПерепадТемперПоверхн);
     l.Tros = f("t точки росы %4.2f °С", r.ТемпТочкиРосы);
     l.tVP = f("t на внутр. поверх. ограждения %4.1f°С", r.ТемпНаВнутрПовОгр);
     l.TUgl = f("t на внутр. поверх. наружнего угла %4.1f °С", r.ТемпНаВнутрПоверхНарУгла);
-    l.Q = f("Фактический тепловой поток q = %1f (м2*°С)/Вт", r.ФактТеплПоток);
-    l.SumRashVozd = f("Сумарное расчётное воздухопроницание Ru = %4.1f м2*ч*Па/кг", r.КолВоздуха);
-    l.TrebRashVozd = f("Требуемое воздухопроницание Ruтр = %4.1f м2*ч*Па/кг", r.ТребСопрВоздПрон);
-    l.NormAmpl = f("Нормируемая амплитуда колебаний Aтр = %4.1f °С", r.НормАмплКолеб);
-    l.RaschAmpl = f("Расчётная амплитуда колебаний Aрасч = %4.1f °С", r.РасчётАмплКолеб);
-    l.RaschParop = f("Расчётное сопротивление паропроницанию Rni = %4.1f м2*ч*Па/мг", r.РасчСопрПаропр);
-    l.TrebParop = f("Расчётное сопротивление паропроницанию Rni = %4.1f м2*ч*Па/мг", r.ТребСопрПаропр);
+    l.Q = f("Фактический тепловой поток q = %1f Вт/м2", r.ФактТеплПоток);
+    l.SumRashVozd = AirResistanceComputed()
+        ? f("Суммарное расчётное воздухопроницание Ru = %4.1f м2*ч*Па/кг", r.КолВоздуха)
+        : QStringLiteral("Суммарное расчётное воздухопроницание Ru не рассчитано: ") + m_airMissing;
+    l.TrebRashVozd = RequiredAirResistanceComputed()
+        ? f("Требуемое воздухопроницание Ruтр = %4.1f м2*ч*Па/кг", r.ТребСопрВоздПрон)
+        : QStringLiteral("Требуемое воздухопроницание Ruтр не рассчитано: ") + m_requiredAirMissing;
+    l.RaschParop = m_vapourComputed
+        ? f("Расчётное сопротивление паропроницанию Rni = %4.2f м2*ч*Па/мг", r.РасчСопрПаропр)
+        : QStringLiteral(
+            "Расчётное сопротивление паропроницанию Rni не рассчитано: у слоёв не задан коэффициент паропроницаемости");
     l.dewPointRed = r.ТемпТочкиРосы > r.ТемпНаВнутрПоверхНарУгла;
     return l;
 }
@@ -396,7 +511,6 @@ QStringList TfrmPolLogic::GridHeaders()
 std::vector<QStringList> TfrmPolLogic::GridRows() const
 {
     std::vector<QStringList> rows;
-    rows.push_back({QString(), QString(), QString(), QString(), QString()});
     for (int i = 0; i < FSloi.Count(); ++i) {
         const TLayer& layer = *FSloi.Items(i);
         rows.push_back({QString::number(i + 1), layer.Наименование, num("0.##", layer.Толщина),
@@ -407,12 +521,12 @@ std::vector<QStringList> TfrmPolLogic::GridRows() const
 
 bool TfrmPolLogic::CanEdit(int aRow)
 {
-    return aRow >= 1;
+    return aRow >= 0;
 }
 
 void TfrmPolLogic::SetCell(int aRow, int aColumn, const QString& aText)
 {
-    TLayer* layer = FSloi.Items(aRow - 1);
+    TLayer* layer = FSloi.Items(aRow);
     if (!layer)
         return;
     switch (aColumn) {
@@ -426,8 +540,9 @@ void TfrmPolLogic::SetCell(int aRow, int aColumn, const QString& aText)
 
 double TfrmPolLogic::РасчётY()
 {
-    m_y = FloorHeatAbsorption(FSloi);
-    m_calculated = true;
+    // Without layers there is no floor to judge: no result, no verdict.
+    m_calculated = FSloi.Count() > 0;
+    m_y = m_calculated ? FloorHeatAbsorption(FSloi) : 0;
     return m_y;
 }
 
@@ -439,12 +554,18 @@ QString TfrmPolLogic::NormativeText() const
 
 QString TfrmPolLogic::CalculatedText() const
 {
+    if (!m_calculated)
+        return FSloi.Count() == 0
+            ? QStringLiteral("Расчётное значение теплоусвоения поверхности полов : нет слоёв — добавьте слои пола")
+            : QStringLiteral("Расчётное значение теплоусвоения поверхности полов : нажмите «Расчёт»");
     return QStringLiteral("Расчётное значение теплоусвоения поверхности полов : <b><font color=\"clred\">")
         + num("0.##", m_y) + QStringLiteral("</b></font>") + QStringLiteral("Вт/(м2 ∙ °С)");
 }
 
 QString TfrmPolLogic::VerdictText() const
 {
+    if (!m_calculated)
+        return {};
     if (Satisfies())
         return QStringLiteral(
             "Вывод : данная конструкция пола<b><font color=\"clgreen\">удовлетворяет требованиям</b></font>");

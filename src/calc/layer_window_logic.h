@@ -16,6 +16,24 @@
 #include "layers/enclosure_heat_calc.h"
 #include "layers/layer_composition.h"
 
+class TZorvan;
+class TOgragKonstr;
+
+// What the layer window takes from the project it is opened from: the building's
+// height and the room temperature of the rooms concerned (the highest), with the line
+// that tells the user where that temperature comes from.
+struct TSlProjectData {
+    double buildingHeight = 0; // m; 0: the project gives none
+    std::optional<double> roomTemperature; // °C; none: no room concerned
+    QString roomNote;
+};
+// For a construction: the rooms whose enclosures or openings use it; without one (a
+// free calculation from the tools menu): every room of the project.
+TSlProjectData LayerProjectData(const TZorvan& aProject, const TOgragKonstr* aKonstr);
+// The folder the windows' file dialogs start in: the project's folder, the user's
+// documents for a project never saved.
+QString ProjectStartFolder(const QString& aProjectFile);
+
 // A drop-down whose entries are numbers with a note beside them: the number is the
 // editable text, the note is shown apart, so reading back never parses a note.
 struct TNumberChoice {
@@ -36,15 +54,18 @@ struct TSlConditions {
     TNumberChoice periodLength; // "Отопительный период, сут."
     TNumberChoice periodTemperature; // "Средняя температура отопительного периода, °C"
     QString homogeneity; // "Коэффициент теплотехнической однородности конструкции "
+    // Where the room temperature comes from, when the project gave it; empty otherwise.
+    QString roomNote;
     // The climate record has no heating-period data: the warning is shown and the
     // edits show the composition's values.
     bool climateWarning = false;
 };
 
-// The texts of the result labels after a calculation.
+// The texts of the result labels after a calculation. A value the calculation could not
+// work out says so and why, never a 0.
 struct TSlResultLabels {
     QString Rf, Fakt, EnroRtr, SanGigRtr, Rtr, GSOP, KoefN, NormPerep, Tros, tVP, TUgl, Q, SumRashVozd, TrebRashVozd,
-        NormAmpl, RaschAmpl, RaschParop, TrebParop;
+        RaschParop;
     // The dew point lies above the corner temperature: its label is red.
     bool dewPointRed = false;
 };
@@ -76,6 +97,10 @@ public:
     // aKlimat may be nullptr: filling the conditions then raises.
     explicit TSlFormLogic(const TFullKlimData* aKlimat);
 
+    // The project's building height and room temperature go into the composition; the
+    // note is shown with the conditions from then on.
+    void SetProjectData(const TSlProjectData& aData);
+
     TLayersB& Layers() { return FLayers; }
     const TLayrsResult& RezData() const { return FRezData; }
     const QStringList& Protocol() const { return m_protocol; }
@@ -88,8 +113,18 @@ public:
     // The conditions back into the composition; a text that is no number takes its
     // default.
     void СчитатьИсходныеДанные(const TSlConditions& aConditions);
-    // The calculation over the composition.
+    // The calculation over the composition: the heat-engineering calculation, the outer
+    // surface temperature, the vapour-permeation resistance and the air-permeation check.
     void Рассчитать();
+    // Whether the last calculation worked out the air-permeation resistance of the
+    // layers (some layer has a figure) and the required one (height, January wind and Gн
+    // given); the reason when not.
+    bool AirResistanceComputed() const { return m_airMissing.isEmpty(); }
+    bool RequiredAirResistanceComputed() const { return m_requiredAirMissing.isEmpty(); }
+    const QString& AirResistanceMissing() const { return m_airMissing; }
+    const QString& RequiredAirResistanceMissing() const { return m_requiredAirMissing; }
+    // Whether the vapour-permeation resistance was worked out (some layer has μ).
+    bool VapourResistanceComputed() const { return m_vapourComputed; }
     // LoadIshData without widgets: fill, read back, calculate.
     TSlConditions LoadIshData();
 
@@ -122,6 +157,10 @@ private:
     TLayersB FLayers;
     TLayrsResult FRezData;
     QStringList m_protocol;
+    QString m_roomNote;
+    QString m_airMissing = QStringLiteral("расчёт не выполнялся");
+    QString m_requiredAirMissing = QStringLiteral("расчёт не выполнялся");
+    bool m_vapourComputed = false;
 };
 
 // The floor window: its own composition (first layer = floor surface) and Y.
@@ -131,13 +170,14 @@ public:
     static QStringList GridHeaders();
 
     TLayersB& Layers() { return FSloi; }
-    // Grid rows (row 0 is the empty row, then one per layer).
+    // Grid rows, one per layer (row i is layer i).
     std::vector<QStringList> GridRows() const;
     static bool CanEdit(int aRow);
     // Thickness 55 mm, conductivity 0.01, heat absorption 0.1 for a text that is no number.
     void SetCell(int aRow, int aColumn, const QString& aText);
 
-    // Computes the heat-absorption index of the floor surface and keeps it.
+    // Computes the heat-absorption index of the floor surface and keeps it; without
+    // layers there is none (Calculated() false).
     double РасчётY();
     // Y of the last calculation; 0 before any.
     double Y() const { return m_y; }
@@ -145,10 +185,12 @@ public:
 
     double Normative = 12;
     QString NormativeText() const;
+    // Without a result (no layers, or no calculation yet) the calculated text says so
+    // and the verdict is empty.
     QString CalculatedText() const;
     QString VerdictText() const;
     // The normative value is greater than Y (equality does not satisfy).
-    bool Satisfies() const { return Normative > m_y; }
+    bool Satisfies() const { return m_calculated && Normative > m_y; }
 
 private:
     TLayersB FSloi;

@@ -21,6 +21,11 @@ TLayer::TLayer(const TLayer* aSource)
     КоэфОднородн = 1;
 }
 
+QString ЧислоФормулы(double aValue)
+{
+    return zorvan::FormatFloat(QStringLiteral("0.####"), aValue);
+}
+
 double TLayer::ТермическоеСопротивление()
 {
     // A substituted conductivity or thickness stays at the head of the status, before
@@ -49,12 +54,12 @@ double TLayer::ТермическоеСопротивление()
     if (Толщина > 0.01 && Теплопроводность > 0.001) {
         const double r = Толщина / Теплопроводность / 1000;
         m_статус = предупреждения
-            + Format(QStringLiteral("  Термическое сопротивление, слой \"%s\": %2.0f / %2.3f / 1000 = %2.3f"),
-                {Наименование, Толщина, Теплопроводность, r});
+            + Format(QStringLiteral("  Термическое сопротивление, слой \"%s\": %s / %s / 1000 = %2.3f"),
+                {Наименование, ЧислоФормулы(Толщина), ЧислоФормулы(zorvan::ShortestAsDouble(Теплопроводность)), r});
         if (КоэфОднородн > 0.01) {
             m_статус = предупреждения
-                + Format(QStringLiteral("  Поправка на коэф. однордности, слой \"%s\": %2.0f * %2.3f  = %2.3f"),
-                    {Наименование, r, КоэфОднородн, r * КоэфОднородн});
+                + Format(QStringLiteral("  Поправка на коэф. однордности, слой \"%s\": %2.3f * %s  = %2.3f"),
+                    {Наименование, r, ЧислоФормулы(КоэфОднородн), r * КоэфОднородн});
             return r * КоэфОднородн;
         }
         return r;
@@ -75,8 +80,8 @@ double TLayer::СопротивлениеПаропроницанию()
             = Format(QStringLiteral("  Ошибка: слой %s, коэф.паропроницания = %2.f"), {Наименование, КоэфПаропрониц});
     if (Толщина > 0.01 && КоэфПаропрониц > 0.001) {
         const double result = Толщина / КоэфПаропрониц / 1000;
-        m_статус = Format(
-            QStringLiteral("  Слой %s: %2.f / %2.4f / 1000 = %2.4f"), {Наименование, Толщина, КоэфПаропрониц, result});
+        m_статус = Format(QStringLiteral("  Слой %s: %s / %s / 1000 = %2.4f"),
+            {Наименование, ЧислоФормулы(Толщина), ЧислоФормулы(zorvan::ShortestAsDouble(КоэфПаропрониц)), result});
         return result;
     }
     return 0;

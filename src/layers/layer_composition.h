@@ -10,6 +10,11 @@
 #include <memory>
 #include <vector>
 
+// A number as it goes into a formula of the protocol: as many decimals as the value
+// has, up to four ("-4,7", "0,045", "20"), so that a line shows the very value the
+// calculation used rather than a rounded look-alike.
+QString ЧислоФормулы(double aValue);
+
 // One material layer. The getters of its resistances put a missing conductivity or
 // thickness right in the layer itself (0.02 W/(m·°C), 500 mm) and leave the formula
 // with its numbers in the layer's status line, preceded by the warning of any such

@@ -1,6 +1,7 @@
 #include "shell/air_exchange.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "model/exception.h"
 #include "model/project.h"
@@ -56,14 +57,31 @@ QString TKratnTable::TitleText(int aColumn)
 
 TKratnTable::TKratnTable(const std::vector<TKratnRow>& aRows)
 {
+    const auto totalRow = [](TTotal aTotal) {
+        TRow row;
+        row.total = aTotal;
+        row.cells.resize(kColumnCount);
+        row.cells[colName] = aTotal == TTotal::Floor ? kFloorTotal : kBuildingTotal;
+        return row;
+    };
+    bool floorOpen = false;
+    bool anyRoom = false;
     for (const TKratnRow& source : aRows) {
+        if (source.header && floorOpen)
+            m_rows.push_back(totalRow(TTotal::Floor));
         TRow row;
         row.header = source.header;
         row.cells.resize(kColumnCount);
         for (int i = 0; i < source.cells.size() && i + 1 < kColumnCount; ++i)
             row.cells[i + 1] = source.cells[i];
+        floorOpen = floorOpen || row.header;
+        anyRoom = anyRoom || !row.header;
         m_rows.push_back(std::move(row));
     }
+    if (floorOpen)
+        m_rows.push_back(totalRow(TTotal::Floor));
+    if (anyRoom)
+        m_rows.push_back(totalRow(TTotal::Building));
 }
 
 QString TKratnTable::Cell(int aRow, int aColumn) const
@@ -73,7 +91,7 @@ QString TKratnTable::Cell(int aRow, int aColumn) const
 
 bool TKratnTable::SetNumber(int aRow, int aColumn, const QString& aText)
 {
-    if (aRow < 0 || aRow >= RowCount() || Row(aRow).header || !IsNumberColumn(aColumn))
+    if (aRow < 0 || aRow >= RowCount() || !Row(aRow).IsRoom() || !IsNumberColumn(aColumn))
         return false;
     const std::optional<double> value = zorvan::ParseFloat(zorvan::TrimText(aText));
     if (!value || *value < kMinimum || *value > kMaximum)
@@ -85,14 +103,14 @@ bool TKratnTable::SetNumber(int aRow, int aColumn, const QString& aText)
 void TKratnTable::SetCell(int aRow, int aColumn, const QString& aText)
 {
     TRow& row = m_rows.at(static_cast<size_t>(aRow));
-    if (!row.header && aColumn >= 0 && aColumn < kColumnCount)
+    if (row.IsRoom() && aColumn >= 0 && aColumn < kColumnCount)
         row.cells[aColumn] = aText;
 }
 
 void TKratnTable::Calculate()
 {
     for (TRow& row : m_rows) {
-        if (row.header)
+        if (!row.IsRoom())
             continue;
         const double volume = RequiredNumber(row.cells[colHeight]) * RequiredNumber(row.cells[colArea]);
         row.cells[colVolume] = zorvan::FormatFloat(u"0"_s, volume);
@@ -107,6 +125,27 @@ void TKratnTable::Calculate()
             // Flows of an earlier, larger volume must not stand next to this one.
             row.cells[colSupply].clear();
             row.cells[colExhaust].clear();
+        }
+    }
+    // The totals add what the rooms show, so a column's figures add up on paper.
+    const auto shown
+        = [](const TRow& aRow, int aColumn) { return zorvan::ParseFloat(aRow.cells[aColumn]).value_or(0); };
+    double floor[3] = {0, 0, 0};
+    double building[3] = {0, 0, 0};
+    for (TRow& row : m_rows) {
+        if (row.header) {
+            std::fill(std::begin(floor), std::end(floor), 0);
+            continue;
+        }
+        if (row.total != TTotal::None) {
+            const double* sums = row.total == TTotal::Floor ? floor : building;
+            for (int i = 0; i < 3; ++i)
+                row.cells[colVolume + i] = zorvan::FormatFloat(u"0"_s, sums[i]);
+            continue;
+        }
+        for (int i = 0; i < 3; ++i) {
+            floor[i] += shown(row, colVolume + i);
+            building[i] += shown(row, colVolume + i);
         }
     }
 }
@@ -139,7 +178,7 @@ void TKratnModel::Build()
     int group = -1;
     for (int row = 0; row < m_table.RowCount(); ++row) {
         const bool header = m_table.Row(row).header;
-        if (header || group < 0) {
+        if (header || group < 0 || m_table.Row(row).total == TKratnTable::TTotal::Building) {
             // A header opens a group; a room before any header stands at the top alone.
             m_tops.push_back(row);
             m_children.emplace_back();
@@ -236,15 +275,20 @@ QVariant TKratnModel::data(const QModelIndex& aIndex, int aRole) const
     if (row < 0)
         return {};
     const bool header = m_table.Row(row).header;
+    const bool total = m_table.Row(row).total != TKratnTable::TTotal::None;
     switch (aRole) {
     case Qt::DisplayRole:
         // A header's text stands in the spanned first column.
         if (header)
             return aIndex.column() == TKratnTable::colNode ? m_table.Cell(row, TKratnTable::colNomer) : QString();
+        if (total && !m_table.Cell(row, aIndex.column()).isEmpty())
+            return u"<b>"_s + zorvan::HtmlEscape(m_table.Cell(row, aIndex.column())) + u"</b>"_s;
         return m_table.Cell(row, aIndex.column());
     case Qt::EditRole: return m_table.Cell(row, aIndex.column());
-    case PlainTextRole: return !header;
+    // The totals stand out in bold mark-up; their texts are our own names and numbers.
+    case PlainTextRole: return !header && !total;
     case HeaderRowRole: return header;
+
     case Qt::TextAlignmentRole:
         if (!header && TKratnTable::IsNumberColumn(aIndex.column()))
             return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
@@ -274,7 +318,7 @@ Qt::ItemFlags TKratnModel::flags(const QModelIndex& aIndex) const
     if (row < 0)
         return Qt::NoItemFlags;
     Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
-    if (!m_table.Row(row).header && TKratnTable::IsNumberColumn(aIndex.column()))
+    if (m_table.Row(row).IsRoom() && TKratnTable::IsNumberColumn(aIndex.column()))
         flags |= Qt::ItemIsEditable;
     return flags;
 }

@@ -41,13 +41,20 @@ public:
     static constexpr double kMinimum = 0;
     static constexpr double kMaximum = 9999999;
 
+    // A row of totals: of the floor above it, or of the whole building (the last row).
+    enum class TTotal { None, Floor, Building };
     struct TRow {
         bool header = false; // a floor's header: its mark-up text in cell 1
+        TTotal total = TTotal::None; // a row of totals: the name in cell 2, sums in 7 to 9
         QStringList cells; // kColumnCount texts
+        bool IsRoom() const { return !header && total == TTotal::None; }
     };
+    static inline const QString kFloorTotal = QStringLiteral("Итого по этажу");
+    static inline const QString kBuildingTotal = QStringLiteral("Итого по зданию");
 
     TKratnTable() = default;
-    // The rows the start menu's command made (a floor header, then its rooms).
+    // The rows the start menu's command made (a floor header, then its rooms), with a
+    // row of totals after each floor's rooms and one for the building at the end.
     explicit TKratnTable(const std::vector<TKratnRow>& aRows);
 
     int RowCount() const { return static_cast<int>(m_rows.size()); }
@@ -66,6 +73,8 @@ public:
     // whole volume times the rate (an empty or unreadable rate counts as 1); a volume
     // not above 1 leaves the flows empty. Floor headers are never touched. A height or area that is not a number stops
     // the work there with EZorvanException; the rows before it keep their new values.
+    // Then the totals: the volumes, supplies and exhausts of each floor's rooms and of
+    // all rooms summed as shown.
     void Calculate();
 
     // The report's cross table: the titles without mark-up, then one row per room

@@ -16,7 +16,9 @@ TAirExchangeReportInfo AirExchangeReportInfo(const QString& aProjectFile, const 
 {
     TAirExchangeReportInfo info;
     info.company = zorvan::settings::family::Компания.Read();
-    info.object = aProjectFile;
+    // The report names the project by its file's name: the folders it lies in are the
+    // user's own business, not the document's.
+    info.object = QFileInfo(aProjectFile).fileName();
     info.programDate = QFileInfo(CurrentProgramFile().path).lastModified().date();
     info.path = aPath;
     info.logo = TPathForZorvan().LogoFile();

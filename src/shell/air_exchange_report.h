@@ -17,7 +17,7 @@ inline const QString kAirExchangeReportName = QStringLiteral("Воздухооб
 
 struct TAirExchangeReportInfo {
     QString company;
-    QString object; // the project's file
+    QString object; // the project's file name, without its folder
     QDate programDate;
     QString path; // the folder of the projects
     QString logo;

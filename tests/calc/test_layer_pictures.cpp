@@ -3,6 +3,7 @@
 #include <QStringList>
 #include <gtest/gtest.h>
 
+#include <tuple>
 #include <vector>
 
 #include "calc/layer_pictures.h"
@@ -80,11 +81,40 @@ TEST(LayerDrawing, TwoLayerWallAtSixHundredPixels)
     EXPECT_TRUE(title->bold);
     for (const auto& [at, text] :
         std::vector<std::pair<QPoint, QString>> {{{50, 20}, " 18,00 °C"}, {{430, 20}, " 10,00 °C"},
-            {{550, 20}, " -20,00 °C"}, {{0, 1}, "tв=20°С; tвп=18,00°С;"}, {{450, 282}, "tнп=-20,00°С; tн=-26°С;"}}) {
+            {{538, 20}, " -20,00 °C"}, {{0, 1}, "tв=20°С; tвп=18,00°С;"}, {{450, 282}, "tнп=-20,00°С; tн=-26°С;"}}) {
         const TLayerDrawingText* found = TextAt(d, at);
         ASSERT_NE(found, nullptr) << text.toStdString();
         EXPECT_EQ(found->text, text);
     }
+    // The last boundary's text (60 pixels) would run past the right edge at 550: it ends
+    // two pixels inside the picture.
+    for (const TLayerDrawingText& text : d.texts)
+        EXPECT_LE(text.at.x() + 6 * text.text.size(), 598) << text.text.toStdString();
+}
+
+TEST(LayerDrawing, BoundaryTextsOfThinLayersDoNotOverlap)
+{
+    // A 10 mm plaster before 380 mm of brick: the plaster's edge lies a few pixels from
+    // the axis, closer than the room-side text is wide.
+    TLayersB layers;
+    layers.ТемперВнутр = 20;
+    for (const auto& [thickness, room, street] :
+        std::vector<std::tuple<double, double, double>> {{10, 18.3, 18.1}, {380, 18.1, 2.0}, {100, -3.0, -26.49}}) {
+        TLayer* layer = layers.Add(QStringLiteral("слой"), 0.5f, static_cast<float>(thickness));
+        layer->ТемпНаПоверОтПомещ = room;
+        layer->ТемпНаПоверОтУлицы = street;
+    }
+    const TLayerDrawing d = РисунокСлоев(&layers, 600, 300, Measure);
+    std::vector<const TLayerDrawingText*> boundary;
+    for (const TLayerDrawingText& text : d.texts)
+        if (text.at.y() == 20 && !text.bold)
+            boundary.push_back(&text);
+    ASSERT_EQ(boundary.size(), 4u);
+    for (std::size_t i = 1; i < boundary.size(); ++i)
+        EXPECT_GE(boundary[i]->at.x(), boundary[i - 1]->at.x() + 6 * boundary[i - 1]->text.size())
+            << boundary[i]->text.toStdString();
+    EXPECT_EQ(boundary.back()->text, QStringLiteral(" -26,49 °C"));
+    EXPECT_LE(boundary.back()->at.x() + 6 * boundary.back()->text.size(), 598);
 }
 
 TEST(LayerDrawing, ScaleAndBandWidths)
@@ -169,11 +199,11 @@ TEST(LayerChart, PointsInOrderEndingWithTheOutsideOrTheAdjacentSpace)
     };
     layers.SetИмяОграждения(QStringLiteral("Стена наружная"));
     EXPECT_EQ(labels(ПостроитьГрафик(layers)),
-        (QStringList {"tв=20°C", "Кирпич кер=18,5°C", "Минвата=10°C", "tн=-24,25°C", "tн=-26°C"}));
+        (QStringList {"tв=20°C", "Кирпич кер=18,5°C", "Минвата=10°C", "tнп=-24,25°C", "tн=-26°C"}));
     layers.SetИмяОграждения(QStringLiteral("Чердачные перекрытия или утепленная кровля, отпапливаемый подвал, лоджа"));
     ASSERT_TRUE(layers.ЕстьСмежноеПомещ());
     EXPECT_EQ(labels(ПостроитьГрафик(layers)),
-        (QStringList {"tв=20°C", "Кирпич кер=18,5°C", "Минвата=10°C", "tн=-24,25°C", "tсмеж=5°C"}));
+        (QStringList {"tв=20°C", "Кирпич кер=18,5°C", "Минвата=10°C", "tнп=-24,25°C", "tсмеж=5°C"}));
 }
 
 } // namespace

@@ -3,7 +3,9 @@
 
 #include "calc/layer_window_logic.h"
 #include "model/exception.h"
+#include "platform/folders.h"
 #include "platform/text_format.h"
+#include "support/building_fixture.h"
 
 namespace {
 
@@ -216,9 +218,170 @@ TEST(FloorHeatAbsorption, VerdictAtEqualityDoesNotSatisfy)
         QStringLiteral("Расчётное значение теплоусвоения поверхности полов : <b><font color=\"clred\">12</b></font>"
                        "Вт/(м2 ∙ °С)"));
 
-    // "abc" as a thickness becomes 55 mm.
-    floor.SetCell(1, TfrmPolLogic::colThickness, QStringLiteral("abc"));
+    // "abc" as a thickness becomes 55 mm; grid row 0 is the first layer.
+    ASSERT_EQ(floor.GridRows().size(), 1u);
+    EXPECT_EQ(floor.GridRows()[0].value(TfrmPolLogic::colName), QStringLiteral("Бетон"));
+    floor.SetCell(0, TfrmPolLogic::colThickness, QStringLiteral("abc"));
     EXPECT_DOUBLE_EQ(floor.Layers().Items(0)->Толщина, 55);
+}
+
+TEST(FloorHeatAbsorption, NoLayersGiveNoResultAndNoVerdict)
+{
+    TfrmPolLogic floor;
+    // Before a calculation and after one without layers: nothing is judged.
+    for (int pass = 0; pass < 2; ++pass) {
+        SCOPED_TRACE(pass);
+        EXPECT_FALSE(floor.Calculated());
+        EXPECT_FALSE(floor.Satisfies());
+        EXPECT_TRUE(floor.VerdictText().isEmpty());
+        EXPECT_EQ(floor.CalculatedText(),
+            QStringLiteral("Расчётное значение теплоусвоения поверхности полов : нет слоёв — добавьте слои пола"));
+        EXPECT_TRUE(floor.GridRows().empty()); // no blank row above the layers
+        floor.РасчётY();
+    }
+    TLayer* layer = floor.Layers().Add(QStringLiteral("Бетон"), 1.0f, 500);
+    layer->КоэфТеплоусв = 6;
+    EXPECT_EQ(floor.CalculatedText(),
+        QStringLiteral("Расчётное значение теплоусвоения поверхности полов : нажмите «Расчёт»"));
+    floor.РасчётY();
+    EXPECT_TRUE(floor.Calculated());
+    EXPECT_FALSE(floor.VerdictText().isEmpty());
+}
+
+// A project with Kazan-like climate, a building 8,5 m high and the fixture's rooms at
+// 20, 18 and 16 °C.
+class SlProjectTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        building.project->SetВысотаЗданияСтроительная(8.5);
+        fillMoscow(*building.project->FullKlimData());
+        TFullKlimData& k = *building.project->FullKlimData();
+        k.МаксимальнаяИзСреднихСкоростейВетраПоРумбамЗаЯнварь = 3.8f;
+        k.МинимальнаяИзСреднихСкоростейВетраПоРумбамЗаИюль = 1.1;
+        k.Месяцы(TKlMesIndex::klИюль).Value(TKlValueIndex::klРасчТемпер).SetDoubleVal(18.4);
+    }
+    zorvan::test::BuildingFixture building;
+};
+
+TEST_F(SlProjectTest, TheProjectGivesHeightAndTheHighestTemperatureOfTheRoomsConcerned)
+{
+    struct Case {
+        const char* name;
+        const TOgragKonstr* konstr;
+        std::optional<double> temperature;
+        const char* note;
+    };
+    TOgragKonstr* unused = building.addKonstr("Перегородка", 0.5, 0, "");
+    const Case cases[] = {
+        {"the wall: all five rooms", building.wall, 20,
+            "tв = 20 °С — наибольшая из температур помещений, где применена конструкция (помещений: 5)"},
+        // The door is in the staircase only: its 16 °C, not the building's highest.
+        {"the door: the staircase", building.door, 16,
+            "tв = 16 °С — наибольшая из температур помещений, где применена конструкция (помещений: 1)"},
+        {"a construction used nowhere", unused, std::nullopt,
+            "Конструкция не применена ни в одном помещении: укажите tв"},
+        {"the tools menu: every room", nullptr, 20,
+            "tв = 20 °С — наибольшая из температур помещений проекта (помещений: 5)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const TSlProjectData data = LayerProjectData(*building.project, c.konstr);
+        EXPECT_DOUBLE_EQ(data.buildingHeight, 8.5);
+        EXPECT_EQ(data.roomTemperature, c.temperature);
+        EXPECT_EQ(data.roomNote, QString::fromUtf8(c.note));
+    }
+}
+
+TEST_F(SlProjectTest, TheWindowStartsFromTheProjectAndTheSitesClimate)
+{
+    TSlFormLogic logic(building.project->FullKlimData());
+    logic.Layers().Add(QStringLiteral("Кирпич"), 0.81f, 380);
+    logic.SetProjectData(LayerProjectData(*building.project, building.wall));
+    const TSlConditions c = logic.LoadIshData();
+    EXPECT_EQ(c.height, QStringLiteral("8,5"));
+    EXPECT_EQ(c.room, QStringLiteral("20"));
+    EXPECT_FALSE(c.roomNote.isEmpty());
+    EXPECT_DOUBLE_EQ(logic.Layers().ВысотЗдания, 8.5); // read back as given, not rounded
+    // Rтр for 20 °C: ГСОП (20 + 2,2) · 205 = 4551, 0,00035 · 4551 + 1,4 = 2,99.
+    EXPECT_EQ(logic.Labels().Rtr, QStringLiteral("Принять за расчётное Rтр, 2,99 (м2*°С)/Вт"));
+    // The winds and the July temperature are the site's, not the window's starting values.
+    EXPECT_DOUBLE_EQ(logic.Layers().МаксСкорВетр, 3.8);
+    EXPECT_DOUBLE_EQ(logic.Layers().МинСкорВетр, 1.1);
+    EXPECT_DOUBLE_EQ(logic.Layers().CредТемпИюль, 18.4);
+    // A value the user typed stays.
+    logic.Layers().МаксСкорВетр = 4.5;
+    logic.LoadIshData();
+    EXPECT_DOUBLE_EQ(logic.Layers().МаксСкорВетр, 4.5);
+}
+
+TEST(SlFormLogic, ResultsAreComputedOrSayWhyNot)
+{
+    TFullKlimData k;
+    fillMoscow(k);
+    k.МаксимальнаяИзСреднихСкоростейВетраПоРумбамЗаЯнварь = 5;
+    TSlFormLogic logic(&k);
+    TLayer* brick = logic.Layers().Add(QStringLiteral("Кирпич"), 0.81f, 380);
+    brick->КоэфПаропрониц = 0.11f;
+    brick->Воздухопроницаемость = 18;
+    TLayer* wool = logic.Layers().Add(QStringLiteral("Минвата"), 0.045f, 100);
+    wool->КоэфПаропрониц = 0.3f;
+    TSlConditions c = logic.ЗаполнитьИсходныеДанные();
+    c.room = QStringLiteral("20");
+    c.height = QStringLiteral("10");
+    logic.СчитатьИсходныеДанные(c);
+    logic.Layers().НорПопВоздПрон = 0.5;
+    logic.Рассчитать();
+    const TLayrsResult& r = logic.RezData();
+    const TSlResultLabels l = logic.Labels();
+
+    EXPECT_EQ(l.KoefN, QStringLiteral("Коэффициент n 1,00"));
+    EXPECT_EQ(l.Q, zorvan::Format(QStringLiteral("Фактический тепловой поток q = %1f Вт/м2"), {r.ФактТеплПоток}));
+    // Ru: the layers' figures; Ruтр = Δp / Gн with Δp from the height and the wind.
+    EXPECT_DOUBLE_EQ(r.КолВоздуха, 18);
+    EXPECT_EQ(l.SumRashVozd, QStringLiteral("Суммарное расчётное воздухопроницание Ru = 18,0 м2*ч*Па/кг"));
+    EXPECT_GT(r.ТребСопрВоздПрон, 0);
+    EXPECT_EQ(l.TrebRashVozd,
+        zorvan::Format(QStringLiteral("Требуемое воздухопроницание Ruтр = %4.1f м2*ч*Па/кг"), {r.ТребСопрВоздПрон}));
+    // Rni: 0,38 / 0,11 + 0,1 / 0,3, the same number the report prints (two decimals).
+    EXPECT_NEAR(r.РасчСопрПаропр, 0.38 / 0.11 + 0.1 / 0.3, 1e-5);
+    EXPECT_EQ(l.RaschParop, QStringLiteral("Расчётное сопротивление паропроницанию Rni = 3,79 м2*ч*Па/мг"));
+    // The outer surface temperature is worked out: for n = 1 the last boundary's.
+    EXPECT_NEAR(r.ТемпНарПовОгр, logic.Layers().ТемпНаПоверНаруж(), 1e-9);
+    EXPECT_LT(r.ТемпНарПовОгр, -20);
+    // Every number of a composed formula as used: tот −2,2, each layer's R, r 1.
+    const QString protocol = logic.Protocol().join(QLatin1Char('\n'));
+    EXPECT_TRUE(protocol.contains(QStringLiteral("ГСОП = (20 - (-2,2)) * 205 = 4551")));
+    EXPECT_TRUE(protocol.contains(QStringLiteral("\"Минвата\": 2,222 * 1  = 2,222")));
+    EXPECT_TRUE(protocol.contains(QStringLiteral("\"Кирпич\": 0,469 * 1  = 0,469"))) << protocol.toStdString();
+
+    // Without the height, the wind and the layers' figures: no 0, but the reason.
+    TSlFormLogic bare(&k);
+    bare.Layers().Add(QStringLiteral("Кирпич"), 0.81f, 380);
+    TSlConditions b = bare.ЗаполнитьИсходныеДанные();
+    b.height = QStringLiteral("0");
+    bare.СчитатьИсходныеДанные(b);
+    bare.Layers().МаксСкорВетр = 0;
+    bare.Рассчитать();
+    const TSlResultLabels bl = bare.Labels();
+    EXPECT_EQ(bl.SumRashVozd,
+        QStringLiteral("Суммарное расчётное воздухопроницание Ru не рассчитано: у слоёв не задано воздухопроницание"));
+    EXPECT_EQ(bl.TrebRashVozd,
+        QStringLiteral("Требуемое воздухопроницание Ruтр не рассчитано: не задана высота здания, не задана скорость "
+                       "ветра за январь, не задана нормируемая воздухопроницаемость Gн"));
+    EXPECT_EQ(bl.RaschParop,
+        QStringLiteral("Расчётное сопротивление паропроницанию Rni не рассчитано: у слоёв не "
+                       "задан коэффициент паропроницаемости"));
+    EXPECT_DOUBLE_EQ(bare.RezData().ТребСопрВоздПрон, 0);
+}
+
+TEST(SlFormLogic, ProjectStartFolder)
+{
+    zorvan::SetFolderOverride(zorvan::FolderKind::Documents, QStringLiteral("/home/u/Документы"));
+    EXPECT_EQ(ProjectStartFolder(QStringLiteral("/work/objects/Дом.zrv")), QStringLiteral("/work/objects"));
+    EXPECT_EQ(ProjectStartFolder(QString()), QStringLiteral("/home/u/Документы"));
+    EXPECT_EQ(ProjectStartFolder(QStringLiteral("Новый.zrv")), QStringLiteral("/home/u/Документы"));
+    zorvan::SetFolderOverride(zorvan::FolderKind::Documents, QString());
 }
 
 } // namespace

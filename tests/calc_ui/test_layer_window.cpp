@@ -117,10 +117,18 @@ TEST_F(LayerWindow, TypedThicknessCountsOnlyAfterCalculate)
     EXPECT_TRUE(before.startsWith("Rфакт., "));
 
     // 100 mm of foam instead of 50: shown at once, counted at "Расчёт".
+    QLabel* stale = form->findChild<QLabel*>("lblStale");
+    ASSERT_NE(stale, nullptr);
+    EXPECT_FALSE(form->ResultsStale());
+    EXPECT_TRUE(stale->isHidden());
     TypeIntoCell(grid, 3, TSlFormLogic::colThickness, "100");
     EXPECT_EQ(Cell(grid, 3, TSlFormLogic::colThickness), "100");
     EXPECT_DOUBLE_EQ(form->Layers().Items(2)->Толщина, 100);
     EXPECT_EQ(form->ResultLabel("lblRf")->text(), before);
+    // The results of before the edit stay readable but marked as not current.
+    EXPECT_TRUE(form->ResultsStale());
+    EXPECT_FALSE(stale->isHidden());
+    EXPECT_EQ(form->ResultLabel("lblRf")->styleSheet(), "color: #808080");
     // The conductivity spin editor takes "," as typed.
     TypeIntoCell(grid, 2, TSlFormLogic::colLambda, "0,7");
     EXPECT_FLOAT_EQ(form->Layers().Items(1)->Теплопроводность, 0.7f);
@@ -129,6 +137,19 @@ TEST_F(LayerWindow, TypedThicknessCountsOnlyAfterCalculate)
     EXPECT_DOUBLE_EQ(form->Layers().АлфаВнутр(), 7.6);
 
     form->Command("actCalc")->trigger();
+    EXPECT_FALSE(form->ResultsStale());
+    EXPECT_TRUE(stale->isHidden());
+    EXPECT_TRUE(form->ResultLabel("lblRf")->styleSheet().isEmpty());
+    // A condition typed after the calculation leaves its results behind too.
+    QLineEdit* room = form->findChild<QLineEdit*>("edTempRoom");
+    QTest::keyClick(room, Qt::Key_Backspace);
+    QTest::keyClicks(room, "1");
+    EXPECT_TRUE(form->ResultsStale());
+    form->Command("actCalc")->trigger();
+    EXPECT_FALSE(form->ResultsStale());
+    // Results the window never works out are not shown at all.
+    for (const char* gone : {"lblNormAmpl", "lblRaschAmpl", "lblTrebParop"})
+        EXPECT_EQ(form->ResultLabel(gone), nullptr) << gone;
     const double r = 1 / 7.6 + 0.02 / 0.81 + 0.38 / 0.7 + 0.1 / 0.041 + 1 / 23.0;
     EXPECT_NEAR(form->RezData().ФактТермичСопрСтены, r, 1e-4);
     EXPECT_EQ(form->ResultLabel("lblRf")->text(), Format(QStringLiteral("Rфакт., %4.2f (м2*°С)/Вт"), {r}));
@@ -281,8 +302,27 @@ TEST_F(LayerWindow, ExecuteHandsBackOnlyOnApply)
     };
     EXPECT_TRUE(opener.Execute(layers, klimat, dir.path(), "Стена", result));
     EXPECT_DOUBLE_EQ(layers.Items(0)->Толщина, 510);
+
+    // Opened from a project: its height and the rooms' temperature, with the line that
+    // says where tв comes from.
+    TSlProjectData project;
+    project.buildingHeight = 8.5;
+    project.roomTemperature = 20;
+    project.roomNote = QStringLiteral("tв = 20 °С — наибольшая из температур помещений проекта (помещений: 3)");
+    opener.ProjectData = project;
+    QString height, room, note;
+    opener.OnShowing = [&](TSlForm& aForm) {
+        height = aForm.findChild<QLineEdit*>("edHeight")->text();
+        room = aForm.findChild<QLineEdit*>("edTempRoom")->text();
+        note = aForm.RoomNote()->isHidden() ? QString() : aForm.RoomNote()->text();
+        QTimer::singleShot(0, &aForm, [&aForm] { aForm.Command("actClose")->trigger(); });
+    };
+    EXPECT_FALSE(opener.Execute(layers, klimat, dir.path(), "Стена", result));
+    EXPECT_EQ(height, "8,5");
+    EXPECT_EQ(room, "20");
+    EXPECT_EQ(note, project.roomNote);
     EXPECT_NEAR(result.ФактТермичСопрСтены, 1 / 8.7 + 0.51 / 0.81 + 1 / 23.0, 1e-4);
-    EXPECT_EQ(setCalls, 2);
+    EXPECT_EQ(setCalls, 3); // every opening above, whatever the user chose
 }
 
 TEST_F(LayerWindow, FloorWindowComputesYFromItsGrid)
@@ -295,14 +335,17 @@ TEST_F(LayerWindow, FloorWindowComputesYFromItsGrid)
     floor->Command("actAddEmpty")->trigger();
     floor->Command("actAddEmpty")->trigger();
     QTableView* grid = floor->Grid();
-    ASSERT_EQ(grid->model()->rowCount(), 3);
+    // No blank row above the layers, and no verdict for a floor not yet calculated.
+    ASSERT_EQ(grid->model()->rowCount(), 2);
+    EXPECT_TRUE(floor->VerdictLabel()->text().isEmpty());
+    EXPECT_EQ(floor->Command("actPrint"), nullptr); // no command that does nothing
     // Surface 5 mm, λ 0,38, s 8,56; then 40 mm, λ 0,76, s 9,6: Y = 18,41.
-    TypeIntoCell(grid, 1, TfrmPolLogic::colThickness, "5");
-    TypeIntoCell(grid, 1, TfrmPolLogic::colLambda, "0,38");
-    TypeIntoCell(grid, 1, TfrmPolLogic::colAbsorption, "8,56");
-    TypeIntoCell(grid, 2, TfrmPolLogic::colThickness, "40");
-    TypeIntoCell(grid, 2, TfrmPolLogic::colLambda, "0.76");
-    TypeIntoCell(grid, 2, TfrmPolLogic::colAbsorption, "9,6");
+    TypeIntoCell(grid, 0, TfrmPolLogic::colThickness, "5");
+    TypeIntoCell(grid, 0, TfrmPolLogic::colLambda, "0,38");
+    TypeIntoCell(grid, 0, TfrmPolLogic::colAbsorption, "8,56");
+    TypeIntoCell(grid, 1, TfrmPolLogic::colThickness, "40");
+    TypeIntoCell(grid, 1, TfrmPolLogic::colLambda, "0.76");
+    TypeIntoCell(grid, 1, TfrmPolLogic::colAbsorption, "9,6");
     floor->Command("actCalc")->trigger();
     EXPECT_NEAR(floor->Logic().Y(), 18.41, 0.01);
     EXPECT_TRUE(floor->CalculatedLabel()->text().contains("18,41"));
@@ -321,9 +364,9 @@ TEST_F(LayerWindow, FloorWindowComputesYFromItsGrid)
     floor->Command("actDelete")->trigger();
     dialogs->openAnswers.push_back(file);
     floor->Command("actOpen")->trigger();
-    EXPECT_EQ(grid->model()->rowCount(), 3);
-    EXPECT_EQ(Cell(grid, 2, TfrmPolLogic::colThickness), "40");
-    EXPECT_EQ(Cell(grid, 2, TfrmPolLogic::colLambda), "0,76");
+    EXPECT_EQ(grid->model()->rowCount(), 2);
+    EXPECT_EQ(Cell(grid, 1, TfrmPolLogic::colThickness), "40");
+    EXPECT_EQ(Cell(grid, 1, TfrmPolLogic::colLambda), "0,76");
 }
 
 } // namespace

@@ -88,17 +88,27 @@ TEST(AirExchangeTable, HeadersAreNeverTouchedAndNeverReachTheCrossTable)
     table.Calculate();
     EXPECT_EQ(table.Row(0).cells, before.cells);
     EXPECT_FALSE(table.SetNumber(0, TKratnTable::colHeight, "3"));
-    table.SetCell(2, TKratnTable::colVolume, "5");
-    EXPECT_EQ(table.Cell(2, TKratnTable::colVolume), "");
+    // Rows: header, room, floor total, header, room, floor total, building total.
+    ASSERT_EQ(table.RowCount(), 7);
+    table.SetCell(3, TKratnTable::colVolume, "5");
+    EXPECT_EQ(table.Cell(3, TKratnTable::colVolume), "");
+    // A total is worked out, never typed.
+    EXPECT_FALSE(table.SetNumber(2, TKratnTable::colSupply, "5"));
+    table.SetCell(6, TKratnTable::colSupply, "5");
 
     const std::vector<QStringList> cross = table.CrossRows();
-    ASSERT_EQ(cross.size(), 3u);
+    ASSERT_EQ(cross.size(), 6u);
     EXPECT_EQ(cross[0],
         QStringList({"№", "Наименование помещения", "Высота", "Площадь", "Кратность Приток", "Кратность Вытяжк",
             "Объём, м³", "Приток м³/час", "Вытяжка м³/час"}));
     // A room whose name mentions a floor is a room all the same.
     EXPECT_EQ(cross[1], QStringList({"101", "Холл этажа t=16", "3,0", "10,0", "1,0", "1,0", "30", "30", "30"}));
-    EXPECT_EQ(cross[2], QStringList({"101", "Спальня t=20", "2,7", "14,0", "1,0", "2,0", "38", "38", "76"}));
+    // Each floor's sums, then the building's: 2,7 · 14 = 37,8 shown as 38, supply 38,
+    // exhaust 76.
+    EXPECT_EQ(cross[2], QStringList({"", "Итого по этажу", "", "", "", "", "30", "30", "30"}));
+    EXPECT_EQ(cross[4], QStringList({"", "Итого по этажу", "", "", "", "", "38", "38", "76"}));
+    EXPECT_EQ(cross[5], QStringList({"", "Итого по зданию", "", "", "", "", "68", "68", "106"}));
+    EXPECT_EQ(cross[3], QStringList({"101", "Спальня t=20", "2,7", "14,0", "1,0", "2,0", "38", "38", "76"}));
 }
 
 TEST(AirExchangeTable, AHeightThatIsNoNumberStopsTheCalculation)
@@ -145,15 +155,19 @@ TEST(AirExchangeModel, FloorsAreGroupsOfTheirRooms)
 {
     TKratnModel model(TKratnTable({Room("Тамбур t=5", "3,0", "2,0"), Header(), Room("Кухня t=20", "3,0", "10,0"),
         Room("Зал t=20", "3,0", "20,0"), Header(kHeader + "2"), Room("Спальня t=20", "3,0", "12,0")}));
-    ASSERT_EQ(model.rowCount(), 3); // the room before any header, two floors
+    // The room before any header, two floors, the building's totals.
+    ASSERT_EQ(model.rowCount(), 4);
+    EXPECT_EQ(model.data(model.index(3, TKratnTable::colName)).toString(), "<b>Итого по зданию</b>");
+    EXPECT_FALSE(model.data(model.index(3, TKratnTable::colName), TKratnModel::PlainTextRole).toBool());
     EXPECT_EQ(model.rowCount(model.index(0, 0)), 0);
     const QModelIndex first = model.index(1, 0);
     EXPECT_EQ(model.data(first).toString(), kHeader);
     EXPECT_TRUE(model.data(first, TKratnModel::HeaderRowRole).toBool());
     EXPECT_FALSE(model.data(first, TKratnModel::PlainTextRole).toBool());
     EXPECT_EQ(model.data(model.index(1, TKratnTable::colNomer)).toString(), "");
-    EXPECT_EQ(model.rowCount(first), 2);
-    EXPECT_EQ(model.rowCount(model.index(2, 0)), 1);
+    EXPECT_EQ(model.rowCount(first), 3); // two rooms and the floor's totals
+    EXPECT_EQ(model.rowCount(model.index(2, 0)), 2);
+    EXPECT_FALSE(model.flags(model.index(2, TKratnTable::colSupply, first)) & Qt::ItemIsEditable);
     const QModelIndex hall = model.index(1, TKratnTable::colName, first);
     EXPECT_EQ(model.data(hall).toString(), "Зал t=20");
     EXPECT_TRUE(model.data(hall, TKratnModel::PlainTextRole).toBool()) << "a user's name is never mark-up";
@@ -175,6 +189,11 @@ TEST(AirExchangeModel, FloorsAreGroupsOfTheirRooms)
     EXPECT_EQ(model.data(model.index(1, TKratnTable::colVolume, first)).toString(), "75");
 }
 
+TEST(AirExchangeReport, NamesTheProjectNotItsFolders)
+{
+    EXPECT_EQ(AirExchangeReportInfo("/home/u/Объекты/Дом.zorvan", "/home/u/Объекты").object, "Дом.zorvan");
+}
+
 TEST(AirExchangeReport, CrossTableAndApplicationData)
 {
     TKratnTable table({Header(), Room("Кухня t=20", "3,0", "20,5", "2,0", "1,5")});
@@ -188,7 +207,7 @@ TEST(AirExchangeReport, CrossTableAndApplicationData)
     QStringList flows;
     for (cross->First(); !cross->Eof(); cross->Next())
         flows << cross->Value("Col8").value_or(QVariant()).toString();
-    EXPECT_EQ(flows, QStringList({"Приток м³/час", "124"}));
+    EXPECT_EQ(flows, QStringList({"Приток м³/час", "124", "124", "124"})); // the room, the floor, the building
     IReportDataSet* app = source.DataSet("frxAppData");
     ASSERT_NE(app, nullptr);
     app->First();
@@ -247,7 +266,7 @@ TEST_F(AirExchangeCommand, FillsMissingRatesAsOneUndoableChange)
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(caption, AirExchangeCaption(project));
     const TKratnTable table(shown[0]);
-    ASSERT_EQ(table.RowCount(), 4); // every floor has its header
+    ASSERT_EQ(table.RowCount(), 7); // every floor has its header and its totals, then the building's
     EXPECT_TRUE(table.Row(0).header);
     EXPECT_EQ(table.Cell(1, TKratnTable::colSupplyRate), "1,0");
     EXPECT_TRUE(logic->ChangAll);

@@ -58,7 +58,8 @@ TEST_F(AirExchangeWindowTest, FloorsFoldAndTheCalculationFillsTheTable)
     auto* window = TFormKr::Show(rows, AirExchangeCaption(*house.project), house.project->FilePoject);
     QTreeView* tree = window->Kratn;
     TKratnModel& model = window->Model();
-    ASSERT_EQ(model.rowCount(), 2);
+    ASSERT_EQ(model.rowCount(), 3); // two floors and the building's totals
+    EXPECT_FALSE(tree->isFirstColumnSpanned(2, QModelIndex()));
     for (int floor = 0; floor < 2; ++floor) {
         EXPECT_TRUE(tree->isFirstColumnSpanned(floor, QModelIndex()));
         EXPECT_TRUE(tree->isExpanded(model.index(floor, 0)));
@@ -80,6 +81,13 @@ TEST_F(AirExchangeWindowTest, FloorsFoldAndTheCalculationFillsTheTable)
     EXPECT_EQ(model.Table().Cell(kitchenRow(), TKratnTable::colHeight), "2,0");
     EXPECT_EQ(model.Table().Cell(kitchenRow(), TKratnTable::colVolume), "41");
     EXPECT_EQ(model.Table().Cell(kitchenRow(), TKratnTable::colSupply), "82");
+    // The building's supply is the sum of its rooms' as shown.
+    const TKratnTable& table = model.Table();
+    int supply = 0;
+    for (int row = 0; row < table.RowCount(); ++row)
+        if (table.Row(row).IsRoom())
+            supply += table.Cell(row, TKratnTable::colSupply).toInt();
+    EXPECT_EQ(table.Cell(table.RowCount() - 1, TKratnTable::colSupply), QString::number(supply));
     // The window works on its table only.
     EXPECT_EQ(house.floor1->Height, floorHeight);
     window->close();
@@ -127,8 +135,9 @@ TEST_F(AirExchangeWindowTest, TheMainWindowsCommandShowsTheTable)
             window = candidate;
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(window->windowTitle(), "Zorvan. Расчет воздухообмена. Объект: " + main.Project()->FilePoject);
-    EXPECT_EQ(window->Model().rowCount(), 2);
-    EXPECT_EQ(window->Model().Table().RowCount(), 7); // two headers, five rooms
+    EXPECT_EQ(window->Model().rowCount(), 3);
+    // Two headers, five rooms, two floor totals and the building's.
+    EXPECT_EQ(window->Model().Table().RowCount(), 10);
     window->close();
     SetAirExchangeWindow({});
 }

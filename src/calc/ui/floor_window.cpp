@@ -12,6 +12,7 @@
 #include "calc/ui/layer_window.h"
 #include "calc/ui/material_windows.h"
 #include "platform/file_dialogs.h"
+#include "platform/folders.h"
 #include "platform/ui/decimal_spin_box.h"
 #include "platform/ui/html_delegate.h"
 #include "platform/ui/widget_file_dialogs.h"
@@ -104,14 +105,12 @@ TfrmPol::TfrmPol(QWidget* aParent, std::shared_ptr<IFileDialogs> aDialogs)
               return action;
           };
     addCommand(QStringLiteral("actSave"), QStringLiteral("Сохранить"), {},
-        [this] { TStorageSloiData(&m_logic.Layers(), m_dialogs.get()).SaveWithDialog(Path_Object); });
+        [this] { TStorageSloiData(&m_logic.Layers(), m_dialogs.get()).SaveWithDialog(StartFolder()); });
     addCommand(QStringLiteral("actOpen"), QStringLiteral("Открыть"), {}, [this] {
         // The verdict stays that of the last calculation until "Расчёт".
-        if (TStorageSloiData(&m_logic.Layers(), m_dialogs.get()).LoadWithDialog(Path_Object))
+        if (TStorageSloiData(&m_logic.Layers(), m_dialogs.get()).LoadWithDialog(StartFolder()))
             fillGrid();
     });
-    addCommand(QStringLiteral("actPrint"), QStringLiteral("Печать"),
-        QStringLiteral("Печать: отчёт теплоусвоения полов пока не подготовлен"), {});
     addCommand(QStringLiteral("actCalc"), QStringLiteral("Расчёт"), {}, [this] {
         m_logic.Normative = m_normative->value();
         m_logic.РасчётY();
@@ -120,8 +119,8 @@ TfrmPol::TfrmPol(QWidget* aParent, std::shared_ptr<IFileDialogs> aDialogs)
     addCommand(QStringLiteral("actClose"), QStringLiteral("Закрыть"), {}, [this] { close(); });
     bar->addSeparator();
     addCommand(QStringLiteral("actAddEmpty"), QStringLiteral("Добавить пустое поле"), {}, [this] {
-        const int row = selectedRow();
-        m_logic.Layers().ВставитьСлой(row - 1);
+        const int row = std::max(selectedRow(), 0);
+        m_logic.Layers().ВставитьСлой(row);
         LoadIshData();
         selectRow(row);
     });
@@ -134,17 +133,17 @@ TfrmPol::TfrmPol(QWidget* aParent, std::shared_ptr<IFileDialogs> aDialogs)
             layer->КоэфТеплоусв = material.Teplous;
         }
         LoadIshData();
-        selectRow(m_logic.Layers().Count());
+        selectRow(m_logic.Layers().Count() - 1);
         m_grid->resizeRowsToContents();
     });
     addCommand(QStringLiteral("actDelete"), QStringLiteral("Удалить поле"), {}, [this] {
         const int row = selectedRow();
-        const TLayer* layer = m_logic.Layers().Items(row - 1);
+        const TLayer* layer = m_logic.Layers().Items(row);
         if (!layer)
             return;
         m_logic.Layers().УдалитьСлой(layer);
         LoadIshData();
-        selectRow(row - 1);
+        selectRow(std::min(row, m_logic.Layers().Count() - 1));
     });
     for (QAction* action : bar->actions())
         if (action->objectName() == QLatin1String("actAddEmpty") || action->objectName() == QLatin1String("actAddBase")
@@ -198,6 +197,11 @@ TfrmPol::TfrmPol(QWidget* aParent, std::shared_ptr<IFileDialogs> aDialogs)
 
 TfrmPol::~TfrmPol() = default;
 
+QString TfrmPol::StartFolder() const
+{
+    return Path_Object.trimmed().isEmpty() ? zorvan::Folder(zorvan::FolderKind::Documents) : Path_Object;
+}
+
 QAction* TfrmPol::Command(const QString& aName) const
 {
     return findChild<QAction*>(aName);
@@ -230,7 +234,7 @@ void TfrmPol::run(const std::function<void()>& aCommand)
 int TfrmPol::selectedRow() const
 {
     const QModelIndex current = m_grid->currentIndex();
-    return current.isValid() ? current.row() : 0;
+    return current.isValid() ? current.row() : -1;
 }
 
 void TfrmPol::selectRow(int aRow)

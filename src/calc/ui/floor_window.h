@@ -27,7 +27,9 @@ public:
     ~TfrmPol() override;
 
     TfrmPolLogic& Logic() { return m_logic; }
+    // The folder the file dialogs start in; empty: the user's documents.
     QString Path_Object;
+    QString StartFolder() const;
 
     // Fills the grid and shows the texts.
     void LoadIshData();

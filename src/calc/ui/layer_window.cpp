@@ -35,6 +35,7 @@
 #include "calc/ui/material_windows.h"
 #include "model/paths.h"
 #include "platform/file_dialogs.h"
+#include "platform/folders.h"
 #include "platform/numeric.h"
 #include "platform/settings_values.h"
 #include "platform/text_format.h"
@@ -99,7 +100,8 @@ QLineEdit* NumberEdit(const char* aName)
 }
 
 // The additional data: each spin edit writes its field of the composition; the
-// value is the one used when the composition has none.
+// value is the one used when the composition has none. The winds and the July
+// temperature have none of their own: they come from the site's climate record.
 struct TSpin {
     const char* name;
     const char* caption;
@@ -108,9 +110,9 @@ struct TSpin {
     int decimals;
 };
 const TSpin kSpins[] = {
-    {"spnScor", "Максимальная из средних скоростей ветра по румбам за январь, м/с :", &TLayersB::МаксСкорВетр, 3.3, 1},
+    {"spnScor", "Максимальная из средних скоростей ветра по румбам за январь, м/с :", &TLayersB::МаксСкорВетр, 0, 1},
     {"spnNormVozd", "Нормируемя поперечная воздухопроницаемость Gн, кг/(м2 ∙ ч):", &TLayersB::НорПопВоздПрон, 0.5, 2},
-    {"spnMinVetr", "Минимальная из средних скоростей ветра по румбам за июль м/с :", &TLayersB::МинСкорВетр, 1.4, 1},
+    {"spnMinVetr", "Минимальная из средних скоростей ветра по румбам за июль м/с :", &TLayersB::МинСкорВетр, 0, 1},
     {"spnKTeplchi", "Коэффициент теплоотдачи внутренней поверхности ограждающей конструкции, Вт/(м2 ∙ °С):",
         &TLayersB::КоэфТеплоотдВнутрПоверх, 8.7, 1},
     {"spnMaxRad", "Максимальное значение суммарной солнечной радиации (прямой и рассеянной), Вт/м2 :",
@@ -121,7 +123,7 @@ const TSpin kSpins[] = {
         &TLayersB::КоэфПоглМатНарПов, 0.4, 2},
     {"spnMaxAmpl", "Максимальная амплитуда суточных колебаний температуры наружного воздуха в июле, °С :",
         &TLayersB::МаксАмплТемпНарВоз, 23.7, 1},
-    {"spnSredTemp", "Cредняя месячная температура наружного воздуха за июль, °С:", &TLayersB::CредТемпИюль, 26.9, 1},
+    {"spnSredTemp", "Cредняя месячная температура наружного воздуха за июль, °С:", &TLayersB::CредТемпИюль, 0, 1},
     {"spnPriras", "Предельно допустимое приращение расчётного массового отношения влаги в материале, % :",
         &TLayersB::ПредДопусПриращВлажн, 25, 0},
 };
@@ -389,6 +391,7 @@ TSlForm::TSlForm(const TFullKlimData* aKlimat, QWidget* aParent, std::shared_ptr
 
     // The grid.
     m_model = new TSlGridModel(m_logic, this);
+    connect(m_model, &QAbstractItemModel::dataChanged, this, [this] { markResultsStale(); });
     m_grid = new QTableView;
     m_grid->setObjectName(QStringLiteral("slGrid"));
     m_grid->setModel(m_model);
@@ -482,6 +485,11 @@ TSlForm::TSlForm(const TFullKlimData* aKlimat, QWidget* aParent, std::shared_ptr
 
 TSlForm::~TSlForm() = default;
 
+QString TSlForm::StartFolder() const
+{
+    return Path_Object.trimmed().isEmpty() ? Folder(FolderKind::Documents) : Path_Object;
+}
+
 QAction* TSlForm::Command(const QString& aName) const
 {
     return findChild<QAction*>(aName);
@@ -537,6 +545,12 @@ QWidget* TSlForm::createConditionsPage()
     homogeneity->addWidget(m_homogeneity, 1);
     homogeneity->addWidget(m_homogeneityButton);
 
+    m_roomNote = new QLabel;
+    m_roomNote->setObjectName(QStringLiteral("lblRoomNote"));
+    m_roomNote->setTextFormat(Qt::PlainText);
+    m_roomNote->setWordWrap(true);
+    m_roomNote->hide();
+    form->addRow(m_roomNote);
     form->addRow(QStringLiteral("Высота здания, м :"), m_height);
     form->addRow(QStringLiteral("Относительная влажность, %"), m_humidity);
     form->addRow(QStringLiteral("Тип помещения:"), m_buildingType);
@@ -547,16 +561,27 @@ QWidget* TSlForm::createConditionsPage()
     form->addRow(QStringLiteral("Отопительный период, сут."), m_periodLength);
     form->addRow(QStringLiteral("Средняя температура отопительного периода, °C"), m_periodTemperature);
     form->addRow(QStringLiteral("Коэффициент теплотехнической однородности конструкции "), homogeneity);
+    // A condition edited after the calculation leaves its results behind.
+    for (QLineEdit* edit : {m_height, m_room, m_adjacent, m_homogeneity})
+        connect(edit, &QLineEdit::textEdited, this, [this] { markResultsStale(); });
+    for (QComboBox* combo : {m_humidity, m_buildingType, m_enclosure, m_outside, m_periodLength, m_periodTemperature})
+        connect(combo, &QComboBox::currentTextChanged, this, [this] { markResultsStale(); });
     return page;
 }
 
 QWidget* TSlForm::createResultsPage()
 {
     auto* page = new QWidget;
+    m_resultsPage = page;
     auto* layout = new QVBoxLayout(page);
+    m_stale = new QLabel(QStringLiteral("Результаты относятся к данным до изменения: нажмите «Расчёт»"));
+    m_stale->setObjectName(QStringLiteral("lblStale"));
+    m_stale->setStyleSheet(QStringLiteral("color: #c00000; font-weight: bold"));
+    m_stale->setWordWrap(true);
+    m_stale->hide();
+    layout->addWidget(m_stale);
     for (const char* name : {"lblRf", "lblEnroRtr", "lblSanGigRtr", "lblRtr", "lblGSOP", "lblKoefN", "lblNormPerep",
-             "lblTros", "lbltVP", "lblTUgl", "lblQ", "lblSumRashVozd", "lblTrebRashVozd", "lblNormAmpl", "lblRaschAmpl",
-             "lblRaschParop", "lblTrebParop"}) {
+             "lblTros", "lbltVP", "lblTUgl", "lblQ", "lblSumRashVozd", "lblTrebRashVozd", "lblRaschParop"}) {
         auto* label = new QLabel;
         label->setObjectName(QString::fromLatin1(name));
         label->setTextFormat(Qt::PlainText);
@@ -637,7 +662,10 @@ QWidget* TSlForm::createAdditionalPanel()
         auto* spin = new TDecimalSpinBox(-9999999, 9999999, spec.decimals, spec.decimals ? 0.1 : 1, panel);
         spin->setObjectName(QString::fromLatin1(spec.name));
         const auto field = spec.field;
-        connect(spin, &QDoubleSpinBox::valueChanged, this, [this, field](double aValue) { Layers().*field = aValue; });
+        connect(spin, &QDoubleSpinBox::valueChanged, this, [this, field](double aValue) {
+            Layers().*field = aValue;
+            markResultsStale();
+        });
         form->addRow(QString::fromUtf8(spec.caption), spin);
     }
     // Two values of the moistened layer that only the report shows.
@@ -679,6 +707,8 @@ void TSlForm::showConditions(const TSlConditions& aConditions)
     FillNumberChoice(m_periodLength, aConditions.periodLength, 200);
     FillNumberChoice(m_periodTemperature, aConditions.periodTemperature, 200);
     m_room->setText(aConditions.room);
+    m_roomNote->setText(aConditions.roomNote);
+    m_roomNote->setVisible(!aConditions.roomNote.isEmpty());
     m_adjacent->setText(aConditions.adjacent);
     m_homogeneity->setText(aConditions.homogeneity);
     // The additional data: the composition's values, the usual ones where it has none,
@@ -686,7 +716,7 @@ void TSlForm::showConditions(const TSlConditions& aConditions)
     for (const TSpin& spec : kSpins) {
         auto* spin = findChild<QDoubleSpinBox*>(QString::fromLatin1(spec.name));
         double& value = Layers().*spec.field;
-        if (IsZero(value))
+        if (IsZero(value) && !IsZero(spec.initial))
             value = spec.initial;
         const bool blocked = spin->blockSignals(true);
         spin->setValue(value);
@@ -716,17 +746,37 @@ void TSlForm::showResults()
     const std::pair<const char*, const QString*> texts[] = {{"lblRf", &l.Rf}, {"lblEnroRtr", &l.EnroRtr},
         {"lblSanGigRtr", &l.SanGigRtr}, {"lblRtr", &l.Rtr}, {"lblGSOP", &l.GSOP}, {"lblKoefN", &l.KoefN},
         {"lblNormPerep", &l.NormPerep}, {"lblTros", &l.Tros}, {"lbltVP", &l.tVP}, {"lblTUgl", &l.TUgl}, {"lblQ", &l.Q},
-        {"lblSumRashVozd", &l.SumRashVozd}, {"lblTrebRashVozd", &l.TrebRashVozd}, {"lblNormAmpl", &l.NormAmpl},
-        {"lblRaschAmpl", &l.RaschAmpl}, {"lblRaschParop", &l.RaschParop}, {"lblTrebParop", &l.TrebParop}};
+        {"lblSumRashVozd", &l.SumRashVozd}, {"lblTrebRashVozd", &l.TrebRashVozd}, {"lblRaschParop", &l.RaschParop}};
     for (const auto& [name, text] : texts)
         if (QLabel* label = ResultLabel(QString::fromLatin1(name)))
             label->setText(*text);
     m_fakt->setText(l.Fakt);
-    // The dew point above the corner temperature: condensation in the corner.
-    ResultLabel(QStringLiteral("lblTros"))->setStyleSheet(l.dewPointRed ? QStringLiteral("color: #ff0000") : QString());
+    m_dewPointRed = l.dewPointRed;
     m_protocol->clear();
     m_protocol->addItems(m_logic.Protocol());
     refreshPictures();
+    setResultsStale(false);
+}
+
+void TSlForm::markResultsStale()
+{
+    if (!m_resultsStale)
+        setResultsStale(true);
+}
+
+void TSlForm::setResultsStale(bool aStale)
+{
+    m_resultsStale = aStale;
+    m_stale->setVisible(aStale);
+    // The results of before an edit stay readable but greyed, with the note above them.
+    const QString style = aStale ? QStringLiteral("color: #808080") : QString();
+    for (QLabel* label : m_resultsPage->findChildren<QLabel*>())
+        if (label != m_stale)
+            // The dew point above the corner temperature: condensation in the corner.
+            label->setStyleSheet(label->objectName() == QLatin1String("lblTros") && !aStale && m_dewPointRed
+                    ? QStringLiteral("color: #ff0000")
+                    : style);
+    m_fakt->setStyleSheet(style);
 }
 
 void TSlForm::refreshPictures()
@@ -806,12 +856,12 @@ void TSlForm::calculate()
 void TSlForm::save()
 {
     m_logic.СчитатьИсходныеДанные(readConditions());
-    TStorageSloiData(&Layers(), m_dialogs.get()).SaveWithDialog(Path_Object);
+    TStorageSloiData(&Layers(), m_dialogs.get()).SaveWithDialog(StartFolder());
 }
 
 void TSlForm::open()
 {
-    if (TStorageSloiData(&Layers(), m_dialogs.get()).LoadWithDialog(Path_Object))
+    if (TStorageSloiData(&Layers(), m_dialogs.get()).LoadWithDialog(StartFolder()))
         LoadIshData();
 }
 
@@ -882,7 +932,7 @@ void TSlForm::openFloorWindow()
 {
     if (!m_floor) {
         m_floor = new TfrmPol(this, m_dialogs);
-        m_floor->Path_Object = Path_Object;
+        m_floor->Path_Object = StartFolder();
     }
     m_floor->show();
     m_floor->raise();
@@ -893,7 +943,7 @@ void TSlForm::addFact()
     // The first measurement starts from the conditions as shown.
     m_logic.СчитатьИсходныеДанные(readConditions());
     TFactfrm::Execute(
-        Layers(), [this] { LoadIshData(); }, NameWall, Path_Object, this);
+        Layers(), [this] { LoadIshData(); }, NameWall, StartFolder(), this);
 }
 
 void TSlForm::print(const QAction* aCommand)
@@ -920,7 +970,7 @@ void TSlForm::print(const QAction* aCommand)
         OnReportPreview(std::move(prepared.document), picture);
         return;
     }
-    ShowReportPreview(std::move(prepared.document), *m_dialogs, this, Path_Object);
+    ShowReportPreview(std::move(prepared.document), *m_dialogs, this, StartFolder());
 }
 
 // ---- The pictures --------------------------------------------------------------------
@@ -966,6 +1016,8 @@ bool TLayersForWall::Execute(TLayersB& aLayers, const TFullKlimData& aKlimClass,
         const TLayersB* source = OnGetLayersData ? OnGetLayersData() : &aLayers;
         if (source)
             form.Layers().Assign(*source);
+        if (ProjectData)
+            form.Logic().SetProjectData(*ProjectData);
         form.LoadIshData();
         if (OnShowing)
             OnShowing(form);

@@ -79,9 +79,11 @@ public:
     TLayersB& Layers() { return m_logic.Layers(); }
     const TLayrsResult& RezData() const { return m_logic.RezData(); }
 
-    // The construction's name and the folder the file dialogs start in.
+    // The construction's name and the folder the file dialogs start in (the project's;
+    // empty: the user's documents).
     QString NameWall;
     QString Path_Object;
+    QString StartFolder() const;
     // What the report's header shows: the project's file, and the company and logo
     // (taken from the settings when the window is made).
     QString Shifr;
@@ -117,6 +119,10 @@ public:
     TLayerPictureView* DrawingView() const { return m_drawing; }
     TLayerPictureView* ChartView() const { return m_chart; }
     QMenu* PrintMenu() const { return m_printMenu; }
+    QLabel* RoomNote() const { return m_roomNote; }
+    // The results on screen belong to data changed since: greyed, with a note, until
+    // the next calculation.
+    bool ResultsStale() const { return m_resultsStale; }
 
     // The cell's name button: the material replacement for the layer at grid row aRow.
     void ReplaceMaterial(int aRow);
@@ -137,6 +143,8 @@ private:
     void selectRow(int aRow);
     void airGapChanged();
     void updatePasteCommand();
+    void markResultsStale();
+    void setResultsStale(bool aStale);
 
     void apply();
     void calculate();
@@ -187,6 +195,11 @@ private:
     TLayerPictureView* m_drawing = nullptr;
     TLayerPictureView* m_chart = nullptr;
     QMenu* m_printMenu = nullptr;
+    QLabel* m_roomNote = nullptr;
+    QLabel* m_stale = nullptr;
+    QWidget* m_resultsPage = nullptr;
+    bool m_resultsStale = false;
+    bool m_dewPointRed = false;
     bool FПечататьГрафик = true;
 };
 
@@ -206,6 +219,9 @@ public:
     std::function<void(TSlForm&)> OnShowing;
     // The project's file, which the window's report names as its object.
     QString Shifr;
+    // The building's height and the rooms' temperature of the project the window is
+    // opened from.
+    std::optional<TSlProjectData> ProjectData;
 
     // The window on a copy of aLayers (or of OnGetLayersData's composition) and of the
     // climate record; with "Применить", aLayers and aLayrsResult receive the window's

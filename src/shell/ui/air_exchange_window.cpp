@@ -6,6 +6,7 @@
 #include <QToolBar>
 #include <QTreeView>
 
+#include "calc/layer_window_logic.h"
 #include "platform/text_format.h"
 #include "platform/ui/decimal_spin_box.h"
 #include "platform/ui/html_delegate.h"
@@ -139,7 +140,7 @@ void TFormKr::Print()
     if (prepared.outcome != zorvan::ReportOutcome::Ready || !prepared.document)
         return;
     WidgetFileDialogs dialogs(this);
-    zorvan::ShowReportPreview(std::move(prepared.document), dialogs, this);
+    zorvan::ShowReportPreview(std::move(prepared.document), dialogs, this, ProjectStartFolder(m_projectFile));
 }
 
 void TFormKr::ExpandAll(bool aExpand)

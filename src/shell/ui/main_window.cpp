@@ -215,8 +215,9 @@ TZorvanMainForm::TZorvanMainForm(std::shared_ptr<IAPPZorvanSettings> aAppSetting
         TLayrsResult result;
         TLayersForWall opener(this);
         opener.Shifr = Project()->FilePoject;
+        opener.ProjectData = LayerProjectData(*Project(), nullptr);
         opener.Execute(
-            layers, *Project()->FullKlimData(), QFileInfo(Project()->FilePoject).absolutePath(), QString(), result);
+            layers, *Project()->FullKlimData(), ProjectStartFolder(Project()->FilePoject), QString(), result);
     };
     services.materialBaseEditor = [this] { ShowMaterialBaseEditor(this); };
     services.chooseConstructions
@@ -449,8 +450,9 @@ QWidget* TZorvanMainForm::CreateConstructionPage()
         TLayrsResult result;
         TLayersForWall opener(this);
         opener.Shifr = Project()->FilePoject;
-        if (!opener.Execute(aCopy, *Project()->FullKlimData(), QFileInfo(Project()->FilePoject).absolutePath(),
-                aKonstr.Name, result))
+        opener.ProjectData = LayerProjectData(*Project(), &aKonstr);
+        if (!opener.Execute(
+                aCopy, *Project()->FullKlimData(), ProjectStartFolder(Project()->FilePoject), aKonstr.Name, result))
             return std::nullopt;
         return result.ФактТермичСопрСтены;
     };
