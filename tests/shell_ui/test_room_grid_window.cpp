@@ -37,6 +37,7 @@
 #include "support/temp_env.h"
 
 #include "modal.h"
+#include "typing.h"
 
 using namespace zorvan;
 using namespace roomgrid;
@@ -231,6 +232,37 @@ TEST_F(RoomGridWindowTest, TheFloorPanelIsShownForRoomsAndWritesZones)
     EXPECT_TRUE(window->Logic().ChangAll);
     select(floor(0));
     EXPECT_FALSE(ground->isVisible());
+}
+
+// Typing a direction into the orientation cell picks the direction typed: one letter
+// the direction of that one letter, two letters typed quickly the two-letter one.
+TEST_F(RoomGridWindowTest, TypingADirectionPicksExactlyThatDirection)
+{
+    select(room(0, 2)); // the stair: one wall "Ю" with its door
+    TOgragdenie* wall = room(0, 2)->Ограждения()[0];
+    ASSERT_EQ(wall->Orintir(), "Ю");
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    struct Case {
+        const char* typed;
+        const char* expected;
+    };
+    for (const Case& c : {Case {"С", "С"}, Case {"Ю", "Ю"}, Case {"ЮЗ", "ЮЗ"}, Case {"СВ", "СВ"}, Case {"З", "З"},
+             Case {"В", "В"}, Case {"ЮВ", "ЮВ"}, Case {"СЗ", "СЗ"}, Case {"Ю", "Ю"}}) {
+        SCOPED_TRACE(c.typed);
+        view->setFocus();
+        view->setCurrentIndex(cell(0, rcOrintir));
+        // The first key opens the list editor and goes on to it; the rest reach it.
+        const QString typed = QString::fromUtf8(c.typed);
+        test::TypeKeys(view, typed.left(1));
+        auto* editor = view->findChild<QComboBox*>("ListEditor");
+        ASSERT_NE(editor, nullptr);
+        ASSERT_EQ(QApplication::focusWidget(), editor);
+        test::TypeKeys(editor, typed.mid(1));
+        enter(editor);
+        EXPECT_EQ(wall->Orintir(), QString::fromUtf8(c.expected));
+        EXPECT_EQ(cell(0, rcOrintir).data().toString(), QString::fromUtf8(c.expected));
+    }
 }
 
 // The main road: a wall made longer and a room made warmer give more heat loss after
