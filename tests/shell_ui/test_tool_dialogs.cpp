@@ -235,6 +235,25 @@ TEST_F(ToolDialogsTest, ParametersOkWritesIntoTheOneOptionsObjectCancelKeepsIt)
     EXPECT_FALSE(window->Action("acUndo")->isEnabled());
 }
 
+// A fresh install rounds results up to tens: the dialog shows that rounding, and saving
+// it unchanged keeps it.
+TEST_F(ToolDialogsTest, ParametersShowTheRoundingInForce)
+{
+    TZorvanSettings& options = window->Logic().Options();
+    ASSERT_TRUE(options.ОкруглениеРезультатов.isEmpty());
+    OnDialog<TParamFrm>([&](TParamFrm* aDialog) {
+        auto* rounding = aDialog->findChild<QComboBox*>("slcTunct");
+        ASSERT_NE(rounding, nullptr);
+        EXPECT_EQ(rounding->currentText(), "10 Вт.");
+        const auto items = aDialog->lstMenu->findItems("Сохранить и закрыть", Qt::MatchExactly);
+        ASSERT_EQ(items.size(), 1);
+        QTest::mouseClick(aDialog->lstMenu->viewport(), Qt::LeftButton, {},
+            aDialog->lstMenu->visualItemRect(items[0]).center());
+    });
+    trigger("ParAct");
+    EXPECT_EQ(options.ОкруглениеРезультатов, "10 Вт.");
+}
+
 TEST_F(ToolDialogsTest, OrientationToolIsAnUndoStepAndOutlivesCancel)
 {
     TOgragdenie* wall = floor(0)->Помещения()[0]->Ограждения()[0];
