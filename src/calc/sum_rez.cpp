@@ -276,7 +276,7 @@ void TZorvanSumRez::GetRemCalcRoom(IОбшиеРезультатыПом& aRoom)
             zorvan::AppendFormat(text,
                 QStringLiteral(
                     "<BR><B>Инфильтрация :</B> потери тепла на подогрев инфильтрующегося воздуха (G =<B>%4.0f</B> "
-                    "кг/(м<sup>2</sup>ч)) через неплотности ограждений <B> = %4.0f</B> Вт"),
+                    "кг/ч) через неплотности ограждений <B> = %4.0f</B> Вт"),
                 {air, inf});
         else
             zorvan::AppendFormat(text,
