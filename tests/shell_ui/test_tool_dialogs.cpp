@@ -247,8 +247,8 @@ TEST_F(ToolDialogsTest, ParametersShowTheRoundingInForce)
         EXPECT_EQ(rounding->currentText(), "10 Вт.");
         const auto items = aDialog->lstMenu->findItems("Сохранить и закрыть", Qt::MatchExactly);
         ASSERT_EQ(items.size(), 1);
-        QTest::mouseClick(aDialog->lstMenu->viewport(), Qt::LeftButton, {},
-            aDialog->lstMenu->visualItemRect(items[0]).center());
+        QTest::mouseClick(
+            aDialog->lstMenu->viewport(), Qt::LeftButton, {}, aDialog->lstMenu->visualItemRect(items[0]).center());
     });
     trigger("ParAct");
     EXPECT_EQ(options.ОкруглениеРезультатов, "10 Вт.");
