@@ -669,7 +669,7 @@ double TFencingCalc::GetGInfiltr(
         QStringLiteral("Расчётная высота %4.2f м. Средняя температура %4.2f °С Скорость ветра %4.2f м/с"), {h, tn, aV});
     ДобавитьСтроку(*this,
         QStringLiteral("Расчёт кол. воздуха проникающего через неплотности для ограждения %s %4.2f(через 1м2) "
-                       "*%4.2f(площадь) = %4.2f кг/(м2ч) "),
+                       "*%4.2f(площадь) = %4.2f кг/ч "),
         {zorvan::HtmlEscapeText(fИмяВерх), g1, area, g});
     FFencingRez->SetКолВоздИнфильт(g);
     return g;

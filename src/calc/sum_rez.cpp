@@ -4,6 +4,7 @@
 
 #include "calc/engine_common.h"
 #include "calc/results.h"
+#include "model/elements.h"
 #include "platform/numeric.h"
 #include "platform/text_format.h"
 #include "platform/text_rules.h"
@@ -67,10 +68,16 @@ void TZorvanSumRez::GetItogiRoomRez(IОбшиеРезультатыПом& aRoom
     const bool bothZero = IsZero(inf) && IsZero(vent);
     double dop = aRoomRez.GetДопРасчПотери();
 
-    // Upper-cased once; the markers are written in upper case.
-    const QString kind = zorvan::UpperCase(aRoomRez.GetНаименование());
-    const bool residential
-        = zorvan::ContainsStr(kind, QStringLiteral("ЖИЛ")) || zorvan::ContainsStr(kind, QStringLiteral("СПАЛ"));
+    // Upper-cased once; the markers are written in upper case. A room is residential
+    // by the model's own test over its name and type (a living room, a nursery, a
+    // bedroom, ...) or by the words "ЖИЛ" and "СПАЛ" in its name; a kitchen, which
+    // the model counts as residential too, keeps the kitchen rules and their options.
+    const QString name = aRoomRez.GetНаименование();
+    const QString kind = zorvan::UpperCase(name);
+    const bool kitchen = zorvan::ContainsStr(kind, QStringLiteral("КУХ"));
+    const bool residential = zorvan::ContainsStr(kind, QStringLiteral("ЖИЛ"))
+        || zorvan::ContainsStr(kind, QStringLiteral("СПАЛ"))
+        || (!kitchen && ЖилоеПомещение(name, aRoomRez.GetНазваниеТипа()));
     if (residential) {
         dop = inf;
         if (aSettings.GetЖилДобПотериЗадОбъема() && !(IsZero(dop) && IsZero(vent))) {
@@ -89,7 +96,7 @@ void TZorvanSumRez::GetItogiRoomRez(IОбшиеРезультатыПом& aRoom
                     {inf, vent}));
             dop = std::max(inf, vent);
         }
-    } else if (zorvan::ContainsStr(kind, QStringLiteral("КУХ"))) {
+    } else if (kitchen) {
         dop = inf;
         if (aSettings.GetКухДобПотериЗадОбъема()) {
             if (!(IsZero(dop) && IsZero(vent)))
@@ -109,7 +116,10 @@ void TZorvanSumRez::GetItogiRoomRez(IОбшиеРезультатыПом& aRoom
             dop = std::max(inf, vent);
         }
     } else {
+        // Set when one of the options below decides the room's air heating.
+        bool ruled = false;
         if (aSettings.GetДобПотОбъемКПотИнф()) {
+            ruled = true;
             dop = vent + inf;
             if (!bothZero)
                 aRoomRez.SetКоментарииРасчёта(
@@ -119,6 +129,7 @@ void TZorvanSumRez::GetItogiRoomRez(IОбшиеРезультатыПом& aRoom
                         {vent, inf}));
         }
         if (aSettings.GetСравнВентИнфилтр()) {
+            ruled = true;
             dop = std::max(inf, vent);
             if (!bothZero)
                 aRoomRez.SetКоментарииРасчёта(Format(
@@ -133,6 +144,17 @@ void TZorvanSumRez::GetItogiRoomRez(IОбшиеРезультатыПом& aRoom
                                       "воздуха <B>(%1f)</B> к трансмисионным потерям <B>(%1f)</B>"),
                     {vent, tr}));
             dop = vent;
+            ruled = true;
+        }
+        // No option decides: the infiltration the enclosures computed is part of the
+        // room's losses, as it is for every other kind of room.
+        if (!ruled) {
+            dop = inf;
+            if (!IsZero(inf))
+                aRoomRez.SetКоментарииРасчёта(
+                    Format(QStringLiteral("добавили потери тепла на подогрев инфильтрующегося воздуха через "
+                                          "неплотности <B>(%1f Вт)</B> к трансмиссионным потерям <B>(%1f Вт)</B>"),
+                        {inf, tr}));
         }
     }
     if (!IsZero(pol)) {
@@ -254,7 +276,7 @@ void TZorvanSumRez::GetRemCalcRoom(IОбшиеРезультатыПом& aRoom)
             zorvan::AppendFormat(text,
                 QStringLiteral(
                     "<BR><B>Инфильтрация :</B> потери тепла на подогрев инфильтрующегося воздуха (G =<B>%4.0f</B> "
-                    "кг/(м<sup>2</sup>ч)) через неплотности ограждений <B> = %4.0f</B> Вт"),
+                    "кг/ч) через неплотности ограждений <B> = %4.0f</B> Вт"),
                 {air, inf});
         else
             zorvan::AppendFormat(text,

@@ -533,6 +533,14 @@ bool TPomeshenie::ПроверитьИзмененияОриентации()
     return false;
 }
 
+bool ЖилоеПомещение(const QString& aName, const QString& aTypeName)
+{
+    const bool typeЖил = ContainsText(aTypeName, "ЖИЛ");
+    return (typeЖил && ContainsText(aName, "ЖИЛ")) || zorvan::ContainsAnyText(aName, {"КОМН", "СПАЛ", "ДЕТС", "ГОСТ"})
+        || (typeЖил && ContainsText(aName, "КАБИНЕ")) || (typeЖил && ContainsText(aName, "БИБЛИО"))
+        || zorvan::ContainsAnyText(aName, {"СТОЛ", "КУХН"});
+}
+
 const TPomeshenie::TВиды& TPomeshenie::виды() const
 {
     TВиды& v = m_виды;
@@ -542,10 +550,7 @@ const TPomeshenie::TВиды& TPomeshenie::виды() const
     v.typeName = m_typeName;
     v.типДляЭП = ТипДляЭенргопаспорта;
     const bool typeЖил = ContainsText(m_typeName, "ЖИЛ");
-    v.жилое = (typeЖил && ContainsText(m_name, "ЖИЛ"))
-        || zorvan::ContainsAnyText(m_name, {"КОМН", "СПАЛ", "ДЕТС", "ГОСТ"})
-        || (typeЖил && ContainsText(m_name, "КАБИНЕ")) || (typeЖил && ContainsText(m_name, "БИБЛИО"))
-        || zorvan::ContainsAnyText(m_name, {"СТОЛ", "КУХН"});
+    v.жилое = ЖилоеПомещение(m_name, m_typeName);
     v.обществ = StartsWithText(QStringLiteral("Общественное, админ-бытовое"), m_typeName);
     v.ллу = ContainsText(m_name, "ЛИФТ") || (ContainsText(m_name, "ЛЛУ") && ContainsText(ТипДляЭенргопаспорта, "ЛЛУ"));
     v.лкЖил = zorvan::ContainsAnyText(m_name, {"ЛЕСТН", "ЛК"}) && typeЖил;

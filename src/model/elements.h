@@ -206,6 +206,10 @@ private:
     mutable std::unique_ptr<TAllOgragKonstr> m_polOgragKonstr;
 };
 
+// The residential test of a room over its name and its type's text (without regard to
+// case): what TPomeshenie::Жилое answers, for callers that hold only the texts.
+bool ЖилоеПомещение(const QString& aName, const QString& aTypeName);
+
 class TPomeshenie : public TZorvanBuildingElement {
 public:
     TPomeshenie();

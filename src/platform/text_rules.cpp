@@ -205,4 +205,40 @@ QString PlainFromHtml(const QString& html)
     return out;
 }
 
+int TypedChoice(const QStringList& keys, const QStringList& texts, const QString& typed)
+{
+    if (typed.isEmpty())
+        return -1;
+    const auto keyOf = [&keys](qsizetype aRow) { return aRow < keys.size() ? keys.at(aRow) : QString(); };
+    const qsizetype count = texts.size();
+    const auto find = [&](const QString& aTyped, bool aExact) -> int {
+        for (const bool byKey : {true, false})
+            for (qsizetype row = 0; row < count; ++row) {
+                const QString candidate = byKey ? keyOf(row) : texts.at(row);
+                if (candidate.isEmpty())
+                    continue;
+                if (aExact ? SameText(candidate, aTyped) : StartsWithText(candidate, aTyped))
+                    return static_cast<int>(row);
+            }
+        return -1;
+    };
+    if (const int exact = find(typed, true); exact >= 0)
+        return exact;
+    if (const int begins = find(typed, false); begins >= 0)
+        return begins;
+    // One letter pressed again and again: the rows it names, one after another.
+    const QString letter = typed.left(1);
+    if (typed.size() < 2 || typed.count(letter, Qt::CaseInsensitive) != typed.size())
+        return -1;
+    QList<int> named;
+    if (const int exact = find(letter, true); exact >= 0)
+        named << exact;
+    for (qsizetype row = 0; row < count; ++row) {
+        const QString name = keyOf(row).isEmpty() ? texts.at(row) : keyOf(row);
+        if (StartsWithText(name, letter) && !named.contains(static_cast<int>(row)))
+            named << static_cast<int>(row);
+    }
+    return named.isEmpty() ? -1 : named.at((typed.size() - 1) % named.size());
+}
+
 } // namespace zorvan

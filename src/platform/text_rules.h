@@ -4,6 +4,7 @@
 // QString::contains("") would say true, so classification always goes through here.
 
 #include <QString>
+#include <QStringList>
 
 #include <initializer_list>
 
@@ -41,5 +42,13 @@ QString HtmlEscapeText(const QString& text);
 // The text a caption of ours shows: its tags dropped, the entities HtmlEscape writes
 // (and &#39;, &nbsp;) read back. The inverse of HtmlEscape on a text without tags.
 QString PlainFromHtml(const QString& html);
+
+// The row of a drop-down list that a user names by typing `typed` (case ignored): the
+// row whose key equals it; else the row whose text equals it; else the first row whose
+// key, then the first whose text, begins with it. `keys` may be shorter than `texts`
+// (a row without a key is found by its text). A text of one letter repeated ("СС")
+// that names nothing steps through the rows that letter names, the exact one first.
+// -1 when nothing fits.
+int TypedChoice(const QStringList& keys, const QStringList& texts, const QString& typed);
 
 } // namespace zorvan

@@ -240,7 +240,11 @@ TParamFrmState TParamFrmLogic::Загрузить(IZorvanSettings& aOptions, con
     s.базаКлиматологии = aApp.GetФайлСБазойКлиматологии();
 
     s.vstZ = aOptions.GetКоэфТеплоПотокаОбъмВозд();
-    s.trunc = std::max<int>(0, Округления().indexOf(aOptions.GetОкруглениеРезультатов()));
+    // The rounding in force, as the calculation reads the option: to fives when its text
+    // holds a 5, else (an empty option of a fresh install included) up to tens.
+    s.trunc = static_cast<int>(Округления().indexOf(
+        zorvan::ContainsStr(aOptions.GetОкруглениеРезультатов(), QStringLiteral("5")) ? QStringLiteral("5 Вт.")
+                                                                                      : QStringLiteral("10 Вт.")));
     s.hightWindows = aOptions.GetВысотаОтПолаДоОкна();
     s.ventPlot = std::clamp(aOptions.GetСчитатьПотериВентилПоТв(), 0, 3);
     for (const TOptionCheck& check : optionChecks())

@@ -19,6 +19,15 @@ QString twoDecimals(double aValue)
     return zorvan::FormatFloat(QStringLiteral("0.00"), aValue);
 }
 
+// An enclosure's coefficient as the calculation takes it: 0 stands for n = 1, a value
+// outside 0..1 is the temperature of the space behind the enclosure.
+QString koefText(double aValue)
+{
+    if (aValue < 0 || aValue > 1)
+        return QStringLiteral("t = ") + twoDecimals(aValue) + QStringLiteral(" °C");
+    return QStringLiteral("n = ") + twoDecimals(aValue == 0 ? 1.0 : aValue);
+}
+
 } // namespace
 
 // ---- Floors ---------------------------------------------------------------------------
@@ -173,7 +182,7 @@ std::optional<QVariant> TSourceFencingDataSet::Value(const QString& aField) cons
     if (aField == u"Visb")
         return twoDecimals(item->RazmerB);
     if (aField == u"Kof")
-        return twoDecimals(item->PopKoef);
+        return koefText(item->PopKoef);
     if (aField == u"NameOgr")
         return item->Name();
     return std::nullopt;

@@ -115,8 +115,26 @@ INSTANTIATE_TEST_SUITE_P(SumRez, AirHeatingRules,
             "потери тепла на подогрев инфильтрующегося воздуха через неплотности <B>(300,00 Вт)</B>, добавлены "
             "к потерям тепла на подогрев заданного вентилируемого объёма <B>(200,00 Вт)</B>"},
         RuleCase {"KitchenWithoutSupply", "Кухня", nullptr, 300, 0, 0, 300, ""},
-        // Other rooms take no air heating without an option.
-        RuleCase {"OfficeWithoutOptions", "Офис", nullptr, 300, 200, 0, 0, ""},
+        // Without an option every other room takes its infiltration into the total,
+        // and the remark says so.
+        RuleCase {"OfficeWithoutOptions", "Офис", nullptr, 300, 200, 0, 300,
+            "добавили потери тепла на подогрев инфильтрующегося воздуха через неплотности <B>(300,00 Вт)</B> к "
+            "трансмиссионным потерям <B>(1000,00 Вт)</B>"},
+        RuleCase {"OfficeWithoutInfiltration", "Офис", nullptr, 0, 200, 0, 0, ""},
+        // An option that has nothing to add leaves the infiltration in.
+        RuleCase {"OfficeVentilationToTransmissionWithoutSupply", "Офис", &TZorvanSettings::ДобОбъемКТрансПот, 300, 0,
+            0, 300,
+            "добавили потери тепла на подогрев инфильтрующегося воздуха через неплотности <B>(300,00 Вт)</B> к "
+            "трансмиссионным потерям <B>(1000,00 Вт)</B>"},
+        // Residential by the model's own test: the residential options apply.
+        RuleCase {"LivingRoomByModel", "Гостиная", &TZorvanSettings::ЖилСравПотери, 300, 500, 0, 500,
+            "используем макс. потери тепла между: подогрев инфильтрующегося воздуха через неплотности "
+            "<B>(300,00)</B> и на подогрев заданного вентилируемого объёма <B>(500,00)</B>"},
+        RuleCase {"NurseryByModel", "Детская", nullptr, 300, 500, 0, 300, ""},
+        // The model counts a kitchen as residential; it keeps the kitchen options.
+        RuleCase {"KitchenKeepsItsOptions", "Кухня-столовая", &TZorvanSettings::КухДобПотериЗадОбъема, 300, 200, 0, 500,
+            "потери тепла на подогрев инфильтрующегося воздуха через неплотности <B>(300,00 Вт)</B>, добавлены "
+            "к потерям тепла на подогрев заданного вентилируемого объёма <B>(200,00 Вт)</B>"},
         RuleCase {"OfficeAddsBoth", "Офис", &TZorvanSettings::ДобПотОбъемКПотИнф, 300, 200, 0, 500,
             "добавили потери тепла на подогрев заданного объёма воздуха <B>(200,00 Вт)</B> к потерям тепла на "
             "подогрев инфильтрующегося воздуха <B>(300,00 Вт)</B>"},
@@ -137,6 +155,21 @@ INSTANTIATE_TEST_SUITE_P(SumRez, AirHeatingRules,
             "<B>(300,00)</B> и на подогрев вентилируемого объёма (воздуха) определённого с площади пола "
             "<B>(400,00)</B>"}),
     [](const ::testing::TestParamInfo<RuleCase>& info) { return std::string(info.param.name); });
+
+TEST_F(SumRezTest, ResidentialTypeDecidesForAStudy)
+{
+    // A study is residential only in a residential building: the type decides
+    // between the residential rule and the rule of other rooms.
+    world.options.ЖилСравПотери = true;
+    for (const bool residentialType : {true, false}) {
+        SCOPED_TRACE(residentialType);
+        auto rez = roomRez("Кабинет", 1000, 300, 500, 0);
+        rez->SetНазваниеТипа(
+            residentialType ? U("Жилое,Лечебно-проф. и детск, школа, интернат") : U("Общественное, админ-бытовое"));
+        total(*rez);
+        EXPECT_DOUBLE_EQ(rez->GetДопРасчПотери(), residentialType ? 500.0 : 300.0);
+    }
+}
 
 TEST_F(SumRezTest, LaterRulesOfOtherRoomsOverwriteEarlierOnes)
 {
@@ -265,7 +298,7 @@ TEST_F(SumRezTest, RoomRemarkCollectsItsLines)
           "<BR><B>Вентиляция :</B> Потери тепла на подогрев <B>заданного</B> объема воздуха ( "
           "150м<sup>3</sup>) = <B> 500</B> Вт"
           "<BR><B>Инфильтрация :</B> потери тепла на подогрев инфильтрующегося воздуха (G =<B>  13</B> "
-          "кг/(м<sup>2</sup>ч)) через неплотности ограждений <B> =  300</B> Вт"
+          "кг/ч) через неплотности ограждений <B> =  300</B> Вт"
           "<BR><B>Итого потери :</B> 1000,00 + 500,00  =<B> 1510</B> Вт (округление до 10 Вт.)"));
     EXPECT_EQ(rez->GetКоличествоСтрокКоментарииРасчёта(), 4);
 

@@ -100,6 +100,43 @@ TEST(TextRules, Pos)
     EXPECT_EQ(Pos("abcd", "abc"), 0);
 }
 
+TEST(TextRules, TypedChoiceNamesTheItemTyped)
+{
+    const QStringList directions
+        = {"", Str("С"), Str("СВ"), Str("В"), Str("ЮВ"), Str("Ю"), Str("ЮЗ"), Str("З"), Str("СЗ")};
+    const QStringList captions = {Str("Север"), Str("Северо-Восток"), Str("Восток"), Str("Юго-Восток"), Str("Юг"),
+        Str("Юго-Запад"), Str("Запад"), Str("Северо-Запад")};
+    const QStringList shortNames = directions.mid(1);
+    struct Case {
+        const QStringList* keys;
+        const QStringList* texts;
+        const char* typed;
+        int row;
+    };
+    const Case cases[] = {
+        // The exact item before the first that begins with the text.
+        {nullptr, &directions, "Ю", 5},
+        {nullptr, &directions, "ю", 5},
+        {nullptr, &directions, "С", 1},
+        {nullptr, &directions, "ЮЗ", 6},
+        {nullptr, &directions, "СЗ", 8},
+        {nullptr, &directions, "Х", -1},
+        {nullptr, &directions, "", -1},
+        // One letter again and again steps through what it names, the exact item first.
+        {nullptr, &directions, "ЮЮ", 4},
+        {nullptr, &directions, "ЮЮЮ", 6},
+        {nullptr, &directions, "ЮЮЮЮ", 5},
+        {nullptr, &directions, "СС", 2},
+        // Long captions with short keys: a key first, then a caption.
+        {&shortNames, &captions, "Ю", 4},
+        {&shortNames, &captions, "ЮЗ", 5},
+        {&shortNames, &captions, "Юго-З", 5},
+        {&shortNames, &captions, "запад", 6},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(TypedChoice(c.keys ? *c.keys : QStringList(), *c.texts, Str(c.typed)), c.row) << c.typed;
+}
+
 TEST(TextRules, TrimText)
 {
     EXPECT_EQ(TrimText(" \t a b \r\n"), "a b");

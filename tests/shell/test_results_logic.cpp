@@ -136,15 +136,17 @@ TEST_F(ResultsOfTheHouse, TotalsGridListsRoomsFloorsAndTheBuilding)
     EXPECT_TRUE(HasSpan(g, 3, 1, 1, 8));
     EXPECT_EQ(g.Text(9, 1), U("<FONT size=\"11\" face=\"Arial\">Этаж:  №2 Отметка: 3</FONT><BR>"));
 
-    // The living room: 1133.35 W calculated, 1140 W of the floor's 2380 W as a bar; no
+    // The living room: 1133.35 W calculated, 1140 W of the floor's 2580 W as a bar; no
     // added losses and no gains, so those cells stay empty.
     const int floor1Load = building->Items(0)->GetНагрузкаСО();
-    EXPECT_EQ(floor1Load, 1140 + 360 + 500 + 380);
+    // The stair and the office take their infiltration (95,49 W and 103,47 W) into
+    // their totals: 590 W and 490 W.
+    EXPECT_EQ(floor1Load, 1140 + 360 + 590 + 490);
     EXPECT_EQ(RowTexts(g, 4),
         QStringList({"", "101", U("Жилая комната"), "20", U("Жилое,Лечебно-проф. и детск, школа, интернат"), "", "1133",
             "", U("1140 Вт")}));
     EXPECT_TRUE(g.Cell(4, 8).bar);
-    EXPECT_EQ(g.Cell(4, 8).barMaximum, 2380);
+    EXPECT_EQ(g.Cell(4, 8).barMaximum, 2580);
     EXPECT_EQ(g.Cell(4, 8).barValue, 1140);
     EXPECT_EQ(g.Text(7, 2), U("Офис"));
     EXPECT_EQ(g.Text(7, 4), U("Общественное, админ-бытовое"));
@@ -154,13 +156,13 @@ TEST_F(ResultsOfTheHouse, TotalsGridListsRoomsFloorsAndTheBuilding)
     EXPECT_FALSE(g.Cell(10, 8).bar);
 
     EXPECT_EQ(RowTexts(g, 8),
-        QStringList({"", "", U("Итого по этажу: "), "", "", U("0 Вт"), U("2355 Вт"), U("0 Вт"), U("2380 Вт")}));
+        QStringList({"", "", U("Итого по этажу: "), "", "", U("0 Вт"), U("2554 Вт"), U("0 Вт"), U("2580 Вт")}));
     EXPECT_EQ(g.rows[8].height, 30);
     EXPECT_TRUE(HasSpan(g, 8, 2, 1, 3));
     EXPECT_EQ(RowTexts(g, 12),
-        QStringList({"", "", U("Итого по зданию:"), "", "", U("0 Вт"), U("2958 Вт"), U("0 Вт"), U("2990 Вт")}));
-    // 2990 W over 18 + 9 + 12 + 15 + 14 = 68 m² = 43.97.
-    EXPECT_EQ(g.Text(13, 2), U("Отношение расчётной тепловой нагрузки к площади пола: 43 Вт/м2"));
+        QStringList({"", "", U("Итого по зданию:"), "", "", U("0 Вт"), U("3157 Вт"), U("0 Вт"), U("3190 Вт")}));
+    // 3190 W over 18 + 9 + 12 + 15 + 14 = 68 m² = 46.91.
+    EXPECT_EQ(g.Text(13, 2), U("Отношение расчётной тепловой нагрузки к площади пола: 46 Вт/м2"));
     EXPECT_TRUE(HasSpan(g, 13, 2, 1, 7));
 
     // A floor collapses onto its own row: its rooms, never its total.
@@ -263,13 +265,21 @@ TEST_F(ResultsOfTheHouse, DetailsGridListsEveryEnclosureWithItsRoom)
     EXPECT_EQ(g.Text(door, 10), U("2,64"));
     EXPECT_EQ(g.Text(door, 13), U("401 Вт"));
     EXPECT_EQ(g.Cell(door, 13).barMaximum, 491);
+    // The stair sets no air option: its infiltration enters its total, and the remark
+    // names the rule.
+    const QString stairRemark = building->Items(0)->Items(2)->GetКоментарииРасчёта();
+    EXPECT_TRUE(stairRemark.startsWith(U("добавили потери тепла на подогрев инфильтрующегося воздуха через неплотности "
+                                         "<B>(95,49 Вт)</B> к трансмиссионным потерям <B>(491,87 Вт)</B><BR>")))
+        << stairRemark.toStdString();
+    EXPECT_TRUE(stairRemark.endsWith(U("<B>Итого потери :</B> 491,87 + 95,49  =<B> 590</B> Вт (округление до 10 Вт.)")))
+        << stairRemark.toStdString();
 
     // Each floor ends with its own remark: two lines when it has a load.
     const QList<int> floors = g.RowsOfKind(TRezRowKind::Floor);
     ASSERT_EQ(floors.size(), 2);
     const int floorRemark = floors[1] - 2;
     EXPECT_EQ(
-        g.Text(floorRemark, 1), U("<BR><B>Итого потери по этажу №1 :</B> <B> 2380</B> Вт (округление до 10 Вт.)"));
+        g.Text(floorRemark, 1), U("<BR><B>Итого потери по этажу №1 :</B> <B> 2580</B> Вт (округление до 10 Вт.)"));
     EXPECT_TRUE(HasSpan(g, floorRemark, 1, 2, 13));
     EXPECT_EQ(g.rows.last().KindAs<TRezRowKind>(), TRezRowKind::Comment);
 
@@ -315,7 +325,7 @@ TEST_F(ResultsOfTheHouse, ReportDataSetsWalkFloorsRoomsAndEnclosures)
     enclosures->First();
     EXPECT_EQ(Value(*floors, "Otmetka"), "0");
     EXPECT_EQ(Value(*floors, "SumPotTrans"), U("2162,53"));
-    EXPECT_EQ(Value(*floors, "Rem"), U("\r\nИтого потери по этажу №1 :  2380 Вт (округление до 10 Вт.)"));
+    EXPECT_EQ(Value(*floors, "Rem"), U("\r\nИтого потери по этажу №1 :  2580 Вт (округление до 10 Вт.)"));
     EXPECT_EQ(Value(*floors, "Itog"), U("<none>"));
     // Room names compare without regard to case; numbers come as numbers.
     EXPECT_EQ(Value(*rooms, "pomesh"), U("Жилая комната"));
@@ -362,7 +372,7 @@ TEST_F(ResultsOfTheHouse, AppInfoGivesProgramProjectAndClimate)
         {"klmOtnvlazim", "83"},
         {"klmOtnvlalet", "57"},
         {"klmRem", "по СП 131"},
-        {"OtnoshPolaPoter", "43"},
+        {"OtnoshPolaPoter", "46"},
         // The information set compares its names exactly.
         {"companyname", "<none>"},
         {"otnoshPolaPoter", "<none>"},

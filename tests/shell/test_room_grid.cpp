@@ -51,6 +51,7 @@ protected:
         auto roomResult = std::make_shared<TRoomRez>();
         roomResult->SetПотериБезИнфильтрации(aRoomLoss);
         roomResult->SetРасчПотери(aRoomLoss + 100);
+        roomResult->SetНагрузкаСО(static_cast<int>(aRoomLoss) + 110); // rounded up to tens
         aRoom->GetInterface()->SetРезультаты(roomResult);
         size_t i = 0;
         for (TOgragdenie* enclosure : aRoom->Ограждения()) {
@@ -286,7 +287,8 @@ TEST_F(RoomGridTest, FloorModeShowsOneRowPerRoomWithItsValues)
     EXPECT_TRUE(model.flags(model.index(0, fcUchetPola)) & Qt::ItemIsUserCheckable);
 
     attachResults(living, 900, {});
-    EXPECT_EQ(cell(0, fcLoss).toString(), "<FONT color=\"#FF0000\"><B>1000,0 Вт</B></FONT>");
+    // The room's load, as the results show it.
+    EXPECT_EQ(cell(0, fcLoss).toString(), "<FONT color=\"#FF0000\"><B>1010 Вт</B></FONT>");
 
     // Typing goes through the rules and the model's change function.
     model.SetProjectChanging(changes.fn());
@@ -337,6 +339,41 @@ TEST_F(RoomGridTest, RoomModeGroupsOpeningsUnderTheirEnclosureAndTotalsTheRoom)
     EXPECT_EQ(model.rowCount(), 1);
     EXPECT_EQ(model.rowCount(model.index(0, 0)), 1);
     EXPECT_EQ(model.Room(), living);
+}
+
+// An edit overtakes the room's result: its losses show marked as not current until a
+// calculation attaches a new result, whichever way the grid shows the room.
+TEST_F(RoomGridTest, AnEditMarksTheRoomsLossesNotCurrentUntilCalculated)
+{
+    TRoomGridModel model;
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Warning);
+    model.SetProjectChanging(changes.fn());
+    QList<TPomeshenie*> edited;
+    model.SetEdited([&](TPomeshenie* aRoom) { edited << aRoom; });
+    attachResults(living, 1163, {600.4, 250.6});
+    model.FillRoom(project.get(), living);
+
+    ASSERT_TRUE(model.setData(model.index(0, rcRazmerA), "7"));
+    EXPECT_EQ(edited, QList<TPomeshenie*> {living});
+    EXPECT_EQ(model.data(model.TotalRowIndex()).toString(),
+        "<FONT color=\"#808080\"><B>1163,0 Вт<BR>1000,0 ккал/час</B> (не актуально)</FONT>");
+    EXPECT_EQ(model.data(model.index(0, rcLoss)).toString(), "<FONT color=\"#808080\">600 Вт (не актуально)</FONT>");
+    // Shown again, the old result is still not current.
+    model.FillFloor(project.get(), floor1);
+    EXPECT_EQ(model.data(model.index(0, fcLoss)).toString(), "<FONT color=\"#808080\">1273 Вт (не актуально)</FONT>");
+
+    // A new calculation's result is current.
+    attachResults(living, 1263, {700.4, 250.6});
+    model.RefreshLosses();
+    EXPECT_EQ(model.data(model.index(0, fcLoss)).toString(), "<FONT color=\"#FF0000\"><B>1373 Вт</B></FONT>");
+    model.FillRoom(project.get(), living);
+    EXPECT_EQ(model.data(model.index(0, rcLoss)).toString(), "700 Вт");
+
+    // A floor row's edit names its own room.
+    model.FillFloor(project.get(), floor1);
+    ASSERT_TRUE(model.setData(model.index(1, fcTemper), "19"));
+    EXPECT_EQ(edited.last(), kitchen);
+    EXPECT_EQ(model.data(model.index(0, fcLoss)).toString(), "<FONT color=\"#FF0000\"><B>1373 Вт</B></FONT>");
 }
 
 TEST_F(RoomGridTest, MissingConstructionAndMissingRoAreShownNotChanged)

@@ -40,6 +40,17 @@ protected:
     ReportSource source;
 };
 
+// The coefficient column says what the calculation takes: n = 1 for an unset one, the
+// coefficient, or the temperature behind the enclosure.
+TEST_F(SourceDataTest, CoefficientIsTheOneInForce)
+{
+    house.livingWallE->PopKoef = 0.4;
+    house.livingFloorZone->PopKoef = 5;
+    source.DataSet("frxFloor")->First();
+    source.DataSet("frxRoom")->First();
+    EXPECT_EQ(walk("frxFencing", "Kof"), QStringList({"n = 1,00", "n = 0,40", "t = 5,00 °C"}));
+}
+
 TEST_F(SourceDataTest, NestedRecordsFollowTheModel)
 {
     IReportDataSet* floors = source.DataSet("frxFloor");

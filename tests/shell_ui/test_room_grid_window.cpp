@@ -37,6 +37,7 @@
 #include "support/temp_env.h"
 
 #include "modal.h"
+#include "typing.h"
 
 using namespace zorvan;
 using namespace roomgrid;
@@ -234,6 +235,84 @@ TEST_F(RoomGridWindowTest, TheFloorPanelIsShownForRoomsAndWritesZones)
     EXPECT_TRUE(window->Logic().ChangAll);
     select(floor(0));
     EXPECT_FALSE(ground->isVisible());
+}
+
+// The losses the grid shows follow an edit at once: what it shows after typing is what
+// selecting the node again shows.
+TEST_F(RoomGridWindowTest, LossesFollowAnEditAtOnce)
+{
+    const auto plain = [](QString aText) { return aText.remove(QRegularExpression("<[^>]*>")); };
+    select(room(0, 0));
+    ASSERT_TRUE(grid->Logic().Model().TotalRowIndex().isValid());
+    const QString wallBefore = cell(0, rcLoss).data().toString();
+    const QString totalBefore = grid->Logic().Model().TotalText();
+
+    auto* spin = edit<QDoubleSpinBox>(cell(0, rcRazmerA), "SpinEditor");
+    ASSERT_NE(spin, nullptr);
+    spin->selectAll();
+    QTest::keyClicks(spin, "8");
+    enter(spin);
+    ASSERT_EQ(room(0, 0)->Ограждения()[0]->RazmerA, 8);
+    const QString wallAfter = cell(0, rcLoss).data().toString();
+    const QString totalAfter = grid->Logic().Model().TotalText();
+    EXPECT_NE(wallAfter, wallBefore);
+    EXPECT_NE(totalAfter, totalBefore);
+    EXPECT_FALSE(totalAfter.contains("не актуально")) << totalAfter.toStdString();
+
+    select(floor(0));
+    // The floor grid shows the room's load as the results do, from the new calculation.
+    const auto result = room(0, 0)->Результаты();
+    ASSERT_NE(result, nullptr);
+    EXPECT_EQ(plain(cell(0, fcLoss).data().toString()), QString::number(result->GetНагрузкаСО()) + " Вт");
+    select(room(0, 0));
+    EXPECT_EQ(cell(0, rcLoss).data().toString(), wallAfter);
+    EXPECT_EQ(grid->Logic().Model().TotalText(), totalAfter);
+
+    // A floor row's edit: the room's load is calculated again too.
+    select(floor(0));
+    const QString kitchenBefore = cell(1, fcLoss).data().toString();
+    spin = edit<QDoubleSpinBox>(cell(1, fcTemper), "SpinEditor");
+    ASSERT_NE(spin, nullptr);
+    spin->selectAll();
+    QTest::keyClicks(spin, "25");
+    enter(spin);
+    const QString kitchenAfter = cell(1, fcLoss).data().toString();
+    EXPECT_NE(kitchenAfter, kitchenBefore);
+    EXPECT_FALSE(kitchenAfter.contains("не актуально")) << kitchenAfter.toStdString();
+    select(room(0, 1));
+    select(floor(0));
+    EXPECT_EQ(cell(1, fcLoss).data().toString(), kitchenAfter);
+}
+
+// Typing a direction into the orientation cell picks the direction typed: one letter
+// the direction of that one letter, two letters typed quickly the two-letter one.
+TEST_F(RoomGridWindowTest, TypingADirectionPicksExactlyThatDirection)
+{
+    select(room(0, 2)); // the stair: one wall "Ю" with its door
+    TOgragdenie* wall = room(0, 2)->Ограждения()[0];
+    ASSERT_EQ(wall->Orintir(), "Ю");
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    struct Case {
+        const char* typed;
+        const char* expected;
+    };
+    for (const Case& c : {Case {"С", "С"}, Case {"Ю", "Ю"}, Case {"ЮЗ", "ЮЗ"}, Case {"СВ", "СВ"}, Case {"З", "З"},
+             Case {"В", "В"}, Case {"ЮВ", "ЮВ"}, Case {"СЗ", "СЗ"}, Case {"Ю", "Ю"}}) {
+        SCOPED_TRACE(c.typed);
+        view->setFocus();
+        view->setCurrentIndex(cell(0, rcOrintir));
+        // The first key opens the list editor and goes on to it; the rest reach it.
+        const QString typed = QString::fromUtf8(c.typed);
+        test::TypeKeys(view, typed.left(1));
+        auto* editor = view->findChild<QComboBox*>("ListEditor");
+        ASSERT_NE(editor, nullptr);
+        ASSERT_EQ(QApplication::focusWidget(), editor);
+        test::TypeKeys(editor, typed.mid(1));
+        enter(editor);
+        EXPECT_EQ(wall->Orintir(), QString::fromUtf8(c.expected));
+        EXPECT_EQ(cell(0, rcOrintir).data().toString(), QString::fromUtf8(c.expected));
+    }
 }
 
 // The main road: a wall made longer and a room made warmer give more heat loss after

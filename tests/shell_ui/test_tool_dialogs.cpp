@@ -47,6 +47,7 @@
 #include "support/temp_env.h"
 
 #include "modal.h"
+#include "typing.h"
 
 using namespace zorvan;
 using zorvan::test::OnModal;
@@ -237,6 +238,25 @@ TEST_F(ToolDialogsTest, ParametersOkWritesIntoTheOneOptionsObjectCancelKeepsIt)
     EXPECT_FALSE(window->Action("acUndo")->isEnabled());
 }
 
+// A fresh install rounds results up to tens: the dialog shows that rounding, and saving
+// it unchanged keeps it.
+TEST_F(ToolDialogsTest, ParametersShowTheRoundingInForce)
+{
+    TZorvanSettings& options = window->Logic().Options();
+    ASSERT_TRUE(options.ОкруглениеРезультатов.isEmpty());
+    OnDialog<TParamFrm>([&](TParamFrm* aDialog) {
+        auto* rounding = aDialog->findChild<QComboBox*>("slcTunct");
+        ASSERT_NE(rounding, nullptr);
+        EXPECT_EQ(rounding->currentText(), "10 Вт.");
+        const auto items = aDialog->lstMenu->findItems("Сохранить и закрыть", Qt::MatchExactly);
+        ASSERT_EQ(items.size(), 1);
+        QTest::mouseClick(
+            aDialog->lstMenu->viewport(), Qt::LeftButton, {}, aDialog->lstMenu->visualItemRect(items[0]).center());
+    });
+    trigger("ParAct");
+    EXPECT_EQ(options.ОкруглениеРезультатов, "10 Вт.");
+}
+
 TEST_F(ToolDialogsTest, OrientationToolIsAnUndoStepAndOutlivesCancel)
 {
     TOgragdenie* wall = floor(0)->Помещения()[0]->Ограждения()[0];
@@ -256,6 +276,51 @@ TEST_F(ToolDialogsTest, OrientationToolIsAnUndoStepAndOutlivesCancel)
     EXPECT_EQ(undoCaption(), "Отменить - Поворот ориентации");
     trigger("acUndo");
     EXPECT_EQ(floor(0)->Помещения()[0]->Ограждения()[0]->Orintir(), "С");
+}
+
+// The direction lists of the orientation tools select the direction typed, in the
+// closed list and in the open one.
+TEST_F(ToolDialogsTest, OrientationListsSelectTheDirectionTyped)
+{
+    OnDialog<TParamFrm>([](TParamFrm* aDialog) {
+        // Full names, found by their short names too.
+        QComboBox* turn = aDialog->cbbOrientation;
+        struct Case {
+            const char* typed;
+            const char* expected;
+        };
+        for (const Case& c : {Case {"Ю", "Юг"}, Case {"ЮЗ", "Юго-Запад"}, Case {"С", "Север"},
+                 Case {"СВ", "Северо-Восток"}, Case {"Юго-В", "Юго-Восток"}, Case {"З", "Запад"}}) {
+            turn->view()->keyboardSearch(QString()); // a new search, as after a pause
+            test::TypeKeys(turn, QString::fromUtf8(c.typed));
+            EXPECT_EQ(turn->currentText(), QString::fromUtf8(c.expected)) << c.typed;
+        }
+
+        // The replacement grid: "С" on the row of Ю, "Ю" on the row of С.
+        auto* south = aDialog->findChild<QComboBox*>("grdReOrient_4");
+        auto* north = aDialog->findChild<QComboBox*>("grdReOrient_0");
+        ASSERT_NE(south, nullptr);
+        ASSERT_NE(north, nullptr);
+        ASSERT_EQ(south->currentText(), "Ю");
+        test::TypeKeys(south, "С");
+        EXPECT_EQ(south->currentText(), "С");
+        test::TypeKeys(north, "Ю");
+        EXPECT_EQ(north->currentText(), "Ю");
+        north->view()->keyboardSearch(QString());
+        test::TypeKeys(north, "ЮЗ");
+        EXPECT_EQ(north->currentText(), "ЮЗ");
+
+        // In the open list the typed direction is highlighted and Enter takes it.
+        auto* east = aDialog->findChild<QComboBox*>("grdReOrient_2");
+        ASSERT_NE(east, nullptr);
+        east->showPopup();
+        test::TypeKeys(east->view(), "Ю");
+        EXPECT_EQ(east->view()->currentIndex().data().toString(), "Ю");
+        QTest::keyClick(east->view(), Qt::Key_Return);
+        EXPECT_EQ(east->currentText(), "Ю");
+        aDialog->reject();
+    });
+    trigger("ParAct");
 }
 
 TEST_F(ToolDialogsTest, UpdateCommandOpensTheUpdatePageWhoseCheckReportsOnce)

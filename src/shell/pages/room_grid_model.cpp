@@ -1,5 +1,6 @@
 #include "shell/pages/room_grid_model.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "model/building_tree.h"
@@ -48,6 +49,12 @@ const QStringList kRoomTitles = {
     QStringLiteral("Наименование ограждения"),
     QStringLiteral("Трансмиссионные\nпотери"),
 };
+
+// A loss of a result its room's edit has overtaken: still readable, plainly not current.
+QString notCurrentText(const QString& aText)
+{
+    return QStringLiteral("<FONT color=\"#808080\">") + aText + QStringLiteral(" (не актуально)</FONT>");
+}
 
 QString shown(double aValue, const char* aPattern = "0.##")
 {
@@ -133,6 +140,7 @@ void TRoomGridModel::beginFill(TMode aMode, TZorvan* aProject)
     m_rows.clear();
     m_top.clear();
     m_total.clear();
+    m_wholeRoom = false;
 }
 
 int TRoomGridModel::addRow(TRow aRow)
@@ -154,6 +162,7 @@ void TRoomGridModel::Clear()
 
 void TRoomGridModel::FillFloor(TZorvan* aProject, TEtaj* aFloor)
 {
+    forgetOldResults();
     beginFill(TMode::Floor, aProject);
     if (aFloor)
         for (TPomeshenie* room : aFloor->Помещения())
@@ -165,8 +174,10 @@ void TRoomGridModel::FillRoom(TZorvan* aProject, TPomeshenie* aRoom)
 {
     const std::vector<TOgragdenie*> enclosures = aRoom ? aRoom->Ограждения() : std::vector<TOgragdenie*>();
     alignOpenings(enclosures);
+    forgetOldResults();
     beginFill(TMode::Room, aProject);
     m_room = aRoom;
+    m_wholeRoom = true;
     for (TOgragdenie* enclosure : enclosures)
         addEnclosureRows(enclosure);
     setRoomTotal();
@@ -177,6 +188,7 @@ void TRoomGridModel::FillEnclosure(TZorvan* aProject, TOgragdenie* aEnclosure)
 {
     if (aEnclosure && !aEnclosure->OgragdenieOwner)
         alignOpenings({aEnclosure});
+    forgetOldResults();
     beginFill(TMode::Room, aProject);
     m_room = aEnclosure ? aEnclosure->Pomeshenie : nullptr;
     if (aEnclosure)
@@ -236,7 +248,53 @@ void TRoomGridModel::setRoomTotal()
         return;
     const double loss = result->GetПотериБезИнфильтрации();
     m_total = zorvan::Format("<B>%3.1f Вт<BR>%3.1f ккал/час</B>", {loss, loss / kKcalPerWattHour});
+    if (notCurrent(result))
+        m_total = notCurrentText(m_total);
     addRow({nullptr, nullptr, -1, {}, true});
+}
+
+bool TRoomGridModel::notCurrent(const std::shared_ptr<IОбшиеРезультатыПом>& aResult) const
+{
+    return aResult && std::find(m_notCurrent.begin(), m_notCurrent.end(), aResult) != m_notCurrent.end();
+}
+
+void TRoomGridModel::forgetOldResults()
+{
+    // A result held here alone is attached to no room any more.
+    std::erase_if(
+        m_notCurrent, [](const std::shared_ptr<IОбшиеРезультатыПом>& aResult) { return aResult.use_count() == 1; });
+}
+
+void TRoomGridModel::RefreshLosses()
+{
+    if (m_mode == TMode::Floor) {
+        if (!m_top.empty())
+            emit dataChanged(index(0, fcLoss), index(static_cast<int>(m_top.size()) - 1, fcLoss));
+        return;
+    }
+    if (m_mode != TMode::Room || !m_room)
+        return;
+    const bool hadTotal = TotalRowIndex().isValid();
+    if (m_wholeRoom && hadTotal != (m_room->Результаты() != nullptr)) {
+        FillRoom(m_project, m_room);
+        return;
+    }
+    if (hadTotal) {
+        // The total row is the last one made; setRoomTotal makes it anew.
+        m_rows.pop_back();
+        m_top.pop_back();
+        setRoomTotal();
+        const QModelIndex total = TotalRowIndex();
+        emit dataChanged(index(total.row(), 0), index(total.row(), columnCount() - 1));
+    }
+    for (int top = 0; top < static_cast<int>(m_top.size()); ++top) {
+        const QModelIndex first = index(top, rcLoss);
+        emit dataChanged(first, first);
+        const QModelIndex parent = index(top, 0);
+        const int children = rowCount(parent);
+        if (children > 0)
+            emit dataChanged(index(0, rcLoss, parent), index(children - 1, rcLoss, parent));
+    }
 }
 
 // ---- Rows ---------------------------------------------------------------------------------
@@ -434,8 +492,11 @@ QVariant TRoomGridModel::floorData(const TRow& aRow, int aColumn, int aRole) con
         const std::shared_ptr<IОбшиеРезультатыПом> result = room.Результаты();
         if (!result)
             return QStringLiteral("ещё нет данных");
-        return QStringLiteral("<FONT color=\"#FF0000\"><B>") + zorvan::Format("%3.1f Вт", {result->GetРасчПотери()})
-            + QStringLiteral("</B></FONT>");
+        // The room's load as the results show it: the same number, the same text.
+        const QString load = zorvan::Format("%d Вт", {result->GetНагрузкаСО()});
+        if (notCurrent(result))
+            return notCurrentText(load);
+        return QStringLiteral("<FONT color=\"#FF0000\"><B>") + load + QStringLiteral("</B></FONT>");
     }
     default: return {};
     }
@@ -481,7 +542,9 @@ QVariant TRoomGridModel::roomData(const TRow& aRow, int aColumn, int aRole) cons
             return {};
         const int loss = wholeWatts(result->GetПотериБезИнфильтрации());
         switch (aRole) {
-        case Qt::DisplayRole: return zorvan::Format("%d Вт", {loss});
+        case Qt::DisplayRole:
+            return notCurrent(roomResult) ? notCurrentText(zorvan::Format("%d Вт", {loss}))
+                                          : zorvan::Format("%d Вт", {loss});
         case TRoomGridModel::BarMaximumRole: return wholeWatts(roomResult->GetПотериБезИнфильтрации());
         case TRoomGridModel::BarValueRole: return loss;
         default: return {};
@@ -564,7 +627,17 @@ bool TRoomGridModel::setData(const QModelIndex& index, const QVariant& value, in
     } else if (row->enclosure && role == Qt::EditRole) {
         applied = ApplyEnclosureEdit(*row->enclosure, index.column(), value.toString(), changingFn);
     }
-    if (applied)
+    if (applied) {
         changed(index);
+        // The losses shown for the room no longer answer to it until it is calculated again.
+        TPomeshenie* room = m_mode == TMode::Floor ? row->room : m_room;
+        if (room) {
+            if (const std::shared_ptr<IОбшиеРезультатыПом> result = room->Результаты(); result && !notCurrent(result))
+                m_notCurrent.push_back(result);
+            RefreshLosses();
+            if (m_edited)
+                m_edited(room);
+        }
+    }
     return applied;
 }

@@ -15,10 +15,12 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "shell/pages/room_grid_rules.h"
 
+class IОбшиеРезультатыПом;
 class TEtaj;
 class TOgragdenie;
 class TPomeshenie;
@@ -57,6 +59,13 @@ public:
     // The way every edit changes the project, and the message line.
     void SetProjectChanging(TProjectChanging aChanging) { m_changing = std::move(aChanging); }
     void SetMessage(std::function<void(const QString&)> aMessage) { m_message = std::move(aMessage); }
+    // Called after an edit of a cell took effect, with the room whose losses it may
+    // change (the row's room in floor mode, the shown room in room mode).
+    void SetEdited(std::function<void(TPomeshenie*)> aEdited) { m_edited = std::move(aEdited); }
+    // The losses shown again from the rooms' results, after a calculation. A result
+    // that was attached when its room was edited is not current: its losses show
+    // marked so until a calculation attaches a new one.
+    void RefreshLosses();
 
     // Floor mode: the rooms of aFloor in tree order.
     void FillFloor(TZorvan* aProject, TEtaj* aFloor);
@@ -119,6 +128,15 @@ private:
     std::vector<TRow> m_rows;
     std::vector<int> m_top;
     QString m_total;
+    // The result a room had when the room was edited: not current any more.
+    bool notCurrent(const std::shared_ptr<IОбшиеРезультатыПом>& aResult) const;
+    void forgetOldResults();
+
     TProjectChanging m_changing;
     std::function<void(const QString&)> m_message;
+    std::function<void(TPomeshenie*)> m_edited;
+    // Kept alive here, so that no new result can take an old one's address.
+    std::vector<std::shared_ptr<IОбшиеРезультатыПом>> m_notCurrent;
+    // Room mode showing a whole room (with its total row), not one enclosure.
+    bool m_wholeRoom = false;
 };

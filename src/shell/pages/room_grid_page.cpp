@@ -31,6 +31,15 @@ TRoomGridPageLogic::TRoomGridPageLogic(TRoomGridPageContext aContext, TFloorPane
 {
     m_model.SetProjectChanging([this](const QString& aLabel) { m_ctx.projectChanging(aLabel); });
     m_model.SetMessage([this](const QString& aText) { m_ctx.message(aText, QString(), false); });
+    m_model.SetEdited([this](TPomeshenie* aRoom) { recalculate(aRoom); });
+}
+
+void TRoomGridPageLogic::recalculate(TPomeshenie* aRoom)
+{
+    if (!aRoom || !m_ctx.calculateRoom)
+        return;
+    m_ctx.calculateRoom(aRoom);
+    m_model.RefreshLosses();
 }
 
 void TRoomGridPageLogic::Refresh()
@@ -116,6 +125,9 @@ bool TRoomGridPageLogic::EllipsisClick(const QModelIndex& aIndex)
     TOgragKonstr* chosen = m_ctx.chooseConstructionForReplace(catalogue, kind);
     if (!roomgrid::ReplaceConstruction(*enclosure, chosen, *catalogue, changing))
         return false;
+    TPomeshenie* owner = enclosure->OgragdenieOwner ? enclosure->OgragdenieOwner->Pomeshenie : enclosure->Pomeshenie;
+    if (owner && m_ctx.calculateRoom)
+        m_ctx.calculateRoom(owner);
     ShowElement(m_shown ? m_shown->Element : nullptr);
     return true;
 }

@@ -24,6 +24,10 @@ struct TRoomGridPageContext : TMainFormPageContext {
     std::function<QString()> chooseRoomForReplace;
     // The construction to put in place of an enclosure's, nullptr when cancelled.
     std::function<TOgragKonstr*(TAllOgragKonstr*, TOgragKonstr::TТипКонстр)> chooseConstructionForReplace;
+    // Calculates a room's heat losses again (the one-room calculation of the main
+    // window) after an edit in the grid; without it the shown losses stay marked as not
+    // current.
+    std::function<void(TPomeshenie*)> calculateRoom;
 };
 
 class TRoomGridPageLogic : public IMainFormPage {
@@ -57,6 +61,9 @@ public:
     void ShowRefusal(const QString& aText) { m_ctx.message(aText, QStringLiteral("Zorvan"), true); }
 
 private:
+    // After an edit of aRoom: its losses calculated again and shown.
+    void recalculate(TPomeshenie* aRoom);
+
     TRoomGridPageContext m_ctx;
     TFloorPanelLogic& m_floorPanel;
     TRoomPanelLogic& m_roomPanel;

@@ -513,6 +513,7 @@ QWidget* TZorvanMainForm::CreateRoomPage()
     grid.chooseConstructionForReplace = [this](TAllOgragKonstr* aCatalogue, TOgragKonstr::TТипКонстр aKind) {
         return ПолучитьКонструкциюДляЗамены(aCatalogue, aKind, this);
     };
+    grid.calculateRoom = [this](TPomeshenie* aRoom) { m_logic->CalcSelectedRoom(aRoom); };
     auto& gridLogic = m_logic->AddPage(
         std::make_unique<TRoomGridPageLogic>(std::move(grid), floorPanel, roomPanelLogic, groundPanel));
     auto* roomGrid = new TRoomGridPageWidget(gridLogic, new TFloorPanelWidget(floorPanel, run),

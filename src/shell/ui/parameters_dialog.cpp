@@ -29,6 +29,7 @@
 #include "platform/file_dialogs.h"
 #include "platform/folders.h"
 #include "platform/ui/decimal_spin_box.h"
+#include "platform/ui/typed_choice_combo.h"
 #include "platform/user_interaction.h"
 #include "shell/web_update.h"
 
@@ -258,8 +259,10 @@ QWidget* TParamFrm::createToolsPage()
     auto* turn = new QGroupBox(QStringLiteral("Поворот ориентации здания"));
     auto* turnRow = new QHBoxLayout(turn);
     turnRow->addWidget(plainLabel(QStringLiteral(" Северный фасад развернуть на")));
-    cbbOrientation = named(new QComboBox, "cbbOrientation");
-    cbbOrientation->addItems(kOrientationCaptions);
+    auto* turnTo = new TTypedChoiceComboBox;
+    turnTo->addItems(kOrientationCaptions);
+    turnTo->SetTypingKeys(TOrientationNames());
+    cbbOrientation = named(turnTo, "cbbOrientation");
     turnRow->addWidget(cbbOrientation);
     btnTurn = named(new QPushButton(QStringLiteral("Выполнить")), "btnTurn");
     btnTurn->setEnabled(hasProject);
@@ -275,7 +278,7 @@ QWidget* TParamFrm::createToolsPage()
     grdReOrient->horizontalHeader()->hide();
     grdReOrient->horizontalHeader()->setStretchLastSection(true);
     for (int row = 0; row < names.size(); ++row) {
-        auto* choice = new QComboBox;
+        auto* choice = new TTypedChoiceComboBox;
         choice->setObjectName(QStringLiteral("grdReOrient_%1").arg(row));
         choice->addItems(names);
         choice->setCurrentIndex(row);

@@ -16,6 +16,7 @@
 
 #include "platform/text_format.h"
 #include "platform/ui/decimal_spin_box.h"
+#include "platform/ui/typed_choice_combo.h"
 #include "shell/pages/arithmetic_expression.h"
 #include "shell/ui/pages/floor_on_ground_panel_widget.h"
 
@@ -130,7 +131,8 @@ QWidget* TRoomGridDelegate::createEditor(
     case TRoomGridModel::edCalculator: return new TCalculatorEditor(parent);
     case TRoomGridModel::edList:
     case TRoomGridModel::edSection: {
-        auto* combo = new QComboBox(parent);
+        // Typing selects the item typed ("Ю" the direction Ю, not the next beginning with Ю).
+        auto* combo = new TTypedChoiceComboBox(parent);
         combo->setObjectName(QStringLiteral("ListEditor"));
         const bool section = index.data(TRoomGridModel::EditorRole).toInt() == TRoomGridModel::edSection;
         if (section) {
