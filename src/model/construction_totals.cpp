@@ -166,11 +166,12 @@ void TZorvan::РасчётРабочихПлощадейКонструкции(s
                 enclosure->Проемы(openings);
                 for (TOgragdenie* opening : openings)
                     meet(opening->OgragKonstr());
-                if (!konstr || konstr->Внутрение())
+                if (!konstr)
                     continue;
                 // Partitions, inner doors and slabs between heated storeys separate
-                // heated rooms: no part of the envelope, nor are their openings.
-                if (!enclosure->ЧастьОболочки()) {
+                // heated rooms: no part of the envelope, nor are their openings (a
+                // flat's door in an inner wall included).
+                if (konstr->Внутрение() || !enclosure->ЧастьОболочки()) {
                     inside.insert(konstr);
                     for (TOgragdenie* opening : openings)
                         if (TOgragKonstr* openingKonstr = opening->OgragKonstr())

@@ -33,12 +33,18 @@ public:
     {
         const int row = m_base.AppendRow();
         m_base.SetValue(row, TSolarBase::fName, aRecord.Name);
-        m_base.SetValue(row, TSolarBase::fGorPol, aRecord.GorPol);
-        m_base.SetValue(row, TSolarBase::fC, aRecord.C);
-        m_base.SetValue(row, TSolarBase::fCVCZ, aRecord.CVCZ);
-        m_base.SetValue(row, TSolarBase::fVZ, aRecord.VZ);
-        m_base.SetValue(row, TSolarBase::fUVUZ, aRecord.UVUZ);
-        m_base.SetValue(row, TSolarBase::fU, aRecord.U);
+        // A value not known yet stays an empty cell for the user to fill, never a 0 that
+        // reads as a measured radiation.
+        const auto put = [&](int aField, double aValue) {
+            if (aValue != 0)
+                m_base.SetValue(row, aField, aValue);
+        };
+        put(TSolarBase::fGorPol, aRecord.GorPol);
+        put(TSolarBase::fC, aRecord.C);
+        put(TSolarBase::fCVCZ, aRecord.CVCZ);
+        put(TSolarBase::fVZ, aRecord.VZ);
+        put(TSolarBase::fUVUZ, aRecord.UVUZ);
+        put(TSolarBase::fU, aRecord.U);
         m_base.Save();
         return row;
     }

@@ -10,6 +10,7 @@
 
 #include "model/elements.h"
 #include "model/exception.h"
+#include "model/paths.h"
 #include "platform/text_format.h"
 #include "platform/text_rules.h"
 #include "platform/user_interaction.h"
@@ -539,6 +540,13 @@ void TEnergoVibFormLogic::TickSolar(int aIndex, bool aTicked)
 void TEnergoVibFormLogic::FindNamesolnrad()
 {
     TMasterEn& m = master();
+    // A passport that names no settlement yet takes the project's: it is found in the
+    // solar base, or added there for the user to type its values.
+    if (m.FNameSunrad.isEmpty() && m_pasp && m_pasp->Zorvan_Obj && m_pasp->Zorvan_Obj->FullKlimData()) {
+        const QString settlement = zorvan::TrimText(m_pasp->Zorvan_Obj->FullKlimData()->НаселенныйПункт);
+        if (settlement.compare(kНетДанных, Qt::CaseInsensitive) != 0)
+            m.FNameSunrad = settlement;
+    }
     if (m.FNameSunrad.isEmpty() || !m_solar)
         return;
     auto find = [&]() {
@@ -555,6 +563,7 @@ void TEnergoVibFormLogic::FindNamesolnrad()
             zorvan::MessageKind::Information, {zorvan::MessageAnswer::Ok});
         index = m_solar->Append({m.FNameSunrad, m.FGorPol, m.FC, m.FCVCZ, m.FVZ, m.FUVUZ, m.FU});
         m_ticked = index;
+        warnMissingSolar();
         return;
     }
     m_ticked = index;
@@ -565,6 +574,12 @@ void TEnergoVibFormLogic::FindNamesolnrad()
     m.FVZ = record.VZ;
     m.FUVUZ = record.UVUZ;
     m.FU = record.U;
+    warnMissingSolar();
+}
+
+void TEnergoVibFormLogic::warnMissingSolar()
+{
+    const TMasterEn& m = master();
     for (double value : {m.FGorPol, m.FC, m.FCVCZ, m.FVZ, m.FUVUZ, m.FU})
         if (std::abs(value) <= 1e-12) {
             zorvan::UserInteraction().MessageBox(QStringLiteral("Zorvan"),

@@ -140,6 +140,8 @@ public:
     // empties the settlement of the wizard data.
     void TickSolar(int aIndex, bool aTicked);
     void FindNamesolnrad();
+    // The warning that the ticked settlement lacks solar values, when it does.
+    void warnMissingSolar();
     void SaveAsMast();
     // Editing the base (ISnipSolarBase): a new record (its index), a value typed into a
     // record (aField as ISnipSolarBase::SetValue; raises as it does), a record deleted

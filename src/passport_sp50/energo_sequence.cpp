@@ -1,5 +1,7 @@
 // The passport calculation in its fixed order, and the summary protocol of its inputs
 // and results.
+#include <QHash>
+
 #include <vector>
 
 #include "passport_sp50/energo_calc.h"
@@ -200,11 +202,27 @@ bool TZorvanEnergoCalc::CalcЭнергоПаспорт(std::shared_ptr<IДанЭ
     c.SetD(V::enКолЧасовУчетИнф, CalcNinf(nv));
     // The normative resistance of every row of the summaries, from this passport's
     // degree-days and the row's kind.
+    // A row whose remark names no kind ("кирпич 510 мм, минвата 100 мм") takes it from the
+    // names of the constructions it groups.
+    QHash<QString, QStringList> именаГрупп;
+    if (const std::shared_ptr<IВсеКонструкции> все = aПроект->GetКонструкции())
+        for (int i = 0; i < все->GetКоличество(); ++i)
+            if (const std::shared_ptr<IКонструкция> k = все->GetКонструкция(i))
+                именаГрупп[k->GetComment().isEmpty() ? k->GetName() : k->GetComment()] << k->GetName();
     for (const auto& list : {aДанные->GetВсеКонстрСортПоRo(), aДанные->GetВсеКонстрСортПоИмени()}) {
         for (int i = 0; list && i < list->GetКоличество(); ++i) {
             if (const std::shared_ptr<IМодифКонструция> item = list->GetЭлемент(i)) {
-                item->SetRoНормир(НормСопротивленияТеплопередаче(
-                    item->GetНаименование(), gsop, c.S(V::enТипЗдания), tv, c.D(V::enСредняяТемпХолодПятиДневки)));
+                const auto норма = [&](const QString& aВид) {
+                    return НормСопротивленияТеплопередаче(
+                        aВид, gsop, c.S(V::enТипЗдания), tv, c.D(V::enСредняяТемпХолодПятиДневки));
+                };
+                double ro = норма(item->GetНаименование());
+                const QString группа
+                    = item->GetКоментарий().isEmpty() ? item->GetНаименование() : item->GetКоментарий();
+                for (const QString& имя : именаГрупп.value(группа))
+                    if (ro <= 0)
+                        ro = норма(имя);
+                item->SetRoНормир(ro);
             }
         }
     }

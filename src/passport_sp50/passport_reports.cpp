@@ -220,6 +220,7 @@ const struct {
     const char16_t* name;
     const char16_t* kind; // the summaries' name of the kind
 } kEnvelopeAreas[] = {
+    {u"ПлощОболочкиВходДверей", u"входных дверей"},
     {u"ПлощОболочкиВитражей", u"витражей"},
     {u"ПлощОболочкиПокрытий", u"покрытий"},
     {u"ПлощОболочкиЧердПерекрытий", u"перекрытий"},

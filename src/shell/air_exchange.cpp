@@ -7,6 +7,7 @@
 #include "model/project.h"
 #include "platform/text_format.h"
 #include "platform/text_rules.h"
+#include "platform/user_interaction.h"
 #include "shell/main_form_logic.h"
 
 using namespace Qt::StringLiterals;
@@ -342,15 +343,33 @@ bool HasAirExchangeWindow()
     return static_cast<bool>(Opener());
 }
 
+bool AskToFillRates(const QStringList& aChanges)
+{
+    // A long list is cut short; the table shows every room afterwards.
+    constexpr qsizetype kShown = 15;
+    QStringList lines = aChanges.mid(0, kShown);
+    if (aChanges.size() > kShown)
+        lines << zorvan::Format("… и ещё %s", {QString::number(aChanges.size() - kShown)});
+    const QString text = QStringLiteral("Кратность воздухообмена не задана, в помещения будет записано значение 1:\n")
+        + lines.join(QLatin1Char('\n'))
+        + QStringLiteral("\n\nЗаписать эти значения в помещения? «Нет» покажет таблицу с помещениями как есть.");
+    return zorvan::UserInteraction().MessageBox(QStringLiteral("Zorvan"), text, zorvan::MessageKind::Question,
+               {zorvan::MessageAnswer::Yes, zorvan::MessageAnswer::No})
+        == zorvan::MessageAnswer::Yes;
+}
+
 void RaschVozActExecute(TZorvanMainFormLogic& aLogic)
 {
     TZorvan_Obj* project = aLogic.Project();
     if (!project || project->Этажи().empty() || !Opener())
         return;
     bool changed = false;
-    const std::vector<TKratnRow> rows = AirExchangeRows(*project, [&] {
+    const std::vector<TKratnRow> rows = AirExchangeRows(*project, [&](const QStringList& aChanges) {
+        if (!AskToFillRates(aChanges))
+            return false;
         aLogic.ProjectChanging(kAirExchangeUndoLabel);
         changed = true;
+        return true;
     });
     // The rooms show the rates they were given.
     if (changed)

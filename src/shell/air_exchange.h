@@ -134,6 +134,8 @@ void SetAirExchangeWindow(TAirExchangeWindowOpener aOpener);
 bool HasAirExchangeWindow();
 inline const QString kAirExchangeUndoLabel = QStringLiteral("Кратность воздухообмена помещений");
 // The main window's "Расчёт воздухообмена": a project without floors shows nothing;
-// otherwise the rates not yet entered become 1 in the rooms (one undo step, the
-// project modified) and the window shows the rows.
+// otherwise the rates not yet entered become 1 in the rooms once the user agreed to the
+// listed changes (one undo step, the project modified), and the window shows the rows.
 void RaschVozActExecute(TZorvanMainFormLogic& aLogic);
+// Lists the rates about to be written and asks; true for "Да".
+bool AskToFillRates(const QStringList& aChanges);

@@ -82,16 +82,24 @@ QString AirExchangeCaption(const TZorvan_Obj& aProject)
     return u"Zorvan. Расчет воздухообмена. Объект: "_s + aProject.FilePoject;
 }
 
-std::vector<TKratnRow> AirExchangeRows(TZorvan_Obj& aProject, const std::function<void()>& aChanging)
+std::vector<TKratnRow> AirExchangeRows(
+    TZorvan_Obj& aProject, const std::function<bool(const QStringList& aChanges)>& aChanging)
 {
     // Rates below this count as not entered and become 1.
     constexpr double kUnset = 0.001;
-    bool changing = false;
+    QStringList changes;
     for (TEtaj* floor : aProject.Этажи())
-        for (TPomeshenie* room : floor->Помещения())
-            changing = changing || room->KPrit < kUnset || room->KVit < kUnset;
-    if (changing && aChanging)
-        aChanging();
+        for (TPomeshenie* room : floor->Помещения()) {
+            const auto note = [&](const QString& aWhat, double aRate) {
+                if (aRate < kUnset)
+                    changes << u"Этаж "_s + QString::number(floor->Number()) + u", помещение "_s + room->Nomer()
+                            + u" «"_s + room->name() + u"»: кратность "_s + aWhat + u" "_s
+                            + zorvan::FormatFloat(u"0.###"_s, aRate) + u" → 1"_s;
+            };
+            note(u"притока"_s, room->KPrit);
+            note(u"вытяжки"_s, room->KVit);
+        }
+    const bool fill = !changes.isEmpty() && (!aChanging || aChanging(changes));
     aProject.ПосчитатьВысотуЭтажа();
     std::vector<TKratnRow> rows;
     for (TEtaj* floor : aProject.Этажи()) {
@@ -102,9 +110,9 @@ std::vector<TKratnRow> AirExchangeRows(TZorvan_Obj& aProject, const std::functio
                 + u"</FONT>"_s;
         rows.push_back(std::move(header));
         for (TPomeshenie* room : floor->Помещения()) {
-            if (room->KPrit < kUnset)
+            if (fill && room->KPrit < kUnset)
                 room->KPrit = 1;
-            if (room->KVit < kUnset)
+            if (fill && room->KVit < kUnset)
                 room->KVit = 1;
             TKratnRow row;
             row.room = room;

@@ -61,7 +61,8 @@ QString AirExchangeCaption(const TZorvan_Obj& aProject);
 // header, so each is a group the window folds). A room whose supply or exhaust rate is
 // below 0.001 gets 1 in the project first; aChanging is called once before the first
 // such change (the undo step and the modified flag).
-std::vector<TKratnRow> AirExchangeRows(TZorvan_Obj& aProject, const std::function<void()>& aChanging);
+std::vector<TKratnRow> AirExchangeRows(
+    TZorvan_Obj& aProject, const std::function<bool(const QStringList& aChanges)>& aChanging);
 
 // ---- Rooms ---------------------------------------------------------------------------
 

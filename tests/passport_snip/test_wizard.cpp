@@ -204,6 +204,38 @@ TEST_F(WizardTest, SolarSettlementIsFoundTickedOrAdded)
     EXPECT_EQ(wizard->TickedRow(), 2);
 }
 
+// A passport that names no settlement takes the project's: added to the solar base with
+// its unknown values left for the user, who is told to type them.
+TEST_F(WizardTest, TheProjectsSettlementIsAddedToTheSolarBase)
+{
+    fx.project->FullKlimData()->НаселенныйПункт = QStringLiteral(" Клин ");
+    open();
+    ASSERT_TRUE(m().FNameSunrad.isEmpty());
+    wizard->StepClick(3);
+    EXPECT_EQ(m().FNameSunrad, QStringLiteral("Клин"));
+    ASSERT_EQ(solar->records.size(), 3);
+    EXPECT_EQ(solar->records[2].Name, QStringLiteral("Клин"));
+    EXPECT_EQ(wizard->TickedRow(), 2);
+    ASSERT_EQ(ui->messages.size(), 2u);
+    EXPECT_EQ(ui->messages[0].text, QStringLiteral("Название такого пункта - Клин не найдено, запись будет добавлена"));
+    EXPECT_TRUE(
+        ui->messages[1].text.startsWith(QStringLiteral("У выбранного Вами населённого пункта нехватает данных")));
+
+    // A settlement the base has is ticked with its values; a project with none names nothing.
+    ui->messages.clear();
+    m().FNameSunrad.clear();
+    fx.project->FullKlimData()->НаселенныйПункт = QStringLiteral("Тверь");
+    wizard->StepClick(3);
+    EXPECT_EQ(wizard->TickedRow(), 0);
+    EXPECT_EQ(m().FU, 400);
+    EXPECT_TRUE(ui->messages.empty());
+    m().FNameSunrad.clear();
+    fx.project->FullKlimData()->НаселенныйПункт = QStringLiteral("нет данных");
+    wizard->StepClick(3);
+    EXPECT_TRUE(m().FNameSunrad.isEmpty());
+    EXPECT_EQ(solar->records.size(), 3);
+}
+
 TEST_F(WizardTest, LastStepCalculatesAndHandsTheDataToTheProject)
 {
     open();

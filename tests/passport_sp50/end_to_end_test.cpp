@@ -45,6 +45,7 @@ QString U(const char* aText)
 class DefaultWizardWindows : public IEnPaspWindows {
 public:
     int wizards = 0;
+    std::map<int, double> typedSolar;
     bool couldFinish = false;
     QString writeBackError;
     int windows = 0;
@@ -59,6 +60,15 @@ public:
         if (const std::shared_ptr<IСолнечРад> own = aRecord->GetСолнечРад())
             copy->SetНаселенныйПункт(own->GetНаселенныйПункт());
         solar.LoadSunDataToSunGrid(copy, aBaseFolder);
+        // The values the user types into the settlement's row (the shipped base has none).
+        if (!typedSolar.empty()) {
+            const int row = solar.Find(copy->GetНаселенныйПункт());
+            if (row >= 0) {
+                for (const auto& [field, value] : typedSolar)
+                    solar.SetValue(row, field, value);
+                solar.SetTicked(row, true);
+            }
+        }
         TMasterEnPaspGrid grid;
         grid.LoadDataToGrid(aRecord);
         couldFinish = grid.CanFinish();
@@ -146,14 +156,17 @@ protected:
     }
 
     // The passport wizard command: the check of stored values, then the variant's wizard.
-    void RunPassport()
+    void RunPassport(bool aFirst = true)
     {
         TZorvan_Obj& project = *building->project;
         project.ПосчитатьВысотуЭтажа();
         record = project.ДанныеЭнергоПаспорта;
         const std::shared_ptr<IПроект> adapter = project.GetInterface();
         TЭнергоПаспортаСП50 passport;
-        EXPECT_TRUE(passport.ПроверитьИмеющиесяДанные(record, adapter)->GetСписок().isEmpty());
+        const bool nothingStored = passport.ПроверитьИмеющиесяДанные(record, adapter)->GetСписок().isEmpty();
+        if (aFirst) {
+            EXPECT_TRUE(nothingStored);
+        }
         passport.ЗапуститьМастер(
             record, adapter, project.GetСlimatology(), &project, TPathForZorvan().Path_BaseInstal() + "/", false);
         grids.LoadDataToGrid(record);
@@ -244,8 +257,12 @@ TEST_F(Sp50EndToEnd, TheWizardWithItsDefaultsCalculatesThePassport)
     EXPECT_EQ(windows->windows, 1) << "the passport window opens after the calculation";
     EXPECT_GT(get(V::enОтаплОбъемЗдания), 0);
     EXPECT_GT(get(V::enУделТеплозащХарактЗдания), 0);
+    // Told only that the settlement's solar values are to be typed (the shipped base has
+    // no rows): added to the base, and missing.
     for (const auto& message : ui->messages)
-        ADD_FAILURE() << "the user was told: " << message.text.toStdString();
+        if (!message.text.contains(U("Тверь не найдено, запись будет добавлена"))
+            && !message.text.contains(U("нехватает данных о солнечной радиации")))
+            ADD_FAILURE() << "the user was told: " << message.text.toStdString();
 }
 
 TEST_F(Sp50EndToEnd, ClimateAndDegreeDaysAreTheSettlementsRecord)
@@ -370,8 +387,8 @@ TEST_F(Sp50EndToEnd, AppendixDAreasEqualThePassportsTables)
         const char* field;
         TOgragKonstr* RealisticBuilding::*konstr;
     } kinds[] = {
-        {"ПлощЧердПокрытий", &RealisticBuilding::atticFloor},
-        {"ПлощВходДверей", &RealisticBuilding::entranceDoor},
+        {"ПлощОболочкиЧердПерекрытий", &RealisticBuilding::atticFloor},
+        {"ПлощОболочкиВходДверей", &RealisticBuilding::entranceDoor},
     };
     for (const auto& kind : kinds) {
         double model = 0;
@@ -418,20 +435,21 @@ TEST_F(Sp50EndToEnd, NoIndicatorIsZeroOrEmptyWhenItsInputsArePresent)
     // doors, an attic floor, a floor over the cellar, a climate and the norms.
     const char* const numbers[] = {"ОтаплОбъемЗдания", "ОтаплОбъемЖилойЧасти", "СуммаПлощЭтажЗдания",
         "ПлощПолаЖилПомещ", "ОбщаяПлощНарОгр", "ОбщаяПлощФасадов", "ПлощадьСтенЗдания", "ПлощОстеклС", "ПлощОстеклЮ",
-        "ПлощОстеклВ", "ПлощОстеклЗ", "ПлощВсегоОстекл", "ПлощВходДверей", "ПлощЧердПокрытий", "ПлощПерекрытНадПодвал",
-        "КоэфКомпактн", "КоэфОстекления", "ВысотаДоВытяжнойШахты", "ГСОП", "ПродолжитОтопитПериода", "ВнутрТемпература",
-        "УделТеплозащХарактЗдания", "УделТеплозащХарактЗданияНорм", "ОбщийКоэфТеплоперЗдания", "УделВентХаракт",
-        "СреднКратнВоздухообменаЖил", "КолПриточВоздЖил", "СреднПлотнПриточнВоздуха", "УделХарактБытТепловыд",
-        "ВеличБытТеплВыд1м2", "РасчетУдельХарактРасхТеплЭнергии", "НормирУдельХарактРасхТеплЭнергии",
-        "РасхТеплЭнерОтоплВентЗданОтопПериод", "ОбщТеплопЗданЗаОтопПериод", "УдельРасхТеплЭнергииЗаОтопПериод"};
+        "ПлощОстеклВ", "ПлощОстеклЗ", "ПлощВсегоОстекл", "ПлощОболочкиВходДверей", "ПлощОболочкиЧердПерекрытий",
+        "ПлощПерекрытНадПодвал", "КоэфКомпактн", "КоэфОстекления", "ВысотаДоВытяжнойШахты", "ГСОП",
+        "ПродолжитОтопитПериода", "ВнутрТемпература", "УделТеплозащХарактЗдания", "УделТеплозащХарактЗданияНорм",
+        "ОбщийКоэфТеплоперЗдания", "УделВентХаракт", "СреднКратнВоздухообменаЖил", "КолПриточВоздЖил",
+        "СреднПлотнПриточнВоздуха", "УделХарактБытТепловыд", "ВеличБытТеплВыд1м2", "РасчетУдельХарактРасхТеплЭнергии",
+        "НормирУдельХарактРасхТеплЭнергии", "РасхТеплЭнерОтоплВентЗданОтопПериод", "ОбщТеплопЗданЗаОтопПериод",
+        "УдельРасхТеплЭнергииЗаОтопПериод"};
     for (const char* name : numbers) {
         const std::optional<QVariant> value = printed(source, U(name));
         EXPECT_TRUE(value && value->toDouble() != 0) << name << " is 0 or missing";
     }
     const char* const texts[] = {"КлассЭнергоСбер", "СоотвествуетПроект", "СтрокаРасчётУдельнТеплозащХаракт",
-        "СтрокаРасчетСреднКратнЖил", "СтрокаРасчетКолПриточВоздЖил", "СтрокаБольЗначКолПриточВоздЖил",
-        "СтрокаРазностьДавленийВоздуха", "СтрокаКоличествоВоздухаЛКЖил", "СтрокаУдельнХарактерБытовыхТепловыделений",
-        "СтрокаВеличБытТеплВыд1м2", "СтрокаРасчетУдельнХарактРасхТеплЭнерг", "СтрокаУделВентХаракт"};
+        "СтрокаРасчетСреднКратнЖил", "СтрокаРасчетКолПриточВоздЖил", "СтрокаРазностьДавленийВоздуха",
+        "СтрокаКоличествоВоздухаЛКЖил", "СтрокаУдельнХарактерБытовыхТепловыделений", "СтрокаВеличБытТеплВыд1м2",
+        "СтрокаРасчетУдельнХарактРасхТеплЭнерг", "СтрокаУделВентХаракт"};
     for (const char* name : texts) {
         const std::optional<QVariant> value = printed(source, U(name));
         EXPECT_TRUE(value && !value->toString().trimmed().isEmpty()) << name << " is empty";
@@ -473,14 +491,29 @@ TEST_F(Sp50EndToEnd, PressureDifferencesPrintTheSectionsHeights)
     EXPECT_GT(found, 0) << text.toStdString();
 }
 
-TEST_F(Sp50EndToEnd, SolarRadiationOfTheSettlementComesFromTheShippedBase)
+// The shipped solar base has no rows: the wizard adds the project's settlement for the
+// user to type its values, and until they are typed the protocol names what is missing
+// rather than computing the gains from zeros.
+TEST_F(Sp50EndToEnd, SolarRadiationOfTheSettlementIsAskedForThenUsed)
 {
     const std::shared_ptr<IСолнечРад> solar = record->GetСолнечРад();
     ASSERT_TRUE(solar);
     EXPECT_EQ(solar->GetНаселенныйПункт(), U(kSettlement));
-    EXPECT_GT(solar->GetВеличСолнечРадС(), 0);
-    EXPECT_GT(solar->GetВеличСолнечРадЮ(), 0);
-    EXPECT_GT(solar->GetВеличСолнечРадВЗ(), 0);
+    bool named = false;
+    for (const QString& line : windows->protocol)
+        named = named || line.contains(U("«Тверь» не заданы значения солнечной радиации"));
+    EXPECT_TRUE(named) << windows->protocol.join('\n').toStdString();
+
+    // The user types the radiation of the settlement (MJ/m² over the heating period).
+    windows->typedSolar = {{TSolarBase::fGorPol, 1054}, {TSolarBase::fC, 190}, {TSolarBase::fCVCZ, 214},
+        {TSolarBase::fVZ, 376}, {TSolarBase::fUVUZ, 574}, {TSolarBase::fU, 686}};
+    RunPassport(false);
+    const std::shared_ptr<IСолнечРад> typed = record->GetСолнечРад();
+    ASSERT_TRUE(typed);
+    EXPECT_EQ(typed->GetНаселенныйПункт(), U(kSettlement));
+    EXPECT_EQ(typed->GetВеличСолнечРадС(), 190);
+    EXPECT_EQ(typed->GetВеличСолнечРадЮ(), 686);
+    EXPECT_EQ(typed->GetВеличСолнечРадВЗ(), 376);
     EXPECT_GT(get(V::enТеплопСолнцРад), 0);
     EXPECT_GT(get(V::enУделХарактТеплопостСолнРад), 0);
 }

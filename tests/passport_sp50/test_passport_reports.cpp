@@ -337,8 +337,8 @@ TEST_F(PassportReportsTest, RecordValuesByTheirNames)
     EXPECT_TRUE(source().ResolveField(U("frxPZ"), U("СреднТемпЛЛУ")));
     EXPECT_FALSE(source().FieldValue(U("frxPZ"), U("СреднТемпЛЛУ")));
     EXPECT_FALSE(source().ResolveField(U("frxPZ"), U("КолИнфВоздЖилЛК")));
-    // The 185 names and the five envelope areas of appendix D.
-    EXPECT_EQ(source().DataSet(U("frxPZ"))->Fields().size(), 190);
+    // The 185 names and the six envelope areas of appendix D.
+    EXPECT_EQ(source().DataSet(U("frxPZ"))->Fields().size(), 191);
     // Declared only: no rows.
     zorvan::IReportDataSet* bySection = source().DataSet(U("ДанныеПоСекции"));
     ASSERT_NE(bySection, nullptr);

@@ -13,6 +13,7 @@
 #include "shell/main_form_fixture.h"
 #include "storage/project_text.h"
 #include "storage/undo_stack.h"
+#include "support/scripted_dialogs.h"
 #include "support/temp_env.h"
 
 using namespace zorvan;
@@ -225,6 +226,7 @@ protected:
     void SetUp() override
     {
         IsolatedEnvironment::SetUp();
+        SetUserInteraction(ui);
         storage::InstallProjectTextCodec();
         TZorvanMainFormLogic::TServices services;
         services.appSettings = std::make_shared<TAPPZorvanSettingsImpl>();
@@ -240,9 +242,11 @@ protected:
     {
         SetAirExchangeWindow({});
         logic.reset();
+        SetUserInteraction(std::make_shared<ScriptedUserInteraction>());
         IsolatedEnvironment::TearDown();
     }
 
+    std::shared_ptr<ScriptedUserInteraction> ui = std::make_shared<ScriptedUserInteraction>();
     test::FakeView view;
     std::unique_ptr<TZorvanMainFormLogic> logic;
     std::vector<std::vector<TKratnRow>> shown;
@@ -262,6 +266,18 @@ TEST_F(AirExchangeCommand, FillsMissingRatesAsOneUndoableChange)
     hall->KPrit = 2;
     hall->KVit = 2;
     logic->ChangAll = false;
+    // "Нет": the table shows the rooms as they are, and the project is not touched.
+    ui->messageAnswers.push_back(MessageAnswer::No);
+    RaschVozActExecute(*logic);
+    ASSERT_EQ(shown.size(), 1u);
+    ASSERT_EQ(ui->messages.size(), 1u);
+    EXPECT_TRUE(ui->messages[0].text.contains("кратность притока 0 → 1")) << ui->messages[0].text.toStdString();
+    EXPECT_EQ(TKratnTable(shown[0]).Cell(1, TKratnTable::colSupplyRate), "0,0");
+    EXPECT_FALSE(logic->ChangAll);
+    EXPECT_EQ(kitchen->KPrit, 0.0);
+    shown.clear();
+
+    ui->messageAnswers.push_back(MessageAnswer::Yes);
     RaschVozActExecute(*logic);
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(caption, AirExchangeCaption(project));

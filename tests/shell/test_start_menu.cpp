@@ -97,8 +97,26 @@ TEST_F(StartMenu, AirExchangeRowsWithFloorHeaders)
     bedroom->KPrit = 1.5;
     bedroom->KVit = 0.0005;
 
+    // Asked first, with every rate that would be written; "Нет" writes nothing and the
+    // rows show the rooms as they are.
+    QStringList listed;
+    const std::vector<TKratnRow> asIs = AirExchangeRows(project, [&](const QStringList& aChanges) {
+        listed = aChanges;
+        return false;
+    });
+    EXPECT_EQ(listed,
+        (QStringList {QStringLiteral("Этаж %1, помещение %2 «Кухня»: кратность притока 0 → 1")
+                          .arg(first->Number())
+                          .arg(kitchen->Nomer()),
+            QStringLiteral("Этаж %1, помещение %2 «%3»: кратность вытяжки 0,001 → 1")
+                .arg(second->Number())
+                .arg(bedroom->Nomer(), bedroom->name())}));
+    EXPECT_EQ(kitchen->KPrit, 0.0);
+    EXPECT_EQ(bedroom->KVit, 0.0005);
+    EXPECT_EQ(asIs[1].cells[4], QStringLiteral("0,0"));
+
     int changes = 0;
-    const std::vector<TKratnRow> rows = AirExchangeRows(project, [&] { ++changes; });
+    const std::vector<TKratnRow> rows = AirExchangeRows(project, [&](const QStringList&) { return ++changes > 0; });
     EXPECT_EQ(changes, 1);
     ASSERT_EQ(rows.size(), 4u);
     // Every floor, the first included, opens with its header.
@@ -123,7 +141,7 @@ TEST_F(StartMenu, AirExchangeRowsWithFloorHeaders)
     EXPECT_EQ(bedroom->KPrit, 1.5);
 
     // Nothing left to fill: no change is made.
-    AirExchangeRows(project, [&] { ++changes; });
+    AirExchangeRows(project, [&](const QStringList&) { return ++changes > 0; });
     EXPECT_EQ(changes, 1);
     EXPECT_EQ(AirExchangeCaption(project), QStringLiteral("Zorvan. Расчет воздухообмена. Объект: Дом.zorvan"));
 }
