@@ -323,10 +323,12 @@ void TEnergoVibFormLogic::loadTree()
     m_exclude.clear();
     for (TEtaj* etaj : m_pasp->Zorvan_Obj->Этажи()) {
         TExcludeFloor floor;
-        floor.caption = QStringLiteral("Этаж № %1, отметка %2")
-                            .arg(QString::number(etaj->Number()), zorvan::FormatFloat(QStringLiteral("0.##"), etaj->Otmetka()));
+        floor.caption
+            = QStringLiteral("Этаж № %1, отметка %2")
+                  .arg(QString::number(etaj->Number()), zorvan::FormatFloat(QStringLiteral("0.##"), etaj->Otmetka()));
         for (TPomeshenie* room : etaj->Помещения())
-            floor.rooms.push_back({zorvan::TrimText(room->Nomer() + QLatin1Char(' ') + room->name()), room, room->Check()});
+            floor.rooms.push_back(
+                {zorvan::TrimText(room->Nomer() + QLatin1Char(' ') + room->name()), room, room->Check()});
         m_exclude.push_back(std::move(floor));
     }
 }
@@ -363,7 +365,8 @@ bool TEnergoVibFormLogic::applyExclusions(bool aChanging)
     bool changing = aChanging;
     for (const TExcludeFloor& floor : m_exclude)
         for (const TExcludeRoom& entry : floor.rooms) {
-            if (!std::binary_search(present.begin(), present.end(), entry.room) || entry.room->Check() == entry.excluded)
+            if (!std::binary_search(present.begin(), present.end(), entry.room)
+                || entry.room->Check() == entry.excluded)
                 continue;
             if (!changing && m_projectChanging)
                 m_projectChanging(QStringLiteral("Мастер энергопаспорта"));

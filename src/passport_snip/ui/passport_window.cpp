@@ -66,7 +66,8 @@ TEnergoPasForm::TEnergoPasForm(
     // Appendices of the order's forms: the user's own templates; the program ships 24.
     // The passport form "Приложение Д-СП" is filled like appendix D.
     auto* appendices = new QMenu(QStringLiteral("Приложения"), this);
-    appendices->addAction(QStringLiteral("Приложение Д-СП"), [this] { printReport(QStringLiteral("Приложение Д-СП")); });
+    appendices->addAction(
+        QStringLiteral("Приложение Д-СП"), [this] { printReport(QStringLiteral("Приложение Д-СП")); });
     appendices->addAction(QStringLiteral("Титульный лист"), [this] { printReport(QStringLiteral("Титульный лист")); });
     for (int n = 2; n <= 24; ++n) {
         const QString name = QStringLiteral("Приложение %1").arg(n);

@@ -3,22 +3,22 @@
 #include <QAbstractTableModel>
 #include <QCalendarWidget>
 #include <QCloseEvent>
-#include <QKeyEvent>
-#include <QPushButton>
-#include <QTreeWidget>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QInputDialog>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QProcess>
+#include <QPushButton>
 #include <QStackedWidget>
 #include <QStyle>
 #include <QTableView>
 #include <QToolBar>
+#include <QTreeWidget>
 #include <QVBoxLayout>
 
 #include "passport_snip/ui/pasp_grid_model.h"
@@ -188,7 +188,8 @@ TEnergoVibForm::TEnergoVibForm(
         connect(button, &QPushButton::clicked, action, &QAction::trigger);
         treeButtons->addWidget(button);
     };
-    addTreeAction(QStringLiteral("Свернуть"), QStringLiteral("Свернуть все узлы в дереве"), [this] { m_tree->collapseAll(); });
+    addTreeAction(
+        QStringLiteral("Свернуть"), QStringLiteral("Свернуть все узлы в дереве"), [this] { m_tree->collapseAll(); });
     addTreeAction(
         QStringLiteral("Развернуть"), QStringLiteral("Развернуть все узлы в дереве"), [this] { m_tree->expandAll(); });
     addTreeAction(QStringLiteral("Отметить"), QStringLiteral("Отметить все помещения"), [this] {
@@ -385,7 +386,8 @@ void TEnergoVibForm::loadTree()
         if (floor.rooms.empty() || ticked == 0)
             floorItem->setCheckState(0, Qt::Unchecked);
         else
-            floorItem->setCheckState(0, ticked == static_cast<int>(floor.rooms.size()) ? Qt::Checked : Qt::PartiallyChecked);
+            floorItem->setCheckState(
+                0, ticked == static_cast<int>(floor.rooms.size()) ? Qt::Checked : Qt::PartiallyChecked);
     }
     m_tree->expandAll();
     m_loadingTree = false;
@@ -398,8 +400,8 @@ void TEnergoVibForm::treeItemChanged(QTreeWidgetItem* aItem)
     const Qt::CheckState state = aItem->checkState(0);
     if (state == Qt::PartiallyChecked)
         return;
-    m_logic.SetExcluded(aItem->data(0, Qt::UserRole).toInt(), aItem->data(0, Qt::UserRole + 1).toInt(),
-        state == Qt::Checked);
+    m_logic.SetExcluded(
+        aItem->data(0, Qt::UserRole).toInt(), aItem->data(0, Qt::UserRole + 1).toInt(), state == Qt::Checked);
 }
 
 bool TEnergoVibForm::eventFilter(QObject* aWatched, QEvent* aEvent)
@@ -413,7 +415,8 @@ bool TEnergoVibForm::eventFilter(QObject* aWatched, QEvent* aEvent)
         const bool run = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter || key->key() == Qt::Key_Space;
         const bool moved = key->key() == Qt::Key_Up || key->key() == Qt::Key_Down || key->key() == Qt::Key_Home
             || key->key() == Qt::Key_End || key->key() == Qt::Key_PageUp || key->key() == Qt::Key_PageDown;
-        if (row >= 0 && !key->isAutoRepeat() && (run || (moved && row < TEnergoVibFormLogic::kPages && row != m_page))) {
+        if (row >= 0 && !key->isAutoRepeat()
+            && (run || (moved && row < TEnergoVibFormLogic::kPages && row != m_page))) {
             StepClick(row);
             return true;
         }
