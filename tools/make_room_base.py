@@ -2,13 +2,15 @@
 """Builds the shipped room characteristics base (20 section files) and the two window-base
 files in Base/ as XML data packets (see tools/README.md for the sources and the mapping).
 
-Only "Jile.xml" gets rows: the residential rooms of GOST R 51617-2000 table 3, read from
-rooms_residential_gost_r_51617_2000_t3.csv. The other 19 sections and both window-base
-files are shipped with their field list and no rows, because no public table for them is
-at hand and a reference table must hold no number that was not copied from a norm.
+The rows come from the public tables of the shared data folder: the residential rooms of
+GOST R 51617-2000 table 3 ("Jile.xml"); the design temperatures of public rooms of the
+cold period (shops, auditoria, sports halls, libraries); the medical rooms of SanPiN
+1.2.3685-21 table 5.30; the preschool and school rooms; the room categories of GOST 30494.
+Sections no public table covers and both window-base files are shipped with their field
+list and no rows: a reference table must hold no number that was not copied from a norm.
 
 Usage:
-    python3 tools/make_room_base.py CSV [-o Base]
+    python3 tools/make_room_base.py DATA_FOLDER [-o Base]
 Standard library only.
 """
 
@@ -67,6 +69,31 @@ WINDOW_FIELDS = [
 WINDOW_FILES = ["Plast_L.xml", "Allum_L.xml"]
 
 SOURCE = "ГОСТ Р 51617-2000, табл. 3"
+
+# The CSV files of the shared data folder.
+RESIDENTIAL_CSV = "rooms_residential_gost_r_51617_2000_t3.csv"
+PUBLIC_CSV = "rooms_public_t_design_cold_garant_app3.csv"
+MEDICAL_CSV = "rooms_medical_sanpin_1_2_3685_21_t5_30.csv"
+PRESCHOOL_CSV = "rooms_preschool_sanpin_ds173.csv"
+SCHOOL_CSV = "rooms_school_sanpin_2_4_2_2821_10.csv"
+CATEGORIES_CSV = "rooms_public_gost_30494_categories_cold.csv"
+
+PUBLIC_SOURCE = ("Расчетная температура воздуха в помещениях в холодный период года "
+                 "(СНиП 2.04.05-91*, СНиП 2.08.01-89*, СНиП 2.08.02-89*), прил. 3")
+MEDICAL_SOURCE = "СанПиН 1.2.3685-21, табл. 5.30"
+PRESCHOOL_SOURCE = "Организации для детей до 7 лет, норма СанПиН (таблица детского сада ds173.ru)"
+SCHOOL_SOURCE = "СанПиН 2.4.2.2821-10 (отменён, заменён СанПиН 1.2.3685-21)"
+CATEGORIES_SOURCE = "ГОСТ 30494, параметры микроклимата общественных зданий, холодный период"
+
+# Rows of the public table by the section they go to (its column `no`); rows 1-5 are
+# the residential rooms and their common areas, which "Jile.xml" takes from GOST R 51617.
+PUBLIC_SECTIONS = {
+    "7": "Cinema.xml",  # auditoria of clubs and theatres
+    "9": "Sport.xml",  # sports halls, indoor rinks
+    "10": "Torgovlay.xml",  # sales floors of shops
+    "6": "Razn.xml",  # rooms for events, recreation, lessons, sports, administration
+    "8": "Razn.xml",  # libraries
+}
 
 # Units of the CSV column air_unit as the program shows them.
 UNITS = {
@@ -140,6 +167,104 @@ def residential_rows(csv_path):
     return rows
 
 
+def read_csv(path):
+    with open(path, newline="", encoding="utf-8") as f:
+        for line, row in enumerate(csv.DictReader(f), start=2):
+            yield f"{path}:{line}", row
+
+
+def lower_bound(text, where):
+    """The lower end of a range "min-max" in °C: heating keeps a room at no less than it."""
+    low, dash, high = text.partition("-")
+    if not dash:
+        raise DataError(f"{where}: «{text}» is not a range min-max")
+    low = whole(low.strip(), where)
+    whole(high.strip(), where)
+    return low
+
+
+def checked(record, where):
+    for key, width in (("Name", 255), ("Prim", 255), ("Ed", 255)):
+        if len(record.get(key, "")) > width:
+            raise DataError(f"{where}: {key} longer than {width} characters")
+    return record
+
+
+def public_rows(csv_path):
+    """Design temperatures of public rooms, cold period: section file -> records."""
+    sections = {}
+    for where, row in read_csv(csv_path):
+        section = PUBLIC_SECTIONS.get(row["no"].strip())
+        if not section or not row["t_design_c"].strip():
+            continue
+        record = {"Name": row["room"].strip(), "Temperature": whole(row["t_design_c"].strip(), where),
+                  "Prim": PUBLIC_SOURCE}
+        sections.setdefault(section, []).append(checked(record, where))
+    return sections
+
+
+def medical_rows(csv_path):
+    rows = []
+    for where, row in read_csv(csv_path):
+        if not row["t_design_c"].strip():
+            continue
+        notes = []
+        if row["cleanliness_class"].strip():
+            notes.append(f"Класс чистоты {row['cleanliness_class'].strip()}")
+        if row["t_perm_range_c"].strip():
+            notes.append(f"Допустимая температура {row['t_perm_range_c'].strip()} \u00b0C")
+        notes.append(MEDICAL_SOURCE)
+        record = {"Name": row["room"].strip(), "Temperature": whole(row["t_design_c"].strip(), where),
+                  "Prim": ". ".join(notes)}
+        rows.append(checked(record, where))
+    return rows
+
+
+def range_rows(csv_path, source, prefix=""):
+    """Rooms given by their permissible range only: the lower end is the design value."""
+    rows = []
+    for where, row in read_csv(csv_path):
+        span = row["t_perm_range_c"].strip()
+        if not span:
+            continue
+        record = {"Name": prefix + row["room"].strip(), "Temperature": lower_bound(span, where),
+                  "Prim": f"Допустимая температура {span} \u00b0C (принята нижняя граница). {source}"}
+        rows.append(checked(record, where))
+    return rows
+
+
+def category_rows(csv_path):
+    rows = []
+    for where, row in read_csv(csv_path):
+        span = row["t_air_perm_c"].strip()
+        if not span:
+            continue
+        category = row["category"].strip()
+        summary = row["category_summary"].strip()
+        name = f"Категория {category}: {summary}" if summary else f"{category} (общественные здания)"
+        notes = []
+        if row["t_air_opt_c"].strip():
+            notes.append(f"Оптимальная температура {row['t_air_opt_c'].strip()} \u00b0C")
+        notes.append(f"допустимая {span} \u00b0C (принята нижняя граница)")
+        record = {"Name": name, "Temperature": lower_bound(span, where),
+                  "Prim": ", ".join(notes) + f". {CATEGORIES_SOURCE}"}
+        rows.append(checked(record, where))
+    return rows
+
+
+def all_sections(data):
+    """Section file -> records, from the CSV files of the data folder."""
+    data = pathlib.Path(data)
+    sections = {"Jile.xml": residential_rows(data / RESIDENTIAL_CSV)}
+    for section, rows in public_rows(data / PUBLIC_CSV).items():
+        sections.setdefault(section, []).extend(rows)
+    sections.setdefault("Poliklinika.xml", []).extend(medical_rows(data / MEDICAL_CSV))
+    sections.setdefault("Childs1.xml", []).extend(range_rows(data / PRESCHOOL_CSV, PRESCHOOL_SOURCE))
+    sections.setdefault("Childs2.xml", []).extend(range_rows(data / SCHOOL_CSV, SCHOOL_SOURCE, "Школа: "))
+    sections.setdefault("Razn.xml", []).extend(category_rows(data / CATEGORIES_CSV))
+    return sections
+
+
 def packet(fields, rows):
     out = ['<?xml version="1.0" encoding="UTF-8" standalone="yes"?>', '<DATAPACKET Version="2.0">']
     out.append("<METADATA><FIELDS>")
@@ -171,23 +296,28 @@ def packet(fields, rows):
 def main(argv):
     repository = pathlib.Path(__file__).resolve().parent.parent
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("csv", help="rooms_residential_gost_r_51617_2000_t3.csv")
+    parser.add_argument("data", help="the shared data folder with the rooms_*.csv tables")
     parser.add_argument("-o", "--output", default=str(repository / "Base"), help="output folder")
     args = parser.parse_args(argv)
     try:
-        residential = residential_rows(args.csv)
+        sections = all_sections(args.data)
     except (DataError, KeyError, OSError) as error:
         print(f"make_room_base: {error}", file=sys.stderr)
+        return 1
+    unknown = set(sections) - set(SECTION_FILES)
+    if unknown:
+        print(f"make_room_base: unknown section files {sorted(unknown)}", file=sys.stderr)
         return 1
     output = pathlib.Path(args.output)
     output.mkdir(parents=True, exist_ok=True)
     for file_name in SECTION_FILES:
-        rows = residential if file_name == "Jile.xml" else []
+        rows = sections.get(file_name, [])
         (output / file_name).write_text(packet(ROOM_FIELDS, rows), encoding="utf-8", newline="\n")
     for file_name in WINDOW_FILES:
         (output / file_name).write_text(packet(WINDOW_FIELDS, []), encoding="utf-8", newline="\n")
-    print(f"make_room_base: {len(SECTION_FILES) + len(WINDOW_FILES)} files, "
-          f"{len(residential)} residential rooms, in {output}")
+    filled = sum(1 for rows in sections.values() if rows)
+    print(f"make_room_base: {len(SECTION_FILES) + len(WINDOW_FILES)} files, {filled} sections with rows, "
+          f"{sum(len(rows) for rows in sections.values())} rooms, in {output}")
     return 0
 
 

@@ -275,10 +275,9 @@ public:
     double FGeomSFloorsP = 0;
 
     // ---- Object ----
-    int FindFierstFloor() const
-    {
-        return 0;
-    }
+    // The position of the first floor (the one at level 0,00) in the project's list of
+    // floors; -1 when no floor is at that level or there is no project.
+    int FindFierstFloor() const;
     double E0des() const
     {
         return 0;

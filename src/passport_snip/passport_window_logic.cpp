@@ -1,6 +1,8 @@
 // The passport window's fixed captions and its commands on the working copy.
 #include "passport_snip/passport_window_logic.h"
 
+#include "model/elements.h"
+#include "platform/text_format.h"
 #include "platform/user_interaction.h"
 
 namespace {
@@ -307,6 +309,42 @@ void TEnergoPasFormLogic::Open(const QString& aFileName)
     if (!aFileName.isEmpty())
         m_pasp->LoadFormOldFile(aFileName);
     m_pasp->Shifr = m_pasp->NameProjekt;
+}
+
+const QStringList& TEnergoPasFormLogic::FloorOverBasementKinds()
+{
+    static const QStringList kinds = {QStringLiteral("Перекр. над холодным (без ограждающих стенок) подпольем"),
+        QStringLiteral("Перекр. над холодным подвалом, сообщающимся с наружным воздухом"),
+        QStringLiteral("Перекр. над холодным (с ограждающими стенками) подпольем"),
+        QStringLiteral("Перекр. над неотапл. подв. со световыми проемами в стенах"),
+        QStringLiteral("Перекр. над неотапл. подв. без световых проемов в стенах, располож. выше уровня земли"),
+        QStringLiteral("Перекр. над неотапл. техническим подпольем, расположенное ниже уровня земли"),
+        QStringLiteral("Перекр. техподполья (технического подвала)")};
+    return kinds;
+}
+
+void TEnergoPasFormLogic::AskFirstFloor()
+{
+    TZorvan_Enrgo_Pasp& pasp = *m_pasp;
+    if (pasp.FBoolFloor || !pasp.Zorvan_Obj)
+        return;
+    bool overBasement = false;
+    for (const QString& kind : pasp.EnvelopeKinds())
+        overBasement = overBasement || FloorOverBasementKinds().contains(kind);
+    if (!overBasement || pasp.FindFierstFloor() >= 0)
+        return;
+    pasp.FBoolFloor = true;
+    zorvan::TaskDialogRequest request;
+    request.title = QStringLiteral("Внимание");
+    request.instruction = QStringLiteral("Не обнаружен первый этаж");
+    request.content = QStringLiteral("Первому этажу принято назначать отметку 0,00, установите первый этаж из списка ");
+    request.icon = zorvan::MessageKind::Information;
+    request.buttons = {QStringLiteral("OK")};
+    for (const TEtaj* etaj : pasp.Zorvan_Obj->Этажи())
+        request.radioButtons << QStringLiteral("Этаж № %1, отметка %2")
+                                    .arg(QString::number(etaj->Number()),
+                                        zorvan::FormatFloat(QStringLiteral("0.00"), etaj->Otmetka()));
+    pasp.FFierstFloor = zorvan::UserInteraction().TaskDialog(request).radioIndex;
 }
 
 QString TEnergoPasFormLogic::CopyProtocol(QList<int> aRows) const

@@ -45,6 +45,13 @@ public:
     void New();
     // "Открыть": reads an old passport file (nothing for an empty name).
     void Open(const QString& aFileName);
+    // Before appendix 24, for a building with a floor over a basement or an underfloor:
+    // when no floor is at level 0,00 the user is asked, once per passport, which floor is
+    // the first (task dialog "Не обнаружен первый этаж" with the floors as choices); the
+    // choice goes to FFierstFloor (-1 when none was chosen).
+    void AskFirstFloor();
+    // The construction kinds of floors over basements and underfloors.
+    static const QStringList& FloorOverBasementKinds();
     // "Копировать": the plain texts of the chosen protocol lines (all when none is
     // chosen), each after a carriage return.
     QString CopyProtocol(QList<int> aRows) const;

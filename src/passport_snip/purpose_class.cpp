@@ -5,6 +5,8 @@
 #include <cmath>
 
 #include "model/constructions.h"
+#include "model/elements.h"
+#include "model/project.h"
 #include "platform/text_format.h"
 #include "platform/text_rules.h"
 
@@ -84,6 +86,17 @@ QString TZorvan_Enrgo_Pasp::GetClassEneref(double aQhdes, double aQhreq)
     }
     addProt(ds + QStringLiteral(" % ") + text);
     return letter;
+}
+
+int TZorvan_Enrgo_Pasp::FindFierstFloor() const
+{
+    if (!Zorvan_Obj)
+        return -1;
+    const std::vector<TEtaj*> floors = Zorvan_Obj->Этажи();
+    for (int i = 0; i < static_cast<int>(floors.size()); ++i)
+        if (std::abs(floors[static_cast<std::size_t>(i)]->Otmetka()) < 0.0005)
+            return i;
+    return -1;
 }
 
 int TZorvan_Enrgo_Pasp::KolEtj() const

@@ -65,6 +65,22 @@ const char* const kHints2[] = {"",
     "количество помещений в здании, можно задать вручную",
     "Расчетная температура теплого чердака", "Расчетная температура техподполья"};
 
+struct TStepText {
+    const char* active;
+    const char* inactive;
+    const char* done;
+    const char* hint;
+};
+const TStepText kStepTexts[] = {
+    {"Исключить помещения из расчёта", "Исключаем помещения из расчёта", "Исключённые помещения из расчёта",
+        "Выбор помещений для исключения из расчёта"},
+    {"Расчётные данные", "Расчётные данные", "Расчётные данные", "Ввод температур и необходимых данных  для расчёта"},
+    {"Расширенные данные для расчёта", "Расширенные данные для расчёта", "Расширенные данные для расчёта",
+        "Ввод дополнительных данных для расчёта"},
+    {"Климатические данные", "Климатические данные", "Климатические данные", "Ввод климатических данных"},
+    {"Готово, приступить к расчёту", "Готово, приступить к расчёту", "Готово, приступить к расчёту", "Готово"},
+};
+
 const char* const kClimateTitles[] = {
     "Расчетная температура наружного воздуха (наиболее холодной пятидневки обеспеченностью 0,92), °C",
     "Продолжительность отопительного периода, сут", "Средняя температура наружного воздуха отопительного периода, °C"};
@@ -177,6 +193,28 @@ QStringList TEnergoVibFormLogic::Choices2(int aRow)
         "10. Производственное с избытками явной теплоты более 23 Вт/м"});
 }
 
+QString TEnergoVibFormLogic::StepCaption(int aStep)
+{
+    return aStep >= 0 && aStep < kSteps ? QStringLiteral("Шаг %1").arg(aStep + 1) : QString();
+}
+
+QString TEnergoVibFormLogic::StepDescription(int aStep, TStepMode aMode)
+{
+    if (aStep < 0 || aStep >= kSteps)
+        return QString();
+    const TStepText& text = kStepTexts[aStep];
+    switch (aMode) {
+    case TStepMode::Active: return QString::fromUtf8(text.active);
+    case TStepMode::Inactive: return QString::fromUtf8(text.inactive);
+    default: return QString::fromUtf8(text.done);
+    }
+}
+
+QString TEnergoVibFormLogic::StepHint(int aStep)
+{
+    return aStep >= 0 && aStep < kSteps ? QString::fromUtf8(kStepTexts[aStep].hint) : QString();
+}
+
 int TEnergoVibFormLogic::YearClass(int aYear)
 {
     if (aYear <= 2010)
@@ -278,6 +316,65 @@ void TEnergoVibFormLogic::FormShow()
     LoadFromMaster();
     LoadInAllTable();
     loadKinds();
+    loadTree();
+}
+
+void TEnergoVibFormLogic::loadTree()
+{
+    m_exclude.clear();
+    for (TEtaj* etaj : m_pasp->Zorvan_Obj->Этажи()) {
+        TExcludeFloor floor;
+        floor.caption
+            = QStringLiteral("Этаж № %1, отметка %2")
+                  .arg(QString::number(etaj->Number()), zorvan::FormatFloat(QStringLiteral("0.##"), etaj->Otmetka()));
+        for (TPomeshenie* room : etaj->Помещения())
+            floor.rooms.push_back(
+                {zorvan::TrimText(room->Nomer() + QLatin1Char(' ') + room->name()), room, room->Check()});
+        m_exclude.push_back(std::move(floor));
+    }
+}
+
+void TEnergoVibFormLogic::SetExcluded(int aFloor, int aRoom, bool aExcluded)
+{
+    if (aFloor < 0 || aFloor >= static_cast<int>(m_exclude.size()))
+        return;
+    std::vector<TExcludeRoom>& rooms = m_exclude[static_cast<std::size_t>(aFloor)].rooms;
+    if (aRoom >= static_cast<int>(rooms.size()))
+        return;
+    for (int i = 0; i < static_cast<int>(rooms.size()); ++i)
+        if ((aRoom < 0 || i == aRoom) && rooms[static_cast<std::size_t>(i)].excluded != aExcluded) {
+            rooms[static_cast<std::size_t>(i)].excluded = aExcluded;
+            Modify = true;
+        }
+}
+
+void TEnergoVibFormLogic::SelectAll(bool aValue)
+{
+    for (int floor = 0; floor < static_cast<int>(m_exclude.size()); ++floor)
+        SetExcluded(floor, -1, aValue);
+}
+
+bool TEnergoVibFormLogic::applyExclusions(bool aChanging)
+{
+    // The project may have changed while the wizard was open: only a room that is still
+    // in it is marked.
+    std::vector<TPomeshenie*> present;
+    for (TEtaj* etaj : m_pasp->Zorvan_Obj->Этажи())
+        for (TPomeshenie* room : etaj->Помещения())
+            present.push_back(room);
+    std::sort(present.begin(), present.end());
+    bool changing = aChanging;
+    for (const TExcludeFloor& floor : m_exclude)
+        for (const TExcludeRoom& entry : floor.rooms) {
+            if (!std::binary_search(present.begin(), present.end(), entry.room)
+                || entry.room->Check() == entry.excluded)
+                continue;
+            if (!changing && m_projectChanging)
+                m_projectChanging(QStringLiteral("Мастер энергопаспорта"));
+            changing = true;
+            entry.room->SetCheck(entry.excluded);
+        }
+    return changing;
 }
 
 void TEnergoVibFormLogic::loadKinds()
@@ -310,9 +407,9 @@ void TEnergoVibFormLogic::SetKind(int aRow, const QString& aKind)
     Modify = true;
 }
 
-bool TEnergoVibFormLogic::applyKinds()
+bool TEnergoVibFormLogic::applyKinds(bool aChanging)
 {
-    bool changed = false;
+    bool changed = aChanging;
     for (const TKindRow& row : m_kindRows) {
         if (row.chosen.isEmpty() || !row.konstr.attached())
             continue;
@@ -590,6 +687,14 @@ void TEnergoVibFormLogic::warnMissingSolar()
         }
 }
 
+bool TEnergoVibFormLogic::SavePasp()
+{
+    if (!m_solar || !m_solar->HasChanges())
+        return false;
+    m_solar->SaveToUserBase();
+    return true;
+}
+
 void TEnergoVibFormLogic::SaveAsMast()
 {
     if (m_solar)
@@ -725,9 +830,10 @@ void TEnergoVibFormLogic::Finish()
     Modify = false;
     const QString line(20, QLatin1Char('-'));
     m_pasp->Protokol << line << QDateTime::currentDateTime().toString(QStringLiteral("dd.MM.yyyy hh:mm:ss")) << line;
-    // The kinds the user chose become the constructions' remarks before the calculation
-    // reads them; that change and the passport's are one undo step.
-    const bool changing = applyKinds();
+    // The kinds the user chose become the constructions' remarks, and the rooms ticked on
+    // the first page are left out, before the calculation reads them; those changes and
+    // the passport's are one undo step.
+    const bool changing = applyExclusions(applyKinds(false));
     m_pasp->RashGeomPok();
 
     TZorvan& project = *m_pasp->Zorvan_Obj;

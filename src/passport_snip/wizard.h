@@ -17,6 +17,8 @@
 #include "model/lifetime.h"
 #include "passport_snip/energo_pasp.h"
 
+class TPomeshenie;
+
 // One settlement of the solar radiation base: the radiation of the heating period on
 // a horizontal surface and on vertical ones by orientation.
 struct TSnipSunRecord {
@@ -108,6 +110,31 @@ public:
     // it as the construction's remark, so the remark names it from then on.
     void SetKind(int aRow, const QString& aKind);
 
+    // ---- Rooms left out of the calculation (the first page) ----
+    // The floors of the project with their rooms; a ticked room is left out of the
+    // passport's sums. The ticks start as the rooms are marked in the project; the last
+    // step marks the rooms as ticked, in the same undo step as the calculation.
+    struct TExcludeRoom {
+        QString caption;
+        TPomeshenie* room = nullptr; // checked against the project before use
+        bool excluded = false;
+    };
+    struct TExcludeFloor {
+        QString caption;
+        std::vector<TExcludeRoom> rooms;
+    };
+    const std::vector<TExcludeFloor>& ExcludeTree() const { return m_exclude; }
+    // A room's tick (aRoom from 0), or every room of a floor with aRoom = -1.
+    void SetExcluded(int aFloor, int aRoom, bool aExcluded);
+    // "Отметить" and "Снять метки": every room.
+    void SelectAll(bool aValue);
+
+    // ---- The steps' list ----
+    enum class TStepMode { Active, Inactive, Done };
+    static QString StepCaption(int aStep);
+    static QString StepDescription(int aStep, TStepMode aMode);
+    static QString StepHint(int aStep);
+
     // ---- Preparing and showing ----
     // Binds the passport, writes the titles and opens the solar base (raises
     // EZorvanException when there is none).
@@ -143,6 +170,9 @@ public:
     // The warning that the ticked settlement lacks solar values, when it does.
     void warnMissingSolar();
     void SaveAsMast();
+    // "Сохранить": the edits of the solar base into the user's base folder; false when
+    // there was nothing to write.
+    bool SavePasp();
     // Editing the base (ISnipSolarBase): a new record (its index), a value typed into a
     // record (aField as ISnipSolarBase::SetValue; raises as it does), a record deleted
     // after asking. The ticked record's edits reach the wizard data at once; deleting
@@ -174,7 +204,9 @@ private:
     void takeClimate(const TSnipClimate& aClimate);
     void loadClimateInMaster();
     void loadKinds();
-    bool applyKinds();
+    void loadTree();
+    bool applyKinds(bool aChanging);
+    bool applyExclusions(bool aChanging);
 
     TZorvan_Enrgo_Pasp* m_pasp;
     std::function<void(const QString&)> m_projectChanging;
@@ -188,6 +220,7 @@ private:
         QString chosen; // the user's, empty for none
     };
     std::vector<TKindRow> m_kindRows;
+    std::vector<TExcludeFloor> m_exclude;
     TEnergoPasGridTable m_kindGrid {3, 1};
     QDate m_calendar;
     bool m_step3Shown = false;

@@ -21,6 +21,7 @@
 #include "passport_sp50/passport_factory.h"
 #include "passport_sp50/ui/passport_windows.h"
 #include "platform/folders.h"
+#include "platform/help.h"
 #include "platform/secret_store.h"
 #include "platform/settings_values.h"
 #include "platform/ui/widget_file_dialogs.h"
@@ -135,6 +136,7 @@ int main(int argc, char** argv)
     InstallClimateWindows();
     zorvan::storage::InstallProjectTextCodec();
     SetHelpOpener([](const QUrl& aUrl) { return QDesktopServices::openUrl(aUrl); });
+    zorvan::SetHelpHandler([](const QString& aTopic) { OpenHelp(aTopic); });
 
     // The user's preferences, before any window exists.
     auto settings = std::make_shared<TAPPZorvanSettingsImpl>();

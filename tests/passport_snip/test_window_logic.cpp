@@ -105,3 +105,53 @@ TEST_F(WindowLogicTest, NewOpenAndCopy)
 }
 
 } // namespace
+
+namespace {
+
+// Before appendix 24 a building with a floor over a basement needs its first floor: the
+// one at level 0,00, or, when there is none, the user's choice, asked once per passport.
+TEST_F(WindowLogicTest, FirstFloorIsFoundAtLevelZeroOrAskedOnce)
+{
+    setStoreys(3);
+    const std::vector<TEtaj*> floors = project->Этажи();
+    floors[0]->SetOtmetka(-2.8);
+    floors[1]->SetOtmetka(0);
+    floors[2]->SetOtmetka(3);
+    addKonstr(QStringLiteral("Перекр. техподполья (технического подвала)"));
+    window();
+    EXPECT_EQ(logic->Pasp().FindFierstFloor(), 1);
+    logic->AskFirstFloor();
+    EXPECT_TRUE(ui->taskRequests.empty()) << "a floor at 0,00 is the first floor";
+
+    floors[1]->SetOtmetka(0.3);
+    EXPECT_EQ(logic->Pasp().FindFierstFloor(), -1);
+    ui->taskAnswers = {{100, 2}};
+    logic->AskFirstFloor();
+    ASSERT_EQ(ui->taskRequests.size(), 1u);
+    const zorvan::TaskDialogRequest& asked = ui->taskRequests[0];
+    EXPECT_EQ(asked.title, QStringLiteral("Внимание"));
+    EXPECT_EQ(asked.instruction, QStringLiteral("Не обнаружен первый этаж"));
+    EXPECT_EQ(asked.content,
+        QStringLiteral("Первому этажу принято назначать отметку 0,00, установите первый этаж из списка "));
+    ASSERT_EQ(asked.radioButtons.size(), 3);
+    EXPECT_EQ(asked.radioButtons[0], QStringLiteral("Этаж № %1, отметка -2,80").arg(floors[0]->Number()));
+    EXPECT_EQ(logic->Pasp().FFierstFloor, 2);
+    EXPECT_TRUE(logic->Pasp().FBoolFloor);
+    logic->AskFirstFloor();
+    EXPECT_EQ(ui->taskRequests.size(), 1u) << "asked once per passport";
+}
+
+TEST_F(WindowLogicTest, FirstFloorIsNotAskedWithoutAFloorOverABasement)
+{
+    setStoreys(2);
+    for (TEtaj* floor : project->Этажи())
+        floor->SetOtmetka(floor->Otmetka() + 1.5);
+    addKonstr(QStringLiteral("Стена наружная"));
+    window();
+    ASSERT_EQ(logic->Pasp().FindFierstFloor(), -1);
+    logic->AskFirstFloor();
+    EXPECT_TRUE(ui->taskRequests.empty());
+    EXPECT_FALSE(logic->Pasp().FBoolFloor);
+}
+
+} // namespace

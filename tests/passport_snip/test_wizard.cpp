@@ -438,7 +438,61 @@ TEST_F(WizardTest, ConstructionsAreListedWithTheirKindsAndAChosenKindBecomesTheR
     EXPECT_NEAR(pasp.FGeomVhDverVorotRas, 2.1, 1e-9) << "the door counts without a relabelled remark";
 }
 
+// ---- Rooms left out of the calculation ----
+
+TEST_F(WizardTest, RoomsTickedOnTheFirstPageAreLeftOutByTheLastStep)
+{
+    fx.office->SetCheck(true);
+    open();
+    const auto& tree = wizard->ExcludeTree();
+    ASSERT_EQ(tree.size(), 2u);
+    EXPECT_EQ(tree[0].caption, QStringLiteral("Этаж № 1, отметка 0"));
+    ASSERT_EQ(tree[0].rooms.size(), 4u);
+    EXPECT_EQ(tree[0].rooms[0].caption, QStringLiteral("101 Жилая комната"));
+    EXPECT_FALSE(tree[0].rooms[0].excluded);
+    EXPECT_TRUE(tree[0].rooms[3].excluded) << "a room left out in the project starts ticked";
+    EXPECT_FALSE(wizard->Modify);
+
+    wizard->SetExcluded(1, -1, true); // the whole second floor
+    wizard->SetExcluded(0, 3, false); // the office back in
+    EXPECT_TRUE(wizard->Modify);
+    EXPECT_TRUE(tree[1].rooms[0].excluded);
+    EXPECT_FALSE(fx.bedroom->Check()) << "nothing changes before the last step";
+    EXPECT_TRUE(fx.office->Check());
+
+    ASSERT_EQ(wizard->StepClick(4), -1);
+    EXPECT_TRUE(fx.bedroom->Check());
+    EXPECT_FALSE(fx.office->Check());
+    EXPECT_EQ(changes, QStringList {QStringLiteral("Мастер энергопаспорта")}) << "one undo step";
+    EXPECT_EQ(pasp.FGeomPokrRas, 0) << "the roof of the room left out is not summed";
+}
+
+TEST_F(WizardTest, MarkAllAndClearAllReachEveryRoom)
+{
+    open();
+    wizard->SelectAll(true);
+    for (const auto& floor : wizard->ExcludeTree())
+        for (const auto& room : floor.rooms)
+            EXPECT_TRUE(room.excluded) << room.caption.toStdString();
+    wizard->SelectAll(false);
+    ASSERT_EQ(wizard->StepClick(4), -1);
+    for (TPomeshenie* room : {fx.living, fx.kitchen, fx.stair, fx.office, fx.bedroom})
+        EXPECT_FALSE(room->Check());
+    EXPECT_NEAR(pasp.FGeomPokrRas, 14, 1e-9);
+}
+
 // ---- Solar base editing ----
+
+TEST_F(WizardTest, SaveWritesOnlyAnEditedSolarBase)
+{
+    open();
+    EXPECT_FALSE(wizard->SavePasp());
+    EXPECT_EQ(solar->saves, 0);
+    wizard->SetSolarValue(0, 2, QStringLiteral("101"));
+    EXPECT_TRUE(wizard->SavePasp());
+    EXPECT_EQ(solar->saves, 1);
+    EXPECT_FALSE(solar->HasChanges());
+}
 
 TEST_F(WizardTest, SolarRecordsAddedEditedAndDeletedReachTheWizardData)
 {

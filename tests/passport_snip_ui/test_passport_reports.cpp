@@ -96,8 +96,9 @@ TEST_F(SnipReportTest, Appendix24AreasAndWeightedResistances)
 TEST_F(SnipReportTest, ShippedTemplatesRenderToPdf)
 {
     QTemporaryDir dir;
-    const std::pair<const char*, zorvan::ReportSource> cases[] = {{"Приложение Д", SnipAppendixDSource(p)},
-        {"Приложение П", SnipNoteSource(p)}, {"Приложение 24", SnipAppendix24Source(p)}};
+    const std::pair<const char*, zorvan::ReportSource> cases[]
+        = {{"Приложение Д", SnipAppendixDSource(p)}, {"Приложение П", SnipNoteSource(p)},
+            {"Приложение 24", SnipAppendix24Source(p)}, {"Приложение Д-СП", SnipAppendixDSource(p)}};
     for (const auto& [name, constSource] : cases) {
         SCOPED_TRACE(name);
         zorvan::ReportSource source = constSource;
@@ -108,9 +109,11 @@ TEST_F(SnipReportTest, ShippedTemplatesRenderToPdf)
         zorvan::PreparedReport prepared = zorvan::PrepareReport(request, source);
         ASSERT_EQ(prepared.outcome, zorvan::ReportOutcome::Ready);
         const QString text = prepared.document->toPlainText();
-        if (request.reportName == QStringLiteral("Приложение Д")) {
+        if (request.reportName.startsWith(QStringLiteral("Приложение Д"))) {
+            // Both forms of the passport are filled from the same fields.
             EXPECT_TRUE(text.contains(QStringLiteral("ул. Советская, 5 <корпус 2>")));
             EXPECT_TRUE(text.contains(QStringLiteral("61,4")));
+            EXPECT_FALSE(text.contains(QLatin1Char('['))) << "every field of the form has a value or is empty";
         } else if (request.reportName == QStringLiteral("Приложение П")) {
             EXPECT_TRUE(text.contains(QStringLiteral("Окно ПВХ")));
             EXPECT_TRUE(text.contains(QStringLiteral("Зона IV")));

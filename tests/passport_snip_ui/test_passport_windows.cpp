@@ -8,6 +8,8 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
 #include <QStackedWidget>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -19,6 +21,7 @@
 #include "passport_snip/ui/passport_window.h"
 #include "passport_snip/ui/wizard_window.h"
 #include "platform/folders.h"
+#include "platform/help.h"
 #include "platform/ui/report_preview.h"
 #include "platform/user_interaction.h"
 #include "storage/project_storage.h"
@@ -191,6 +194,80 @@ TEST_F(SnipPassportPreview, TheFormIsShownWithoutHoldingTheWindow)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(window.isNull());
     EXPECT_TRUE(preview.isNull());
+}
+
+// The passport form "Приложение Д-СП" is shipped and opened from the appendices menu,
+// filled like appendix D.
+TEST_F(SnipPassportPreview, TheSpFormOpensFromTheAppendicesMenu)
+{
+    const QString base = zorvan::ProgramBaseFolder();
+    ASSERT_TRUE(QDir().mkpath(base));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(ZORVAN_SOURCE_BASE_DIR "/Приложение Д-СП.html"),
+        base + QStringLiteral("/Приложение Д-СП.html")));
+    zorvan::test::BuildingFixture fx;
+    fx.PrepareForCalculation();
+    QPointer<TEnergoPasForm> window = OpenSnipPassport(nullptr, fx.project.get(), nullptr, false);
+    ASSERT_TRUE(window);
+    window->Logic().Pasp().FAdrZdan = QStringLiteral("ул. Полевая, 3");
+    window->Logic().Pasp().LoadInTable();
+    QAction* form = nullptr;
+    for (QMenu* menu : window->findChildren<QMenu*>())
+        if (menu->title() == QStringLiteral("Приложения"))
+            for (QAction* action : menu->actions())
+                if (action->text() == QStringLiteral("Приложение Д-СП"))
+                    form = action;
+    ASSERT_NE(form, nullptr);
+    form->trigger();
+    EXPECT_TRUE(ui->messages.empty()) << ui->messages.front().text.toStdString();
+    QPointer<zorvan::ReportPreviewDialog> preview = window->findChild<zorvan::ReportPreviewDialog*>();
+    ASSERT_TRUE(preview);
+    EXPECT_EQ(preview->Logic().Document().Title(), QStringLiteral("Приложение Д-СП"));
+    EXPECT_TRUE(preview->Logic().Document().toPlainText().contains(QStringLiteral("ул. Полевая, 3")));
+    window->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// Every command of the ribbon's two pages is on the toolbar, the application menu is the
+// menu "Проект", and "Справка" (also F1) opens the passport's help topic.
+TEST(SnipPassportWindows, CommandsOfTheRibbonAndTheApplicationMenu)
+{
+    auto ui = std::make_shared<zorvan::ScriptedUserInteraction>();
+    zorvan::SetUserInteraction(ui);
+    QStringList topics;
+    zorvan::SetHelpHandler([&](const QString& aTopic) { topics << aTopic; });
+    zorvan::test::BuildingFixture fx;
+    QPointer<TEnergoPasForm> window = OpenSnipPassport(nullptr, fx.project.get(), nullptr, false);
+    ASSERT_TRUE(window);
+    QToolBar* toolbar = window->findChild<QToolBar*>();
+    QStringList onToolbar;
+    for (QAction* action : toolbar->actions())
+        if (!action->isSeparator())
+            onToolbar << action->text();
+    for (const char* command : {"Мастер ", "Приложение Д (СНиП)", "Пояснительная записка", "Сохранить", "Сохранить как",
+             "Новый", "Открыть", "Приложение № 24", "Приложения", "Свернуть все", "Развернуть все", "Справка", "Выход"})
+        EXPECT_TRUE(onToolbar.contains(QString::fromUtf8(command))) << command;
+
+    QMenu* project = nullptr;
+    for (QAction* action : window->menuBar()->actions())
+        if (action->text() == QStringLiteral("Проект"))
+            project = action->menu();
+    ASSERT_TRUE(project);
+    QStringList inMenu;
+    for (QAction* action : project->actions())
+        if (!action->isSeparator())
+            inMenu << action->text() + QLatin1Char('|') + action->toolTip();
+    EXPECT_EQ(inMenu,
+        QStringList({QStringLiteral("Новый|Создать новый документ"), QStringLiteral("Открыть|Открыть сохраненный файл"),
+            QStringLiteral("Сохранить|Сохранить произведенные изменения "),
+            QStringLiteral("Сохранить как|Сохранить произведенные изменения в новый файл"),
+            QStringLiteral("Выход|Выход")}));
+
+    QTest::mouseClick(toolbar->widgetForAction(window->HelpAction()), Qt::LeftButton);
+    EXPECT_EQ(topics, QStringList {QStringLiteral("passport_snip")});
+    EXPECT_EQ(window->HelpAction()->shortcut(), QKeySequence(QKeySequence::HelpContents));
+    window->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    zorvan::SetHelpHandler({});
 }
 
 } // namespace

@@ -6,10 +6,12 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPushButton>
 #include <QStackedWidget>
 #include <QTableView>
 #include <QTest>
 #include <QToolBar>
+#include <QTreeWidget>
 #include <gtest/gtest.h>
 
 #include "model/paths.h"
@@ -17,6 +19,7 @@
 #include "passport_snip/ui/passport_window.h"
 #include "passport_snip/ui/wizard_window.h"
 #include "passport_sp50/solar_base.h"
+#include "platform/help.h"
 #include "platform/text_format.h"
 #include "support/building_fixture.h"
 #include "support/temp_env.h"
@@ -191,6 +194,109 @@ TEST_F(SnipWizardPages, FirstPageShowsTheSitesClimateAndTakesTypedValues)
     const TZorvan_Enrgo_Pasp& pasp = window->Logic().Pasp();
     EXPECT_NEAR(pasp.FGsop, (zorvan::RoundDisplay(pasp.FSredTZdan, 1) + 3.1) * 205, 1e-9);
     EXPECT_GT(pasp.FGsop, 0);
+}
+
+// The steps by keyboard: the arrows show the step reached, the last step runs only on
+// Enter; each step's caption follows its state and carries its hint.
+TEST_F(SnipWizardPages, StepsAreWalkedWithTheKeyboard)
+{
+    openWizard();
+    QListWidget* steps = wizard->Steps();
+    EXPECT_EQ(steps->item(0)->text(), QStringLiteral("Шаг 1\nИсключить помещения из расчёта"));
+    EXPECT_EQ(steps->item(0)->toolTip(), QStringLiteral("Выбор помещений для исключения из расчёта"));
+    EXPECT_EQ(steps->item(1)->toolTip(), QStringLiteral("Ввод температур и необходимых данных  для расчёта"));
+    EXPECT_EQ(steps->item(4)->text(), QStringLiteral("Шаг 5\nГотово, приступить к расчёту"));
+
+    QTest::keyClick(steps, Qt::Key_Down);
+    EXPECT_EQ(wizard->Pages()->currentIndex(), 1);
+    EXPECT_EQ(steps->item(0)->text(), QStringLiteral("Шаг 1\nИсключённые помещения из расчёта"));
+    QTest::keyClick(steps, Qt::Key_Down);
+    QTest::keyClick(steps, Qt::Key_Down);
+    EXPECT_EQ(wizard->Pages()->currentIndex(), 3) << "the solar page";
+    QTest::keyClick(steps, Qt::Key_Down);
+    EXPECT_EQ(steps->currentRow(), 4);
+    EXPECT_TRUE(wizard && wizard->isVisible()) << "reaching the last step does not calculate";
+    EXPECT_EQ(wizard->Pages()->currentIndex(), 3);
+    QTest::keyClick(steps, Qt::Key_Home);
+    EXPECT_EQ(wizard->Pages()->currentIndex(), 0);
+    EXPECT_EQ(steps->item(0)->text(), QStringLiteral("Шаг 1\nИсключить помещения из расчёта"));
+    EXPECT_EQ(steps->item(1)->text(), QStringLiteral("Шаг 2\nРасчётные данные"));
+
+    QTest::keyClick(steps, Qt::Key_End);
+    QTest::keyClick(steps, Qt::Key_Return);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(wizard.isNull()) << "Enter on the last step calculates and closes the wizard";
+    ASSERT_TRUE(window);
+    EXPECT_TRUE(window->isVisible());
+}
+
+// The first page's tree: a room ticked with the space bar, the four buttons on every
+// node, and the tick reaching the project at the last step.
+TEST_F(SnipWizardPages, RoomsAreTickedInTheTreeAndLeftOutAtTheLastStep)
+{
+    openWizard();
+    QTreeWidget* tree = wizard->ExcludeTree();
+    ASSERT_EQ(tree->topLevelItemCount(), 2);
+    QTreeWidgetItem* first = tree->topLevelItem(0);
+    ASSERT_EQ(first->childCount(), 4);
+    EXPECT_EQ(first->child(3)->text(0), QStringLiteral("104 Офис"));
+    EXPECT_EQ(tree->toolTip(), QStringLiteral("Отметить исключаемые из расчета объекты"));
+    auto button = [this](const char* aText) {
+        for (QPushButton* b : wizard->findChildren<QPushButton*>())
+            if (b->text() == QString::fromUtf8(aText))
+                return b;
+        ADD_FAILURE() << aText;
+        return static_cast<QPushButton*>(nullptr);
+    };
+    QTest::mouseClick(button("Отметить"), Qt::LeftButton);
+    EXPECT_EQ(first->checkState(0), Qt::Checked);
+    EXPECT_EQ(tree->topLevelItem(1)->child(0)->checkState(0), Qt::Checked);
+    QTest::mouseClick(button("Снять метки"), Qt::LeftButton);
+    EXPECT_EQ(first->child(0)->checkState(0), Qt::Unchecked);
+    QTest::mouseClick(button("Свернуть"), Qt::LeftButton);
+    EXPECT_FALSE(tree->topLevelItem(0)->isExpanded());
+    QTest::mouseClick(button("Развернуть"), Qt::LeftButton);
+    EXPECT_TRUE(tree->topLevelItem(0)->isExpanded());
+
+    first = tree->topLevelItem(0);
+    tree->setFocus();
+    tree->setCurrentItem(first->child(3));
+    QTest::keyClick(tree->viewport(), Qt::Key_Space);
+    EXPECT_EQ(first->child(3)->checkState(0), Qt::Checked);
+    EXPECT_EQ(first->checkState(0), Qt::PartiallyChecked);
+    EXPECT_FALSE(fx.office->Check()) << "nothing changes before the last step";
+
+    clickStep(4);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(wizard.isNull());
+    EXPECT_TRUE(fx.office->Check());
+    EXPECT_FALSE(fx.living->Check());
+}
+
+// "Справка" opens the help at the wizard's topic; "Сохранить" writes the solar base only
+// after an edit.
+TEST_F(SnipWizardPages, HelpOpensTheWizardsTopic)
+{
+    QStringList topics;
+    zorvan::SetHelpHandler([&](const QString& aTopic) { topics << aTopic; });
+    openWizard();
+    QToolBar* bar = wizard->findChild<QToolBar*>();
+    ASSERT_TRUE(bar);
+    QAction* help = nullptr;
+    for (QAction* action : bar->actions())
+        if (action->text() == QStringLiteral("Справка"))
+            help = action;
+    ASSERT_TRUE(help);
+    EXPECT_EQ(help->toolTip(), QStringLiteral("Вызов справки"));
+    QTest::mouseClick(bar->widgetForAction(help), Qt::LeftButton);
+    EXPECT_EQ(topics, QStringList {QStringLiteral("passport_snip_wizard")});
+    QStringList texts;
+    for (QAction* action : bar->actions())
+        texts << action->text();
+    EXPECT_EQ(texts,
+        QStringList({QStringLiteral("Задать вручную na"), QStringLiteral("Калькулятор"), QStringLiteral("Справка"),
+            QStringLiteral("Сохранить"), QStringLiteral("Сохранить как"), QStringLiteral("Выход")}));
+    zorvan::SetHelpHandler({});
 }
 
 } // namespace

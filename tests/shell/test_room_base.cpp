@@ -120,6 +120,52 @@ protected:
 
 // ---- the shipped tables ----
 
+// The sections filled from the public tables: how many rooms, and one room each with its
+// design temperature and the source in its note.
+TEST(ShippedRoomBase, PublicSectionsCarryTheirSourcesRooms)
+{
+    struct Expected {
+        const char* file;
+        int rows;
+        int row;
+        const char* name;
+        int temperature;
+        const char* source;
+    };
+    const Expected cases[] = {
+        {"Torgovlay.xml", 2, 0, "Торговые залы магазинов: продовольственных", 12, "прил. 3"},
+        {"Cinema.xml", 1, 0, "Зрительные залы в клубах и театрах", 20, "прил. 3"},
+        {"Sport.xml", 1, 0, "Спортивные залы, крытые катки", 18, "прил. 3"},
+        {"Poliklinika.xml", 5, 2,
+            "Послеродовые палаты с совместным пребыванием ребенка, палаты для недоношенных, грудных, травмированных, "
+            "новорожденных (второй этап выхаживания)",
+            24, "СанПиН 1.2.3685-21, табл. 5.30"},
+        {"Childs1.xml", 9, 2, "Спальные", 19, "Допустимая температура 19-21 °C (принята нижняя граница)"},
+        {"Childs2.xml", 3, 1, "Школа: в спортзале и комнатах для проведения секционных занятий, мастерских", 17,
+            "СанПиН 2.4.2.2821-10"},
+        {"Razn.xml", 11, 5, "Категория 3б: массовое пребывание, преимущественно сидя, в уличной одежде", 12,
+            "ГОСТ 30494"},
+        {"Jile.xml", 13, 0, nullptr, 0, "ГОСТ Р 51617-2000, табл. 3"},
+    };
+    const QString base = ShippedBase();
+    for (const Expected& c : cases) {
+        TDataPacket table;
+        ASSERT_NO_THROW(table.LoadFromFile(base + "/" + c.file)) << c.file;
+        ASSERT_EQ(table.RowCount(), c.rows) << c.file;
+        if (c.name) {
+            EXPECT_EQ(table.Value(c.row, "Name").toString(), Str(c.name)) << c.file;
+            EXPECT_EQ(table.Value(c.row, "Temperature").toInt(), c.temperature) << c.file;
+        }
+        EXPECT_TRUE(table.Value(c.row, "Prim").toString().contains(Str(c.source))) << c.file;
+    }
+    // The sections no public table covers stay empty rather than hold invented rooms.
+    for (const char* file : {"Obshepit.xml", "Apteka.xml", "PromPom.xml"}) {
+        TDataPacket table;
+        ASSERT_NO_THROW(table.LoadFromFile(base + "/" + file)) << file;
+        EXPECT_EQ(table.RowCount(), 0) << file;
+    }
+}
+
 TEST(ShippedRoomBase, EverySectionAndWindowBaseFileParses)
 {
     const QString base = ShippedBase();

@@ -7,6 +7,7 @@
 #include <QHeaderView>
 #include <QListView>
 #include <QMenu>
+#include <QMenuBar>
 #include <QSplitter>
 #include <QStringListModel>
 #include <QTabWidget>
@@ -18,6 +19,7 @@
 #include "passport_snip/passport_reports.h"
 #include "passport_snip/ui/pasp_grid_model.h"
 #include "passport_snip/ui/wizard_window.h"
+#include "platform/help.h"
 #include "platform/ui/html_delegate.h"
 #include "platform/ui/report_preview.h"
 #include "platform/user_interaction.h"
@@ -53,10 +55,19 @@ TEnergoPasForm::TEnergoPasForm(
         ->setToolTip(QStringLiteral("Вывести отчет приложения Д (СНиП)"));
     main->addAction(QStringLiteral("Пояснительная записка"), [this] { printReport(QStringLiteral("Приложение П")); })
         ->setToolTip(QStringLiteral("Вывод отчета пояснительной записки"));
+    m_save = main->addAction(QStringLiteral("Сохранить"), this, &TEnergoPasForm::saveEn);
+    main->addAction(QStringLiteral("Сохранить как"), this, &TEnergoPasForm::saveAsEn);
+    main->addAction(QStringLiteral("Новый"), this, &TEnergoPasForm::newPassport)
+        ->setToolTip(QStringLiteral("Новый документ"));
+    main->addAction(QStringLiteral("Открыть"), this, &TEnergoPasForm::openOld)
+        ->setToolTip(QStringLiteral("Окрыть ранее посчитанный объект"));
     main->addAction(QStringLiteral("Приложение № 24"), [this] { printReport(QStringLiteral("Приложение 24")); })
         ->setToolTip(QStringLiteral("Вывод отчета по приложению 24"));
     // Appendices of the order's forms: the user's own templates; the program ships 24.
+    // The passport form "Приложение Д-СП" is filled like appendix D.
     auto* appendices = new QMenu(QStringLiteral("Приложения"), this);
+    appendices->addAction(
+        QStringLiteral("Приложение Д-СП"), [this] { printReport(QStringLiteral("Приложение Д-СП")); });
     appendices->addAction(QStringLiteral("Титульный лист"), [this] { printReport(QStringLiteral("Титульный лист")); });
     for (int n = 2; n <= 24; ++n) {
         const QString name = QStringLiteral("Приложение %1").arg(n);
@@ -67,19 +78,31 @@ TEnergoPasForm::TEnergoPasForm(
     main->addAction(menuAction);
     if (auto* button = qobject_cast<QToolButton*>(main->widgetForAction(menuAction)))
         button->setPopupMode(QToolButton::InstantPopup);
-    m_save = main->addAction(QStringLiteral("Сохранить"), this, &TEnergoPasForm::saveEn);
-    m_save->setToolTip(QStringLiteral("Сохранить произведенные изменения "));
-    main->addAction(QStringLiteral("Сохранить как"), this, &TEnergoPasForm::saveAsEn)
-        ->setToolTip(QStringLiteral("Сохранить произведенные изменения в новый файл"));
-    main->addAction(QStringLiteral("Новый"), this, &TEnergoPasForm::newPassport)
-        ->setToolTip(QStringLiteral("Создать новый документ"));
-    main->addAction(QStringLiteral("Открыть"), this, &TEnergoPasForm::openOld)
-        ->setToolTip(QStringLiteral("Открыть сохраненный файл"));
+    main->addSeparator();
+    // The tools page of the ribbon on the same toolbar.
     main->addAction(QStringLiteral("Свернуть все"), [this] { SetGroupsCollapsed(true); })
         ->setToolTip(QStringLiteral("Свернуть все таблицы"));
     main->addAction(QStringLiteral("Развернуть все"), [this] { SetGroupsCollapsed(false); })
         ->setToolTip(QStringLiteral("Развернуть все таблицы"));
+    m_help = main->addAction(QStringLiteral("Справка"), this, &TEnergoPasForm::showHelp);
+    m_help->setToolTip(QStringLiteral("Вызов справки"));
+    m_help->setShortcut(QKeySequence::HelpContents);
+    m_help->setShortcutContext(Qt::WindowShortcut);
     main->addAction(QStringLiteral("Выход"), this, &QWidget::close);
+
+    // The application menu.
+    QMenu* project = menuBar()->addMenu(QStringLiteral("Проект"));
+    project->setToolTipsVisible(true);
+    project->addAction(QStringLiteral("Новый"), this, &TEnergoPasForm::newPassport)
+        ->setToolTip(QStringLiteral("Создать новый документ"));
+    project->addAction(QStringLiteral("Открыть"), this, &TEnergoPasForm::openOld)
+        ->setToolTip(QStringLiteral("Открыть сохраненный файл"));
+    project->addAction(QStringLiteral("Сохранить"), this, &TEnergoPasForm::saveEn)
+        ->setToolTip(QStringLiteral("Сохранить произведенные изменения "));
+    project->addAction(QStringLiteral("Сохранить как"), this, &TEnergoPasForm::saveAsEn)
+        ->setToolTip(QStringLiteral("Сохранить произведенные изменения в новый файл"));
+    project->addSeparator();
+    project->addAction(QStringLiteral("Выход"), this, &QWidget::close);
 
     buildGrids();
     RefreshAll();
@@ -241,6 +264,8 @@ void TEnergoPasForm::printReport(const QString& aReportName)
     std::unique_ptr<zorvan::ReportDocument> document;
     const bool ready = zorvan::RunShowingFailure([&] {
         m_logic.Pasp().LoadFromTable();
+        if (aReportName == QStringLiteral("Приложение 24"))
+            m_logic.AskFirstFloor();
         zorvan::ReportSource source = aReportName == QStringLiteral("Приложение П")
             ? SnipNoteSource(m_logic.Pasp())
             : (aReportName == QStringLiteral("Приложение 24") ? SnipAppendix24Source(m_logic.Pasp())
@@ -254,6 +279,12 @@ void TEnergoPasForm::printReport(const QString& aReportName)
     if (!ready || !document)
         return;
     zorvan::OpenReportPreview(std::move(document), this);
+}
+
+void TEnergoPasForm::showHelp()
+{
+    const zorvan::DialogOwnerScope owner(this);
+    zorvan::RunShowingFailure([] { zorvan::ShowHelp(QStringLiteral("passport_snip")); });
 }
 
 void TEnergoPasForm::copyProtocol()

@@ -33,6 +33,7 @@ public:
     QTableView* GridView(TEnergoPasFormLogic::TGrid aGrid) const { return m_views[aGrid]; }
     QListView* Protocol() const { return m_protocol; }
     QAction* SaveAction() const { return m_save; }
+    QAction* HelpAction() const { return m_help; }
 
     // Every grid and the protocol from the passport again.
     void RefreshAll();
@@ -45,6 +46,7 @@ private:
     void newPassport();
     void openOld();
     void copyProtocol();
+    void showHelp();
     void printReport(const QString& aReportName);
 
     TEnergoPasFormLogic m_logic;
@@ -56,6 +58,7 @@ private:
     QListView* m_protocol = nullptr;
     QStringListModel* m_protocolModel = nullptr;
     QAction* m_save = nullptr;
+    QAction* m_help = nullptr;
     QPointer<TEnergoVibForm> m_wizard;
 };
 

@@ -8,17 +8,21 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QInputDialog>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QProcess>
+#include <QPushButton>
 #include <QStackedWidget>
 #include <QStyle>
 #include <QTableView>
 #include <QToolBar>
+#include <QTreeWidget>
 #include <QVBoxLayout>
 
 #include "passport_snip/ui/pasp_grid_model.h"
+#include "platform/help.h"
 #include "platform/text_format.h"
 #include "platform/user_interaction.h"
 
@@ -132,6 +136,17 @@ TEnergoVibForm::TEnergoVibForm(
     QAction* na = toolbar->addAction(QStringLiteral("Задать вручную na"), this, &TEnergoVibForm::askNa);
     na->setToolTip(QStringLiteral("Средняя кратность воздухообмена здания за отопительный период"));
     toolbar->addAction(QStringLiteral("Калькулятор"), this, &TEnergoVibForm::startCalculator);
+    QAction* help = toolbar->addAction(QStringLiteral("Справка"), [this] {
+        const zorvan::DialogOwnerScope owner(this);
+        zorvan::RunShowingFailure([] { zorvan::ShowHelp(QStringLiteral("passport_snip_wizard")); });
+    });
+    help->setToolTip(QStringLiteral("Вызов справки"));
+    help->setShortcut(QKeySequence::HelpContents);
+    QAction* save = toolbar->addAction(QStringLiteral("Сохранить"), [this] {
+        const zorvan::DialogOwnerScope owner(this);
+        zorvan::RunShowingFailure([this] { m_logic.SavePasp(); });
+    });
+    save->setToolTip(QStringLiteral("Сохранить изменения в базе"));
     QAction* saveAs = toolbar->addAction(QStringLiteral("Сохранить как"), [this] {
         const zorvan::DialogOwnerScope owner(this);
         zorvan::RunShowingFailure([this] { m_logic.SaveAsMast(); });
@@ -141,20 +156,56 @@ TEnergoVibForm::TEnergoVibForm(
     exit->setToolTip(QStringLiteral("Выйти из Мастера"));
 
     m_steps = new QListWidget(this);
-    const char* const steps[][2]
-        = {{"Шаг 1", "Год выпуска проекта"}, {"Шаг 2", "Расчётные данные"}, {"Шаг 3", "Расширенные данные для расчёта"},
-            {"Шаг 4", "Климатические данные"}, {"Шаг 5", "Готово, приступить к расчёту"}};
-    for (const auto& step : steps)
-        m_steps->addItem(QString::fromUtf8(step[0]) + QStringLiteral("\n") + QString::fromUtf8(step[1]));
-    m_steps->setFixedWidth(220);
+    for (int step = 0; step < TEnergoVibFormLogic::kSteps; ++step)
+        m_steps->addItem(QString());
+    m_steps->setFixedWidth(240);
+    // A key on the list acts as a click on its current step (eventFilter).
+    m_steps->installEventFilter(this);
     connect(
         m_steps, &QListWidget::itemClicked, this, [this](QListWidgetItem* aItem) { StepClick(m_steps->row(aItem)); });
+    refreshSteps(0);
 
     m_pages = new QStackedWidget(this);
     auto* page1 = new QWidget(m_pages);
-    auto* layout1 = new QVBoxLayout(page1);
+    auto* columns1 = new QHBoxLayout(page1);
+    auto* treeColumn = new QVBoxLayout;
+    auto* treeLabel = new QLabel(QStringLiteral("Исключить помещения из расчёта"), page1);
+    treeColumn->addWidget(treeLabel);
+    m_tree = new QTreeWidget(page1);
+    m_tree->setHeaderHidden(true);
+    m_tree->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    m_tree->setToolTip(QStringLiteral("Отметить исключаемые из расчета объекты"));
+    treeLabel->setBuddy(m_tree);
+    connect(m_tree, &QTreeWidget::itemChanged, this, &TEnergoVibForm::treeItemChanged);
+    treeColumn->addWidget(m_tree, 1);
+    auto* treeButtons = new QHBoxLayout;
+    auto addTreeAction = [&](const QString& aText, const QString& aHint, std::function<void()> aRun) {
+        auto* action = new QAction(aText, this);
+        action->setToolTip(aHint);
+        connect(action, &QAction::triggered, this, std::move(aRun));
+        auto* button = new QPushButton(aText, page1);
+        button->setToolTip(aHint);
+        connect(button, &QPushButton::clicked, action, &QAction::trigger);
+        treeButtons->addWidget(button);
+    };
+    addTreeAction(
+        QStringLiteral("Свернуть"), QStringLiteral("Свернуть все узлы в дереве"), [this] { m_tree->collapseAll(); });
+    addTreeAction(
+        QStringLiteral("Развернуть"), QStringLiteral("Развернуть все узлы в дереве"), [this] { m_tree->expandAll(); });
+    addTreeAction(QStringLiteral("Отметить"), QStringLiteral("Отметить все помещения"), [this] {
+        m_logic.SelectAll(true);
+        loadTree();
+    });
+    addTreeAction(QStringLiteral("Снять метки"), QStringLiteral("Снять метки со всех помещений"), [this] {
+        m_logic.SelectAll(false);
+        loadTree();
+    });
+    treeColumn->addLayout(treeButtons);
+    columns1->addLayout(treeColumn, 1);
+    auto* layout1 = new QVBoxLayout;
+    columns1->addLayout(layout1, 1);
     layout1->addWidget(
-        new QLabel(QStringLiteral("Год выпуска проекта влияет на выбор нормируемых показателей"), page1));
+        new QLabel(QStringLiteral("Год выпуска проекта влияет на выбор нормируемых показателей    "), page1));
     m_calendar = new QCalendarWidget(page1);
     layout1->addWidget(m_calendar);
     auto* climate = new QGroupBox(QStringLiteral("Климатические данные района строительства"), page1);
@@ -290,8 +341,87 @@ void TEnergoVibForm::Start()
     setWindowTitle(m_logic.Caption());
     m_calendar->setSelectedDate(m_logic.Calendar());
     refresh();
+    loadTree();
     m_pages->setCurrentIndex(0);
+    m_page = 0;
+    refreshSteps(0);
     show();
+    m_steps->setFocus();
+}
+
+void TEnergoVibForm::refreshSteps(int aCurrent)
+{
+    using Mode = TEnergoVibFormLogic::TStepMode;
+    for (int step = 0; step < m_steps->count(); ++step) {
+        const Mode mode = step == aCurrent ? Mode::Active : (step < aCurrent ? Mode::Done : Mode::Inactive);
+        QListWidgetItem* item = m_steps->item(step);
+        item->setText(TEnergoVibFormLogic::StepCaption(step) + QLatin1Char('\n')
+            + TEnergoVibFormLogic::StepDescription(step, mode));
+        item->setToolTip(TEnergoVibFormLogic::StepHint(step));
+    }
+    m_steps->setCurrentRow(aCurrent);
+}
+
+void TEnergoVibForm::loadTree()
+{
+    m_loadingTree = true;
+    m_tree->clear();
+    const auto& floors = m_logic.ExcludeTree();
+    for (int f = 0; f < static_cast<int>(floors.size()); ++f) {
+        const auto& floor = floors[static_cast<std::size_t>(f)];
+        auto* floorItem = new QTreeWidgetItem(m_tree, {floor.caption});
+        floorItem->setData(0, Qt::UserRole, f);
+        floorItem->setData(0, Qt::UserRole + 1, -1);
+        floorItem->setFlags(floorItem->flags() | Qt::ItemIsUserCheckable | Qt::ItemIsAutoTristate);
+        int ticked = 0;
+        for (int r = 0; r < static_cast<int>(floor.rooms.size()); ++r) {
+            const auto& room = floor.rooms[static_cast<std::size_t>(r)];
+            auto* roomItem = new QTreeWidgetItem(floorItem, {room.caption});
+            roomItem->setData(0, Qt::UserRole, f);
+            roomItem->setData(0, Qt::UserRole + 1, r);
+            roomItem->setFlags(roomItem->flags() | Qt::ItemIsUserCheckable);
+            roomItem->setCheckState(0, room.excluded ? Qt::Checked : Qt::Unchecked);
+            ticked += room.excluded ? 1 : 0;
+        }
+        if (floor.rooms.empty() || ticked == 0)
+            floorItem->setCheckState(0, Qt::Unchecked);
+        else
+            floorItem->setCheckState(
+                0, ticked == static_cast<int>(floor.rooms.size()) ? Qt::Checked : Qt::PartiallyChecked);
+    }
+    m_tree->expandAll();
+    m_loadingTree = false;
+}
+
+void TEnergoVibForm::treeItemChanged(QTreeWidgetItem* aItem)
+{
+    if (m_loadingTree || !aItem)
+        return;
+    const Qt::CheckState state = aItem->checkState(0);
+    if (state == Qt::PartiallyChecked)
+        return;
+    m_logic.SetExcluded(
+        aItem->data(0, Qt::UserRole).toInt(), aItem->data(0, Qt::UserRole + 1).toInt(), state == Qt::Checked);
+}
+
+bool TEnergoVibForm::eventFilter(QObject* aWatched, QEvent* aEvent)
+{
+    // The steps by keyboard: moving in the list shows the step reached, and Enter or the
+    // space bar runs the current step; the calculation (the last step) only on those, so
+    // walking the list never starts it by accident.
+    if (aWatched == m_steps && aEvent->type() == QEvent::KeyRelease) {
+        const auto* key = static_cast<QKeyEvent*>(aEvent);
+        const int row = m_steps->currentRow();
+        const bool run = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter || key->key() == Qt::Key_Space;
+        const bool moved = key->key() == Qt::Key_Up || key->key() == Qt::Key_Down || key->key() == Qt::Key_Home
+            || key->key() == Qt::Key_End || key->key() == Qt::Key_PageUp || key->key() == Qt::Key_PageDown;
+        if (row >= 0 && !key->isAutoRepeat()
+            && (run || (moved && row < TEnergoVibFormLogic::kPages && row != m_page))) {
+            StepClick(row);
+            return true;
+        }
+    }
+    return QDialog::eventFilter(aWatched, aEvent);
 }
 
 void TEnergoVibForm::refresh()
@@ -315,7 +445,9 @@ void TEnergoVibForm::StepClick(int aStep)
 {
     // An open editor hands its text over before the step reads the grids.
     const zorvan::DialogOwnerScope owner(this);
-    if (QWidget* focus = focusWidget())
+    QWidget* focus = focusWidget();
+    const bool fromSteps = focus == m_steps;
+    if (focus && !fromSteps)
         focus->clearFocus();
     int page = 0;
     const bool ran = zorvan::RunShowingFailure([&] { page = m_logic.StepClick(aStep); });
@@ -328,7 +460,10 @@ void TEnergoVibForm::StepClick(int aStep)
     }
     refresh();
     m_pages->setCurrentIndex(page);
-    m_steps->setCurrentRow(page);
+    m_page = page;
+    refreshSteps(page);
+    if (fromSteps)
+        m_steps->setFocus();
 }
 
 void TEnergoVibForm::closeEvent(QCloseEvent* aEvent)

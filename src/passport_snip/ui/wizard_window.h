@@ -15,6 +15,8 @@ class QLabel;
 class QLineEdit;
 class QListWidget;
 class QStackedWidget;
+class QTreeWidget;
+class QTreeWidgetItem;
 class QTableView;
 class TPaspGridModel;
 class TSolarModel;
@@ -39,6 +41,8 @@ public:
     QTableView* SolarGrid() const { return m_solarGrid; }
     QTableView* KindGrid() const { return m_kindGrid; }
     QCalendarWidget* Calendar() const { return m_calendar; }
+    // The first page's tree of rooms left out of the calculation.
+    QTreeWidget* ExcludeTree() const { return m_tree; }
     // The site's design values on the first page (TEnergoVibFormLogic::TClimateField).
     QLineEdit* ClimateEdit(int aField) const;
     // The solar page's "Вставить запись" and "Удалить запись".
@@ -51,9 +55,13 @@ signals:
 
 protected:
     void closeEvent(QCloseEvent* aEvent) override;
+    bool eventFilter(QObject* aWatched, QEvent* aEvent) override;
 
 private:
     void refresh();
+    void refreshSteps(int aCurrent);
+    void loadTree();
+    void treeItemChanged(QTreeWidgetItem* aItem);
     void startCalculator();
     void askNa();
 
@@ -61,6 +69,9 @@ private:
     QListWidget* m_steps = nullptr;
     QStackedWidget* m_pages = nullptr;
     QCalendarWidget* m_calendar = nullptr;
+    QTreeWidget* m_tree = nullptr;
+    bool m_loadingTree = false;
+    int m_page = 0;
     QTableView* m_grid1 = nullptr;
     QTableView* m_grid2 = nullptr;
     QTableView* m_solarGrid = nullptr;
