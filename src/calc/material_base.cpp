@@ -135,6 +135,7 @@ QStringList TMatrVibLogic::Headers()
 bool TMatrVibLogic::Load()
 {
     m_groups.Clear();
+    m_ticked.clear();
     m_fileName.clear();
     TDataPacket table;
     try {
@@ -192,6 +193,28 @@ QStringList TMatrVibLogic::Texts(const TMaterial& aMaterial)
         number(aMaterial.FVozduPronic), number(aMaterial.FTeplousvoenieA), number(aMaterial.FTeplousvoenieB)};
 }
 
+void TMatrVibLogic::SetTicked(const TMaterial* aMaterial, bool aTicked)
+{
+    if (!aMaterial)
+        return;
+    if (aTicked)
+        m_ticked.insert(aMaterial);
+    else
+        m_ticked.erase(aMaterial);
+}
+
+std::vector<const TMaterial*> TMatrVibLogic::Ticked() const
+{
+    std::vector<const TMaterial*> ticked;
+    for (const TShownGroup& group : Filter(QString())) {
+        for (const TMaterial* material : group.materials) {
+            if (IsTicked(material))
+                ticked.push_back(material);
+        }
+    }
+    return ticked;
+}
+
 TSelectMaterial TMatrVibLogic::Take(const TMaterial& aMaterial, TMaterialCondition aCondition)
 {
     const QStringList texts = Texts(aMaterial);
@@ -231,6 +254,34 @@ QStringList TTeplHarMatLogic::Columns()
     columns.removeAll(QStringLiteral("CDSRuIDPostav"));
     columns.removeAll(QStringLiteral("Vozduhopronicaemost AB"));
     return columns;
+}
+
+QList<QStringList> TTeplHarMatLogic::HeaderBands()
+{
+    const QString dry = QStringLiteral("<B>Характеристики материалов в сухом состоянии</B>");
+    const QString design = QStringLiteral("<B>Расчетные коэффициенты (при условиях эксплуатации по СНиП 23-02)</B>");
+    const QString moisture = QStringLiteral("массового отношения влаги в материале, %");
+    const QString conductivity = QStringLiteral("теплопроводности, Вт/(м х°С)");
+    const QString absorption = QStringLiteral("теплоусвоения (при периоде 24 ч), Вт/(м<SUP>2</SUP> х°С)");
+    const QString temperatures = QStringLiteral("<B>Коэффициенты теплопроводности при температурах, Вт/(м х°С)</B>");
+    const QString a = QStringLiteral("А");
+    const QString b = QStringLiteral("Б");
+    return {
+        {QStringLiteral("<B><FONT color=\"#FF0000\">Классифицировать  как...</FONT></B>")},
+        {QStringLiteral("<B>Материал</B>")},
+        {dry, QStringLiteral("плотность, кг/м<SUP>3</SUP>")},
+        {dry, QStringLiteral("удельная теплоемкость, кДж/(кг х°С)")},
+        {dry, QStringLiteral("коэффициент теплопроводности, Вт/(м х°С)")},
+        {design, moisture, a},
+        {design, moisture, b},
+        {design, conductivity, a},
+        {design, conductivity, b},
+        {design, absorption, a},
+        {design, absorption, b},
+        {design, QStringLiteral("паропроницаемости, мг/(м х ч х Па)")},
+        {temperatures, QStringLiteral("10 °С")},
+        {temperatures, QStringLiteral("25 °С")},
+    };
 }
 
 void TTeplHarMatLogic::Load()

@@ -10,6 +10,7 @@
 
 #include <memory>
 #include <optional>
+#include <set>
 #include <vector>
 
 #include "model/reference_table.h"
@@ -112,6 +113,14 @@ public:
     // The texts of a material's columns ("0.###" numbers).
     static QStringList Texts(const TMaterial& aMaterial);
 
+    // The ticks of the list belong to the materials, not to the rows shown: a filter
+    // hides a ticked material without dropping its tick, so materials found by two
+    // searches are taken together. Reading the base again drops them.
+    void SetTicked(const TMaterial* aMaterial, bool aTicked);
+    bool IsTicked(const TMaterial* aMaterial) const { return m_ticked.count(aMaterial) > 0; }
+    // The ticked materials in the order of the unfiltered list.
+    std::vector<const TMaterial*> Ticked() const;
+
     // What the chosen materials give for a condition: the values of the shown texts, 0
     // for a text that is no number.
     static TSelectMaterial Take(const TMaterial& aMaterial, TMaterialCondition aCondition);
@@ -122,6 +131,7 @@ public:
 private:
     TGroupList m_groups;
     QString m_fileName;
+    std::set<const TMaterial*> m_ticked;
 };
 
 // The database editor without widgets: the table, the changes, "Готово" and the
@@ -133,6 +143,11 @@ public:
     // The columns the editor shows, in order (every field but the supplier and the
     // air-permeation figure).
     static QStringList Columns();
+    // The editor's header, one entry per column of Columns(): its captions from the
+    // top band down (small HTML fragments). Neighbouring columns with the same caption
+    // at a level under the same band share one cell; a column with fewer captions than
+    // the deepest has its last one reach down to the bottom.
+    static QList<QStringList> HeaderBands();
     // Reads the base; without a file the table is empty with the file's fields. A file
     // that cannot be read is raised as the reference-table layer raises it.
     void Load();

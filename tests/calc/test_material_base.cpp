@@ -7,6 +7,7 @@
 #include "calc/material_base.h"
 #include "model/paths.h"
 #include "platform/data_packet.h"
+#include "platform/data_packet_model.h"
 #include "support/temp_env.h"
 
 using namespace zorvan;
@@ -71,6 +72,55 @@ TEST_F(MaterialBase, GroupsInOrderOfFirstAppearanceAndFilterInAnyCase)
     ASSERT_EQ(bricks[0].materials.size(), 2u);
     EXPECT_EQ(bricks[0].materials[1]->FMaterialName, QStringLiteral("Кладка из КИРПИЧА силикатного"));
     EXPECT_TRUE(logic.Filter(QStringLiteral("дерево")).empty());
+}
+
+TEST_F(MaterialBase, TicksOutliveTheFilterAndComeInListOrder)
+{
+    installBase();
+    TMatrVibLogic logic;
+    ASSERT_TRUE(logic.Load());
+    const TMaterial* foam = logic.Filter(QStringLiteral("пено"))[0].materials[0];
+    const TMaterial* concrete = logic.Filter(QStringLiteral("железо"))[0].materials[0];
+    const TMaterial* brick = logic.Filter(QStringLiteral("глин"))[0].materials[0];
+    logic.SetTicked(foam, true);
+    logic.SetTicked(brick, true);
+    logic.SetTicked(concrete, true);
+    logic.SetTicked(foam, false);
+    logic.SetTicked(foam, true);
+    logic.SetTicked(brick, false);
+    // In the order the unfiltered list shows them (groups by name), whatever the order
+    // of ticking and whatever the filter shows now.
+    EXPECT_TRUE(logic.Filter(QStringLiteral("кирп")).size() == 1);
+    const std::vector<const TMaterial*> ticked = logic.Ticked();
+    ASSERT_EQ(ticked.size(), 2u);
+    EXPECT_EQ(ticked[0], concrete); // "Бетоны"
+    EXPECT_EQ(ticked[1], foam); // "Теплоизоляция"
+    EXPECT_FALSE(logic.IsTicked(brick));
+    // The base read again has new materials: no tick points at the old ones.
+    ASSERT_TRUE(logic.Load());
+    EXPECT_TRUE(logic.Ticked().empty());
+}
+
+TEST_F(MaterialBase, EditorHeaderBandsCarryTheGroupTitles)
+{
+    const QList<QStringList> bands = TTeplHarMatLogic::HeaderBands();
+    ASSERT_EQ(bands.size(), TTeplHarMatLogic::Columns().size());
+    const auto plain = [&](int aColumn) {
+        QStringList texts;
+        for (const QString& caption : bands[aColumn])
+            texts << TDataPacketModel::HeaderText(caption);
+        return texts.join(QStringLiteral(" / "));
+    };
+    const int column = static_cast<int>(TTeplHarMatLogic::Columns().indexOf(QStringLiteral("Teploprovodnost B")));
+    EXPECT_EQ(plain(column),
+        QStringLiteral("Расчетные коэффициенты (при условиях эксплуатации по СНиП 23-02) / "
+                       "теплопроводности, Вт/(м х°С) / Б"));
+    EXPECT_EQ(plain(static_cast<int>(TTeplHarMatLogic::Columns().indexOf(QStringLiteral("UdTeploemkost")))),
+        QStringLiteral("Характеристики материалов в сухом состоянии / удельная теплоемкость, кДж/(кг х°С)"));
+    EXPECT_EQ(plain(static_cast<int>(TTeplHarMatLogic::Columns().indexOf(QStringLiteral("KTepriTemp 10")))),
+        QStringLiteral("Коэффициенты теплопроводности при температурах, Вт/(м х°С) / 10 °С"));
+    EXPECT_EQ(plain(0), QStringLiteral("Классифицировать  как..."));
+    EXPECT_EQ(bands[0][0], QStringLiteral("<B><FONT color=\"#FF0000\">Классифицировать  как...</FONT></B>"));
 }
 
 TEST_F(MaterialBase, TakesTheValuesOfConditionAOrB)

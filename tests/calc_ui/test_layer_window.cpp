@@ -1,20 +1,27 @@
 // The enclosure-layer window and the floor window, driven as a user does.
+#include <QAbstractButton>
 #include <QAbstractSpinBox>
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSpinBox>
+#include <QSplitter>
+#include <QTabWidget>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QToolBar>
+#include <QToolBox>
 #include <gtest/gtest.h>
 
 #include "calc/ui/floor_window.h"
@@ -73,6 +80,96 @@ void TypeIntoCell(QTableView* aGrid, int aRow, int aColumn, const QString& aText
 QString Cell(QTableView* aGrid, int aRow, int aColumn)
 {
     return aGrid->model()->index(aRow, aColumn).data().toString();
+}
+
+// What of a window a user cannot read at its size without dragging or scrolling: a
+// shown widget cut by what holds it, a caption or a value narrower than its text, a
+// grid header narrower than its caption, a grid cell narrower than its value, a grid
+// wider than its view, a tool bar command pushed into the overflow menu.
+QStringList CutTexts(QWidget* aWindow)
+{
+    QStringList cut;
+    const auto name = [](const QWidget* aWidget, const QString& aText) {
+        return QString::fromLatin1(aWidget->metaObject()->className()) + QStringLiteral(" «") + aText
+            + QStringLiteral("»");
+    };
+    for (QWidget* widget : aWindow->findChildren<QWidget*>()) {
+        if (!widget->isVisible())
+            continue;
+        // Cells of an item view scroll by design; their editors are not checked here.
+        if (qobject_cast<QAbstractItemView*>(widget->parentWidget() ? widget->parentWidget()->parentWidget() : nullptr))
+            continue;
+        // Cut by a holder: the part of it that is seen, clipped by every widget above it.
+        // A page that scrolls up and down may hide its lower part, never a side.
+        QRect seen = widget->rect();
+        bool scrollsUpDown = false;
+        for (QWidget* holder = widget->parentWidget(); holder && holder != aWindow->parentWidget();
+             holder = holder->parentWidget()) {
+            auto* area = qobject_cast<QAbstractScrollArea*>(holder->parentWidget());
+            if (area && holder == area->viewport() && area->verticalScrollBar()->isVisible())
+                scrollsUpDown = true;
+            const QRect room(widget->mapFrom(holder, QPoint(0, 0)), holder->size());
+            seen &= scrollsUpDown ? QRect(room.left(), seen.top(), room.width(), seen.height()) : room;
+        }
+        QString text;
+        if (auto* label = qobject_cast<QLabel*>(widget))
+            text = label->text();
+        else if (auto* button = qobject_cast<QAbstractButton*>(widget))
+            text = button->text();
+        else if (auto* box = qobject_cast<QGroupBox*>(widget))
+            text = box->title();
+        if (widget->rect().isEmpty()) {
+            // A caption with no room at all.
+            if (!text.isEmpty())
+                cut << name(widget, text) + QStringLiteral(" has no room");
+            continue;
+        }
+        if (seen != widget->rect() && !qobject_cast<QScrollBar*>(widget))
+            cut << name(widget, text)
+                    + QStringLiteral(" is cut by what holds it: %1 of %2×%3 seen")
+                          .arg(QStringLiteral("%1×%2").arg(seen.width()).arg(seen.height()))
+                          .arg(widget->width())
+                          .arg(widget->height());
+        if (auto* label = qobject_cast<QLabel*>(widget); label && !label->text().isEmpty()) {
+            if (label->wordWrap() ? label->height() < label->heightForWidth(label->width())
+                                  : label->width() < label->sizeHint().width())
+                cut << name(widget, text);
+        } else if (auto* button = qobject_cast<QAbstractButton*>(widget); button && !button->text().isEmpty()) {
+            if (button->width() < button->sizeHint().width())
+                cut << name(widget, text);
+        } else if (auto* box = qobject_cast<QGroupBox*>(widget)) {
+            if (box->width() < box->minimumSizeHint().width())
+                cut << name(widget, text);
+        } else if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
+            if (edit->width() < edit->fontMetrics().horizontalAdvance(edit->text()) + 10)
+                cut << name(widget, edit->text());
+        } else if (auto* combo = qobject_cast<QComboBox*>(widget); combo && !combo->isEditable()) {
+            if (combo->width() < combo->fontMetrics().horizontalAdvance(combo->currentText()) + 30)
+                cut << name(widget, combo->currentText());
+        } else if (auto* bar = qobject_cast<QToolBar*>(widget)) {
+            for (QAction* action : bar->actions()) {
+                QWidget* shown = bar->widgetForAction(action);
+                if (!action->text().isEmpty() && (!shown || !shown->isVisible()))
+                    cut << name(widget, action->text()) + QStringLiteral(" is in the overflow");
+            }
+        } else if (auto* grid = qobject_cast<QTableView*>(widget)) {
+            QHeaderView* header = grid->horizontalHeader();
+            int total = 0;
+            for (int c = 0; c < header->count(); ++c) {
+                if (header->isSectionHidden(c))
+                    continue;
+                total += header->sectionSize(c);
+                const QString caption = grid->model()->headerData(c, Qt::Horizontal).toString();
+                if (header->sectionSize(c) < header->sectionSizeHint(c))
+                    cut << name(widget, caption) + QStringLiteral(" header");
+                if (header->sectionSize(c) < static_cast<QAbstractItemView*>(grid)->sizeHintForColumn(c))
+                    cut << name(widget, caption) + QStringLiteral(" values");
+            }
+            if (total > grid->viewport()->width())
+                cut << name(widget, QString()) + QStringLiteral(" wider than its view");
+        }
+    }
+    return cut;
 }
 
 class LayerWindow : public ::testing::Test {
@@ -367,6 +464,48 @@ TEST_F(LayerWindow, FloorWindowComputesYFromItsGrid)
     EXPECT_EQ(grid->model()->rowCount(), 2);
     EXPECT_EQ(Cell(grid, 1, TfrmPolLogic::colThickness), "40");
     EXPECT_EQ(Cell(grid, 1, TfrmPolLogic::colLambda), "0,76");
+}
+
+TEST_F(LayerWindow, EverythingReadableAtTheDefaultAndMaximisedSizes)
+{
+    auto form = OpenWall();
+    auto* pages = form->findChild<QTabWidget*>(QStringLiteral("pgcData"));
+    auto* side = form->findChild<QToolBox*>(QStringLiteral("SidePanels"));
+    ASSERT_NE(pages, nullptr);
+    ASSERT_NE(side, nullptr);
+    // The default size fits a 1280×800 screen; then maximised on 1280×800 and on
+    // 1920×1080 (less a panel).
+    const QSize defaultSize = form->size();
+    EXPECT_LE(defaultSize.width(), 1280);
+    EXPECT_LE(defaultSize.height(), 740);
+    for (const QSize size : {defaultSize, QSize(1280, 740), QSize(1920, 1020)}) {
+        form->resize(size);
+        QApplication::processEvents();
+        for (int page : {0, 1}) {
+            for (int panel = 0; panel < side->count(); ++panel) {
+                pages->setCurrentIndex(page);
+                side->setCurrentIndex(panel);
+                QApplication::processEvents();
+                const QStringList cut = CutTexts(form.get());
+                EXPECT_TRUE(cut.isEmpty())
+                    << size.width() << "×" << size.height() << ", page " << page << ", panel " << panel << ":\n"
+                    << cut.join(QLatin1Char('\n')).toStdString();
+            }
+        }
+        // The protocol shows a good part of itself, scrolls, and takes more room when
+        // its splitter is moved.
+        QListWidget* protocol = form->Protocol();
+        EXPECT_GE(protocol->viewport()->height(), 8 * protocol->fontMetrics().lineSpacing()) << size.width();
+        auto* splitter = qobject_cast<QSplitter*>(protocol->parentWidget());
+        ASSERT_NE(splitter, nullptr);
+        const QList<int> sizes = splitter->sizes();
+        splitter->setSizes({1, 1, splitter->height()});
+        QApplication::processEvents();
+        EXPECT_GE(protocol->height(), splitter->height() / 2) << size.width();
+        EXPECT_NE(protocol->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+        EXPECT_NE(protocol->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+        splitter->setSizes(sizes);
+    }
 }
 
 } // namespace

@@ -17,6 +17,9 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QResizeEvent>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QSplitter>
 #include <QStandardItemModel>
@@ -92,6 +95,14 @@ void FillNumberChoice(QComboBox* aCombo, const TNumberChoice& aChoice, int aNote
     aCombo->setEditText(aChoice.text);
 }
 
+// A caption that wraps to the width of a narrow panel.
+QLabel* WrappedLabel(const QString& aText)
+{
+    auto* label = new QLabel(aText);
+    label->setWordWrap(true);
+    return label;
+}
+
 QLineEdit* NumberEdit(const char* aName)
 {
     auto* edit = new QLineEdit;
@@ -130,6 +141,38 @@ const TSpin kSpins[] = {
 } // namespace
 
 // ---- The layer grid ------------------------------------------------------------------
+
+namespace {
+
+// A long caption on two lines, broken at the blank nearest its middle, so the grid's
+// columns stay narrow enough for all of them to be seen at once.
+QString TwoLines(const QString& aCaption)
+{
+    constexpr int kLongCaption = 16;
+    if (aCaption.size() <= kLongCaption)
+        return aCaption;
+    const qsizetype middle = aCaption.size() / 2;
+    qsizetype best = -1;
+    for (qsizetype i = 0; i < aCaption.size(); ++i) {
+        if (aCaption[i] == QLatin1Char(' ') && (best < 0 || std::abs(i - middle) < std::abs(best - middle)))
+            best = i;
+    }
+    if (best < 0)
+        return aCaption;
+    return aCaption.left(best) + QLatin1Char('\n') + aCaption.mid(best + 1);
+}
+
+// A page that scrolls when its room is made smaller than it needs.
+QScrollArea* Scrolling(QWidget* aPage)
+{
+    auto* area = new QScrollArea;
+    area->setWidget(aPage);
+    area->setWidgetResizable(true);
+    area->setFrameShape(QFrame::NoFrame);
+    return area;
+}
+
+} // namespace
 
 class TSlGridModel : public QAbstractTableModel {
 public:
@@ -193,7 +236,7 @@ public:
     {
         if (aOrientation == Qt::Horizontal) {
             if (aRole == Qt::DisplayRole)
-                return TSlFormLogic::GridHeaders().value(aSection);
+                return TwoLines(TSlFormLogic::GridHeaders().value(aSection));
             if (aRole == Qt::TextAlignmentRole && aSection == TSlFormLogic::colTemperature)
                 return int(Qt::AlignCenter);
         }
@@ -332,7 +375,8 @@ TSlForm::TSlForm(const TFullKlimData* aKlimat, QWidget* aParent, std::shared_ptr
 {
     setObjectName(QStringLiteral("SlForm"));
     setWindowTitle(QStringLiteral("Zorvan. Теплотехнический расчет конструкции"));
-    resize(1100, 720);
+    // Fits a 1280×800 screen less its panel and the window's title.
+    resize(1180, 740);
 
     auto* bar = new QToolBar(this);
     bar->setObjectName(QStringLiteral("ToolBar"));
@@ -400,10 +444,11 @@ TSlForm::TSlForm(const TFullKlimData* aKlimat, QWidget* aParent, std::shared_ptr
     m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
     m_grid->setEditTriggers(
         QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
-    m_grid->setColumnWidth(0, 20);
-    m_grid->setColumnWidth(1, 40);
-    m_grid->setColumnWidth(2, 260);
-    m_grid->horizontalHeader()->setStretchLastSection(true);
+    // The columns are sized to their captions and values when the grid is filled; the
+    // name takes what they leave (fitGridColumns). Each stays resizable by the user.
+    m_grid->horizontalHeader()->setStretchLastSection(false);
+    m_grid->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    m_grid->verticalHeader()->setDefaultSectionSize(m_grid->fontMetrics().height() + 8);
     // Layer rows move by dragging their row header; the surface rows stay.
     QHeaderView* rowHeader = m_grid->verticalHeader();
     rowHeader->setSectionsMovable(true);
@@ -436,8 +481,8 @@ TSlForm::TSlForm(const TFullKlimData* aKlimat, QWidget* aParent, std::shared_ptr
 
     auto* pages = new QTabWidget;
     pages->setObjectName(QStringLiteral("pgcData"));
-    pages->addTab(createConditionsPage(), QStringLiteral("Исходные данные"));
-    pages->addTab(createResultsPage(), QStringLiteral("Результаты расчета"));
+    pages->addTab(Scrolling(createConditionsPage()), QStringLiteral("Исходные данные"));
+    pages->addTab(Scrolling(createResultsPage()), QStringLiteral("Результаты расчета"));
     m_drawing = new TLayerPictureView([this](QSize aSize) {
         return MakeLayerDrawingImage(&Layers(), aSize, palette().color(QPalette::Window), LayerPictureFont(font()));
     });
@@ -454,21 +499,36 @@ TSlForm::TSlForm(const TFullKlimData* aKlimat, QWidget* aParent, std::shared_ptr
     side->addItem(createAirGapPanel(), QStringLiteral("Воздушная прослойка"));
     side->addItem(createAdditionalPanel(), QStringLiteral("Доп. данные"));
 
+    // The side panel is as wide as the air gap's captions and choices; the additional
+    // data wrap their captions to that width and scroll when they are higher.
+    side->setMinimumWidth(side->widget(0)->sizeHint().width() + side->style()->pixelMetric(QStyle::PM_ScrollBarExtent)
+        + 2 * side->frameWidth() + 8);
+    m_side = side;
+
     m_protocol = new QListWidget;
     m_protocol->setObjectName(QStringLiteral("lstPrtokol"));
+    m_protocol->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_protocol->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
 
     auto* lower = new QSplitter(Qt::Horizontal);
+    lower->setObjectName(QStringLiteral("LowerSplitter"));
     lower->addWidget(pages);
     lower->addWidget(side);
-    lower->setStretchFactor(0, 3);
-    lower->setStretchFactor(1, 1);
+    lower->setStretchFactor(0, 1);
+    lower->setStretchFactor(1, 0);
+    lower->setChildrenCollapsible(false);
     auto* main = new QSplitter(Qt::Vertical);
+    main->setObjectName(QStringLiteral("MainSplitter"));
     main->addWidget(gridPanel);
     main->addWidget(lower);
     main->addWidget(m_protocol);
-    main->setStretchFactor(0, 3);
-    main->setStretchFactor(1, 3);
+    main->setStretchFactor(0, 1);
+    main->setStretchFactor(1, 0);
     main->setStretchFactor(2, 1);
+    main->setChildrenCollapsible(false);
+    m_pages = pages;
+    m_lower = lower;
+    m_main = main;
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(bar);
@@ -504,6 +564,7 @@ QWidget* TSlForm::createConditionsPage()
 {
     auto* page = new QWidget;
     auto* form = new QFormLayout(page);
+    form->setVerticalSpacing(4);
     m_height = NumberEdit("edHeight");
     m_humidity = new QComboBox;
     m_humidity->setObjectName(QStringLiteral("cbVlaj"));
@@ -516,6 +577,11 @@ QWidget* TSlForm::createConditionsPage()
     m_enclosure = new QComboBox;
     m_enclosure->setObjectName(QStringLiteral("cbWall"));
     m_enclosure->addItems(TSlFormLogic::EnclosureKinds());
+    // The longest kinds would widen the page beyond the window: the list shows them whole.
+    for (QComboBox* combo : {m_buildingType, m_enclosure}) {
+        combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        combo->setMinimumContentsLength(30);
+    }
     m_outside = new QComboBox;
     m_outside->setObjectName(QStringLiteral("cbTempOut"));
     m_outside->setEditable(true);
@@ -585,6 +651,7 @@ QWidget* TSlForm::createResultsPage()
         auto* label = new QLabel;
         label->setObjectName(QString::fromLatin1(name));
         label->setTextFormat(Qt::PlainText);
+        label->setWordWrap(true);
         layout->addWidget(label);
     }
     layout->addStretch();
@@ -655,9 +722,14 @@ QWidget* TSlForm::createAirGapPanel()
 
 QWidget* TSlForm::createAdditionalPanel()
 {
+    // Each caption above its value, wrapped to the panel's width.
     auto* panel = new QWidget;
-    auto* form = new QFormLayout(panel);
-    form->setRowWrapPolicy(QFormLayout::WrapAllRows);
+    auto* column = new QVBoxLayout(panel);
+    const auto addRow = [column](const QString& aCaption, QWidget* aValue) {
+        column->addWidget(WrappedLabel(aCaption));
+        column->addWidget(aValue);
+        column->addSpacing(4);
+    };
     for (const TSpin& spec : kSpins) {
         auto* spin = new TDecimalSpinBox(-9999999, 9999999, spec.decimals, spec.decimals ? 0.1 : 1, panel);
         spin->setObjectName(QString::fromLatin1(spec.name));
@@ -666,17 +738,18 @@ QWidget* TSlForm::createAdditionalPanel()
             Layers().*field = aValue;
             markResultsStale();
         });
-        form->addRow(QString::fromUtf8(spec.caption), spin);
+        addRow(QString::fromUtf8(spec.caption), spin);
     }
     // Two values of the moistened layer that only the report shows.
     auto* density = new TDecimalSpinBox(0, 9999999, 0, 1, panel);
     density->setObjectName(QStringLiteral("spnPlot"));
     density->setValue(100);
-    form->addRow(QStringLiteral("Плотность материала увлажняемого слоя, кг/м^3 :"), density);
+    addRow(QStringLiteral("Плотность материала увлажняемого слоя, кг/м^3 :"), density);
     auto* thickness = new TDecimalSpinBox(0, 9999999, 0, 1, panel);
     thickness->setObjectName(QStringLiteral("spnTols"));
     thickness->setValue(16);
-    form->addRow(QStringLiteral("Толщина увлажняемого слоя ограждающей конструкции, мм :"), thickness);
+    addRow(QStringLiteral("Толщина увлажняемого слоя ограждающей конструкции, мм :"), thickness);
+    column->addStretch();
     return panel;
 }
 
@@ -788,6 +861,62 @@ void TSlForm::refreshPictures()
 void TSlForm::fillGrid()
 {
     m_model->Reload();
+    fitGridColumns();
+}
+
+void TSlForm::fitGridColumns()
+{
+    QHeaderView* header = m_grid->horizontalHeader();
+    int others = 0;
+    for (int c = 0; c < m_model->columnCount(); ++c) {
+        if (c == TSlFormLogic::colName)
+            continue;
+        m_grid->resizeColumnToContents(c);
+        others += header->sectionSize(c);
+    }
+    const int name = std::max(header->sectionSizeHint(TSlFormLogic::colName),
+        static_cast<QAbstractItemView*>(m_grid)->sizeHintForColumn(TSlFormLogic::colName));
+    header->resizeSection(TSlFormLogic::colName, std::max(name, m_grid->viewport()->width() - others));
+}
+
+void TSlForm::showEvent(QShowEvent* aEvent)
+{
+    QDialog::showEvent(aEvent);
+    if (m_laidOut)
+        return;
+    m_laidOut = true;
+    // The grid shows its rows (at least five), the pages and the side panel all they
+    // hold, and the protocol what is left, never less than six of its lines.
+    const int rows = std::max(5, m_model->rowCount());
+    const int gridHeight = m_grid->horizontalHeader()->sizeHint().height()
+        + rows * m_grid->verticalHeader()->defaultSectionSize() + 2 * m_grid->frameWidth()
+        + m_grid->parentWidget()->height() - m_grid->height();
+    int lowerHeight = 0;
+    const int pageWidth = m_lower->width() - m_side->minimumWidth() - m_lower->handleWidth() - 8;
+    for (int i = 0; i < m_pages->count(); ++i) {
+        auto* area = qobject_cast<QScrollArea*>(m_pages->widget(i));
+        if (!area || !area->widget())
+            continue;
+        QWidget* page = area->widget();
+        lowerHeight = std::max(
+            lowerHeight, page->hasHeightForWidth() ? page->heightForWidth(pageWidth) : page->sizeHint().height());
+    }
+    // The tabs and the frame around the page.
+    lowerHeight += m_pages->height() - m_pages->currentWidget()->height();
+    const int protocolMin = 6 * m_protocol->fontMetrics().lineSpacing() + 2 * m_protocol->frameWidth() + 4;
+    const int total = m_main->height() - 2 * m_main->handleWidth();
+    const int protocol = std::max(protocolMin, total - gridHeight - lowerHeight);
+    m_main->setSizes({std::max(1, total - protocol - lowerHeight), lowerHeight, protocol});
+    const int sideWidth = m_side->minimumWidth();
+    m_lower->setSizes({std::max(1, m_lower->width() - sideWidth - m_lower->handleWidth()), sideWidth});
+    fitGridColumns();
+}
+
+void TSlForm::resizeEvent(QResizeEvent* aEvent)
+{
+    QDialog::resizeEvent(aEvent);
+    if (m_laidOut)
+        fitGridColumns();
 }
 
 void TSlForm::run(const std::function<void()>& aCommand)

@@ -23,7 +23,10 @@ class QListWidget;
 class QPushButton;
 class QRadioButton;
 class QSpinBox;
+class QSplitter;
+class QTabWidget;
 class QTableView;
+class QToolBox;
 class TSlGridModel;
 
 namespace zorvan {
@@ -127,7 +130,13 @@ public:
     // The cell's name button: the material replacement for the layer at grid row aRow.
     void ReplaceMaterial(int aRow);
 
+protected:
+    void showEvent(QShowEvent* aEvent) override;
+    void resizeEvent(QResizeEvent* aEvent) override;
+
 private:
+    // The columns as wide as their captions and values, the name the rest of the grid.
+    void fitGridColumns();
     void createCommands();
     QWidget* createConditionsPage();
     QWidget* createResultsPage();
@@ -198,6 +207,11 @@ private:
     QLabel* m_roomNote = nullptr;
     QLabel* m_stale = nullptr;
     QWidget* m_resultsPage = nullptr;
+    QTabWidget* m_pages = nullptr;
+    QToolBox* m_side = nullptr;
+    QSplitter* m_lower = nullptr;
+    QSplitter* m_main = nullptr;
+    bool m_laidOut = false;
     bool m_resultsStale = false;
     bool m_dewPointRed = false;
     bool FПечататьГрафик = true;

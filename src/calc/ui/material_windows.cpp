@@ -3,14 +3,21 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QHBoxLayout>
-#include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPushButton>
+#include <QSignalBlocker>
+#include <QStyleOptionHeader>
 #include <QStyledItemDelegate>
 #include <QTableView>
+#include <QTextDocument>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
 
 #include "platform/data_packet_model.h"
 #include "platform/errors.h"
@@ -28,6 +35,23 @@ void showError(const QString& aMessage)
 }
 
 constexpr int kMaterialRole = Qt::UserRole + 1;
+// The name column is never narrower than this when the window opens.
+constexpr int kMinNameWidth = 320;
+
+// Enter in the filter filters and goes no further: the dialog would otherwise press its
+// default button and close without a material.
+class TFilterEdit : public QLineEdit {
+public:
+    using QLineEdit::QLineEdit;
+
+protected:
+    void keyPressEvent(QKeyEvent* aEvent) override
+    {
+        QLineEdit::keyPressEvent(aEvent);
+        if (aEvent->key() == Qt::Key_Return || aEvent->key() == Qt::Key_Enter)
+            aEvent->accept();
+    }
+};
 
 } // namespace
 
@@ -38,9 +62,9 @@ TMatrVibFrm::TMatrVibFrm(bool aChecks, QWidget* aParent)
     , m_checks(aChecks)
 {
     setWindowTitle(QStringLiteral("Zorvan. Теплотехнические показатели строительных материалов"));
-    resize(900, 560);
+    resize(1100, 600);
 
-    m_filter = new QLineEdit(this);
+    m_filter = new TFilterEdit(this);
     m_filter->setPlaceholderText(QStringLiteral("Введите текст для фильтрации"));
     m_filter->setToolTip(QStringLiteral("Введите текст для фильтрации"));
     QAction* clear
@@ -61,10 +85,14 @@ TMatrVibFrm::TMatrVibFrm(bool aChecks, QWidget* aParent)
     m_list->setSelectionMode(QAbstractItemView::ExtendedSelection);
     m_list->setRootIsDecorated(true);
     m_list->setColumnHidden(TMatrVibLogic::colCheck, !m_checks);
-    m_list->header()->setSectionResizeMode(TMatrVibLogic::colName, QHeaderView::Stretch);
+    m_list->header()->setSectionResizeMode(QHeaderView::Interactive);
     m_list->header()->setStretchLastSection(false);
     connect(m_list, &QTreeWidget::itemDoubleClicked, this,
         [this](QTreeWidgetItem* aItem) { m_list->setCurrentItem(aItem); });
+    connect(m_list, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem* aItem, int aColumn) {
+        if (m_checks && aColumn == TMatrVibLogic::colCheck && materialOf(aItem))
+            m_logic.SetTicked(materialOf(aItem), aItem->checkState(TMatrVibLogic::colCheck) == Qt::Checked);
+    });
 
     m_applyA = new QPushButton(QStringLiteral("Применить А"), this);
     m_applyB = new QPushButton(QStringLiteral("Применить Б"), this);
@@ -105,14 +133,18 @@ void TMatrVibFrm::LoadData()
 
 void TMatrVibFrm::Fill()
 {
+    const QSignalBlocker quiet(m_list);
     m_list->clear();
+    // A spanned row shows the text of its first visible column: the check column when
+    // the ticks are shown, else the name column.
+    const int captionColumn = m_checks ? TMatrVibLogic::colCheck : TMatrVibLogic::colName;
     for (const TMatrVibLogic::TShownGroup& group : m_logic.Filter(m_filter->text())) {
         auto* groupItem = new QTreeWidgetItem(m_list);
-        groupItem->setText(TMatrVibLogic::colName, group.name);
+        groupItem->setText(captionColumn, group.name);
         groupItem->setFirstColumnSpanned(true);
-        QFont font = groupItem->font(0);
+        QFont font = groupItem->font(captionColumn);
         font.setBold(true);
-        groupItem->setFont(0, font);
+        groupItem->setFont(captionColumn, font);
         groupItem->setFlags(Qt::ItemIsEnabled);
         for (const TMaterial* material : group.materials) {
             auto* item = new QTreeWidgetItem(groupItem);
@@ -122,11 +154,33 @@ void TMatrVibFrm::Fill()
             item->setData(0, kMaterialRole, QVariant::fromValue(static_cast<const void*>(material)));
             if (m_checks) {
                 item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
-                item->setCheckState(TMatrVibLogic::colCheck, Qt::Unchecked);
+                item->setCheckState(TMatrVibLogic::colCheck, m_logic.IsTicked(material) ? Qt::Checked : Qt::Unchecked);
             }
         }
     }
     m_list->expandAll();
+}
+
+void TMatrVibFrm::showEvent(QShowEvent* aEvent)
+{
+    QDialog::showEvent(aEvent);
+    if (!m_fitted) {
+        m_fitted = true;
+        fitColumns();
+    }
+}
+
+void TMatrVibFrm::fitColumns()
+{
+    QHeaderView* header = m_list->header();
+    int others = 0;
+    for (int c = 0; c < TMatrVibLogic::colCount; ++c) {
+        if (c == TMatrVibLogic::colName || m_list->isColumnHidden(c))
+            continue;
+        m_list->resizeColumnToContents(c);
+        others += header->sectionSize(c);
+    }
+    header->resizeSection(TMatrVibLogic::colName, std::max(kMinNameWidth, m_list->viewport()->width() - others));
 }
 
 const TMaterial* TMatrVibFrm::materialOf(const QTreeWidgetItem* aItem) const
@@ -138,16 +192,8 @@ const TMaterial* TMatrVibFrm::materialOf(const QTreeWidgetItem* aItem) const
 
 std::vector<const TMaterial*> TMatrVibFrm::Taken() const
 {
-    std::vector<const TMaterial*> taken;
-    for (int g = 0; g < m_list->topLevelItemCount(); ++g) {
-        const QTreeWidgetItem* group = m_list->topLevelItem(g);
-        for (int i = 0; i < group->childCount(); ++i) {
-            const QTreeWidgetItem* item = group->child(i);
-            const bool checked = m_checks && item->checkState(TMatrVibLogic::colCheck) == Qt::Checked;
-            if (checked)
-                taken.push_back(materialOf(item));
-        }
-    }
+    // Ticked ones, shown by the filter or not.
+    std::vector<const TMaterial*> taken = m_checks ? m_logic.Ticked() : std::vector<const TMaterial*>();
     if (!taken.empty())
         return taken;
     // Nothing ticked: what is selected, in list order.
@@ -197,6 +243,192 @@ std::optional<TSelectMaterial> TMatrVib::ReplDialog()
     if (window.exec() != QDialog::Accepted || !window.Condition() || !window.CurrentMaterial())
         return std::nullopt;
     return TMatrVibLogic::TakeForReplacement(*window.CurrentMaterial(), *window.Condition());
+}
+
+// ---- the banded header -------------------------------------------------------------------
+
+namespace {
+
+// The caption laid out centred at a width, in the header's font.
+void layOut(QTextDocument& aDocument, const QString& aCaption, const QFont& aFont, int aWidth)
+{
+    aDocument.setDefaultFont(aFont);
+    aDocument.setDocumentMargin(2);
+    // Words are never broken: a word wider than its cell shows as too wide.
+    QTextOption option = aDocument.defaultTextOption();
+    option.setWrapMode(QTextOption::WordWrap);
+    aDocument.setDefaultTextOption(option);
+    aDocument.setHtml(QStringLiteral("<div align=\"center\">") + aCaption + QStringLiteral("</div>"));
+    aDocument.setTextWidth(std::max(1, aWidth));
+}
+
+} // namespace
+
+TBandedHeaderView::TBandedHeaderView(QWidget* aParent)
+    : QHeaderView(Qt::Horizontal, aParent)
+{
+    setSectionsClickable(false);
+    setDefaultAlignment(Qt::AlignCenter);
+    // A band over several columns changes with any of them, and so may the bands' height.
+    connect(this, &QHeaderView::sectionResized, this, [this] {
+        updateGeometry();
+        viewport()->update();
+    });
+}
+
+void TBandedHeaderView::SetBands(const QList<QStringList>& aBands)
+{
+    m_bands = aBands;
+    // A column is at least as wide as the longest word of the captions over it alone.
+    for (const TCell& cell : Cells()) {
+        if (cell.count != 1)
+            continue;
+        QTextDocument document;
+        layOut(document, cell.caption, font(), 1);
+        resizeSection(
+            cell.first, std::max(sectionSize(cell.first), static_cast<int>(std::ceil(document.idealWidth()))));
+    }
+    updateGeometry();
+    viewport()->update();
+}
+
+int TBandedHeaderView::Levels() const
+{
+    int levels = 0;
+    for (const QStringList& bands : m_bands)
+        levels = std::max(levels, static_cast<int>(bands.size()));
+    return levels;
+}
+
+std::vector<TBandedHeaderView::TCell> TBandedHeaderView::Cells() const
+{
+    std::vector<TCell> cells;
+    const int levels = Levels();
+    const int columns = std::min(static_cast<int>(m_bands.size()), count());
+    for (int level = 0; level < levels; ++level) {
+        for (int c = 0; c < columns;) {
+            const QStringList& bands = m_bands[c];
+            if (bands.size() <= level) {
+                ++c;
+                continue;
+            }
+            TCell cell;
+            cell.first = c;
+            cell.level = level;
+            cell.caption = bands[level];
+            const QStringList path = bands.mid(0, level + 1);
+            bool ends = bands.size() == level + 1;
+            int next = c + 1;
+            while (next < columns && m_bands[next].size() > level && m_bands[next].mid(0, level + 1) == path) {
+                ends = ends && m_bands[next].size() == level + 1;
+                ++next;
+            }
+            cell.count = next - c;
+            cell.levels = ends ? levels - level : 1;
+            cells.push_back(cell);
+            c = next;
+        }
+    }
+    return cells;
+}
+
+int TBandedHeaderView::cellWidth(const TCell& aCell) const
+{
+    int width = 0;
+    for (int c = aCell.first; c < aCell.first + aCell.count; ++c) {
+        if (!isSectionHidden(c))
+            width += sectionSize(c);
+    }
+    return width;
+}
+
+int TBandedHeaderView::CaptionHeight(const TCell& aCell) const
+{
+    QTextDocument document;
+    layOut(document, aCell.caption, font(), cellWidth(aCell));
+    return static_cast<int>(std::ceil(document.size().height()));
+}
+
+int TBandedHeaderView::CaptionWidth(const TCell& aCell) const
+{
+    QTextDocument document;
+    layOut(document, aCell.caption, font(), cellWidth(aCell));
+    return static_cast<int>(std::ceil(document.idealWidth()));
+}
+
+std::vector<int> TBandedHeaderView::levelHeights() const
+{
+    const int levels = Levels();
+    std::vector<int> heights(static_cast<std::size_t>(levels), fontMetrics().height() + 6);
+    const std::vector<TCell> cells = Cells();
+    for (const TCell& cell : cells) {
+        if (cell.levels == 1)
+            heights[cell.level] = std::max(heights[cell.level], CaptionHeight(cell));
+    }
+    // A caption reaching down over several bands makes the lowest of them taller when
+    // the bands together are too low for it.
+    for (const TCell& cell : cells) {
+        if (cell.levels == 1)
+            continue;
+        int together = 0;
+        for (int l = cell.level; l < cell.level + cell.levels; ++l)
+            together += heights[l];
+        const int need = CaptionHeight(cell);
+        if (need > together)
+            heights[cell.level + cell.levels - 1] += need - together;
+    }
+    return heights;
+}
+
+QRect TBandedHeaderView::CellRect(const TCell& aCell) const
+{
+    const std::vector<int> heights = levelHeights();
+    int top = 0;
+    for (int l = 0; l < aCell.level; ++l)
+        top += heights[l];
+    int height = 0;
+    for (int l = aCell.level; l < aCell.level + aCell.levels; ++l)
+        height += heights[l];
+    return QRect(sectionViewportPosition(aCell.first), top, cellWidth(aCell), height);
+}
+
+QSize TBandedHeaderView::sizeHint() const
+{
+    QSize size = QHeaderView::sizeHint();
+    if (m_bands.isEmpty())
+        return size;
+    int height = 0;
+    for (int h : levelHeights())
+        height += h;
+    size.setHeight(height);
+    return size;
+}
+
+void TBandedHeaderView::paintEvent(QPaintEvent* aEvent)
+{
+    if (m_bands.isEmpty()) {
+        QHeaderView::paintEvent(aEvent);
+        return;
+    }
+    QPainter painter(viewport());
+    for (const TCell& cell : Cells()) {
+        const QRect rect = CellRect(cell);
+        if (rect.width() <= 0 || !rect.intersects(aEvent->rect()))
+            continue;
+        QStyleOptionHeader option;
+        initStyleOption(&option);
+        option.rect = rect;
+        option.section = cell.first;
+        option.position = QStyleOptionHeader::Middle;
+        style()->drawControl(QStyle::CE_HeaderSection, &option, &painter, this);
+        QTextDocument document;
+        layOut(document, cell.caption, font(), rect.width());
+        const int textHeight = static_cast<int>(std::ceil(document.size().height()));
+        painter.save();
+        painter.translate(rect.left(), rect.top() + std::max(0, (rect.height() - textHeight) / 2));
+        document.drawContents(&painter, QRectF(0, 0, rect.width(), rect.height()));
+        painter.restore();
+    }
 }
 
 // ---- the database editor -----------------------------------------------------------------
@@ -255,7 +487,9 @@ TTeplHarMatFrm::TTeplHarMatFrm(QWidget* aParent)
     m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
     m_grid->setItemDelegate(new TMaterialDelegate(m_grid));
-    m_grid->horizontalHeader()->setDefaultSectionSize(110);
+    m_header = new TBandedHeaderView(m_grid);
+    m_grid->setHorizontalHeader(m_header);
+    m_header->setDefaultSectionSize(120);
     m_model = new TDataPacketModel(m_grid);
     m_grid->setModel(m_model);
 
@@ -299,6 +533,10 @@ void TTeplHarMatFrm::LoadData()
         showError(error.message());
     }
     m_model->SetPacket(&m_logic.Table().Packet(), editorColumns());
+    m_header->SetBands(TTeplHarMatLogic::HeaderBands());
+    // The group and the name are read whole; the numbers under their captions.
+    m_header->resizeSection(0, std::max(m_header->sectionSize(0), 220));
+    m_header->resizeSection(1, std::max(m_header->sectionSize(1), 320));
     m_status->setText(m_logic.FileName());
 }
 

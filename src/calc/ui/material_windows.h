@@ -4,6 +4,7 @@
 // editor (TTeplHarMatFrm, through TTeplHarMat). Their rules are in calc/material_base.h.
 
 #include <QDialog>
+#include <QHeaderView>
 
 #include <optional>
 #include <vector>
@@ -46,9 +47,16 @@ public:
     QPushButton* ButtonB() const { return m_applyB; }
     QPushButton* ButtonEdit() const { return m_edit; }
     QLabel* StatusLabel() const { return m_status; }
+    TMatrVibLogic& Logic() { return m_logic; }
+
+protected:
+    void showEvent(QShowEvent* aEvent) override;
 
 private:
     void apply(TMaterialCondition aCondition);
+    // The number columns as wide as their captions and values, the name column the rest
+    // of the list; every column stays resizable by the user.
+    void fitColumns();
     void editBase();
     const TMaterial* materialOf(const QTreeWidgetItem* aItem) const;
 
@@ -61,6 +69,8 @@ private:
     QPushButton* m_applyB = nullptr;
     QPushButton* m_edit = nullptr;
     QLabel* m_status = nullptr;
+    bool m_filling = false;
+    bool m_fitted = false;
 };
 
 // Opens the selection window modally.
@@ -80,6 +90,44 @@ private:
     QWidget* m_parent;
 };
 
+// A horizontal header whose captions stand in bands over their columns (the rules of
+// TTeplHarMatLogic::HeaderBands); captions are small HTML fragments, wrapped to their
+// cell's width, and each band is as high as its tallest caption.
+class TBandedHeaderView : public QHeaderView {
+    Q_OBJECT
+public:
+    explicit TBandedHeaderView(QWidget* aParent = nullptr);
+    void SetBands(const QList<QStringList>& aBands);
+    // The number of bands from top to bottom.
+    int Levels() const;
+
+    struct TCell {
+        int first = 0; // the first column it stands over
+        int count = 1; // how many columns
+        int level = 0; // the band it starts in
+        int levels = 1; // how many bands down it reaches
+        QString caption;
+    };
+    std::vector<TCell> Cells() const;
+    // Where a cell is drawn in the header.
+    QRect CellRect(const TCell& aCell) const;
+    // The height the cell's caption needs at its width, and the width of its widest
+    // line there (wider than the cell when a word does not fit).
+    int CaptionHeight(const TCell& aCell) const;
+    int CaptionWidth(const TCell& aCell) const;
+
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* aEvent) override;
+
+private:
+    std::vector<int> levelHeights() const;
+    int cellWidth(const TCell& aCell) const;
+
+    QList<QStringList> m_bands;
+};
+
 // The database editor.
 class TTeplHarMatFrm : public QDialog {
     Q_OBJECT
@@ -90,6 +138,7 @@ public:
     void LoadData();
     TTeplHarMatLogic& Logic() { return m_logic; }
     QTableView* Grid() const { return m_grid; }
+    TBandedHeaderView* Header() const { return m_header; }
     zorvan::TDataPacketModel* Model() const { return m_model; }
     QPushButton* ButtonReady() const { return m_ready; }
     QPushButton* ButtonCancel() const { return m_cancel; }
@@ -105,6 +154,7 @@ private:
 
     TTeplHarMatLogic m_logic;
     QTableView* m_grid = nullptr;
+    TBandedHeaderView* m_header = nullptr;
     zorvan::TDataPacketModel* m_model = nullptr;
     QPushButton* m_ready = nullptr;
     QPushButton* m_cancel = nullptr;
