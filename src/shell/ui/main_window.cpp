@@ -349,6 +349,12 @@ void TZorvanMainForm::CreateLayout()
     for (const QString& style : styles)
         if (style.compare(QApplication::style()->name(), Qt::CaseInsensitive) == 0)
             cbbVclStyles->setCurrentText(style);
+    // The style names are the toolkit's own; the box says what it chooses.
+    auto* styleCaption = new QLabel(QStringLiteral("Оформление:"), top);
+    styleCaption->setObjectName(QStringLiteral("lblVclStyles"));
+    styleCaption->setBuddy(cbbVclStyles);
+    cbbVclStyles->setToolTip(QStringLiteral("Оформление окон программы"));
+    top->addWidget(styleCaption);
     top->addWidget(cbbVclStyles);
     const auto addButton = [&](const char* aName, QMenu* aMenu) {
         QAction* action = m_actions.value(QString::fromLatin1(aName));
