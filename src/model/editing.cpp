@@ -119,7 +119,7 @@ TElement* TEditingZorvan::НайтиДалее(const TZorvan& aZorvan, const QSt
         for (TPomeshenie* room : etaj->Помещения()) {
             if (fresh(room->Element)
                 && holds({numberText(room->Temper), numberText(room->PloshPola), numberText(room->Davl), room->Nomer(),
-                    room->name(), room->TypeName()}))
+                    room->name()}))
                 return room->Element;
             for (TOgragdenie* ograg : room->Ограждения()) {
                 if (fresh(ograg->Element) && enclosureMatches(ograg))

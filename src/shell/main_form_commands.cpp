@@ -270,13 +270,23 @@ const TMainFormCommand* FindMainFormCommand(const QString& aName)
 
 const std::vector<TMainMenuCategory>& MainMenuCategories()
 {
+    // Every command that can run is on a menu, where its key is shown beside it; "-" is
+    // a separator.
     static const std::vector<TMainMenuCategory> kMenu = {
         {u"Файл"_s, {u"NewAct1"_s, u"OpenAct1"_s, u"ReOpenAct"_s, u"SavAct"_s, u"SavAsAct"_s, u"ExtAct"_s}},
-        {u"Расчеты"_s, {u"actRashTeplopot"_s, u"InstrAct"_s, u"RaschVozAct"_s, u"UkrAct"_s, u"actProtokol"_s}},
-        {u"Данные"_s, {}},
+        {u"Расчеты"_s,
+            {u"actRashTeplopot"_s, u"InstrAct"_s, u"RaschVozAct"_s, u"UkrAct"_s, u"actProtokol"_s, u"-"_s, u"acMasEp"_s,
+                u"actShowPasport"_s}},
+        {u"Данные"_s,
+            {u"AddEtAct"_s, u"AddKomnAct"_s, u"AddOgrAct"_s, u"DelPomOgrTablAct"_s, u"DelPomOgrTreeAct"_s, u"-"_s,
+                u"acCopyToClipboard"_s, u"acPasteFromClipBoard"_s, u"acCopyToFile"_s, u"acPasteFromFile"_s, u"-"_s,
+                u"actAutoN"_s, u"acReplForShabl"_s, u"actExpand"_s, u"actCollapse"_s, u"-"_s, u"actAddSetk"_s,
+                u"actDelSetk"_s, u"-"_s, u"actAddOgrTaplPropert"_s, u"actReplsOgrTabl"_s, u"actDelTablPropert"_s,
+                u"actDelOgrNoUseTablPropty"_s, u"actReplsOgrTablProperts"_s, u"actCalcTeplteh"_s}},
         {u"Инструменты"_s,
-            {u"ParAct"_s, u"EdKomnAct"_s, u"EdMatAct"_s, u"EdKlimAct"_s, u"Kalc1Act=Калькулятор &1"_s,
-                u"Kalc2Act=Калькулятор &2"_s}},
+            {u"acUndo"_s, u"acFind"_s, u"-"_s, u"ParAct"_s, u"EdKomnAct"_s, u"EdMatAct"_s, u"EdKlimAct"_s,
+                u"Kalc1Act=Калькулятор &1"_s, u"Kalc2Act=Калькулятор &2"_s, u"actCalculator"_s, u"-"_s,
+                u"actPrintIshData"_s, u"actUpdatePage"_s}},
         {u"Справка"_s, {u"HelpAct"_s, u"AboutAct"_s}},
     };
     return kMenu;

@@ -35,7 +35,8 @@ public:
 
 struct TMainMenuCategory {
     QString caption;
-    // Action names, in order; a caption override is written "name=caption".
+    // Action names, in order; a caption override is written "name=caption", a
+    // separator "-".
     QStringList actions;
 };
 

@@ -188,6 +188,33 @@ const QStringList& TParamFrmLogic::Языки()
     return kItems;
 }
 
+QString TParamFrmLogic::ИмяЯзыка(const QString& aStored)
+{
+    return aStored == QLatin1String("Russian") ? QStringLiteral("Русский") : aStored;
+}
+
+QString TParamFrmLogic::ОписаниеНумерации(const TParamFrmState& aState)
+{
+    if (!aState.автонумерация)
+        return QStringLiteral("Новые помещения получают пустой номер. Перенумеровать помещения этажа: меню "
+                              "«Данные» → «Нумерация».");
+    // The floor's own rule, so that the words never differ from what a new room gets.
+    const auto first = [&](int aFloor) {
+        TEtaj floor;
+        floor.SetNumber(aFloor);
+        floor.InsertEtNumCheck = aState.вставлятьНомерЭтажа;
+        floor.CharacterSelector = aState.разделитель.isNull() ? QString() : QString(aState.разделитель);
+        floor.KolSimNoerPomSpin = aState.числоЗнаков;
+        return floor.НомерПослеПоследнего();
+    };
+    QString second = first(1);
+    // The running number of the second room: the first one's last digits plus one.
+    second = second.left(second.size() - 1) + QLatin1Char('2');
+    return QStringLiteral("Новые помещения получают номера %1, %2… на 1-м этаже, %3… на 2-м. Перенумеровать "
+                          "помещения этажа: меню «Данные» → «Нумерация».")
+        .arg(first(1), second, first(2));
+}
+
 const QStringList& TParamFrmLogic::ИнтервалыКопий()
 {
     static const QStringList kItems

@@ -112,6 +112,11 @@ class TParamFrmLogic {
 public:
     static const QStringList& МетодикиЭнергопаспорта();
     static const QStringList& Языки();
+    // A language as the list shows it: the stored name in Russian ("Russian": "Русский").
+    static QString ИмяЯзыка(const QString& aStored);
+    // What the numbering rules give new rooms, in words, with the way to renumber:
+    // "Новые помещения получают номера 1001, 1002… на 1-м этаже, 2001… на 2-м. …"
+    static QString ОписаниеНумерации(const TParamFrmState& aState);
     static const QStringList& ИнтервалыКопий();
     static const QStringList& Округления();
     static const QStringList& ПлотностьВоздуха();

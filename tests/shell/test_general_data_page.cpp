@@ -220,7 +220,7 @@ TEST_F(GeneralDataTest, EveryNumberLinkWritesItsProperty)
         const char* shown;
     } cases[] = {
         {"bardavl", "1005", [&] { return r.БарометрическоеДавление; }, 1005, "1005"},
-        {"skorvetra", "4.5", [&] { return r.МаксимальнаяИзСреднихСкоростейВетраПоРумбамЗаЯнварь; }, 4.5, "04,5"},
+        {"skorvetra", "4.5", [&] { return r.МаксимальнаяИзСреднихСкоростейВетраПоРумбамЗаЯнварь; }, 4.5, "4,5"},
         {"otopper0", "150", [&] { return r.ПродолжительностьПериода(P::klt0); }, 150, "150"},
         {"otopper8", "214", [&] { return r.ПродолжительностьПериода(P::klt8); }, 214, "214"},
         {"otopper10", "231", [&] { return r.ПродолжительностьПериода(P::klt10); }, 231, "231"},
@@ -233,9 +233,13 @@ TEST_F(GeneralDataTest, EveryNumberLinkWritesItsProperty)
         {"t098", "-29", [&] { return r.ТемператураВоздухаНаиболееХолоднойПятидневки(TKlObespechIndex::klОбесп098); },
             -29, "-29"},
         {"tempLet", "23", [&] { return r.ЛетоТемператураВоздухаОбеспеченностью099; }, 23, "23"},
-        {"tempOtpPer0", "-4,5", [&] { return r.ТемператураОтопитПериода(P::klt0); }, -4.5, "-04,5"},
-        {"tempOtpPer8", "-2.25", [&] { return r.ТемператураОтопитПериода(P::klt8); }, -2.25, "-02,25"},
-        {"tempOtpPer10", "-1", [&] { return r.ТемператураОтопитПериода(P::klt10); }, -1, "-01"},
+        {"tempOtpPer0", "-4,5", [&] { return r.ТемператураОтопитПериода(P::klt0); }, -4.5, "-4,5"},
+        {"tempOtpPer8", "-2.25", [&] { return r.ТемператураОтопитПериода(P::klt8); }, -2.25, "-2,25"},
+        {"tempOtpPer10", "-1", [&] { return r.ТемператураОтопитПериода(P::klt10); }, -1, "-1"},
+        // Shown as a user writes them: no leading zero, no trailing one.
+        {"skorvetra", "0", [&] { return r.МаксимальнаяИзСреднихСкоростейВетраПоРумбамЗаЯнварь; }, 0, "0"},
+        {"skorvetra", "3,8", [&] { return r.МаксимальнаяИзСреднихСкоростейВетраПоРумбамЗаЯнварь; }, 3.8, "3,8"},
+        {"tempOtpPer0", "-5,9", [&] { return r.ТемператураОтопитПериода(P::klt0); }, -5.9, "-5,9"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.link);

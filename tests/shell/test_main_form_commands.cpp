@@ -54,10 +54,30 @@ TEST(MainFormCommands, TheMenuBarUsesKnownCommands)
     QStringList captions;
     for (const TMainMenuCategory& category : MainMenuCategories()) {
         captions << category.caption;
-        for (const QString& entry : category.actions)
-            EXPECT_NE(FindMainFormCommand(entry.section('=', 0, 0)), nullptr) << entry.toStdString();
+        for (const QString& entry : category.actions) {
+            if (entry != "-") { // a separator
+                EXPECT_NE(FindMainFormCommand(entry.section('=', 0, 0)), nullptr) << entry.toStdString();
+            }
+        }
     }
     EXPECT_EQ(captions, QStringList({"Файл", "Расчеты", "Данные", "Инструменты", "Справка"}));
+}
+
+// A command a user cannot find on a menu is a command he does not have: every command
+// that can run is on the menu bar, where its key is shown beside it.
+TEST(MainFormCommands, EveryCommandThatRunsIsOnTheMenuBar)
+{
+    QSet<QString> onMenus;
+    for (const TMainMenuCategory& category : MainMenuCategories())
+        for (const QString& entry : category.actions)
+            onMenus.insert(entry.section('=', 0, 0));
+    for (const TMainFormCommand& command : MainFormCommands()) {
+        if (command.hasHandler) {
+            EXPECT_TRUE(onMenus.contains(command.name)) << command.name.toStdString();
+        }
+    }
+    for (const char* name : {"actAutoN", "acReplForShabl", "acUndo", "acFind", "acCopyToFile"})
+        EXPECT_TRUE(onMenus.contains(name)) << name;
 }
 
 } // namespace

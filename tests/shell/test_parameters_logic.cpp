@@ -159,6 +159,40 @@ TEST(ParametersRules, ProxySetupFromTheControls)
     EXPECT_EQ(TParamFrmLogic::ProxySetup(s).port, 21);
 }
 
+// The numbering rules say in numbers what a new room gets (the floor's own rule) and
+// where renumbering is; the language list speaks Russian.
+TEST(ParametersRules, NumberingIsSaidInNumbersAndTheLanguageInRussian)
+{
+    TParamFrmState s;
+    s.автонумерация = true;
+    s.вставлятьНомерЭтажа = true;
+    s.числоЗнаков = 3;
+    const struct {
+        QChar separator;
+        int digits;
+        bool floor;
+        const char* numbers;
+    } cases[] = {
+        {QChar(), 3, true, "номера 1001, 1002… на 1-м этаже, 2001… на 2-м."},
+        {QChar('-'), 2, true, "номера 1-01, 1-02… на 1-м этаже, 2-01… на 2-м."},
+        {QChar(), 3, false, "номера 001, 002… на 1-м этаже, 001… на 2-м."},
+    };
+    for (const auto& c : cases) {
+        s.разделитель = c.separator;
+        s.числоЗнаков = c.digits;
+        s.вставлятьНомерЭтажа = c.floor;
+        const QString text = TParamFrmLogic::ОписаниеНумерации(s);
+        EXPECT_TRUE(text.contains(QString::fromUtf8(c.numbers))) << text.toStdString();
+        EXPECT_TRUE(text.contains("«Данные» → «Нумерация»")) << text.toStdString();
+    }
+    s.автонумерация = false;
+    EXPECT_TRUE(TParamFrmLogic::ОписаниеНумерации(s).contains("пустой номер"));
+
+    for (const QString& language : TParamFrmLogic::Языки())
+        EXPECT_NE(TParamFrmLogic::ИмяЯзыка(language), "Russian");
+    EXPECT_EQ(TParamFrmLogic::ИмяЯзыка("Russian"), "Русский");
+}
+
 TEST_F(ParametersTest, GridLayoutResetDeletesTheStoredWidthsOnly)
 {
     ASSERT_TRUE(settings::program::ШиринаСтолбцаСеткиПомещений(true, 2).Write(120));

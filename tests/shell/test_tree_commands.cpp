@@ -313,4 +313,22 @@ TEST_F(TreeCommandsTest, FindGoesOnPastAMatchingFloorAndStartsOver)
     EXPECT_FALSE(logic->TreePage().FindDialogFind("нет такого"));
 }
 
+// A search looks at what the tree and the grid show of a room (its number, name and
+// values), never at the type text kept behind it: "Детс" finds no kitchen of type
+// "Детская".
+TEST_F(TreeCommandsTest, FindLooksAtNamesAndNumbersNotTheHiddenType)
+{
+    room(0, 0)->SetTypeName("Детская");
+    room(1, 0)->Setname("Детская 2");
+    logic->TreePage().FindDialogShow();
+    ASSERT_TRUE(logic->TreePage().FindDialogFind("Детс"));
+    EXPECT_EQ(logic->TreePage().fSelElementTree, room(1, 0)->Element);
+    room(1, 0)->SetNomer("2017");
+    room(1, 0)->Setname("Спальня");
+    logic->TreePage().FindDialogShow();
+    EXPECT_FALSE(logic->TreePage().FindDialogFind("Детс"));
+    ASSERT_TRUE(logic->TreePage().FindDialogFind("2017"));
+    EXPECT_EQ(logic->TreePage().fSelElementTree, room(1, 0)->Element);
+}
+
 } // namespace

@@ -3,10 +3,12 @@
 // and the road from an edit through F9 and a save to a reopened project.
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
@@ -168,6 +170,82 @@ TEST_F(DataPagesTest, TypingABuildingHeightIsOneUndoableStep)
     EXPECT_DOUBLE_EQ(window->Project()->ВысотаЗданияСтроительная(), 6);
     EXPECT_EQ(height->text(), "6");
     EXPECT_FALSE(window->Logic().ChangAll);
+}
+
+// Ctrl+Z in a field of the general page: typing not yet taken is undone in the field;
+// once the edit is committed the key is the project's undo, in a text field and in a
+// number field alike.
+TEST_F(DataPagesTest, CtrlZAfterACommittedEditIsTheProjectsUndo)
+{
+    window->pgcMainList->setCurrentIndex(0);
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    const auto steps = [this] { return window->Logic().ZorvanStateStack().Count(); };
+
+    auto* pressure = qobject_cast<QLineEdit*>(general->ParamEditor("bardavl"));
+    ASSERT_NE(pressure, nullptr);
+    const QString before = pressure->text();
+    pressure->setFocus();
+    pressure->selectAll();
+    QTest::keyClicks(pressure, "990");
+    QTest::keyClick(pressure, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_NE(pressure->text(), "990") << "the field's own typing is undone in the field";
+    EXPECT_EQ(steps(), 0);
+
+    pressure->selectAll();
+    QTest::keyClicks(pressure, "990");
+    QTest::keyClick(pressure, Qt::Key_Return);
+    QApplication::processEvents(); // the commands follow the new step
+    ASSERT_EQ(steps(), 1);
+    ASSERT_EQ(pressure->text(), "990");
+    QTest::keyClick(pressure, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(steps(), 0) << "the committed edit is undone in the project";
+    EXPECT_EQ(pressure->text(), before);
+    EXPECT_FALSE(window->Logic().ChangAll);
+
+    typeInto(general->VisZdan, "15,5");
+    ASSERT_EQ(steps(), 1);
+    QTest::keyClick(general->VisZdan, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(steps(), 0);
+    EXPECT_DOUBLE_EQ(window->Project()->ВысотаЗданияСтроительная(), 6);
+    EXPECT_EQ(general->VisZdan->text(), "6");
+}
+
+// The table of constructions and the section grid have their commands on a context
+// menu, and a cell's value can be copied and pasted there as one undoable step.
+TEST_F(DataPagesTest, TheGridsHaveTheirContextMenus)
+{
+    const auto names = [](QMenu* aMenu) {
+        QStringList list;
+        for (QAction* action : aMenu->actions())
+            list << action->objectName();
+        return list;
+    };
+    auto* sections = general->grdSekcZdania->findChild<QMenu*>("grdSekcZdaniaMenu");
+    ASSERT_NE(sections, nullptr);
+    EXPECT_TRUE(names(sections).contains("actAddSetk"));
+    EXPECT_TRUE(names(sections).contains("actDelSetk"));
+    auto* menu = table->OgrStringGrid->findChild<QMenu*>("OgrStringGridMenu");
+    ASSERT_NE(menu, nullptr);
+    const QStringList entries = names(menu);
+    for (const char* name :
+        {"actAddOgrTaplPropert", "actDelTablPropert", "OgrStringGridMenu_CopyCell", "OgrStringGridMenu_PasteCell"})
+        EXPECT_TRUE(entries.contains(name)) << name;
+    EXPECT_LT(entries.indexOf("actDelTablPropert"), entries.indexOf("OgrStringGridMenu_CopyCell"));
+
+    QTableView* grid = table->OgrStringGrid;
+    grid->setCurrentIndex(grid->model()->index(0, T::colRo));
+    menu->findChild<QAction*>("OgrStringGridMenu_CopyCell")->trigger();
+    EXPECT_EQ(QApplication::clipboard()->text(), "3,2");
+    QApplication::clipboard()->setText("3,6");
+    grid->setCurrentIndex(grid->model()->index(0, T::colRu));
+    emit menu->aboutToShow();
+    QAction* paste = menu->findChild<QAction*>("OgrStringGridMenu_PasteCell");
+    ASSERT_TRUE(paste->isEnabled());
+    paste->trigger();
+    EXPECT_DOUBLE_EQ(konstr(0)->Ru, 3.6);
+    EXPECT_EQ(window->Logic().ZorvanStateStack().Count(), 1);
+    EXPECT_TRUE(window->Logic().ChangAll);
 }
 
 TEST_F(DataPagesTest, ClimateLinksAndCommandsWaitOrWork)

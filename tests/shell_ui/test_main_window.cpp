@@ -321,6 +321,38 @@ TEST_F(MainWindowTest, TheFileMenuAndTheRecentListAtStart)
     EXPECT_TRUE(recent->menuAction()->isEnabled());
 }
 
+// Every command that runs is on the menu bar, with its key on the entry: "Нумерация"
+// and the room templates (F6) included.
+TEST_F(MainWindowTest, EveryCommandIsOnAMenuWithItsKey)
+{
+    QMap<QString, QAction*> entries;
+    for (QAction* top : window->menuBar()->actions())
+        if (top->menu())
+            for (QAction* entry : top->menu()->actions())
+                entries.insert(entry->objectName(), entry);
+    for (const TMainFormCommand& command : MainFormCommands()) {
+        if (!command.hasHandler || command.name == "ReOpenAct") // the recent list is a submenu
+            continue;
+        QAction* entry = entries.value(command.name);
+        ASSERT_NE(entry, nullptr) << command.name.toStdString();
+        EXPECT_EQ(entry->shortcut(), QKeySequence(command.shortcut, QKeySequence::PortableText))
+            << command.name.toStdString();
+    }
+    EXPECT_EQ(entries.value("acReplForShabl")->shortcut(), QKeySequence(Qt::Key_F6));
+    EXPECT_EQ(entries.value("actAutoN")->text(), "Нумерация");
+    EXPECT_TRUE(entries.value("acReplForShabl")->isShortcutVisibleInContextMenu());
+}
+
+// The style box of the top panel says what it chooses.
+TEST_F(MainWindowTest, TheStyleBoxHasACaption)
+{
+    auto* caption = window->findChild<QLabel*>("lblVclStyles");
+    ASSERT_NE(caption, nullptr);
+    EXPECT_EQ(caption->text(), "Оформление:");
+    EXPECT_EQ(caption->buddy(), window->cbbVclStyles);
+    EXPECT_FALSE(window->cbbVclStyles->toolTip().isEmpty());
+}
+
 TEST_F(MainWindowTest, ProtocolAboutAndRoomBaseCommandsAnswer)
 {
     // No calculation yet: the protocol command says so on the message line.

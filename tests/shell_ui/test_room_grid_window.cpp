@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTableWidget>
@@ -151,6 +152,50 @@ TEST_F(RoomGridWindowTest, TypingATemperatureIntoTheFloorGridIsOneUndoStep)
     ASSERT_GT(window->lstProtocol->count(), 0);
     EXPECT_TRUE(
         window->lstProtocol->item(window->lstProtocol->count() - 1)->text().contains("Площадь пола не изменена"));
+}
+
+// Tab moves right along the row, from the grid and from every editor, the area's
+// calculator included, committing what was typed; the grid's context menu offers the
+// commands of its rows.
+TEST_F(RoomGridWindowTest, TabMovesAlongTheRowAndTheGridHasItsMenu)
+{
+    select(floor(0));
+    view->setFocus();
+    view->setCurrentIndex(cell(1, fcNomer));
+    QTest::keyClick(view, Qt::Key_Tab);
+    EXPECT_EQ(view->currentIndex(), cell(1, fcTemper)) << "Tab moves right, not down";
+    QTest::keyClick(view, Qt::Key_Backtab);
+    EXPECT_EQ(view->currentIndex(), cell(1, fcNomer));
+
+    auto* spin = edit<QDoubleSpinBox>(cell(0, fcTemper), "SpinEditor");
+    ASSERT_NE(spin, nullptr);
+    spin->selectAll();
+    QTest::keyClicks(spin, "21");
+    QTest::keyClick(spin, Qt::Key_Tab);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(room(0, 0)->Temper, 21);
+    EXPECT_EQ(view->currentIndex(), cell(0, fcPloshPola));
+
+    auto* calculator = view->findChild<QLineEdit*>("CalculatorEdit");
+    ASSERT_NE(calculator, nullptr) << "the next cell's editor is open";
+    calculator->selectAll();
+    QTest::keyClicks(calculator, "3*4");
+    QTest::keyClick(calculator, Qt::Key_Tab);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(room(0, 0)->PloshPola, 12) << "the calculator passes Tab on";
+    EXPECT_EQ(view->currentIndex(), cell(0, fcType));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    auto* menu = view->findChild<QMenu*>("TabPomOgrMenu");
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(view->contextMenuPolicy(), Qt::CustomContextMenu);
+    QStringList names;
+    for (QAction* action : menu->actions())
+        names << action->objectName();
+    for (const char* name :
+        {"AddKomnAct", "AddOgrAct", "DelPomOgrTablAct", "acCopyToClipboard", "acPasteFromClipBoard"})
+        EXPECT_TRUE(names.contains(name)) << name;
 }
 
 TEST_F(RoomGridWindowTest, DropDownAndCheckBoxOfARoomRow)

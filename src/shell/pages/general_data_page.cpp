@@ -29,9 +29,10 @@ const QString kConditions = u"Условия для расчёта"_s;
 const QString kGeneral = u"Общие параметры"_s;
 const QString kTemperature = u"Температура"_s;
 
+// A climate value as a user writes it: "0", "3,8", "-5,9".
 QString FloatText(double aValue)
 {
-    return zorvan::FormatFloat(u"00.##"_s, aValue);
+    return zorvan::FormatFloat(u"0.##"_s, aValue);
 }
 
 bool Same(double a, double b)

@@ -259,6 +259,8 @@ void TZorvanMainForm::CreateActions()
         action->setStatusTip(command.hint);
         if (!command.shortcut.isEmpty())
             action->setShortcut(QKeySequence(command.shortcut, QKeySequence::PortableText));
+        // The key is shown wherever the command is offered, context menus included.
+        action->setShortcutVisibleInContextMenu(true);
         action->setEnabled(command.run && !command.disabledAtStart);
         const QString name = command.name;
         connect(
@@ -278,6 +280,10 @@ void TZorvanMainForm::CreateLayout()
         // A disabled command says why in its tooltip.
         menu->setToolTipsVisible(true);
         for (const QString& entry : category.actions) {
+            if (entry == QLatin1String("-")) {
+                menu->addSeparator();
+                continue;
+            }
             const QString name = entry.section(QLatin1Char('='), 0, 0);
             QAction* action = m_actions.value(name);
             if (!action)
@@ -343,6 +349,12 @@ void TZorvanMainForm::CreateLayout()
     for (const QString& style : styles)
         if (style.compare(QApplication::style()->name(), Qt::CaseInsensitive) == 0)
             cbbVclStyles->setCurrentText(style);
+    // The style names are the toolkit's own; the box says what it chooses.
+    auto* styleCaption = new QLabel(QStringLiteral("Оформление:"), top);
+    styleCaption->setObjectName(QStringLiteral("lblVclStyles"));
+    styleCaption->setBuddy(cbbVclStyles);
+    cbbVclStyles->setToolTip(QStringLiteral("Оформление окон программы"));
+    top->addWidget(styleCaption);
     top->addWidget(cbbVclStyles);
     const auto addButton = [&](const char* aName, QMenu* aMenu) {
         QAction* action = m_actions.value(QString::fromLatin1(aName));
@@ -519,6 +531,12 @@ QWidget* TZorvanMainForm::CreateRoomPage()
     auto* roomGrid = new TRoomGridPageWidget(gridLogic, new TFloorPanelWidget(floorPanel, run),
         new TRoomPanelWidget(roomPanelLogic, run), new TFloorOnGroundPanelWidget(groundPanel, run), run);
     m_roomGrid = roomGrid;
+    // The grid's rows are the shown node's rooms or enclosures: its commands are the tree's.
+    QList<QAction*> gridCommands;
+    for (const char* name : {"AddKomnAct", "AddOgrAct", "DelPomOgrTablAct", "", "acCopyToClipboard",
+             "acPasteFromClipBoard", "", "actAutoN", "acReplForShabl"})
+        gridCommands << (*name ? Action(QString::fromLatin1(name)) : nullptr);
+    roomGrid->AddCommands(gridCommands);
     roomPanel->addWidget(roomGrid);
     auto* roomLists = new QTabWidget;
     roomLists->setObjectName(QStringLiteral("RoomLists"));

@@ -199,7 +199,8 @@ QWidget* TParamFrm::createInputPage()
     form->addRow(QStringLiteral("Логотип:"),
         fileEdit(edtLogoFileName, m_context.fileDialogs, QStringLiteral("*.bmp,*.jpg|*.bmp;*.jpg"), page));
     slngcmb1 = named(new QComboBox, "slngcmb1");
-    slngcmb1->addItems(TParamFrmLogic::Языки());
+    for (const QString& language : TParamFrmLogic::Языки())
+        slngcmb1->addItem(TParamFrmLogic::ИмяЯзыка(language));
     form->addRow(QStringLiteral("Язык интерфейса"), slngcmb1);
     layout->addLayout(form);
 
@@ -207,8 +208,10 @@ QWidget* TParamFrm::createInputPage()
     auto* numberingForm = new QFormLayout(numbering);
     slctrCharacterSelector = named(new QLineEdit, "slctrCharacterSelector");
     slctrCharacterSelector->setMaxLength(1);
-    numberingForm->addRow(
-        richLabel(QStringLiteral("<B>Разделитель </B>номера этажа и номера помещения - ")), slctrCharacterSelector);
+    // The caption on one line: a wrapped one was given one line's height and cut.
+    auto* separatorCaption = richLabel(QStringLiteral("<B>Разделитель </B>номера этажа и номера помещения - "));
+    separatorCaption->setWordWrap(false);
+    numberingForm->addRow(separatorCaption, slctrCharacterSelector);
     edtKolSimNoerPom = named(new QSpinBox, "edtKolSimNoerPom");
     edtKolSimNoerPom->setRange(2, 5);
     numberingForm->addRow(QStringLiteral("Число знаков в номере помещения "), edtKolSimNoerPom);
@@ -218,6 +221,24 @@ QWidget* TParamFrm::createInputPage()
     chkAutoNum
         = named(new QCheckBox(QStringLiteral("Автоматически проставлять номера новым помещениям")), "chkAutoNum");
     numberingForm->addRow(chkAutoNum);
+    // What the rules give, said as numbers, and where renumbering is.
+    lblNumberingExample = named(new QLabel, "lblNumberingExample");
+    lblNumberingExample->setTextFormat(Qt::PlainText);
+    lblNumberingExample->setWordWrap(true);
+    numberingForm->addRow(lblNumberingExample);
+    const auto example = [this] {
+        TParamFrmState state;
+        state.разделитель = slctrCharacterSelector->text().isEmpty() ? QChar() : slctrCharacterSelector->text().at(0);
+        state.числоЗнаков = edtKolSimNoerPom->value();
+        state.вставлятьНомерЭтажа = chkInsertEtNum->isChecked();
+        state.автонумерация = chkAutoNum->isChecked();
+        lblNumberingExample->setText(TParamFrmLogic::ОписаниеНумерации(state));
+    };
+    connect(slctrCharacterSelector, &QLineEdit::textChanged, this, example);
+    connect(edtKolSimNoerPom, &QSpinBox::valueChanged, this, example);
+    connect(chkInsertEtNum, &QCheckBox::toggled, this, example);
+    connect(chkAutoNum, &QCheckBox::toggled, this, example);
+    example();
     layout->addWidget(numbering);
 
     chkAnalitic = named(new QCheckBox(QStringLiteral("Собирать аналитику использования программы")), "chkAnalitic");

@@ -69,6 +69,7 @@ public:
     QSpinBox* edtKolSimNoerPom = nullptr;
     QCheckBox* chkInsertEtNum = nullptr;
     QCheckBox* chkAutoNum = nullptr;
+    QLabel* lblNumberingExample = nullptr;
     QCheckBox* chkAnalitic = nullptr;
     QCheckBox* cbReservFile = nullptr;
     QComboBox* cbTimeReservFile = nullptr;

@@ -6,6 +6,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPointer>
 #include <QStyledItemDelegate>
 #include <QTableView>
@@ -16,6 +17,7 @@
 
 #include "model/constructions.h"
 #include "platform/ui/decimal_spin_box.h"
+#include "platform/ui/grid_keys.h"
 #include "platform/user_interaction.h"
 
 using T = TConstructionTablePageLogic;
@@ -38,6 +40,7 @@ public:
         layout->addWidget(Edit, 1);
         layout->addWidget(Button);
         setFocusProxy(Edit);
+        PassTabToEditor(this, Edit);
     }
     QLineEdit* Edit;
     QToolButton* Button;
@@ -240,6 +243,7 @@ TConstructionTablePageWidget::TConstructionTablePageWidget(TConstructionTablePag
         if (widths[static_cast<size_t>(c)] > 0)
             OgrStringGrid->setColumnWidth(c, widths[static_cast<size_t>(c)]);
     layout->addWidget(OgrStringGrid, 1);
+    SetGridContextMenu(OgrStringGrid, QStringLiteral("OgrStringGridMenu"), {}, true);
 
     connect(OgrStringGrid->selectionModel(), &QItemSelectionModel::currentChanged, this,
         [this](const QModelIndex& aCurrent) { m_logic.SetCurrentRow(aCurrent.isValid() ? aCurrent.row() : -1); });
@@ -265,6 +269,7 @@ void TConstructionTablePageWidget::AddCommands(const QList<QAction*>& aActions)
     for (QAction* action : aActions)
         if (action)
             ToolBar->addAction(action);
+    AddGridCommands(OgrStringGrid->findChild<QMenu*>(QStringLiteral("OgrStringGridMenu")), aActions);
 }
 
 void TConstructionTablePageWidget::Filled()

@@ -16,6 +16,7 @@
 
 #include "model/exception.h"
 #include "platform/ui/decimal_spin_box.h"
+#include "platform/ui/grid_keys.h"
 
 namespace {
 
@@ -141,6 +142,7 @@ TFloorOnGroundPanelWidget::TFloorOnGroundPanelWidget(
     ZonGrid->setHorizontalHeaderLabels(
         {QStringLiteral("Зона"), QStringLiteral("Ширина,м"), QStringLiteral("Длина, м"), QStringLiteral("R пола")});
     ZonGrid->verticalHeader()->hide();
+    SetGridContextMenu(ZonGrid, QStringLiteral("ZonGridMenu"), {}, true);
     gridColumn->addWidget(ZonGrid);
     auto* buttons = new QHBoxLayout;
     btnCalc = new QPushButton(QStringLiteral("Расчет"));

@@ -7,6 +7,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -23,6 +24,7 @@
 
 #include "model/project.h"
 #include "platform/ui/decimal_spin_box.h"
+#include "platform/ui/grid_keys.h"
 #include "platform/user_interaction.h"
 
 using F = TGeneralDataPageLogic::TField;
@@ -78,6 +80,44 @@ protected:
         const int needed = heightForWidth(width());
         if (needed > 0 && needed != minimumHeight())
             setMinimumHeight(needed);
+    }
+};
+
+// Ctrl+Z in a field: while the field holds typing not yet taken into the project, the
+// field undoes it; once its edit is committed (Enter or leaving the field), the key is
+// the project's undo, so a user never undoes the text alone and leaves the project's
+// step standing.
+class TCommittedFieldUndo : public QObject {
+public:
+    using QObject::QObject;
+
+    // Watches every text field and spin box under aPage, including their inner lines.
+    void Watch(QWidget* aPage)
+    {
+        for (auto* spin : aPage->findChildren<QAbstractSpinBox*>()) {
+            spin->installEventFilter(this);
+            if (auto* line = spin->findChild<QLineEdit*>())
+                connect(spin, &QAbstractSpinBox::editingFinished, line, [line] { line->setModified(false); });
+        }
+        for (auto* line : aPage->findChildren<QLineEdit*>()) {
+            line->installEventFilter(this);
+            // Connected after the page's own handlers: the edit is committed first.
+            connect(line, &QLineEdit::editingFinished, line, [line] { line->setModified(false); });
+        }
+    }
+
+protected:
+    bool eventFilter(QObject* aWatched, QEvent* aEvent) override
+    {
+        if (aEvent->type() != QEvent::ShortcutOverride || !static_cast<QKeyEvent*>(aEvent)->matches(QKeySequence::Undo))
+            return false;
+        auto* line = qobject_cast<QLineEdit*>(aWatched);
+        if (!line)
+            line = aWatched->findChild<QLineEdit*>();
+        if (line && line->isModified())
+            return false; // the field's own typing
+        aEvent->ignore(); // not claimed: the window's undo takes the key
+        return true;
     }
 };
 
@@ -166,6 +206,7 @@ TGeneralDataPageWidget::TGeneralDataPageWidget(TGeneralDataPageLogic& aPage, QWi
     };
     UpdateClimateLinks();
     Filled();
+    (new TCommittedFieldUndo(this))->Watch(this);
 }
 
 QWidget* TGeneralDataPageWidget::CreateClimate()
@@ -291,6 +332,7 @@ QWidget* TGeneralDataPageWidget::CreateBuilding()
     connect(grdSekcZdania->selectionModel(), &QItemSelectionModel::currentChanged, this,
         [this](const QModelIndex& aCurrent) { m_logic.SetCurrentSection(aCurrent.isValid() ? aCurrent.row() : -1); });
     form->addRow(grdSekcZdania);
+    SetGridContextMenu(grdSekcZdania, QStringLiteral("grdSekcZdaniaMenu"), {}, true);
     return box;
 }
 
@@ -299,6 +341,7 @@ void TGeneralDataPageWidget::AddSectionCommands(const QList<QAction*>& aActions)
     for (QAction* action : aActions)
         if (action)
             SectionBar->addAction(action);
+    AddGridCommands(grdSekcZdania->findChild<QMenu*>(QStringLiteral("grdSekcZdaniaMenu")), aActions);
 }
 
 void TGeneralDataPageWidget::UpdateClimateLinks()

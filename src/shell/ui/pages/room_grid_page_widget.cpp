@@ -16,6 +16,7 @@
 
 #include "platform/text_format.h"
 #include "platform/ui/decimal_spin_box.h"
+#include "platform/ui/grid_keys.h"
 #include "platform/ui/typed_choice_combo.h"
 #include "shell/pages/arithmetic_expression.h"
 #include "shell/ui/pages/floor_on_ground_panel_widget.h"
@@ -74,6 +75,7 @@ public:
         layout->addWidget(edit, 1);
         layout->addWidget(result);
         setFocusProxy(edit);
+        PassTabToEditor(this, edit);
         QObject::connect(edit, &QLineEdit::textChanged, result, [this] { showResult(); });
     }
     void showResult()
@@ -105,9 +107,24 @@ public:
         layout->addWidget(edit, 1);
         layout->addWidget(button);
         setFocusProxy(edit);
+        PassTabToEditor(this, edit);
     }
     QLineEdit* edit = nullptr;
     QToolButton* button = nullptr;
+};
+
+// The grid: Tab moves along a row, as in every grid of the program (a tree view would
+// move down).
+class TRoomGridView : public QTreeView {
+protected:
+    QModelIndex moveCursor(CursorAction aAction, Qt::KeyboardModifiers aModifiers) override
+    {
+        if (aAction == MoveNext || aAction == MovePrevious) {
+            const QModelIndex moved = RowWiseMove(*this, currentIndex(), aAction == MoveNext);
+            return moved.isValid() ? moved : currentIndex();
+        }
+        return QTreeView::moveCursor(aAction, aModifiers);
+    }
 };
 
 } // namespace
@@ -261,7 +278,8 @@ TRoomGridPageWidget::TRoomGridPageWidget(TRoomGridPageLogic& aLogic, TFloorPanel
     layout->addWidget(lblInfo);
     layout->addWidget(m_floorPanel);
     layout->addWidget(m_roomPanel);
-    TabPomOgr = new QTreeView;
+    TabPomOgr = new TRoomGridView;
+    TabPomOgr->setTabKeyNavigation(true);
     TabPomOgr->setObjectName(QStringLiteral("TabPomOgr"));
     m_viewModel = new TRoomGridViewModel(TabPomOgr);
     m_viewModel->setSourceModel(&m_logic.Model());
@@ -291,6 +309,11 @@ TRoomGridPageWidget::TRoomGridPageWidget(TRoomGridPageLogic& aLogic, TFloorPanel
     connect(&m_logic.Model(), &QAbstractItemModel::dataChanged, this, [this] { m_run([] {}); });
     connect(m_roomPanel, &TRoomPanelWidget::edited, this, [this] { lblInfo->setText(m_logic.Information()); });
     ShowElement(nullptr);
+}
+
+void TRoomGridPageWidget::AddCommands(const QList<QAction*>& aActions)
+{
+    SetGridContextMenu(TabPomOgr, QStringLiteral("TabPomOgrMenu"), aActions, false);
 }
 
 QModelIndex TRoomGridPageWidget::ViewIndex(const QModelIndex& aSourceIndex) const

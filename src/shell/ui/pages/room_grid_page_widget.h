@@ -12,6 +12,7 @@
 #include "shell/pages/room_grid_page.h"
 #include "shell/ui/pages/room_panels_widget.h"
 
+class QAction;
 class QLabel;
 class QTreeView;
 class TFloorOnGroundPanelWidget;
@@ -43,6 +44,8 @@ public:
     TRoomGridPageWidget(TRoomGridPageLogic& aLogic, TFloorPanelWidget* aFloorPanel, TRoomPanelWidget* aRoomPanel,
         TFloorOnGroundPanelWidget* aGroundPanel, TRunCommand aRun, QWidget* aParent = nullptr);
 
+    // The window's commands on the grid's context menu (nullptr: a separator).
+    void AddCommands(const QList<QAction*>& aActions);
     // Shows the tree node aElement (nullptr: nothing) in the grid and the panels.
     void ShowElement(TElement* aElement);
 
