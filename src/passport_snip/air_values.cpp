@@ -99,10 +99,14 @@ double TZorvan_Enrgo_Pasp::KratnVozd()
                         "%4.5f"),
                 {Flv, FNv, ginf, k, ninf, rho, vh, FTeplKratVozdhoobRas}));
         } else {
-            FTeplKratVozdhoobRas = (ginf * k * ninf / (168 * rho)) / (0.85 * vh);
-            addProt(zorvan::Format(
-                heading + QStringLiteral(" (нет мех. вентиляции) (%4.2f*%4.2f*%4.2f/(168*%4.2f))/(0.85*%4.0f) = %4.5f"),
-                {ginf, k, ninf, rho, vh, FTeplKratVozdhoobRas}));
+            // Without mechanical ventilation the unorganized inflow Lv the wizard asks for
+            // enters round the clock (168 h a week): leaving it out gave every naturally
+            // ventilated residential building no ventilation at all.
+            FTeplKratVozdhoobRas = (Flv * 168 / 168 + ginf * k * ninf / (168 * rho)) / (0.85 * vh);
+            addProt(zorvan::Format(heading
+                    + QStringLiteral(
+                        " (нет мех. вентиляции) (%4.2f*168/168 + %4.2f*%4.2f*%4.2f/(168*%4.2f))/(0.85*%4.0f) = %4.5f"),
+                {Flv, ginf, k, ninf, rho, vh, FTeplKratVozdhoobRas}));
         }
     }
     FTeplKratVozdhoob50Ras = 0;

@@ -2,6 +2,9 @@
 // constructions into them.
 #include "passport_snip/envelope_kinds.h"
 
+#include <QHash>
+#include <QSet>
+
 #include "model/constructions.h"
 #include "model/elements.h"
 #include "model/project.h"
@@ -122,6 +125,8 @@ QString SnipKindOfRemark(const QString& aRemark)
 
 QString SnipKindOf(const TOgragKonstr& aKonstr, const TSnipKonstrUse& aUse)
 {
+    if (!aUse.inEnvelope)
+        return QString();
     const QString named = SnipKindOfRemark(aKonstr.Comment);
     if (!named.isEmpty())
         return named;
@@ -142,6 +147,7 @@ QString SnipKindOf(const TOgragKonstr& aKonstr, const TSnipKonstrUse& aUse)
 std::vector<TSnipKonstrKind> SnipKinds(const TZorvan& aProject)
 {
     QHash<const TOgragKonstr*, TSnipKonstrUse> uses;
+    QSet<const TOgragKonstr*> inEnvelope;
     std::vector<TPomeshenie*> rooms;
     std::vector<TOgragdenie*> enclosures;
     std::vector<TOgragdenie*> openings;
@@ -150,18 +156,29 @@ std::vector<TSnipKonstrKind> SnipKinds(const TZorvan& aProject)
         for (const TPomeshenie* room : rooms) {
             room->Ограждения(enclosures);
             for (TOgragdenie* enclosure : enclosures) {
-                if (const TOgragKonstr* konstr = enclosure->OgragKonstr()) {
-                    TSnipKonstrUse& use = uses[konstr];
+                const TOgragKonstr* wall = enclosure->OgragKonstr();
+                // The same rule as the SP 50 passport's envelope; openings follow their
+                // enclosure.
+                const bool envelope = wall && !wall->Внутрение() && enclosure->ЧастьОболочки();
+                if (wall) {
+                    TSnipKonstrUse& use = uses[wall];
                     use.asEnclosure = true;
                     use.oriented = use.oriented || !zorvan::TrimText(enclosure->Orintir()).isEmpty();
+                    if (envelope)
+                        inEnvelope.insert(wall);
                 }
                 enclosure->Проемы(openings);
                 for (TOgragdenie* opening : openings)
-                    if (const TOgragKonstr* konstr = opening->OgragKonstr())
+                    if (const TOgragKonstr* konstr = opening->OgragKonstr()) {
                         uses[konstr].asOpening = true;
+                        if (envelope)
+                            inEnvelope.insert(konstr);
+                    }
             }
         }
     }
+    for (auto it = uses.begin(); it != uses.end(); ++it)
+        it->inEnvelope = inEnvelope.contains(it.key());
     std::vector<TSnipKonstrKind> result;
     const TAllOgragKonstr& catalogue = *aProject.AllOgragKonstr();
     result.reserve(static_cast<std::size_t>(catalogue.Count()));

@@ -29,6 +29,9 @@ struct TSnipKonstrUse {
     bool asEnclosure = false; // as an enclosure of a room
     bool oriented = false; // such an enclosure faces a side of the horizon
     bool asOpening = false; // as an opening in an enclosure
+    // Met in the building's envelope at least once; a construction met only between
+    // heated rooms (a partition, an inner or a flat's door) is in no group.
+    bool inEnvelope = true;
 };
 
 // The kind of a construction: the one its remark names, else the one its texts and use

@@ -153,6 +153,11 @@ double TZorvan_Enrgo_Pasp::Qint()
             if (area == 0)
                 addRed(QStringLiteral("Нет параметра - \"Расчетная площадь (общественных зданий)\""));
         }
+        // The gains are 0 without their specific value: the protocol says which input is
+        // missing rather than printing a 0 that looks computed.
+        if (FEnUdBitTeplRas == 0)
+            addRed(QStringLiteral("Нет параметра - \"Удельные бытовые тепловыделения\": выберите его значение на "
+                                  "первом шаге Мастера Энергопаспорта"));
     }
     addProt(QString());
     return result;

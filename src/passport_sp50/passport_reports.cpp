@@ -219,11 +219,15 @@ const char16_t* const kDeclaredNames[] = {
 const struct {
     const char16_t* name;
     const char16_t* kind; // the summaries' name of the kind
+    // Rows of the kind whose remark holds one of these are another line of the
+    // appendix (the summaries' "перекрытий" holds the floors over basements too).
+    const char* except1 = nullptr;
+    const char* except2 = nullptr;
 } kEnvelopeAreas[] = {
     {u"ПлощОболочкиВходДверей", u"входных дверей"},
     {u"ПлощОболочкиВитражей", u"витражей"},
     {u"ПлощОболочкиПокрытий", u"покрытий"},
-    {u"ПлощОболочкиЧердПерекрытий", u"перекрытий"},
+    {u"ПлощОболочкиЧердПерекрытий", u"перекрытий", "ПОДВ", "ПОДПОЛ"},
     {u"ПлощОболочкиПерекрНадТехПодпольями", u"перекрытий над техническими подпольями"},
     {u"ПлощОболочкиПерекрНадПроездами", u"перекрытий над проездами или под эркерами"},
 };
@@ -930,8 +934,13 @@ zorvan::ReportSource EnPaspReportSource(const std::shared_ptr<IДанЭнерг�
             double sum = 0;
             for (int i = 0; table && i < table->GetКоличество(); ++i) {
                 const std::shared_ptr<IМодифКонструция> m = table->GetЭлемент(i);
-                if (m && m->GetНаименование() == kind)
-                    sum += m->GetПлощадьРабочая();
+                if (!m || m->GetНаименование() != kind)
+                    continue;
+                const QString remark = m->GetКоментарий();
+                if ((area.except1 && zorvan::ContainsText(remark, QString::fromUtf8(area.except1)))
+                    || (area.except2 && zorvan::ContainsText(remark, QString::fromUtf8(area.except2))))
+                    continue;
+                sum += m->GetПлощадьРабочая();
             }
             pz.insert(QString::fromUtf16(area.name), sum);
         }

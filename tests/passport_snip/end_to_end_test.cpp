@@ -150,8 +150,13 @@ protected:
         TEnergoVibFormLogic wizard(&window->Pasp(), changing);
         wizard.Execute();
         wizard.FormShow();
-        // The one value the wizard has no default for: the building's purpose.
+        // What the wizard has no default for, picked from its lists as a user would: the
+        // building's purpose, the heating system's regulation, the extended type and the
+        // specific household gains.
         wizard.SetCell2(3, QStringLiteral("0. Жилое, гостиница, общежитие"));
+        wizard.SetCell1(1, TEnergoVibFormLogic::Choices1(1).value(1));
+        wizard.SetCell1(2, TEnergoVibFormLogic::Choices1(2).value(0));
+        wizard.SetCell1(3, QStringLiteral("17"));
         for (int step = 1; step < TEnergoVibFormLogic::kSteps && !wizard.Finished(); ++step)
             wizard.StepClick(step);
         finished = wizard.Finished();

@@ -47,12 +47,19 @@ TEST_F(PaspTest, AirExchangeRate)
         QStringLiteral("<b>Средняя кратность воздухообмена здания за отопительный период n<sub>a</sub></b> (есть мех. "
                        "вентиляции) (500,00*40,00/168 + 425,00*0,80*128,00/(168*1,31))/(0.85*1000) = 0,37316")
             .toStdString());
+    // Without mechanical ventilation the unorganized inflow enters round the clock:
+    // (500·168/168 + 425·0.8·168/(168·1.3074)) / (0.85·1000).
     m().FVent = QStringLiteral("Нет");
     pasp->FNv = 0;
-    EXPECT_NEAR(pasp->KratnVozd(), 0.30595, 1e-5);
-    // A residential building has no infiltration quantity here.
+    EXPECT_NEAR(pasp->KratnVozd(), 0.89418, 1e-5);
+    EXPECT_EQ(prot().last().toStdString(),
+        QStringLiteral("<b>Средняя кратность воздухообмена здания за отопительный период n<sub>a</sub></b> (нет мех. "
+                       "вентиляции) (500,00*168/168 + 425,00*0,80*168,00/(168*1,31))/(0.85*1000) = 0,89418")
+            .toStdString());
+    // A residential building has no infiltration quantity here, but its inflow counts:
+    // 500 / (0.85·1000).
     pasp->FFunkNaznach = QStringLiteral("Жилое, гостиница, общежитие");
-    EXPECT_EQ(pasp->KratnVozd(), 0);
+    EXPECT_NEAR(pasp->KratnVozd(), 0.58824, 1e-5);
     // Typed by the user: copied as it is.
     pasp->FTeplKratVozdhoobRasZad = 0.5;
     EXPECT_EQ(pasp->KratnVozd(), 0.5);
