@@ -270,7 +270,8 @@ bool TKlimatLibStorage::IsAddress(const QString& aName)
 QString TKlimatLibStorage::CheckAddress(const QString& aAddress)
 {
     if (aAddress.trimmed().isEmpty())
-        return QStringLiteral("Адрес сервера базы климатологии не задан. Укажите его в параметрах программы.");
+        return QStringLiteral("Адрес сервера базы климатологии не задан. Укажите его в параметрах программы: "
+                              "страница «Обновление», поле «Адрес сервера базы климатологии».");
     const QUrl url(aAddress.trimmed(), QUrl::StrictMode);
     if (!url.isValid() || url.host().isEmpty())
         return QStringLiteral(

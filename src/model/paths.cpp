@@ -1,5 +1,7 @@
 #include "model/paths.h"
 
+#include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 
@@ -13,6 +15,23 @@
 
 using zorvan::JoinPath;
 using zorvan::WithTrailingSeparator;
+
+QString TAppVer::FileDate()
+{
+    const QFileInfo file(QCoreApplication::applicationFilePath());
+    if (!file.isFile())
+        return {};
+    return file.lastModified().date().toString(QStringLiteral("dd.MM.yyyy"));
+}
+
+QString TAppVer::AboutLine()
+{
+    QString line = AppName() + QStringLiteral(" v.") + Ver();
+    const QString date = FileDate();
+    if (!date.isEmpty())
+        line += QStringLiteral(" от ") + date;
+    return line;
+}
 
 namespace {
 

@@ -52,6 +52,12 @@ public:
     // The version of project() in CMakeLists.txt.
     static QString Ver() { return QStringLiteral(ZORVAN_VERSION); }
     static QString Year() { return QStringLiteral("2024"); }
+    // The date of the running program's file, "dd.MM.yyyy"; empty when it cannot be read.
+    static QString FileDate();
+    // The about box's version line: "Zorvan v.24.0 от 01.05.2024".
+    static QString AboutLine();
+    // The application's title.
+    static QString Title() { return QStringLiteral("Расчет потерь тепла зданием"); }
 };
 
 // Up to the next ten: 0 for x not above 11, else the whole part of (x / 10 + 1) * 10.

@@ -18,6 +18,7 @@
 #include "platform/text_rules.h"
 #include "platform/user_interaction.h"
 #include "shell/main_form_logic.h"
+#include "storage/undo_stack.h"
 
 namespace {
 
@@ -48,6 +49,11 @@ void TZorvanMainFormLogic::actRashTeplopotExecute()
         return;
     }
     m_messages->CleanList();
+    // What the run puts right before it calculates (the floor zones' resistances, the
+    // building's heights, the floors' heights) is a change of the project like any
+    // other: one step to undo, the project modified, and every page shows the values
+    // the calculation used.
+    const QString before = m_undo->TakeSnapshot();
     m_project->AllOgragKonstr()->ApplyFloorZoneResistances();
     if (m_project->ПроверитьВысоты()) {
         messageBox(QStringLiteral("Некорректно задана строительная высота, и высота до верха вытяжной шахты. "
@@ -55,6 +61,13 @@ void TZorvanMainFormLogic::actRashTeplopotExecute()
     }
     m_protocol->Clear();
     m_project->ПосчитатьВысотуЭтажа();
+    if (m_undo->TakeSnapshot() != before) {
+        m_undo->PushTaken(kCalculationCorrectionsLabel, before);
+        ChangAll = true;
+        noteChange();
+        m_userChanged = true;
+        m_formZorvan->RefreshFromProject();
+    }
 
     std::shared_ptr<IОбшиеРезультатыЗдание> result;
     TCalcZorvan::CalcZorvanProject(

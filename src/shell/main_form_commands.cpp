@@ -10,6 +10,7 @@
 #include "shell/main_form_logic.h"
 #include "shell/pages/construction_table_page.h"
 #include "shell/pages/general_data_page.h"
+#include "shell/pages/room_grid_page.h"
 #include "shell/parameters_logic.h"
 #include "shell/passport_command.h"
 #include "shell/room_tools.h"
@@ -21,7 +22,8 @@ namespace {
 
 // What a command waits for, by the part of the window still to be built.
 const QString kAwaitsLayersWindow = u"нет окна теплотехнического расчёта конструкции"_s;
-const QString kAwaitsRoomGrid = u"нет таблицы помещений и ограждений"_s;
+const QString kNoGridRow = u"Удалить из таблицы выбранную строку\nНедоступно: выберите в таблице строку помещения "
+                           u"или ограждения"_s;
 
 // The page of that class the window registered; nullptr while there is none.
 template <class TPage> TPage* PageOf(TZorvanMainFormLogic* aLogic)
@@ -100,10 +102,8 @@ void FillMainFormCommands(TCommandRegistry& aRegistry, TZorvanMainFormLogic* aLo
     add({u"ExtAct"_s, u"Файл"_s, u"Выход"_s, u"Выход, завершить работу с программой"_s, u""_s, false, true},
         [H] { H->CloseWindow(); });
     add({u"HelpAct"_s, u"Справка"_s, u"Справка"_s, u""_s, u""_s, false, true}, [] { OpenHelp(); });
-    add({u"AboutAct"_s, u"Справка"_s, u"О программе"_s, u""_s, u""_s, false, true}, [] {
-        TLibraryDravex::ОПрограмме(
-            QStringLiteral("%1 v.%2").arg(TAppVer::AppName(), TAppVer::Ver()), TAppVer::Year(), TAppVer::Ver());
-    });
+    add({u"AboutAct"_s, u"Справка"_s, u"О программе"_s, u""_s, u""_s, false, true},
+        [] { TLibraryDravex::ОПрограмме(TAppVer::AboutLine(), TAppVer::Year(), TAppVer::Ver()); });
     const auto service = [L](std::function<void()> TZorvanMainFormLogic::TServices::*aService) {
         return std::pair {[L, aService] {
                               if (const auto& run = L->Services().*aService)
@@ -154,9 +154,20 @@ void FillMainFormCommands(TCommandRegistry& aRegistry, TZorvanMainFormLogic* aLo
     add({u"AddOgrAct"_s, u"Описание помещений"_s, u"Ограждение"_s, u"Добавить Ограждение к выбранному помещению"_s,
             u"Ctrl+F3"_s, false, true},
         [L] { L->TreePage().AddOgrActExecute(); });
-    add({u"DelPomOgrTablAct"_s, u"Описание помещений"_s, u"Из таблицы"_s, u"Удалить из таблицы выбранную строку"_s,
+    // The room grid's current row: enabled while it shows a room or an enclosure.
+    add(
+        {u"DelPomOgrTablAct"_s, u"Описание помещений"_s, u"Из таблицы"_s, u"Удалить из таблицы выбранную строку"_s,
             u""_s, false, true},
-        {}, {}, kAwaitsRoomGrid);
+        [L] {
+            if (auto* grid = PageOf<TRoomGridPageLogic>(L))
+                L->TreePage().DelPomOgrTablActExecute(grid->CurrentRowObject());
+        },
+        [L] {
+            const auto* grid = PageOf<TRoomGridPageLogic>(L);
+            if (grid && grid->CurrentRowObject())
+                return TCommandState {true, QString(), QString()};
+            return TCommandState {false, QString(), kNoGridRow};
+        });
     add({u"DelPomOgrTreeAct"_s, u"Описание помещений"_s, u"Удалить из дерева"_s, u"Удалить элемент из дерева"_s, u""_s,
             false, true},
         [L] { L->TreePage().DelPomOgrTreeActExecute(); });

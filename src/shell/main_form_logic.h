@@ -273,8 +273,12 @@ public:
     TMainFormPageContext PageContext();
 
     // ---- Heat-loss calculation ----
+    // The undo step of what a whole-project run puts right before it calculates.
+    static inline const QString kCalculationCorrectionsLabel
+        = QStringLiteral("Исправление исходных данных перед расчётом теплопотерь");
     // The whole project, ending in the results window. A climate record that is not
-    // plausible stops it; the catalogue's floor zones get their fixed resistances.
+    // plausible stops it; the catalogue's floor zones get their fixed resistances and
+    // wrong building heights are put right (one undo step, the pages refreshed).
     void actRashTeplopotExecute();
     // The one room on a worker thread while the main thread waits; anything but a room
     // only empties the lists. The tree page calls it when its selection moves.

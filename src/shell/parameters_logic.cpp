@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include "climate/climate_database.h"
 #include "model/elements.h"
 #include "model/exception.h"
 #include "model/model_interfaces.h"
@@ -279,6 +280,8 @@ TParamFrmState TParamFrmLogic::Загрузить(IZorvanSettings& aOptions, con
     s.checks[kVentPlotAyr].checked = aOptions.GetСчитатьПлотностьВоздуха() == 1;
 
     s.проверятьВерсию = aApp.GetПроверятьНовуюВерсию();
+    s.адресОбновлений = zorvan::settings::program::АдресПапкиОбновлений.Read();
+    s.адресКлиматологии = zorvan::settings::program::АдресСервераКлиматологии.Read();
     s.естьПрокси = aApp.GetСоединениеЕстьПрокси();
     s.аутентификация = aApp.GetСоединениеЕстьАутентификация();
     s.адрес = aApp.GetСоединениеАдресСервера();
@@ -318,6 +321,8 @@ void TParamFrmLogic::Сохранить(const TParamFrmState& s, IZorvanSettings
     aOptions.SetСчитатьПлотностьВоздуха(ayr != s.checks.end() && ayr->second.checked ? 1 : 0);
 
     aApp.SetПроверятьНовуюВерсию(s.проверятьВерсию);
+    zorvan::settings::program::АдресПапкиОбновлений.Write(s.адресОбновлений.trimmed());
+    zorvan::settings::program::АдресСервераКлиматологии.Write(s.адресКлиматологии.trimmed());
     aApp.SetСоединениеЕстьПрокси(s.естьПрокси);
     aApp.SetСоединениеЕстьАутентификация(s.аутентификация);
     aApp.SetСоединениеАдресСервера(s.адрес);
@@ -396,6 +401,60 @@ QString TParamFrmLogic::КопияШаблонаДляПравки(const QString
     // A copy of a read-only shipped file must be editable.
     QFile::setPermissions(target, QFile::permissions(target) | QFileDevice::WriteOwner | QFileDevice::ReadOwner);
     return target;
+}
+
+QString TParamFrmLogic::ПроблемаАдресов(const TParamFrmState& aState)
+{
+    if (const QString problem = WebUpdateFolderProblem(aState.адресОбновлений); !problem.isEmpty())
+        return problem;
+    if (!aState.адресКлиматологии.trimmed().isEmpty())
+        return TKlimatLibStorage::CheckAddress(aState.адресКлиматологии);
+    return {};
+}
+
+QString TParamFrmLogic::ТекстВерсии(const TUpdateOffer& aOffer, const QString& aProgramDate)
+{
+    // The offer's date is read as a date and the version as digits and dots: nothing
+    // from the server reaches the mark-up unread.
+    const QString offered
+        = aOffer.date.isValid() ? aOffer.date.toString(QStringLiteral("dd.MM.yyyy")) : aOffer.version.toHtmlEscaped();
+    return zorvan::Format(
+        "Доступна версия от <B>%s</B>, текущая версия от <B>%s</b>", {offered, aProgramDate.toHtmlEscaped()});
+}
+
+TParamFrmLogic::TVersionCheckView TParamFrmLogic::ПослеПроверкиВерсии(
+    const TWebUpdateCheck& aCheck, const QString& aProgramDate)
+{
+    TVersionCheckView view;
+    zorvan::TaskDialogRequest request;
+    request.title = QStringLiteral("Zorvan");
+    request.buttons = {QStringLiteral("Закрыть")};
+    switch (aCheck.Result()) {
+    case TWebUpdateCheck::TResult::Newer:
+        view.info = ТекстВерсии(aCheck.Offer(), aProgramDate);
+        view.news = aCheck.Offer().changes;
+        break;
+    case TWebUpdateCheck::TResult::Same:
+        request.instruction = QStringLiteral("Внимание!");
+        request.content = QStringLiteral("Нет доступных обновлений");
+        request.icon = zorvan::MessageKind::Information;
+        view.dialog = request;
+        break;
+    case TWebUpdateCheck::TResult::Failed:
+        request.instruction = QStringLiteral("Ошибка!");
+        request.content = QStringLiteral("Произошла ошибка № ") + QString::number(aCheck.ErrorCode());
+        request.footer = QStringLiteral("Файл обновлений не получен с адреса ") + aCheck.Address()
+            + QStringLiteral(". Проверьте адрес папки обновлений и соединение с сетью (страница «Соединение»).");
+        request.icon = zorvan::MessageKind::Error;
+        view.dialog = request;
+        break;
+    case TWebUpdateCheck::TResult::NoAddress:
+        view.info = aCheck.Status().toHtmlEscaped()
+            + QStringLiteral(": введите адрес вида https://сервер/webupdate/ в поле «Адрес папки обновлений».");
+        break;
+    default: view.info = aCheck.Status().toHtmlEscaped(); break;
+    }
+    return view;
 }
 
 bool TParamFrmLogic::EditZorvanParametr(const std::shared_ptr<IZorvanSettings>& aOptions, IAPPZorvanSettings& aApp,

@@ -13,6 +13,10 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
+
+#include "platform/user_interaction.h"
+#include "shell/web_update.h"
 
 class IAPPZorvanSettings;
 class IZorvanSettings;
@@ -99,6 +103,8 @@ struct TParamFrmState {
     std::map<QString, TCheckState> checks; // every option check box, by value name
     // "Обновление"
     bool проверятьВерсию = false;
+    QString адресОбновлений; // the update folder, https; empty: no check
+    QString адресКлиматологии; // the climate database server, https; empty: no server
     // "Соединение"
     bool естьПрокси = false;
     bool аутентификация = false;
@@ -129,6 +135,22 @@ public:
     // The check-box rules: after loading (aClicked empty) and after a click on the box
     // with that value name.
     static void ПрименитьЗависимости(TParamFrmState& aState, const QString& aClicked = QString());
+
+    // Why the typed addresses cannot be kept (https only, as the check and the download
+    // accept them), to tell the user before the dialog closes; empty when both may be.
+    static QString ПроблемаАдресов(const TParamFrmState& aState);
+
+    // What the dialog shows when the check "Проверить сейчас" ends: the info label (our
+    // own mark-up; empty leaves it blank), the text for the news box (plain) and the task
+    // dialog to open, if any. aProgramDate: the program file's date as shown.
+    struct TVersionCheckView {
+        QString info;
+        QString news;
+        std::optional<zorvan::TaskDialogRequest> dialog;
+    };
+    static TVersionCheckView ПослеПроверкиВерсии(const TWebUpdateCheck& aCheck, const QString& aProgramDate);
+    // "Доступна версия от <B>date</B>, текущая версия от <B>date</b>".
+    static QString ТекстВерсии(const TUpdateOffer& aOffer, const QString& aProgramDate);
 
     static TProxySetup ProxySetup(const TParamFrmState& aState);
     // Enabled states on the "Соединение" page.

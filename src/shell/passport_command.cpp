@@ -7,6 +7,7 @@
 #include "platform/user_interaction.h"
 #include "shell/main_form_commands.h"
 #include "shell/main_form_logic.h"
+#include "shell/start_menu.h"
 
 using namespace zorvan;
 
@@ -49,16 +50,10 @@ void RunEnergyPassportWizard(TZorvanMainFormLogic& aLogic, IMainFormCommandHost*
         return;
     // The wizard recalculates the passport record (even when cancelled): one undo step.
     aLogic.ProjectChanging(QStringLiteral("Мастер энергопаспорта"));
-    if (project->Этажи().empty()) {
+    if (const std::optional<TPassportStop> stop = CheckPassportPreconditions(*project)) {
         if (aHost)
-            aHost->ShowPage(QStringLiteral("Описание помещений"));
-        Tell(QStringLiteral("Не описаны помещения здания! Расчет не возможен!"));
-        return;
-    }
-    if (project->FullKlimData()->ПродолжительностьПериодаСоСреднейСуточнойТемпературойВоздухаМеньше8 == 0) {
-        if (aHost)
-            aHost->ShowPage(QStringLiteral("Общие данные"));
-        Tell(QStringLiteral("Не указана продолжительность отопительного периода"));
+            aHost->ShowPage(stop->pageCaption);
+        Tell(stop->message);
         return;
     }
     project->ПосчитатьВысотуЭтажа();
@@ -69,21 +64,7 @@ void RunEnergyPassportWizard(TZorvanMainFormLogic& aLogic, IMainFormCommandHost*
     }
     const std::shared_ptr<IПроект> adapter = project->GetInterface();
     const auto checker = passport->ПроверитьИмеющиесяДанные(project->ДанныеЭнергоПаспорта, adapter);
-    bool keep = false;
-    if (!checker->GetСписок().isEmpty()) {
-        TaskDialogRequest request;
-        request.title = QStringLiteral("Zorvan");
-        request.content = QStringLiteral("Пересчитать значения и очистить ранее введенные данные?");
-        QString details;
-        for (const QString& line : checker->GetСписок())
-            details += line + QStringLiteral(" ;\n");
-        request.expandedText = details;
-        request.buttons
-            = {QStringLiteral("Да, пересчитать все значения"), QStringLiteral("Нет, оставить прежние значения")};
-        request.commandLinks = true;
-        request.icon = MessageKind::Question;
-        keep = UserInteraction().TaskDialog(request).result != 100;
-    }
+    const bool keep = AskKeepPreviousValues(checker->GetСписок());
     passport->ЗапуститьМастер(
         project->ДанныеЭнергоПаспорта, adapter, project->GetСlimatology(), project, InstalledBaseFolder(), keep);
 }

@@ -196,9 +196,6 @@ QList<QPair<QString, QString>> SourceDataTable(TZorvan_Obj& aProject)
     TGeneralDataPageContext context;
     context.project = &aProject;
     const TGeneralDataPageLogic page(context);
-    const auto number = [&](F aField, const char* aPattern) {
-        return zorvan::FormatFloat(QString::fromLatin1(aPattern), page.Value(aField).toDouble());
-    };
     const QStringList norms = TGeneralDataPageLogic::NormsCaptions();
     const TFullKlimData* climate = aProject.FullKlimData();
     const auto climateNumber = [&](auto aRead) { return climate ? aRead(*climate) : QString(); };
@@ -208,10 +205,11 @@ QList<QPair<QString, QString>> SourceDataTable(TZorvan_Obj& aProject)
     const auto row = [&](F aField, const QString& aValue) {
         rows.append({TGeneralDataPageLogic::Caption(aField), aValue});
     };
-    row(F::VisZdan, number(F::VisZdan, "0.0"));
-    row(F::VisCher, number(F::VisCher, "0.0"));
-    row(F::Pol, number(F::Pol, "0.0"));
-    row(F::S_1m_pola, number(F::S_1m_pola, "0.0"));
+    // The numbers as the page shows them, so that the paper and the screen agree.
+    row(F::VisZdan, page.ShownText(F::VisZdan));
+    row(F::VisCher, page.ShownText(F::VisCher));
+    row(F::Pol, page.ShownText(F::Pol));
+    row(F::S_1m_pola, page.ShownText(F::S_1m_pola));
     row(F::HeightPer, QString::number(page.Value(F::HeightPer).toInt()));
     row(F::SNiP, norms.value(page.Value(F::SNiP).toInt()));
     row(F::Adress, page.Value(F::Adress).toString());

@@ -53,10 +53,10 @@ void advfcscrlslctr1Select(const TCommandRegistry& aRegistry, int aIndex)
 std::optional<TPassportStop> CheckPassportPreconditions(const TZorvan_Obj& aProject)
 {
     if (aProject.Этажи().empty())
-        return TPassportStop {1, u"Не описаны помещения здания! Расчет не возможен!"_s};
+        return TPassportStop {1, u"Описание помещений"_s, u"Не описаны помещения здания! Расчет не возможен!"_s};
     const TFullKlimData* climate = aProject.FullKlimData();
     if (!climate || climate->ПродолжительностьПериодаСоСреднейСуточнойТемпературойВоздухаМеньше8 == 0)
-        return TPassportStop {0, u"Не указана продолжительность отопительного периода"_s};
+        return TPassportStop {0, u"Общие данные"_s, u"Не указана продолжительность отопительного периода"_s};
     return std::nullopt;
 }
 

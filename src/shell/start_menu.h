@@ -38,6 +38,7 @@ void advfcscrlslctr1Select(const TCommandRegistry& aRegistry, int aIndex);
 // What stops the passport: the page to show and the message; nothing when it may go on.
 struct TPassportStop {
     int page; // the main window's page: 0 "Общие данные", 1 "Описание помещений"
+    QString pageCaption;
     QString message;
 };
 std::optional<TPassportStop> CheckPassportPreconditions(const TZorvan_Obj& aProject);

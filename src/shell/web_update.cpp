@@ -11,6 +11,7 @@
 #include <QTimer>
 #include <QUrl>
 
+#include <algorithm>
 #include <atomic>
 
 #include "model/paths.h"
@@ -152,28 +153,69 @@ bool IsNewerVersion(const QString& aOffered, const QString& aCurrent)
     return false;
 }
 
-std::optional<QString> ParseUpdateControlFile(const QByteArray& aText)
+std::optional<TUpdateOffer> ParseUpdateOffer(const QByteArray& aText)
 {
-    bool inSection = false;
+    enum class TSection { Other, Program, Changes };
+    TSection section = TSection::Other;
+    std::optional<QString> version;
+    bool versionRead = false;
+    TUpdateOffer offer;
+    QStringList changes;
     for (const QByteArray& raw : aText.split('\n')) {
-        const QString line = QString::fromUtf8(raw).trimmed();
-        if (line.isEmpty() || line.startsWith(QLatin1Char(';')) || line.startsWith(QLatin1Char('#')))
-            continue;
+        const QString text = QString::fromUtf8(raw);
+        const QString line = text.trimmed();
         if (line.startsWith(QLatin1Char('['))) {
-            inSection = line.compare(u"[Zorvan]", Qt::CaseInsensitive) == 0;
+            section = line.compare(u"[Zorvan]", Qt::CaseInsensitive) == 0 ? TSection::Program
+                : line.compare(u"[Changes]", Qt::CaseInsensitive) == 0    ? TSection::Changes
+                                                                          : TSection::Other;
             continue;
         }
-        if (!inSection)
+        if (section == TSection::Changes) {
+            changes << line;
+            continue;
+        }
+        if (section != TSection::Program || line.isEmpty() || line.startsWith(QLatin1Char(';'))
+            || line.startsWith(QLatin1Char('#')))
             continue;
         const qsizetype equals = line.indexOf(QLatin1Char('='));
-        if (equals < 0 || line.left(equals).trimmed().compare(u"version", Qt::CaseInsensitive) != 0)
+        if (equals < 0)
             continue;
-        const QString version = line.mid(equals + 1).trimmed();
-        if (!ParseVersionParts(version))
-            return std::nullopt;
-        return version;
+        const QString key = line.left(equals).trimmed();
+        const QString value = line.mid(equals + 1).trimmed();
+        if (key.compare(u"version", Qt::CaseInsensitive) == 0 && !versionRead) {
+            versionRead = true;
+            if (ParseVersionParts(value))
+                version = value;
+        } else if (key.compare(u"date", Qt::CaseInsensitive) == 0 && offer.date.isNull()) {
+            offer.date = QDate::fromString(value, Qt::ISODate);
+        }
     }
-    return std::nullopt;
+    if (!version)
+        return std::nullopt;
+    offer.version = *version;
+    while (!changes.isEmpty() && changes.last().isEmpty())
+        changes.removeLast();
+    while (!changes.isEmpty() && changes.first().isEmpty())
+        changes.removeFirst();
+    offer.changes = changes.join(QLatin1Char('\n'));
+    return offer;
+}
+
+std::optional<QString> ParseUpdateControlFile(const QByteArray& aText)
+{
+    const std::optional<TUpdateOffer> offer = ParseUpdateOffer(aText);
+    if (!offer)
+        return std::nullopt;
+    return offer->version;
+}
+
+QString WebUpdateFolderProblem(const QString& aFolder)
+{
+    if (aFolder.trimmed().isEmpty() || !ControlFileUrl(aFolder).isEmpty())
+        return {};
+    return QStringLiteral("Адрес папки обновлений «%1» не принят: принимаются только защищённые адреса вида "
+                          "https://сервер/webupdate/. Исправьте адрес или оставьте поле пустым.")
+        .arg(aFolder.trimmed());
 }
 
 TWebUpdateCheck::TWebUpdateCheck(QObject* aParent)
@@ -181,7 +223,7 @@ TWebUpdateCheck::TWebUpdateCheck(QObject* aParent)
     , m_manager(new QNetworkAccessManager(this))
 {
     m_timer.setSingleShot(true);
-    connect(&m_timer, &QTimer::timeout, this, [this] { finish(TResult::Failed); });
+    connect(&m_timer, &QTimer::timeout, this, [this] { finish(TResult::Failed, kErrorTimeout); });
 }
 
 TWebUpdateCheck::~TWebUpdateCheck()
@@ -201,14 +243,26 @@ void TWebUpdateCheck::Start(const TWebUpdateSettings& aSettings, const QString& 
     m_bytes.clear();
     m_address.clear();
     m_status.clear();
+    m_offer = TUpdateOffer();
+    m_errorCode = 0;
     m_result = TResult::Running;
     const QUrl url = ControlFileUrl(aSettings.folder);
     if ((!aSettings.check && !aOnDemand) || url.isEmpty()) {
+        const TResult result = !aSettings.check && !aOnDemand ? TResult::Disabled : TResult::NoAddress;
+        m_status = aSettings.folder.trimmed().isEmpty() ? kStatusNoAddress : kStatusBadAddress;
         QMetaObject::invokeMethod(
-            this, [this] { finish(TResult::Disabled); }, Qt::QueuedConnection);
+            this, [this, result] { finish(result); }, Qt::QueuedConnection);
         return;
     }
     m_address = url.toString();
+    const QString asking = QStringLiteral("Запрос файла обновлений: ") + m_address;
+    QMetaObject::invokeMethod(
+        this,
+        [this, asking] {
+            if (m_result == TResult::Running)
+                emit Progress(asking);
+        },
+        Qt::QueuedConnection);
     m_manager->setProxy(WebUpdateProxy(aSettings));
     QNetworkRequest request(url);
     request.setTransferTimeout(m_timeoutMs);
@@ -220,7 +274,7 @@ void TWebUpdateCheck::Start(const TWebUpdateSettings& aSettings, const QString& 
     connect(m_reply, &QNetworkReply::finished, this, &TWebUpdateCheck::onFinished);
     connect(m_reply, &QNetworkReply::downloadProgress, this, [this](qint64, qint64 aTotal) {
         if (aTotal > kMaxAnswerSize)
-            finish(TResult::Failed);
+            finish(TResult::Failed, kErrorTooLarge);
     });
     m_timer.start(m_timeoutMs);
 }
@@ -246,7 +300,7 @@ void TWebUpdateCheck::onReadyRead()
         return;
     m_bytes += m_reply->read(kMaxAnswerSize + 1 - m_bytes.size());
     if (m_bytes.size() > kMaxAnswerSize)
-        finish(TResult::Failed);
+        finish(TResult::Failed, kErrorTooLarge);
 }
 
 void TWebUpdateCheck::onFinished()
@@ -257,22 +311,25 @@ void TWebUpdateCheck::onFinished()
     if (m_result != TResult::Running)
         return;
     if (m_reply->error() != QNetworkReply::NoError) {
-        finish(TResult::Failed);
+        finish(TResult::Failed, static_cast<int>(m_reply->error()));
         return;
     }
-    const std::optional<QString> offered = ParseUpdateControlFile(m_bytes);
-    if (!offered) {
-        finish(TResult::Failed);
+    const std::optional<TUpdateOffer> offer = ParseUpdateOffer(m_bytes);
+    if (!offer) {
+        finish(TResult::Failed, kErrorUnreadable);
         return;
     }
-    finish(IsNewerVersion(*offered, m_current) ? TResult::Newer : TResult::Same, *offered);
+    m_offer = *offer;
+    emit Progress(QStringLiteral("Получен файл обновлений: версия ") + m_offer.version);
+    finish(IsNewerVersion(m_offer.version, m_current) ? TResult::Newer : TResult::Same);
 }
 
-void TWebUpdateCheck::finish(TResult aResult, const QString& aOffered)
+void TWebUpdateCheck::finish(TResult aResult, int aErrorCode)
 {
     if (m_result != TResult::Running)
         return;
     m_result = aResult;
+    m_errorCode = aResult == TResult::Failed ? std::max(aErrorCode, 1) : 0;
     m_timer.stop();
     if (m_reply) {
         QNetworkReply* reply = m_reply;
@@ -284,8 +341,10 @@ void TWebUpdateCheck::finish(TResult aResult, const QString& aOffered)
     }
     switch (aResult) {
     case TResult::Disabled: m_status = kStatusDisabled; break;
+    case TResult::NoAddress:
+        break; // said when the check was asked
     // The offered version passed ParseVersionParts: digits and dots, nothing to escape.
-    case TResult::Newer: m_status = kStatusNewer + aOffered; break;
+    case TResult::Newer: m_status = kStatusNewer + m_offer.version; break;
     default: m_status = kStatusNone; break;
     }
     emit Finished(m_status);

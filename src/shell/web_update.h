@@ -12,9 +12,12 @@
 //   [Zorvan]
 //   version=24.0
 //   date=2024-05-01
+//   [Changes]
+//   any lines: what the new version brings (shown as plain text)
 // A version is newer when its dot-separated numbers compare higher, part by part.
 
 #include <QByteArray>
+#include <QDate>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -53,14 +56,33 @@ std::optional<QList<int>> ParseVersionParts(const QString& aVersion);
 // True when aOffered is a higher version than aCurrent (missing parts count as 0).
 bool IsNewerVersion(const QString& aOffered, const QString& aCurrent);
 
-// The offered version of a control file's text; nothing when the text has no
-// "[Zorvan]" section with a readable "version=".
+// What a control file offers: the version, its date (null when the file gives none or
+// an unreadable one) and the text of its changes (empty when none).
+struct TUpdateOffer {
+    QString version;
+    QDate date;
+    QString changes;
+};
+// The offer of a control file's text; nothing when the text has no "[Zorvan]" section
+// with a readable "version=".
+std::optional<TUpdateOffer> ParseUpdateOffer(const QByteArray& aText);
+// The offered version alone.
 std::optional<QString> ParseUpdateControlFile(const QByteArray& aText);
+
+// Why an update folder's address cannot be asked, as the user is told; empty for an
+// address the check may ask and for an empty one (no check).
+QString WebUpdateFolderProblem(const QString& aFolder);
 
 class TWebUpdateCheck : public QObject {
     Q_OBJECT
 public:
-    enum class TResult { Running, Disabled, Newer, Same, Failed };
+    // NoAddress: the check is on but no address it may ask is set.
+    enum class TResult { Running, Disabled, NoAddress, Newer, Same, Failed };
+    // The error codes of a failed check that are not the network's own
+    // (QNetworkReply::NetworkError, all below 1000).
+    static constexpr int kErrorTimeout = 1001;
+    static constexpr int kErrorTooLarge = 1002;
+    static constexpr int kErrorUnreadable = 1003;
 
     static constexpr int kTimeoutMs = 10000;
     static constexpr qint64 kMaxAnswerSize = 64 * 1024;
@@ -68,6 +90,8 @@ public:
     static inline const QString kStatusDisabled = QStringLiteral("Проверка обновлений отключена");
     static inline const QString kStatusNewer = QStringLiteral("<B>Есть</B> обновлённая версия ");
     static inline const QString kStatusNone = QStringLiteral("<B>Нет обновлений</B>");
+    static inline const QString kStatusNoAddress = QStringLiteral("Не задан адрес папки обновлений");
+    static inline const QString kStatusBadAddress = QStringLiteral("Адрес папки обновлений не принят");
 
     explicit TWebUpdateCheck(QObject* aParent = nullptr);
     // Aborts a running request without reporting.
@@ -86,6 +110,11 @@ public:
     QString Status() const { return m_status; }
     // The control file's address a request went to; empty when none was made.
     QString Address() const { return m_address; }
+    // What the control file offered (Newer and Same).
+    const TUpdateOffer& Offer() const { return m_offer; }
+    // Why a check failed: a QNetworkReply::NetworkError above 0 or one of the kError
+    // codes; 0 for any other result.
+    int ErrorCode() const { return m_errorCode; }
 
     // The timeout of one request (tests shorten it).
     void SetTimeoutMs(int aMs) { m_timeoutMs = aMs; }
@@ -93,10 +122,12 @@ public:
     static void SetAllowLoopbackHttpForTests(bool aAllow);
 
 signals:
+    // What the running check does now, as plain text: the request and the answer.
+    void Progress(const QString& aText);
     void Finished(const QString& aStatus);
 
 private:
-    void finish(TResult aResult, const QString& aOffered = QString());
+    void finish(TResult aResult, int aErrorCode = 0);
     void onReadyRead();
     void onFinished();
 
@@ -107,6 +138,8 @@ private:
     QString m_current;
     QString m_address;
     QString m_status;
+    TUpdateOffer m_offer;
+    int m_errorCode = 0;
     TResult m_result = TResult::Running;
     int m_timeoutMs = kTimeoutMs;
 };

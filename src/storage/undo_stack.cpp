@@ -17,16 +17,31 @@ void TZorvanStateStack::Push(const QString& CommandName)
     const QString label = УбратьHTMLТеги(CommandName);
     if (const TProjectState* last = LastState(); last && last->Name == label)
         return;
+    if (!project())
+        return;
+    // Taken before the stack changes, so a snapshot that fails leaves the stack whole.
+    PushTaken(CommandName, TakeSnapshot());
+}
+
+QString TZorvanStateStack::TakeSnapshot() const
+{
     TZorvan_Obj* const target = project();
     if (!target)
-        return;
-
+        return {};
     // Before the snapshot, so the refresh after an undo can give the focus back.
     target->FActiveControlName = FormZorvan ? FormZorvan->GetActiveControl() : QString();
-    // Taken before the stack changes, so a snapshot that fails leaves the stack whole.
-    TProjectState state {label, target->SaveAsString()};
+    return target->SaveAsString();
+}
+
+void TZorvanStateStack::PushTaken(const QString& CommandName, QString aSnapshot)
+{
+    const QString label = УбратьHTMLТеги(CommandName);
+    if (const TProjectState* last = LastState(); last && last->Name == label)
+        return;
+    if (!project())
+        return;
     TStateStack::Push(CommandName);
-    addState(std::move(state));
+    addState(TProjectState {label, std::move(aSnapshot)});
 }
 
 void TZorvanStateStack::Undo()

@@ -142,6 +142,11 @@ public:
     // simple HTML is removed records nothing: repeated pushes of one change keep only
     // the first snapshot. The focused control is remembered in the snapshot.
     void Push(const QString& CommandName) override;
+    // For a change known only once it is made: TakeSnapshot before it (the text Push
+    // would record), PushTaken after it when the project really changed. The same label
+    // rule as Push.
+    QString TakeSnapshot() const;
+    void PushTaken(const QString& CommandName, QString aSnapshot);
     // Raises "Сбой в функции отката" when there is nothing to undo.
     void Undo() override;
     void UndoMenuItemClick(int aPosition) override;

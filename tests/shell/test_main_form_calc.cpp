@@ -5,16 +5,20 @@
 
 #include "calc/calc_driver.h"
 #include "climate/climate_record.h"
+#include "climate/settlement_list.h"
 #include "model/constructions.h"
 #include "model/editing.h"
 #include "model/elements.h"
 #include "model/options.h"
 #include "model/project.h"
 #include "model/protocol.h"
+#include "model/sections.h"
 #include "shell/app_settings.h"
 #include "shell/main_form_fixture.h"
+#include "shell/pages/general_data_page.h"
 #include "storage/project_storage.h"
 #include "storage/project_text.h"
+#include "storage/undo_stack.h"
 #include "support/building_fixture.h"
 #include "support/temp_env.h"
 
@@ -96,6 +100,49 @@ TEST_F(MainFormCalcTest, FloorZonesGetTheirFixedResistances)
     catalogue.ApplyFloorZoneResistances();
     for (size_t i = 0; i < made.size(); ++i)
         EXPECT_EQ(made[i]->Ro(), cases[i].ro) << cases[i].name;
+}
+
+TEST_F(MainFormCalcTest, WhatTheRunPutsRightIsOneUndoStepAndShowsOnThePages)
+{
+    TKlimatDataList settlements;
+    TGeneralDataPageContext context;
+    static_cast<TMainFormPageContext&>(context) = logic->PageContext();
+    context.settlements = &settlements;
+    auto& page = logic->AddPage(std::make_unique<TGeneralDataPageLogic>(context));
+    int fills = 0;
+    page.OnFilled = [&fills] { ++fills; };
+    // The building's height typed above the shaft's: the run swaps them.
+    project().SetВысотаЗданияСтроительная(30);
+    project().ВысотаДоВытяжнойШахтыМаксимальная = 12;
+    for (auto& section : project().СекцияЗданияЛист()->Лист)
+        section->Высота = 30;
+    page.Refresh();
+    logic->ChangAll = false;
+    const int steps = logic->ZorvanStateStack().Count();
+    const int filled = fills;
+    const int refreshes = view.refreshes;
+
+    logic->actRashTeplopotExecute();
+    ASSERT_FALSE(ui->messages.empty());
+    EXPECT_TRUE(ui->messages.back().text.startsWith("Некорректно задана строительная высота"));
+    EXPECT_EQ(project().ВысотаЗданияСтроительная(), 12);
+    EXPECT_EQ(project().ВысотаДоВытяжнойШахтыМаксимальная, 30);
+    EXPECT_GT(fills, filled) << "the page shows the heights the calculation used";
+    EXPECT_GT(view.refreshes, refreshes);
+    EXPECT_TRUE(logic->ChangAll);
+    ASSERT_EQ(logic->ZorvanStateStack().Count(), steps + 1);
+    EXPECT_EQ(logic->ZorvanStateStack().LastState()->Name, TZorvanMainFormLogic::kCalculationCorrectionsLabel);
+    EXPECT_EQ(resultsWindow->results.size(), 1u);
+
+    // A second run finds nothing to put right: no step, no refresh.
+    const int refilled = fills;
+    logic->actRashTeplopotExecute();
+    EXPECT_EQ(logic->ZorvanStateStack().Count(), steps + 1);
+    EXPECT_EQ(fills, refilled);
+
+    logic->Undo();
+    EXPECT_EQ(project().ВысотаЗданияСтроительная(), 30);
+    EXPECT_EQ(project().ВысотаДоВытяжнойШахтыМаксимальная, 12);
 }
 
 TEST_F(MainFormCalcTest, TheWholeProjectEndsInTheResultsWindow)

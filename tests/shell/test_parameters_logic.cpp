@@ -247,6 +247,50 @@ TEST_F(ParametersTest, OkWritesBothCancelWritesNothing)
         EXPECT_NE(store->readValue(RegScope::CurrentUser, kProxyKey, name)->text, "тайна");
 }
 
+TEST_F(ParametersTest, TheUpdatePageKeepsBothAddressesHttpsOnly)
+{
+    TZorvanSettings options;
+    auto intf = options.GetInterface();
+    TAPPZorvanSettingsImpl app;
+    TRTZorvanSettingsStoreRegStrategy optionsStore;
+    settings::program::АдресПапкиОбновлений.Write("https://old.example/webupdate/");
+
+    TParamFrmState seen;
+    ASSERT_TRUE(TParamFrmLogic::EditZorvanParametr(intf, app, optionsStore, [&](TParamFrmState& s) {
+        seen = s;
+        s.адресОбновлений = " https://updates.example/webupdate/ ";
+        s.адресКлиматологии = "https://climate.example/klimatdata.dat";
+        return true;
+    }));
+    EXPECT_EQ(seen.адресОбновлений, "https://old.example/webupdate/");
+    EXPECT_TRUE(seen.адресКлиматологии.isEmpty());
+    EXPECT_EQ(settings::program::АдресПапкиОбновлений.Read(), "https://updates.example/webupdate/");
+    EXPECT_EQ(settings::program::АдресСервераКлиматологии.Read(), "https://climate.example/klimatdata.dat");
+
+    const struct {
+        const char* update;
+        const char* climate;
+        bool accepted;
+    } cases[] = {
+        {"", "", true}, // neither: no check, no server
+        {"https://updates.example/webupdate/", "https://climate.example/x.dat", true},
+        {"http://updates.example/webupdate/", "", false},
+        {"file:///etc/", "", false},
+        {"", "http://climate.example/x.dat", false},
+        {"", "не адрес", false},
+    };
+    for (const auto& c : cases) {
+        TParamFrmState state;
+        state.адресОбновлений = QString::fromUtf8(c.update);
+        state.адресКлиматологии = QString::fromUtf8(c.climate);
+        const QString problem = TParamFrmLogic::ПроблемаАдресов(state);
+        EXPECT_EQ(problem.isEmpty(), c.accepted) << c.update << " " << c.climate;
+        if (!c.accepted) {
+            EXPECT_TRUE(problem.contains("https://")) << problem.toStdString();
+        }
+    }
+}
+
 TEST_F(ParametersTest, TemplateCopyGoesToTheUsersBaseFolderOnce)
 {
     const QString shipped = tempRoot.path() + "/program/Base/Отчёт.html";

@@ -100,6 +100,11 @@ TEST_F(PassportCommandTest, AnsweringKeepStartsTheWizardWithTheStoredValues)
     ASSERT_EQ(ui->taskRequests.size(), 1u);
     EXPECT_EQ(ui->taskRequests[0].content, U("Пересчитать значения и очистить ранее введенные данные?"));
     EXPECT_TRUE(ui->taskRequests[0].expandedText.contains(U("Площадь остекления (Север) было 9,0, станет 0,0 ;")));
+    // The same question as the start menu asks: every finding followed by " ;", one a line.
+    for (const QString& line : ui->taskRequests[0].expandedText.split('\n'))
+        EXPECT_TRUE(line.endsWith(U(" ;"))) << line.toStdString();
+    EXPECT_EQ(ui->taskRequests[0].buttons,
+        QStringList({U("Да, пересчитать все значения"), U("Нет, оставить прежние значения")}));
     EXPECT_EQ(windows->northGlazingSeen, QList<double> {9});
     EXPECT_TRUE(logic->ChangAll);
 

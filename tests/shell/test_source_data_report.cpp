@@ -6,6 +6,7 @@
 #include "climate/climate_record.h"
 #include "model/elements.h"
 #include "platform/report/report_source.h"
+#include "shell/pages/general_data_page.h"
 #include "shell/source_data_report.h"
 #include "support/building_fixture.h"
 #include "support/temp_env.h"
@@ -90,13 +91,32 @@ TEST_F(SourceDataTest, NestedRecordsFollowTheModel)
     }
 }
 
+TEST_F(SourceDataTest, NumbersArePrintedAsThePageShowsThem)
+{
+    // The page's spin boxes hold one decimal, rounded as the stored double rounds.
+    const struct {
+        double value;
+        const char* shown;
+    } cases[] = {{-0.15, "-0,1"}, {0.05, "0,1"}, {2.5, "2,5"}, {3, "3"}, {12.35, "12,3"}};
+    for (const auto& c : cases) {
+        house.project->ОтметкаПола1этажа = c.value;
+        EXPECT_EQ(SourceDataTable(*house.project)[2].second, c.shown) << c.value;
+    }
+}
+
 TEST_F(SourceDataTest, FifteenRowsOfBuildingAndClimateData)
 {
     const auto rows = SourceDataTable(*house.project);
     ASSERT_EQ(rows.size(), 15);
-    EXPECT_EQ(rows[0].first, "Высота здания строительная, м");
-    EXPECT_EQ(rows[0].second, "6,0");
-    EXPECT_EQ(rows[1].second, "12,0");
+    const QStringList captions = {"Строительная высота здания, м",
+        "Высота до вытяжной шахты наиболее высокой секции, м", "Расстояние от чистого пола  до поверхности земли, м",
+        TGeneralDataPageLogic::Caption(TGeneralDataPageLogic::TField::S_1m_pola), "Толщина межэтажного перекрытия, мм",
+        "Применяемые нормы", "Адрес места застройки"};
+    for (int i = 0; i < captions.size(); ++i)
+        EXPECT_EQ(rows[i].first, captions[i]) << i;
+    // The values as the page's controls show them.
+    EXPECT_EQ(rows[0].second, "6");
+    EXPECT_EQ(rows[1].second, "12");
     EXPECT_EQ(rows[7], qMakePair(QString("Место застройки"), QString("Зорград")));
     EXPECT_EQ(rows[9], qMakePair(QString("Температура наружного воздуха зимой"), QString("-26")));
     EXPECT_EQ(rows[12].first, "Максимальная скорость ветра за январь");

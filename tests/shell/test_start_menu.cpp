@@ -45,6 +45,7 @@ TEST_F(StartMenu, PassportPreconditions)
     const auto noFloors = CheckPassportPreconditions(project);
     ASSERT_TRUE(noFloors);
     EXPECT_EQ(noFloors->page, 1);
+    EXPECT_EQ(noFloors->pageCaption, QStringLiteral("Описание помещений"));
     EXPECT_EQ(noFloors->message, QStringLiteral("Не описаны помещения здания! Расчет не возможен!"));
 
     project.ДобавитьЭтаж();
@@ -52,6 +53,7 @@ TEST_F(StartMenu, PassportPreconditions)
     const auto noPeriod = CheckPassportPreconditions(project);
     ASSERT_TRUE(noPeriod);
     EXPECT_EQ(noPeriod->page, 0);
+    EXPECT_EQ(noPeriod->pageCaption, QStringLiteral("Общие данные"));
     EXPECT_EQ(noPeriod->message, QStringLiteral("Не указана продолжительность отопительного периода"));
 
     project.FullKlimData()->ПродолжительностьПериодаСоСреднейСуточнойТемпературойВоздухаМеньше8 = 214;

@@ -1,4 +1,5 @@
 #include <QNetworkProxy>
+#include <QNetworkReply>
 #include <QSignalSpy>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -7,6 +8,7 @@
 
 #include "platform/secret_store.h"
 #include "shell/app_settings.h"
+#include "shell/parameters_logic.h"
 #include "shell/web_update.h"
 #include "support/temp_env.h"
 
@@ -160,21 +162,29 @@ TEST_F(WebUpdate, NoRequestWhenDisabledOrWithoutASafeAddress)
     TLoopbackServer server(TLoopbackServer::TMode::Answer, kControl24_1);
     TWebUpdateSettings off = Settings(server.Folder());
     off.check = false;
+    using R = TWebUpdateCheck::TResult;
     struct TCase {
         const char* what;
         TWebUpdateSettings settings;
+        R result;
+        QString status;
     };
+    // Only a switched-off check says it is off; a check that is on but has no address it
+    // may ask says what is missing.
     const QList<TCase> cases = {
-        {"check switched off", off},
-        {"empty address", Settings(QString())},
-        {"blank address", Settings(QStringLiteral("   "))},
-        {"plain http elsewhere", Settings(QStringLiteral("http://example.invalid/webupdate/"))},
-        {"a file", Settings(QStringLiteral("file:///etc/"))},
+        {"check switched off", off, R::Disabled, QStringLiteral("Проверка обновлений отключена")},
+        {"empty address", Settings(QString()), R::NoAddress, QStringLiteral("Не задан адрес папки обновлений")},
+        {"blank address", Settings(QStringLiteral("   ")), R::NoAddress,
+            QStringLiteral("Не задан адрес папки обновлений")},
+        {"plain http elsewhere", Settings(QStringLiteral("http://example.invalid/webupdate/")), R::NoAddress,
+            QStringLiteral("Адрес папки обновлений не принят")},
+        {"a file", Settings(QStringLiteral("file:///etc/")), R::NoAddress,
+            QStringLiteral("Адрес папки обновлений не принят")},
     };
     for (const TCase& c : cases) {
         const TOutcome outcome = Run(c.settings);
-        EXPECT_EQ(outcome.result, TWebUpdateCheck::TResult::Disabled) << c.what;
-        EXPECT_EQ(outcome.status, QStringLiteral("Проверка обновлений отключена")) << c.what;
+        EXPECT_EQ(outcome.result, c.result) << c.what;
+        EXPECT_EQ(outcome.status, c.status) << c.what;
         EXPECT_EQ(outcome.reports, 1) << c.what;
     }
     EXPECT_TRUE(server.Requests().isEmpty());
@@ -184,8 +194,84 @@ TEST_F(WebUpdate, NoRequestWhenDisabledOrWithoutASafeAddress)
 
     // Plain http to the loopback is for tests only.
     TWebUpdateCheck::SetAllowLoopbackHttpForTests(false);
-    EXPECT_EQ(Run(Settings(server.Folder())).result, TWebUpdateCheck::TResult::Disabled);
+    EXPECT_EQ(Run(Settings(server.Folder())).result, TWebUpdateCheck::TResult::NoAddress);
     EXPECT_EQ(server.Requests().size(), 1);
+}
+
+TEST_F(WebUpdate, TheControlFileGivesTheVersionItsDateAndItsChanges)
+{
+    const auto offer = ParseUpdateOffer("[Zorvan]\r\nversion=24.1\r\ndate=2024-05-01\r\n[Changes]\r\n"
+                                        "Новый отчёт\r\n\r\n<b>не разметка</b>\r\n\r\n[Other]\r\nx=1\r\n");
+    ASSERT_TRUE(offer);
+    EXPECT_EQ(offer->version, QStringLiteral("24.1"));
+    EXPECT_EQ(offer->date, QDate(2024, 5, 1));
+    EXPECT_EQ(offer->changes, QStringLiteral("Новый отчёт\n\n<b>не разметка</b>"));
+    const auto bare = ParseUpdateOffer("[Zorvan]\nversion=24.1\ndate=когда-нибудь\n");
+    ASSERT_TRUE(bare);
+    EXPECT_TRUE(bare->date.isNull());
+    EXPECT_TRUE(bare->changes.isEmpty());
+    EXPECT_FALSE(ParseUpdateOffer("[Changes]\nversion=24.1\n"));
+}
+
+TEST_F(WebUpdate, AFailedCheckTellsItsErrorCode)
+{
+    TLoopbackServer missing(TLoopbackServer::TMode::Answer, kControl24_1, 404);
+    TWebUpdateCheck check;
+    QSignalSpy finished(&check, &TWebUpdateCheck::Finished);
+    QSignalSpy progress(&check, &TWebUpdateCheck::Progress);
+    check.Start(Settings(missing.Folder()), QStringLiteral("24.0"));
+    ASSERT_TRUE(finished.wait(15000));
+    EXPECT_EQ(check.Result(), TWebUpdateCheck::TResult::Failed);
+    EXPECT_EQ(check.ErrorCode(), int(QNetworkReply::ContentNotFoundError));
+    ASSERT_GE(progress.count(), 1);
+    EXPECT_TRUE(progress.first().first().toString().startsWith(QStringLiteral("Запрос файла обновлений: http")));
+
+    TLoopbackServer garbage(TLoopbackServer::TMode::Answer, "not a control file");
+    check.Start(Settings(garbage.Folder()), QStringLiteral("24.0"));
+    ASSERT_TRUE(finished.wait(15000));
+    EXPECT_EQ(check.ErrorCode(), TWebUpdateCheck::kErrorUnreadable);
+
+    TLoopbackServer good(TLoopbackServer::TMode::Answer, kControl24_1);
+    check.Start(Settings(good.Folder()), QStringLiteral("24.0"));
+    ASSERT_TRUE(finished.wait(15000));
+    EXPECT_EQ(check.ErrorCode(), 0);
+    EXPECT_EQ(check.Offer().date, QDate(2024, 5, 1));
+}
+
+// "Проверить сейчас" of the parameters dialog: what it shows for each end of the check.
+TEST_F(WebUpdate, TheCheckOnDemandShowsTheVersionsOrOpensItsDialogs)
+{
+    const auto finish = [](TWebUpdateCheck& aCheck, const QString& aFolder) {
+        QSignalSpy finished(&aCheck, &TWebUpdateCheck::Finished);
+        aCheck.Start(Settings(aFolder), QStringLiteral("24.0"), true);
+        EXPECT_TRUE(finished.wait(15000));
+        return TParamFrmLogic::ПослеПроверкиВерсии(aCheck, QStringLiteral("02.06.2024"));
+    };
+    TWebUpdateCheck check;
+    TLoopbackServer newer(TLoopbackServer::TMode::Answer, kControl24_1 + "[Changes]\nНовый отчёт\n");
+    auto view = finish(check, newer.Folder());
+    EXPECT_EQ(view.info, QStringLiteral("Доступна версия от <B>01.05.2024</B>, текущая версия от <B>02.06.2024</b>"));
+    EXPECT_EQ(view.news, QStringLiteral("Новый отчёт"));
+    EXPECT_FALSE(view.dialog);
+
+    TLoopbackServer same(TLoopbackServer::TMode::Answer, "[Zorvan]\nversion=24.0\n");
+    view = finish(check, same.Folder());
+    ASSERT_TRUE(view.dialog);
+    EXPECT_EQ(view.dialog->instruction, QStringLiteral("Внимание!"));
+    EXPECT_EQ(view.dialog->content, QStringLiteral("Нет доступных обновлений"));
+
+    TLoopbackServer missing(TLoopbackServer::TMode::Answer, kControl24_1, 404);
+    view = finish(check, missing.Folder());
+    ASSERT_TRUE(view.dialog);
+    EXPECT_EQ(view.dialog->instruction, QStringLiteral("Ошибка!"));
+    EXPECT_EQ(
+        view.dialog->content, QStringLiteral("Произошла ошибка № %1").arg(int(QNetworkReply::ContentNotFoundError)));
+    EXPECT_EQ(view.dialog->icon, zorvan::MessageKind::Error);
+    EXPECT_FALSE(view.dialog->footer.isEmpty()) << "what to do";
+
+    view = finish(check, QString());
+    EXPECT_FALSE(view.dialog);
+    EXPECT_TRUE(view.info.startsWith(QStringLiteral("Не задан адрес папки обновлений"))) << view.info.toStdString();
 }
 
 TEST_F(WebUpdate, AbortedCheckNeverReports)

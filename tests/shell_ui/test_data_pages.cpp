@@ -7,10 +7,13 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTableView>
+#include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -23,6 +26,8 @@
 #include "model/sections.h"
 #include "platform/ui/decimal_spin_box.h"
 #include "shell/app_settings.h"
+#include "shell/crash_report.h"
+#include "shell/source_data_report.h"
 #include "shell/ui/main_window.h"
 #include "shell/ui/pages/construction_table_widget.h"
 #include "shell/ui/pages/general_data_widget.h"
@@ -246,6 +251,64 @@ TEST_F(DataPagesTest, TheGridsHaveTheirContextMenus)
     EXPECT_DOUBLE_EQ(konstr(0)->Ru, 3.6);
     EXPECT_EQ(window->Logic().ZorvanStateStack().Count(), 1);
     EXPECT_TRUE(window->Logic().ChangAll);
+}
+
+TEST_F(DataPagesTest, HeightsTheCalculationPutsRightShowOnThePageAndUndo)
+{
+    // The building typed higher than its shaft (12 m): the run swaps the two.
+    typeInto(general->VisZdan, "20");
+    const int steps = window->Logic().ZorvanStateStack().Count();
+    calculate();
+    EXPECT_DOUBLE_EQ(window->Project()->ВысотаЗданияСтроительная(), 12);
+    EXPECT_EQ(general->VisZdan->text(), "12") << "the page shows what the calculation used";
+    EXPECT_EQ(general->VisCher->text(), "20");
+    EXPECT_EQ(window->Logic().ZorvanStateStack().Count(), steps + 1);
+
+    window->Action("acUndo")->trigger();
+    EXPECT_EQ(general->VisZdan->text(), "20");
+    EXPECT_EQ(general->VisCher->text(), "12");
+}
+
+TEST_F(DataPagesTest, TheSourceDataReportPrintsTheNumbersThePageShows)
+{
+    for (const double level : {-0.15, 0.05, 12.35, 3.0, 2.75}) {
+        window->Project()->ОтметкаПола1этажа = level;
+        window->Project()->S_1m_pola = 10 + level;
+        window->Logic().FormZorvan()->RefreshFromProject();
+        const auto rows = SourceDataTable(*window->Project());
+        EXPECT_EQ(rows[2].second, general->Pol->text()) << level;
+        EXPECT_EQ(rows[3].second, general->edtS_1m_pola->text()) << level;
+    }
+}
+
+TEST_F(DataPagesTest, CtrlPressOnTheBuildingBandTriesTheCrashReport)
+{
+    QTemporaryDir reports;
+    ASSERT_TRUE(reports.isValid());
+    TEurekaModule module(reports.path() + "/reports");
+    module.FVerID = QStringLiteral("24.0");
+    SetCrashReportModule(&module);
+    const std::unique_ptr<TEurekaModule, void (*)(TEurekaModule*)> uninstall(
+        &module, [](TEurekaModule*) { SetCrashReportModule(nullptr); });
+    window->pgcMainList->setCurrentIndex(0);
+    auto* band = general->findChild<QLabel*>(QStringLiteral("lblBuildingBand"));
+    ASSERT_NE(band, nullptr);
+    EXPECT_TRUE(band->text().isEmpty());
+    const auto failuresTold = [this] {
+        return std::count_if(ui->messages.begin(), ui->messages.end(),
+            [](const auto& aMessage) { return aMessage.text.contains("TEST Error Message"); });
+    };
+
+    QTest::mouseClick(band, Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_TRUE(module.ErrorReport().LastFolder().isEmpty()) << "a press without Ctrl does nothing";
+    EXPECT_EQ(failuresTold(), 0);
+
+    QTest::mouseClick(band, Qt::LeftButton, Qt::ControlModifier);
+    QApplication::processEvents();
+    EXPECT_FALSE(module.ErrorReport().LastFolder().isEmpty());
+    EXPECT_EQ(failuresTold(), 1);
+    EXPECT_TRUE(window->isVisible()) << "the program goes on";
 }
 
 TEST_F(DataPagesTest, ClimateLinksAndCommandsWaitOrWork)

@@ -4,9 +4,11 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
@@ -366,6 +368,11 @@ TEST_F(MainWindowTest, ProtocolAboutAndRoomBaseCommandsAnswer)
     ASSERT_EQ(ui->messages.size(), 1u);
     EXPECT_EQ(ui->messages[0].caption, "О программе");
     EXPECT_TRUE(ui->messages[0].text.contains("v.24.0"));
+    // The version line carries the date of the program's file.
+    const QString fileDate
+        = QFileInfo(QCoreApplication::applicationFilePath()).lastModified().date().toString("dd.MM.yyyy");
+    EXPECT_TRUE(ui->messages[0].text.contains("Zorvan v.24.0 от " + fileDate)) << ui->messages[0].text.toStdString();
+    EXPECT_EQ(QGuiApplication::applicationDisplayName(), "Расчет потерь тепла зданием");
 
     QAction* roomBase = window->Action("EdKomnAct");
     EXPECT_TRUE(roomBase->isEnabled());

@@ -13,6 +13,7 @@
 #include "platform/ui/window_geometry.h"
 #include "shell/app_settings.h"
 #include "shell/ui/main_window.h"
+#include "shell/web_update.h"
 #include "storage/clipboard.h"
 #include "storage/project_text.h"
 #include "support/temp_env.h"
@@ -87,6 +88,26 @@ TEST_F(MainWindowStatusTest, ForeignClipboardTextNeverReachesTheStatusBar)
     EXPECT_EQ(author->height(), lineHeight);
     EXPECT_EQ(window->minimumSizeHint(), minimum);
     EXPECT_EQ(window->size(), size);
+}
+
+TEST_F(MainWindowStatusTest, TheUpdateStatusShowsItsWordsWithoutMarkup)
+{
+    auto window = makeWindow();
+    QLabel* panel = window->findChild<QLabel*>(QStringLiteral("StatusPanel%1").arg(TZorvanMainFormLogic::pnUpdate));
+    ASSERT_NE(panel, nullptr);
+    const struct {
+        QString status;
+        QString shown;
+    } cases[] = {
+        {TWebUpdateCheck::kStatusNone, "Нет обновлений"},
+        {TWebUpdateCheck::kStatusNewer + "25.1", "Есть обновлённая версия 25.1"},
+        {TWebUpdateCheck::kStatusDisabled, "Проверка обновлений отключена"},
+    };
+    for (const auto& c : cases) {
+        window->SetUpdateStatus(c.status);
+        EXPECT_EQ(panel->text(), c.shown);
+        EXPECT_EQ(panel->textFormat(), Qt::PlainText);
+    }
 }
 
 TEST_F(MainWindowStatusTest, ASavedSizeLargerThanTheScreenComesBackOnIt)

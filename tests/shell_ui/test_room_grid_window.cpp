@@ -34,6 +34,7 @@
 #include "shell/ui/results_window.h"
 #include "storage/project_storage.h"
 #include "storage/project_text.h"
+#include "storage/undo_stack.h"
 #include "support/building_fixture.h"
 #include "support/temp_env.h"
 
@@ -244,6 +245,46 @@ TEST_F(RoomGridWindowTest, TheEllipsisPicksAnotherConstruction)
     EXPECT_TRUE(cell(0, rcKonstr).data().toString().contains("Покрытие совмещенное"));
     undo();
     EXPECT_EQ(room(0, 1)->Ограждения()[0]->nOgr(), 0);
+}
+
+TEST_F(RoomGridWindowTest, FromTheTableDeletesTheCurrentRowAfterTheQuestion)
+{
+    QAction* fromGrid = window->Action("DelPomOgrTablAct");
+    ASSERT_NE(fromGrid, nullptr);
+    // The kitchen: its wall with the window under it, and the total row.
+    select(room(0, 1));
+    TOgragdenie* wall = room(0, 1)->Ограждения()[0];
+    ASSERT_EQ(wall->Проемы().size(), 1u);
+    const QString windowName = wall->Проемы()[0]->Name();
+    view->setCurrentIndex(cell(1, 0));
+    EXPECT_FALSE(fromGrid->isEnabled()) << "the total row is no room and no enclosure";
+    EXPECT_TRUE(fromGrid->toolTip().contains("выберите в таблице строку")) << fromGrid->toolTip().toStdString();
+
+    view->setCurrentIndex(cell(0, 1, cell(0, 0)));
+    ASSERT_TRUE(fromGrid->isEnabled());
+    EXPECT_EQ(fromGrid->toolTip(), "Удалить из таблицы выбранную строку");
+    window->Logic().ChangAll = false;
+    const int steps = window->Logic().ZorvanStateStack().Count();
+    ui->taskAnswers.push_back({100, -1}); // "Удалять"
+    fromGrid->trigger();
+    ASSERT_FALSE(ui->taskRequests.empty());
+    EXPECT_EQ(ui->taskRequests.back().content, "Удалить " + windowName + " ?");
+    EXPECT_TRUE(room(0, 1)->Ограждения()[0]->Проемы().empty());
+    EXPECT_EQ(window->Logic().ZorvanStateStack().Count(), steps + 1);
+    EXPECT_EQ(undoCaption(), "Отменить - Удаление - " + windowName);
+    EXPECT_TRUE(window->Logic().ChangAll);
+    undo();
+    EXPECT_EQ(room(0, 1)->Ограждения()[0]->Проемы().size(), 1u);
+
+    // A floor's grid: a room's row; "Не удалять" keeps it.
+    select(floor(0));
+    const size_t rooms = floor(0)->Помещения().size();
+    view->setCurrentIndex(cell(1, fcName));
+    ASSERT_TRUE(fromGrid->isEnabled());
+    ui->taskAnswers.push_back({101, -1});
+    fromGrid->trigger();
+    EXPECT_EQ(ui->taskRequests.back().content, "Удалить " + room(0, 1)->Nomer() + " " + room(0, 1)->name() + " ?");
+    EXPECT_EQ(floor(0)->Помещения().size(), rooms);
 }
 
 TEST_F(RoomGridWindowTest, TheRoomPanelEditIsOneUndoStepWhenLeft)

@@ -325,19 +325,38 @@ TEST_F(ToolDialogsTest, OrientationListsSelectTheDirectionTyped)
 
 TEST_F(ToolDialogsTest, UpdateCommandOpensTheUpdatePageWhoseCheckReportsOnce)
 {
-    OnDialog<TParamFrm>([](TParamFrm* aDialog) {
+    OnDialog<TParamFrm>([this](TParamFrm* aDialog) {
         EXPECT_EQ(aDialog->CurrentPage(), TParamFrmPage::Update);
         EXPECT_EQ(aDialog->lblTitle->text(), "Параметры  -  Обновление");
-        // No update folder is configured: the check says so without asking anyone.
+        // No update folder is configured: the check says what is missing without asking
+        // anyone, and never that the check is off beside a ticked check box.
+        EXPECT_TRUE(aDialog->chkUpDateCheck->isChecked());
+        EXPECT_TRUE(aDialog->edtUpdateFolder->text().isEmpty());
+        const size_t dialogs = ui->taskRequests.size();
         aDialog->btnVerBut->click();
         QElapsedTimer timer;
         timer.start();
         while (!aDialog->btnVerBut->isEnabled() && timer.elapsed() < 3000)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        EXPECT_EQ(aDialog->memNews->toPlainText(), "Проверка обновлений отключена");
-        aDialog->reject();
+        EXPECT_TRUE(aDialog->lblVersionInfo->text().startsWith("Не задан адрес папки обновлений"))
+            << aDialog->lblVersionInfo->text().toStdString();
+        EXPECT_FALSE(aDialog->lblVersionInfo->text().contains("отключена"));
+        EXPECT_EQ(ui->taskRequests.size(), dialogs);
+
+        // Both addresses are typed here; one that is not https keeps the dialog open.
+        QTest::keyClicks(aDialog->edtUpdateFolder, "http://updates.example/webupdate/");
+        QTest::keyClicks(aDialog->edtKlimatServer, "https://climate.example/klimatdata.dat");
+        const size_t messages = ui->messages.size();
+        aDialog->accept();
+        EXPECT_EQ(aDialog->result(), QDialog::Rejected) << "not closed";
+        ASSERT_EQ(ui->messages.size(), messages + 1);
+        EXPECT_TRUE(ui->messages.back().text.contains("https://")) << ui->messages.back().text.toStdString();
+        aDialog->edtUpdateFolder->setText("https://updates.example/webupdate/");
+        aDialog->accept();
     });
     trigger("actUpdatePage");
+    EXPECT_EQ(settings::program::АдресПапкиОбновлений.Read(), "https://updates.example/webupdate/");
+    EXPECT_EQ(settings::program::АдресСервераКлиматологии.Read(), "https://climate.example/klimatdata.dat");
 }
 
 TEST_F(ToolDialogsTest, TemplateDesignerOpensTheUsersCopy)

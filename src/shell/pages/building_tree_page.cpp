@@ -290,6 +290,15 @@ bool TBuildingTreePageLogic::DelPomOgrTreeActExecute()
     return fSelElementTree && ConfirmedDelete(fSelElementTree);
 }
 
+bool TBuildingTreePageLogic::DelPomOgrTablActExecute(TZorvanint* aRowObject)
+{
+    if (!aRowObject || !aRowObject->Element) {
+        ShowSmartMessage(QStringLiteral("Произошла ошибка при удалении"), QStringLiteral("Zorvan"), true);
+        return false;
+    }
+    return ConfirmedDelete(aRowObject->Element);
+}
+
 bool TBuildingTreePageLogic::ConfirmedDelete(TElement* aElement)
 {
     TZorvanint* object = objectOf(aElement);

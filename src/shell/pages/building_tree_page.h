@@ -84,6 +84,9 @@ public:
     void AddOgrActExecute();
     // Deletes the selected tree element after the question; true when deleted.
     bool DelPomOgrTreeActExecute();
+    // Deletes the room or enclosure of the room grid's current row after the same
+    // question; a row without one (the total row) is told. True when deleted.
+    bool DelPomOgrTablActExecute(TZorvanint* aRowObject);
     bool ConfirmedDelete(TElement* aElement);
     // aSelectedCount: how many nodes are selected in the tree.
     void btnUpButClick(int aSelectedCount);

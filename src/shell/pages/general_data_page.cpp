@@ -478,17 +478,41 @@ const TGeneralDataPageLogic::TFieldInfo& TGeneralDataPageLogic::Info(TField aFie
 QString TGeneralDataPageLogic::Caption(TField aField)
 {
     switch (aField) {
-    case TField::VisZdan: return u"Высота здания строительная, м"_s;
-    case TField::VisCher: return u"Высота до верха вытяжной шахты, м"_s;
-    case TField::Pol: return u"Расстояние от чистого пола 1 этажа до поверхности земли, м"_s;
+    case TField::VisZdan: return u"Строительная высота здания, м"_s;
+    case TField::VisCher: return u"Высота до вытяжной шахты наиболее высокой секции, м"_s;
+    case TField::Pol: return u"Расстояние от чистого пола  до поверхности земли, м"_s;
     case TField::TipovPr: return u"Типовой проект"_s;
     case TField::S_1m_pola: return u"Тепловой поток на 1 м² пола, Вт/м²"_s;
-    case TField::HeightPer: return u"Толщина перекрытия, мм"_s;
+    case TField::HeightPer: return u"Толщина межэтажного перекрытия, мм"_s;
     case TField::SNiP: return u"Применяемые нормы"_s;
-    case TField::Adress: return u"Адрес застройки"_s;
+    case TField::Adress: return u"Адрес места застройки"_s;
     case TField::TipMestn: return u"Тип местности"_s;
     }
     return QString();
+}
+
+int TGeneralDataPageLogic::Decimals(TField aField)
+{
+    switch (aField) {
+    case TField::VisZdan:
+    case TField::VisCher:
+    case TField::Pol:
+    case TField::S_1m_pola: return 1;
+    default: return 0;
+    }
+}
+
+QString TGeneralDataPageLogic::ShownText(TField aField) const
+{
+    const int decimals = Decimals(aField);
+    // A spin box keeps its value rounded to its decimals as the fixed notation of the
+    // stored double rounds it (-0.15 is held as -0.1499..., so -0,1), then shows it
+    // without trailing zeros.
+    const double shown = QString::number(Value(aField).toDouble(), 'f', decimals).toDouble();
+    QString pattern = u"0"_s;
+    if (decimals > 0)
+        pattern += QLatin1Char('.') + QString(decimals, QLatin1Char('#'));
+    return zorvan::FormatFloat(pattern, shown);
 }
 
 QVariant TGeneralDataPageLogic::Value(TField aField) const

@@ -114,6 +114,12 @@ public:
     // The label the page shows for the field (the source-data report prints it too).
     static QString Caption(TField aField);
     QVariant Value(TField aField) const;
+    // The decimals the page shows a number field with (0 for the others).
+    static int Decimals(TField aField);
+    // The text the page shows for a number field's value: rounded to its decimals the way
+    // the page's spin boxes round, without trailing zeros ("-0,1" for -0.15, "6" for 6).
+    // The source-data report prints the same text.
+    QString ShownText(TField aField) const;
     // A changed value: a number out of the field's range, or a text that is no number, is
     // refused on the message line. True when the project changed.
     bool SetValue(TField aField, const QVariant& aValue);

@@ -57,6 +57,16 @@ void TRoomGridPageLogic::Clear()
     m_groundPanel.ShowRoom(nullptr);
 }
 
+TZorvanint* TRoomGridPageLogic::CurrentRowObject() const
+{
+    if (!m_current.isValid() || m_current.model() != &m_model)
+        return nullptr;
+    const QModelIndex index = m_current;
+    if (TOgragdenie* enclosure = m_model.EnclosureAt(index))
+        return enclosure;
+    return m_model.RoomAt(index);
+}
+
 bool TRoomGridPageLogic::FloorPanelVisible() const
 {
     return dynamic_cast<TEtaj*>(m_shown) != nullptr;

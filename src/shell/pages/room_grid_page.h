@@ -4,6 +4,7 @@
 // enclosure with its openings), the panels above it that follow the selection, and
 // the actions of its cells that need more than a typed value (the ellipsis of column 5).
 
+#include <QPersistentModelIndex>
 #include <QString>
 
 #include <functional>
@@ -60,6 +61,13 @@ public:
     // A typed value the grid refused: the message line says why, the project is unchanged.
     void ShowRefusal(const QString& aText) { m_ctx.message(aText, QStringLiteral("Zorvan"), true); }
 
+    // The grid's current cell (an index of Model(), invalid for none); the widget keeps
+    // it as its view's current index moves. A refill forgets it.
+    void SetCurrentIndex(const QModelIndex& aIndex) { m_current = aIndex; }
+    // The model object of the current row: the room or the enclosure (or opening) it
+    // shows; nullptr without a current row and for the total row.
+    TZorvanint* CurrentRowObject() const;
+
 private:
     // After an edit of aRoom: its losses calculated again and shown.
     void recalculate(TPomeshenie* aRoom);
@@ -71,4 +79,5 @@ private:
     TRoomGridModel m_model;
     TZorvanint* m_shown = nullptr;
     QString m_information;
+    QPersistentModelIndex m_current;
 };

@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include "model/exception.h"
+#include "model/paths.h"
 #include "platform/errors.h"
 #include "platform/ui/plain_help_texts.h"
 #include "platform/user_interaction.h"
@@ -82,6 +83,8 @@ QString FailureText(const std::exception_ptr& aFailure)
 TZorvanApplication::TZorvanApplication(int& argc, char** argv)
     : QApplication(argc, argv)
 {
+    // The title the desktop shows beside the windows' own captions.
+    setApplicationDisplayName(TAppVer::Title());
     zorvan::InstallPlainHelpTexts(*this);
 }
 

@@ -1,10 +1,10 @@
 #pragma once
-// The application object of the program: a failure that escapes an event handler ends
-// here instead of ending the program. A failure of the program itself (an
-// EZorvanException) is shown like any failed command; any other failure also writes a
-// crash report (crash_report.h) and tells the user the folder that holds it. A failure
-// that reaches std::terminate writes a report before the program ends, and a hard fault
-// (a signal) leaves a short note with the version in the report folder.
+// The application object of the program, with its title (the application display
+// name). A failure that escapes an event handler ends here instead of ending the
+// program. A failure of the program itself (an EZorvanException) is shown like any failed command; any other failure
+// also writes a crash report (crash_report.h) and tells the user the folder that holds it. A failure that reaches
+// std::terminate writes a report before the program ends, and a hard fault (a signal) leaves a short note with the
+// version in the report folder.
 
 #include <QApplication>
 #include <QList>

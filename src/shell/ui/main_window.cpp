@@ -42,6 +42,7 @@
 #include "model/project.h"
 #include "model/protocol.h"
 #include "passport_sp50/passport_factory.h"
+#include "platform/text_rules.h"
 #include "platform/ui/html_delegate.h"
 #include "platform/ui/report_preview.h"
 #include "platform/ui/widget_file_dialogs.h"
@@ -963,5 +964,7 @@ QString TZorvanMainForm::GetActiveControl()
 
 void TZorvanMainForm::SetUpdateStatus(const QString& aText)
 {
-    SetStatusText(TZorvanMainFormLogic::pnUpdate, aText);
+    // The check's texts carry emphasis mark-up; the panel shows plain text, so it shows
+    // the words without their tags.
+    SetStatusText(TZorvanMainFormLogic::pnUpdate, zorvan::PlainFromHtml(aText));
 }

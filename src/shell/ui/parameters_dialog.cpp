@@ -19,7 +19,6 @@
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QTableWidget>
-#include <QTextDocumentFragment>
 #include <QToolButton>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -427,6 +426,15 @@ QWidget* TParamFrm::createUpdatePage()
     auto* layout = new QVBoxLayout(page);
     chkUpDateCheck = named(new QCheckBox(QStringLiteral("Проверять при запуске программы")), "chkUpDateCheck");
     layout->addWidget(chkUpDateCheck);
+    // The addresses the program asks; only https ones are kept.
+    auto* addresses = new QFormLayout;
+    edtUpdateFolder = named(new QLineEdit, "edtUpdateFolder");
+    edtUpdateFolder->setPlaceholderText(QStringLiteral("https://сервер/webupdate/"));
+    addresses->addRow(QStringLiteral("Адрес папки обновлений:"), edtUpdateFolder);
+    edtKlimatServer = named(new QLineEdit, "edtKlimatServer");
+    edtKlimatServer->setPlaceholderText(QStringLiteral("https://сервер/путь/klimatdata.dat"));
+    addresses->addRow(QStringLiteral("Адрес сервера базы климатологии:"), edtKlimatServer);
+    layout->addLayout(addresses);
     btnVerBut = named(new QPushButton(QStringLiteral("Проверить сейчас")), "btnVerBut");
     connect(btnVerBut, &QPushButton::clicked, this, [this] { run([this] { ПроверитьВерсию(); }); });
     layout->addWidget(btnVerBut, 0, Qt::AlignLeft);
@@ -525,6 +533,8 @@ void TParamFrm::ЗаписатьВФорму(const TParamFrmState& s)
         it.value()->setEnabled(check.enabled);
     }
     chkUpDateCheck->setChecked(s.проверятьВерсию);
+    edtUpdateFolder->setText(s.адресОбновлений);
+    edtKlimatServer->setText(s.адресКлиматологии);
     chkYesProx->setChecked(s.естьПрокси);
     chkAudPox->setChecked(s.аутентификация);
     edtAdrProxEdit->setText(s.адрес);
@@ -555,6 +565,8 @@ void TParamFrm::ЗагрузитьИЗФормы(TParamFrmState& s) const
     for (auto it = Checks.cbegin(); it != Checks.cend(); ++it)
         s.checks[it.key()] = TCheckState {it.value()->isChecked(), it.value()->isEnabled()};
     s.проверятьВерсию = chkUpDateCheck->isChecked();
+    s.адресОбновлений = edtUpdateFolder->text();
+    s.адресКлиматологии = edtKlimatServer->text();
     s.естьПрокси = chkYesProx->isChecked();
     s.аутентификация = chkAudPox->isChecked();
     s.адрес = edtAdrProxEdit->text();
@@ -617,18 +629,61 @@ void TParamFrm::СброситьТаблицы()
     zorvan::UserInteraction().TaskDialog(request);
 }
 
+void TParamFrm::accept()
+{
+    TParamFrmState state;
+    ЗагрузитьИЗФормы(state);
+    const QString problem = TParamFrmLogic::ПроблемаАдресов(state);
+    if (problem.isEmpty()) {
+        QDialog::accept();
+        return;
+    }
+    ShowPage(TParamFrmPage::Update);
+    zorvan::UserInteraction().MessageBox(
+        QStringLiteral("Параметры"), problem, zorvan::MessageKind::Warning, {zorvan::MessageAnswer::Ok});
+    QLineEdit* wrong = !WebUpdateFolderProblem(state.адресОбновлений).isEmpty() ? edtUpdateFolder : edtKlimatServer;
+    wrong->setFocus();
+    wrong->selectAll();
+}
+
+// The settings a check from this dialog uses: the address and the proxy as the controls
+// show them, not as stored.
+static TWebUpdateSettings CheckSettings(const TParamFrmState& aState)
+{
+    const TProxySetup setup = TParamFrmLogic::ProxySetup(aState);
+    TWebUpdateSettings settings = TWebUpdateSettings::FromStore();
+    settings.folder = aState.адресОбновлений;
+    settings.proxy = aState.естьПрокси;
+    settings.authentication = aState.аутентификация;
+    settings.proxyAddress = setup.address;
+    settings.proxyPort = QString::number(setup.port);
+    settings.proxyUser = setup.user;
+    settings.proxyPassword = setup.password;
+    return settings;
+}
+
 void TParamFrm::ПроверитьВерсию()
 {
     memNews->clear();
+    lblVersionInfo->clear();
+    if (m_versionCheck)
+        m_versionCheck->deleteLater();
+    TParamFrmState state;
+    ЗагрузитьИЗФормы(state);
     btnVerBut->setEnabled(false);
-    StartWebUpdateCheck(
-        this,
-        [this](const QString& aStatus) {
-            lblVersionInfo->setText(aStatus);
-            memNews->appendPlainText(QTextDocumentFragment::fromHtml(aStatus).toPlainText());
-            btnVerBut->setEnabled(true);
-        },
-        true);
+    m_versionCheck = new TWebUpdateCheck(this);
+    connect(m_versionCheck, &TWebUpdateCheck::Progress, this,
+        [this](const QString& aText) { memNews->appendPlainText(aText); });
+    connect(m_versionCheck, &TWebUpdateCheck::Finished, this, [this, check = m_versionCheck.data()] {
+        btnVerBut->setEnabled(true);
+        const TParamFrmLogic::TVersionCheckView view = TParamFrmLogic::ПослеПроверкиВерсии(*check, TAppVer::FileDate());
+        lblVersionInfo->setText(view.info);
+        if (!view.news.isEmpty())
+            memNews->appendPlainText(view.news);
+        if (view.dialog)
+            zorvan::UserInteraction().TaskDialog(*view.dialog);
+    });
+    m_versionCheck->Start(CheckSettings(state), TAppVer::Ver(), true);
 }
 
 void TParamFrm::ПроверитьСоединение()
@@ -636,27 +691,19 @@ void TParamFrm::ПроверитьСоединение()
     lblProxyResult->clear();
     if (m_proxyCheck)
         m_proxyCheck->deleteLater();
-    // The proxy as the controls show it, not as stored.
     TParamFrmState state;
     ЗагрузитьИЗФормы(state);
-    const TProxySetup setup = TParamFrmLogic::ProxySetup(state);
-    TWebUpdateSettings settings = TWebUpdateSettings::FromStore();
-    settings.proxy = state.естьПрокси;
-    settings.authentication = state.аутентификация;
-    settings.proxyAddress = setup.address;
-    settings.proxyPort = QString::number(setup.port);
-    settings.proxyUser = setup.user;
-    settings.proxyPassword = setup.password;
     m_proxyCheck = new TWebUpdateCheck(this);
     connect(
         m_proxyCheck, &TWebUpdateCheck::Finished, this, [this, check = m_proxyCheck.data()](const QString& aStatus) {
             const auto result = check->Result();
             lblProxyResult->setText(
-                result == TWebUpdateCheck::TResult::Newer || result == TWebUpdateCheck::TResult::Same ? aStatus
-                    : result == TWebUpdateCheck::TResult::Disabled ? aStatus.toHtmlEscaped()
-                                                                   : kNoConnection);
+                result == TWebUpdateCheck::TResult::Newer || result == TWebUpdateCheck::TResult::Same
+                    ? TParamFrmLogic::ТекстВерсии(check->Offer(), TAppVer::FileDate())
+                    : result == TWebUpdateCheck::TResult::NoAddress ? aStatus.toHtmlEscaped()
+                                                                    : kNoConnection);
         });
-    m_proxyCheck->Start(settings, TAppVer::Ver(), true);
+    m_proxyCheck->Start(CheckSettings(state), TAppVer::Ver(), true);
 }
 
 bool TParamFrm::Выполнить(TParamFrmState& aState, TParamFrmPage aPage, TParamFrmContext aContext, QWidget* aParent)

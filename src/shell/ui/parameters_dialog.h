@@ -90,6 +90,8 @@ public:
     QMap<QString, QCheckBox*> Checks;
     // "Обновление"
     QCheckBox* chkUpDateCheck = nullptr;
+    QLineEdit* edtUpdateFolder = nullptr;
+    QLineEdit* edtKlimatServer = nullptr;
     QPushButton* btnVerBut = nullptr;
     QLabel* lblVersionInfo = nullptr;
     QPlainTextEdit* memNews = nullptr;
@@ -111,6 +113,9 @@ public:
     void ПроверитьВерсию();
     void ПроверитьСоединение();
 
+    // "Сохранить и закрыть": an address that cannot be kept is told and shown instead.
+    void accept() override;
+
 private:
     QWidget* createEnPasportPage();
     QWidget* createInputPage();
@@ -125,4 +130,5 @@ private:
 
     TParamFrmContext m_context;
     QPointer<TWebUpdateCheck> m_proxyCheck;
+    QPointer<TWebUpdateCheck> m_versionCheck;
 };

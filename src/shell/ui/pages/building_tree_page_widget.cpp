@@ -40,6 +40,8 @@ TBuildingTreePageWidget::TBuildingTreePageWidget(
     }
     treeBar->addAction(aActions.value(QStringLiteral("AddOgrAct")));
     treeBar->addAction(aActions.value(QStringLiteral("DelPomOgrTreeAct")));
+    if (QAction* fromGrid = aActions.value(QStringLiteral("DelPomOgrTablAct")))
+        treeBar->addAction(fromGrid);
     QAction* up = treeBar->addAction(QStringLiteral("▲"));
     up->setObjectName(QStringLiteral("btnUpBut"));
     up->setToolTip(QStringLiteral("Переместить выше"));

@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -11,6 +12,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
@@ -21,6 +24,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <stdexcept>
 
 #include "model/project.h"
 #include "platform/ui/decimal_spin_box.h"
@@ -30,6 +34,43 @@
 using F = TGeneralDataPageLogic::TField;
 
 namespace {
+
+// The band at the top of the building characteristics. A press with Ctrl held raises a
+// failure of the program's own making, so that the crash report can be tried on a
+// working installation. The failure is raised from an event of its own, never from
+// inside the mouse handling, so that the application's handler meets it as any other.
+class TFailureTestBand : public QLabel {
+public:
+    static constexpr QEvent::Type kRaise = QEvent::Type(QEvent::User + 0x4E1);
+    TFailureTestBand()
+    {
+        setObjectName(QStringLiteral("lblBuildingBand"));
+        setFixedHeight(17);
+        setMinimumWidth(320);
+    }
+
+protected:
+    void mousePressEvent(QMouseEvent* aEvent) override
+    {
+        if (aEvent->modifiers() & Qt::ControlModifier)
+            QCoreApplication::postEvent(this, new QEvent(kRaise));
+        QLabel::mousePressEvent(aEvent);
+    }
+    bool event(QEvent* aEvent) override
+    {
+        if (aEvent->type() == kRaise)
+            throw std::runtime_error("TEST Error Message");
+        return QLabel::event(aEvent);
+    }
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        QLinearGradient gradient(rect().topLeft(), rect().topRight());
+        gradient.setColorAt(0, palette().color(QPalette::Highlight));
+        gradient.setColorAt(1, palette().color(QPalette::Window));
+        painter.fillRect(rect(), gradient);
+    }
+};
 
 // A value list whose choices may still wait for the settlement list: they are filled
 // before the user opens it, steps through it or types into it.
@@ -269,21 +310,24 @@ QWidget* TGeneralDataPageWidget::CreateBuilding()
 {
     auto* box = new QGroupBox(QStringLiteral("Характеристика здания"));
     auto* form = new QFormLayout(box);
-    const auto spin = [this, form](F aField, const QString& aCaption, int aDecimals, double aStep) {
+    form->addRow(new TFailureTestBand);
+    const auto spin = [this, form](F aField, const QString& aCaption, double aStep) {
         const auto& info = TGeneralDataPageLogic::Info(aField);
         // The spin shows any value the project holds; the logic refuses what is out of
-        // the field's range and the spin returns to the project's value.
-        auto* editor = new TDecimalSpinBox(std::min(info.minimum, 0.0), 999999999, aDecimals, aStep);
+        // the field's range and the spin returns to the project's value. Its text is the
+        // one the logic's ShownText gives (the source-data report prints that).
+        auto* editor = new TDecimalSpinBox(
+            std::min(info.minimum, 0.0), 999999999, TGeneralDataPageLogic::Decimals(aField), aStep);
         editor->setObjectName(info.control);
         connect(
             editor, &QDoubleSpinBox::valueChanged, this, [this, aField](double aValue) { SetValue(aField, aValue); });
         form->addRow(aCaption, editor);
         return editor;
     };
-    VisZdan = spin(F::VisZdan, TGeneralDataPageLogic::Caption(F::VisZdan), 1, 0.5);
-    VisCher = spin(F::VisCher, TGeneralDataPageLogic::Caption(F::VisCher), 1, 0.5);
-    Pol = spin(F::Pol, TGeneralDataPageLogic::Caption(F::Pol), 1, 0.5);
-    edtS_1m_pola = spin(F::S_1m_pola, TGeneralDataPageLogic::Caption(F::S_1m_pola), 1, 0.5);
+    VisZdan = spin(F::VisZdan, TGeneralDataPageLogic::Caption(F::VisZdan), 0.5);
+    VisCher = spin(F::VisCher, TGeneralDataPageLogic::Caption(F::VisCher), 0.5);
+    Pol = spin(F::Pol, TGeneralDataPageLogic::Caption(F::Pol), 0.5);
+    edtS_1m_pola = spin(F::S_1m_pola, TGeneralDataPageLogic::Caption(F::S_1m_pola), 0.5);
 
     edtHeightPer = new QSpinBox;
     edtHeightPer->setObjectName(QStringLiteral("edtHeightPer"));

@@ -5,6 +5,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QIdentityProxyModel>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -298,6 +299,11 @@ TRoomGridPageWidget::TRoomGridPageWidget(TRoomGridPageLogic& aLogic, TFloorPanel
     layout->addWidget(m_groundPanel);
 
     connect(&m_logic.Model(), &QAbstractItemModel::modelReset, this, [this] { afterReset(); });
+    // The current row is what "Из таблицы" deletes: the commands follow it.
+    connect(TabPomOgr->selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex& aIndex) {
+        m_logic.SetCurrentIndex(m_viewModel->mapToSource(aIndex));
+        m_run([] {});
+    });
     connect(TabPomOgr->header(), &QHeaderView::sectionResized, this, [this](int aColumn, int, int aWidth) {
         if (!m_restoringWidths && m_logic.Model().Mode() != TRoomGridModel::TMode::None)
             roomgrid::SaveColumnWidth(m_logic.Model().Mode() == TRoomGridModel::TMode::Floor, aColumn, aWidth);
