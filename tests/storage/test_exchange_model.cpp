@@ -6,10 +6,16 @@
 #include <QString>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cmath>
+#include <map>
 #include <memory>
 #include <numbers>
+#include <random>
+#include <string>
+#include <vector>
 
+#include "geometry/shapes.h"
 #include "storage/exchange/exchange_model.h"
 #include "storage/project_file_support.h"
 
@@ -281,6 +287,154 @@ TEST(ExchangeModel, CountsBeyondTheBoundsAreRefused)
         ADD_FAILURE() << "read";
     } catch (const zorvan::Exception& error) {
         EXPECT_TRUE(error.message().contains("больше 10000 этажей")) << error.message().toStdString();
+    }
+}
+
+// ---- Neighbours compared with every pair ----------------------------------------------
+
+// The neighbours of every wall of a floor found by comparing every pair of walls of
+// different rooms in file order: the definition the import's search keeps.
+struct Neighbours {
+    std::vector<TObmRoom*> rooms;
+    std::vector<double> areas;
+};
+
+IgShapePtr shapeFor(const TObmWall& aWall)
+{
+    const auto finite = [](const TgPoint& p) { return std::isfinite(p.X0) && std::isfinite(p.Y0); };
+    if (!finite(aWall.Point1) || !finite(aWall.Point2) || (aWall.Arc && !finite(aWall.Center)))
+        return nullptr;
+    try {
+        if (aWall.Arc)
+            return std::make_shared<TgArc>(aWall.Point1, aWall.Point2, aWall.Center);
+        return std::make_shared<TgLine>(aWall.Point1, aWall.Point2);
+    } catch (const EGeometryError&) {
+        return nullptr;
+    }
+}
+
+std::map<const TObmWall*, Neighbours> everyPair(const TObmFloor& aFloor)
+{
+    std::vector<std::pair<TObmWall*, IgShapePtr>> walls;
+    for (const auto& room : aFloor.Rooms)
+        for (const auto& wall : room->Walls)
+            if (!wall->IsCeiling && !wall->IsRoof)
+                if (IgShapePtr shape = shapeFor(*wall))
+                    walls.emplace_back(wall.get(), shape);
+    std::map<const TObmWall*, Neighbours> found;
+    for (const auto& [self, selfShape] : walls) {
+        Neighbours& mine = found[self];
+        for (const auto& [other, otherShape] : walls) {
+            if (other->Room1 == self->Room1)
+                continue;
+            double length = 0;
+            try {
+                if (const IgShapePtr common = otherShape->GetCommonPart(selfShape))
+                    length = std::isfinite(common->Length()) ? common->Length() : 0;
+            } catch (const EGeometryError&) {
+            }
+            if (!(length > TTeploobmen::kMinSharedLength))
+                continue;
+            const auto at = std::find(mine.rooms.begin(), mine.rooms.end(), other->Room1);
+            if (at == mine.rooms.end()) {
+                mine.rooms.push_back(other->Room1);
+                mine.areas.push_back(length * self->Height);
+            } else {
+                mine.areas[static_cast<size_t>(at - mine.rooms.begin())] += length * self->Height;
+            }
+        }
+    }
+    return found;
+}
+
+void expectNeighboursOfEveryPair(const TTeploobmen& aModel, const std::string& aWhat)
+{
+    int shared = 0;
+    for (const auto& floor : aModel.Floors) {
+        const std::map<const TObmWall*, Neighbours> expected = everyPair(*floor);
+        for (const auto& room : floor->Rooms) {
+            for (const auto& wall : room->Walls) {
+                const auto it = expected.find(wall.get());
+                const Neighbours none;
+                const Neighbours& want = it == expected.end() ? none : it->second;
+                ASSERT_EQ(wall->Rooms, want.rooms) << aWhat;
+                // The same stretches added in the same order: the same bits.
+                ASSERT_EQ(wall->RoomAreas, want.areas) << aWhat;
+                shared += wall->RoomCount();
+            }
+        }
+    }
+    EXPECT_GT(shared, 0) << aWhat << ": a floor without shared walls proves nothing";
+}
+
+QByteArray anyWall(double x1, double y1, double x2, double y2, const char* aArc = nullptr)
+{
+    QByteArray arc = R"(arc="false" cx="0" cy="0")";
+    if (aArc)
+        arc = aArc;
+    return QStringLiteral(R"(<wall ceiling="false" roof="false" x1="%1" y1="%2" x2="%3" y2="%4" %5 h="2800"/>)")
+        .arg(x1)
+        .arg(y1)
+        .arg(x2)
+        .arg(y2)
+        .arg(QString::fromUtf8(arc))
+        .toUtf8();
+}
+
+TEST(ExchangeModel, NeighboursAreThoseOfEveryPairOnTheHouse)
+{
+    expectNeighboursOfEveryPair(*read(fixture()), "the two-floor house");
+}
+
+// Compact floors of random rooms: partitions drawn from both sides, some shifted so that
+// only part is shared, some reversed, some touching end to end, bay windows as arcs over
+// the same centre, a ceiling, and a facade wall along the whole floor.
+TEST(ExchangeModel, NeighboursAreThoseOfEveryPairOnRandomFloors)
+{
+    std::mt19937 random(4949);
+    std::uniform_int_distribution<int> shift(-1500, 1500);
+    std::uniform_int_distribution<int> pick(0, 9);
+    for (int round = 0; round < 12; ++round) {
+        const int columns = 3 + round % 5;
+        const int rows = 2 + round / 2;
+        QByteArray rooms;
+        for (int r = 0; r < rows; ++r) {
+            for (int c = 0; c < columns; ++c) {
+                const double x = c * 4200.0;
+                const double y = r * 3600.0;
+                QByteArray walls;
+                const auto side = [&](double x1, double y1, double x2, double y2) {
+                    const int choice = pick(random);
+                    if (choice == 0) // reversed
+                        walls += anyWall(x2, y2, x1, y1);
+                    else if (choice == 1) // shifted along itself: shared in part or end to end
+                        walls += x1 == x2 ? anyWall(x1, y1 + shift(random), x2, y2 + shift(random))
+                                          : anyWall(x1 + shift(random), y1, x2 + shift(random), y2);
+                    else if (choice == 2) // split in two
+                        walls += anyWall(x1, y1, (x1 + x2) / 2, (y1 + y2) / 2)
+                            + anyWall((x1 + x2) / 2, (y1 + y2) / 2, x2, y2);
+                    else
+                        walls += anyWall(x1, y1, x2, y2);
+                };
+                side(x, y, x + 4200, y);
+                side(x + 4200, y, x + 4200, y + 3600);
+                side(x + 4200, y + 3600, x, y + 3600);
+                if ((r * columns + c) % 4 == 0) {
+                    // A quarter arc about the corner: the room to the left has the same.
+                    const QByteArray arc
+                        = QStringLiteral(R"(arc="true" cx="%1" cy="%2")").arg(x).arg(y + 1800).toUtf8();
+                    walls += anyWall(x, y + 3600, x - 1800, y + 1800, arc.constData());
+                } else {
+                    side(x, y + 3600, x, y);
+                }
+                if (pick(random) == 0)
+                    walls += R"(<wall ceiling="true" roof="false" x1="0" y1="0" x2="4200" y2="0" arc="false" )"
+                             R"(cx="0" cy="0" h="0"/>)";
+                rooms += room(QByteArray::number(r * 100 + c), walls);
+            }
+        }
+        rooms += room("фасад", anyWall(-100, 0, columns * 4200.0 + 100, 0));
+        expectNeighboursOfEveryPair(*read(document(floorOf(rooms))), "round " + std::to_string(round));
     }
 }
 

@@ -7,8 +7,8 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
-#include <numeric>
 
+#include "geometry/box_index.h"
 #include "geometry/shapes.h"
 #include "platform/atomic_save.h"
 #include "platform/errors.h"
@@ -358,36 +358,21 @@ void calculateFloor(const TObmFloor& aFloor)
     }
 
     // Shapes whose boxes lie further apart than two point tolerances share nothing, so
-    // each wall is compared only with the walls in its box's reach, found through the
-    // walls sorted by their left edge. The walls found are then taken in file order: the
-    // first neighbour of a wall decides the temperature behind it.
+    // each wall is compared only with the walls in its box's reach, found through a grid
+    // over the boxes. The walls found are taken in file order: the first neighbour of a
+    // wall decides the temperature behind it.
     constexpr double kReach = 21;
-    std::vector<size_t> byLeft(placed.size());
-    std::iota(byLeft.begin(), byLeft.end(), size_t(0));
-    std::sort(
-        byLeft.begin(), byLeft.end(), [&](size_t a, size_t b) { return placed[a].box.Xmin < placed[b].box.Xmin; });
-    double widest = 0;
+    std::vector<TgRect> boxes;
+    boxes.reserve(placed.size());
     for (const TPlacedWall& item : placed)
-        widest = std::max(widest, item.box.Width());
+        boxes.push_back(item.box);
+    const TgBoxIndex index(std::move(boxes), kReach);
 
     std::vector<size_t> near;
     for (size_t w = 0; w < placed.size(); ++w) {
         const TPlacedWall& self = placed[w];
-        const double from = self.box.Xmin - kReach - widest;
-        const double to = self.box.Xmax + kReach;
-        auto it = std::lower_bound(
-            byLeft.begin(), byLeft.end(), from, [&](size_t i, double x) { return placed[i].box.Xmin < x; });
-        near.clear();
-        for (; it != byLeft.end() && placed[*it].box.Xmin <= to; ++it) {
-            const TPlacedWall& other = placed[*it];
-            if (other.wall->Room1 == self.wall->Room1)
-                continue;
-            if (other.box.Xmax < self.box.Xmin - kReach || other.box.Ymin > self.box.Ymax + kReach
-                || other.box.Ymax < self.box.Ymin - kReach)
-                continue;
-            near.push_back(*it);
-        }
-        std::sort(near.begin(), near.end());
+        index.Near(w, near);
+        std::erase_if(near, [&](size_t v) { return placed[v].wall->Room1 == self.wall->Room1; });
         for (const size_t v : near) {
             const double length = sharedLength(placed[v].shape, self.shape);
             if (length > TTeploobmen::kMinSharedLength)

@@ -1,0 +1,118 @@
+// The four results reports of the generated building, as the user waits for them:
+// "prepare" fills the shipped template and renders it into a document; "preview" adds
+// the pages the preview shows (the report laid out on an A4 printable area); "pdf"
+// adds the export to a PDF file. Arguments: the report (0 details, 1 results, 2 and 3
+// the results by the other forms), the floors and the rooms per floor. Growth per 10x
+// rooms is the ratio of the 2,400-room figure to the 240-room one.
+#include <benchmark/benchmark.h>
+
+#include <QGuiApplication>
+#include <QTemporaryDir>
+
+#include <memory>
+
+#include "calc/calc_driver.h"
+#include "platform/registry.h"
+#include "platform/report/report_document.h"
+#include "shell/results_logic.h"
+#include "shell/results_reports.h"
+#include "support/synthetic_project.h"
+
+namespace {
+
+QGuiApplication& Application()
+{
+    static int argc = 1;
+    static char* argv[] = {const_cast<char*>("bench_results_reports"), nullptr};
+    static QGuiApplication* app = [] {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        zorvan::SetSettingsStore(zorvan::MakeMemorySettingsStore());
+        return new QGuiApplication(argc, argv);
+    }();
+    return *app;
+}
+
+// The A4 sheet with 15 mm margins that the PDF export and the preview's printer use.
+const QSizeF kPrintableInch((210.0 - 30.0) / 25.4, (297.0 - 30.0) / 25.4);
+
+struct Building {
+    zorvan::test::SyntheticProject project;
+    std::shared_ptr<IОбшиеРезультатыЗдание> result;
+
+    Building(int aFloors, int aRoomsPerFloor)
+        : project(aFloors, aRoomsPerFloor)
+    {
+        TCalcZorvan::CalcZorvanProject(*project.project, nullptr, nullptr, project.settings, result);
+    }
+};
+
+std::unique_ptr<zorvan::ReportDocument> Prepare(const Building& aBuilding, int aReport)
+{
+    const std::shared_ptr<TRezReportData> data = TRezReportData::Make(aBuilding.result, {});
+    zorvan::ReportSource source;
+    source.AddDataSet(data->Floors(), zorvan::ReportNameCase::IgnoreCase);
+    source.AddDataSet(data->Rooms(), zorvan::ReportNameCase::IgnoreCase);
+    source.AddDataSet(data->Enclosures(), zorvan::ReportNameCase::IgnoreCase);
+    source.AddDataSet(data->AppInfo(), zorvan::ReportNameCase::Exact);
+    zorvan::ReportRequest request;
+    request.reportName = TfrmRezLogic::Report(aReport).templateName;
+    request.folders = QStringList {QStringLiteral(ZORVAN_SOURCE_BASE_DIR)};
+    request.title = QStringLiteral("Дом");
+    zorvan::PreparedReport prepared = zorvan::PrepareReport(request, source);
+    if (!prepared.document)
+        throw std::runtime_error("no template");
+    return std::move(prepared.document);
+}
+
+enum Stage { kPrepare, kPreview, kPdf };
+
+void RunReport(benchmark::State& state, Stage aStage)
+{
+    Application();
+    const int report = static_cast<int>(state.range(0));
+    const Building building(static_cast<int>(state.range(1)), static_cast<int>(state.range(2)));
+    QTemporaryDir folder;
+    int pages = 0;
+    for (auto _ : state) {
+        std::unique_ptr<zorvan::ReportDocument> document = Prepare(building, report);
+        if (aStage == kPreview) {
+            pages = zorvan::LayOutReportPages(*document, kPrintableInch)->pageCount();
+        } else if (aStage == kPdf) {
+            zorvan::ExportReportPdf(*document, folder.filePath(QStringLiteral("report.pdf")));
+        }
+        benchmark::DoNotOptimize(document);
+    }
+    state.counters["rooms"] = building.project.rooms;
+    if (aStage == kPreview)
+        state.counters["pages"] = pages;
+}
+
+void BM_ResultsReportPrepare(benchmark::State& state)
+{
+    RunReport(state, kPrepare);
+}
+
+void BM_ResultsReportPreview(benchmark::State& state)
+{
+    RunReport(state, kPreview);
+}
+
+void BM_ResultsReportPdf(benchmark::State& state)
+{
+    RunReport(state, kPdf);
+}
+
+void Sizes(benchmark::internal::Benchmark* aBench)
+{
+    for (int report = 0; report < 4; ++report) {
+        aBench->Args({report, 20, 12});
+        aBench->Args({report, 20, 120});
+    }
+    aBench->Unit(benchmark::kMillisecond);
+}
+
+} // namespace
+
+BENCHMARK(BM_ResultsReportPrepare)->Apply(Sizes);
+BENCHMARK(BM_ResultsReportPreview)->Apply(Sizes);
+BENCHMARK(BM_ResultsReportPdf)->Apply(Sizes);
