@@ -24,8 +24,9 @@ inline double CpuSeconds()
 inline void Repeated(benchmark::internal::Benchmark* aBenchmark)
 {
     aBenchmark->Repetitions(5)
-        ->ComputeStatistics("min", [](const std::vector<double>& aValues) {
-            return aValues.empty() ? 0.0 : *std::min_element(aValues.begin(), aValues.end());
-        })
+        ->ComputeStatistics("min",
+            [](const std::vector<double>& aValues) {
+                return aValues.empty() ? 0.0 : *std::min_element(aValues.begin(), aValues.end());
+            })
         ->DisplayAggregatesOnly(true);
 }
