@@ -1,7 +1,10 @@
 // The whole-project heat-loss calculation with its full protocol, on generated
 // buildings of about 240, 2,400 and 24,000 rooms. The time per room should stay
-// the same as the building grows (items per second in the report).
+// the same as the building grows (items per second in the report). Every size reports
+// the minimum and median of five repetitions, each after one untimed run.
 #include <benchmark/benchmark.h>
+
+#include "bench_stats.h"
 
 #include "calc/calc_driver.h"
 #include "support/synthetic_project.h"
@@ -13,13 +16,16 @@ void BM_CalcZorvanProject(benchmark::State& state)
     const int floors = static_cast<int>(state.range(0));
     const int roomsPerFloor = static_cast<int>(state.range(1));
     zorvan::test::SyntheticProject building(floors, roomsPerFloor);
-    for (auto _ : state) {
+    const auto calculate = [&building] {
         // The main window empties the protocol before every run.
         building.protocol->Clear();
         std::shared_ptr<IОбшиеРезультатыЗдание> result;
         TCalcZorvan::CalcZorvanProject(*building.project, nullptr, nullptr, building.settings, result);
         benchmark::DoNotOptimize(result);
-    }
+    };
+    calculate(); // the first run on a fresh building is not what the loop times
+    for (auto _ : state)
+        calculate();
     const qsizetype lines = building.protocol->GetList().size();
     state.SetItemsProcessed(state.iterations() * building.rooms);
     state.counters["rooms"] = building.rooms;
@@ -33,6 +39,7 @@ BENCHMARK(BM_CalcZorvanProject)
     ->Args({20, 120}) // 2,400 rooms
     ->Args({100, 240}) // 24,000 rooms
     ->Args({1000, 24}) // 24,000 rooms on many small floors
-    ->Unit(benchmark::kMillisecond);
+    ->Unit(benchmark::kMillisecond)
+    ->Apply(Repeated);
 
 } // namespace

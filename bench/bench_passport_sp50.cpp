@@ -6,13 +6,15 @@
 // building keeps in the processor's caches from one round to the next and a large one
 // cannot; BM_PassportSp50Cold writes a buffer far larger than the caches before each
 // round (not timed), so every size starts as a user's calculation does, after other
-// work.
+// work. Every size reports the minimum and median of five repetitions, each after one
+// untimed run.
 #include <benchmark/benchmark.h>
 
 #include <cstring>
 #include <memory>
 #include <vector>
 
+#include "bench_stats.h"
 #include "model/passport_data.h"
 #include "model/sections.h"
 #include "passport_sp50/energo_calc.h"
@@ -31,13 +33,7 @@ void RunPassport(benchmark::State& state, bool aCold)
     const std::shared_ptr<IПроект> project = building.project->GetInterface();
     std::vector<unsigned char> other(aCold ? 256u << 20 : 0);
     unsigned char round = 0;
-    for (auto _ : state) {
-        if (aCold) {
-            state.PauseTiming();
-            std::memset(other.data(), ++round, other.size());
-            benchmark::ClobberMemory();
-            state.ResumeTiming();
-        }
+    const auto calculate = [&building, &project] {
         building.protocol->Clear();
         auto record = std::make_shared<TZorvanEnData>();
         TZorvanEnergoCalc::CalcДанныеЭнергоПаспорта(record, project, nullptr, building.protocol);
@@ -46,6 +42,16 @@ void RunPassport(benchmark::State& state, bool aCold)
         const bool done
             = TZorvanEnergoCalc::CalcЭнергоПаспорт(record, project, record->GetСолнечРад(), building.protocol);
         benchmark::DoNotOptimize(done);
+    };
+    calculate(); // the first run on a fresh building is not what the loop times
+    for (auto _ : state) {
+        if (aCold) {
+            state.PauseTiming();
+            std::memset(other.data(), ++round, other.size());
+            benchmark::ClobberMemory();
+            state.ResumeTiming();
+        }
+        calculate();
     }
     state.SetItemsProcessed(state.iterations() * building.rooms);
     state.counters["rooms"] = building.rooms;
@@ -69,7 +75,13 @@ BENCHMARK(BM_PassportSp50)
     ->Args({10, 240}) // 2,400 rooms
     ->Args({10, 2400}) // 24,000 rooms
     ->Args({20, 120}) // 2,400 rooms on more, smaller floors
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PassportSp50Cold)->Args({10, 24})->Args({10, 240})->Args({10, 2400})->Unit(benchmark::kMillisecond);
+    ->Unit(benchmark::kMillisecond)
+    ->Apply(Repeated);
+BENCHMARK(BM_PassportSp50Cold)
+    ->Args({10, 24})
+    ->Args({10, 240})
+    ->Args({10, 2400})
+    ->Unit(benchmark::kMillisecond)
+    ->Apply(Repeated);
 
 } // namespace

@@ -3,17 +3,19 @@
 // (inflate plus parse; serialise plus deflate at level 1). The program and its floor
 // are timed in turn in every iteration, in thread CPU time, so that a busy machine
 // slows both alike; the counters load_ratio and save_ratio are program time / floor
-// time, the figures to read from the report.
+// time, the figures to read from the report. Each benchmark runs its subject once
+// untimed before its loop, and every size reports the minimum and median of five
+// repetitions: the largest file runs one iteration per repetition.
 #include <benchmark/benchmark.h>
 
 #include <QByteArray>
 
-#include <ctime>
 #include <map>
 #include <memory>
 
 #include <pugixml.hpp>
 
+#include "bench_stats.h"
 #include "model/passport_data.h"
 #include "platform/registry.h"
 #include "platform/xml.h"
@@ -68,14 +70,6 @@ const TProjectFile& ProjectFile(const benchmark::State& state)
     return *file;
 }
 
-// Thread CPU time in seconds.
-double CpuSeconds()
-{
-    timespec now {};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
-}
-
 void Report(benchmark::State& state)
 {
     const TProjectFile& file = ProjectFile(state);
@@ -98,6 +92,11 @@ void LoadFloor(const TProjectFile& file)
 void BM_LoadProject(benchmark::State& state)
 {
     const TProjectFile& file = ProjectFile(state);
+    {
+        TZorvan_Obj warmUp(nullptr, nullptr);
+        TProjectStorage(&warmUp, false, nullptr).LoadFromBytes(file.bytes, QStringLiteral("bench.zorvan"));
+    }
+    LoadFloor(file);
     double program = 0;
     double floor = 0;
     for (auto _ : state) {
@@ -118,24 +117,38 @@ void BM_LoadProject(benchmark::State& state)
     Report(state);
     state.counters["load_ratio"] = floor > 0 ? program / floor : 0;
 }
-BENCHMARK(BM_LoadProject)->Arg(12)->Arg(120)->Arg(1200)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadProject)
+    ->Arg(12)
+    ->Arg(120)
+    ->Arg(1200)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Apply(Repeated);
 
 // What the model alone costs for the same building: the floors, rooms, enclosures and
 // openings created and filled as the reader does it, without any file.
+std::unique_ptr<TZorvan_Obj> BuildModel(int aRoomsPerFloor)
+{
+    auto project = std::make_unique<TZorvan_Obj>(nullptr, nullptr);
+    for (int f = 0; f < kFloors; ++f) {
+        TEtaj* floor = project->ДобавитьЭтаж();
+        for (int i = 0; i < aRoomsPerFloor; ++i) {
+            TPomeshenie* room = floor->СоздатьПомещение();
+            room->SetNomer(QString::number(100 * (f + 1) + i));
+            room->SetTypeName(QStringLiteral("Жилое,Лечебно-проф. и детск, школа, интернат"));
+            for (int e = 0; e < (i % 2 ? 3 : 2); ++e)
+                room->ДобавитьОграждение(0, project->AllOgragKonstr())->СоздатьПроем();
+        }
+    }
+    return project;
+}
+
 void BM_BuildModel(benchmark::State& state)
 {
+    const int roomsPerFloor = static_cast<int>(state.range(0));
+    BuildModel(roomsPerFloor).reset();
     for (auto _ : state) {
-        auto project = std::make_unique<TZorvan_Obj>(nullptr, nullptr);
-        for (int f = 0; f < kFloors; ++f) {
-            TEtaj* floor = project->ДобавитьЭтаж();
-            for (int i = 0; i < state.range(0); ++i) {
-                TPomeshenie* room = floor->СоздатьПомещение();
-                room->SetNomer(QString::number(100 * (f + 1) + i));
-                room->SetTypeName(QStringLiteral("Жилое,Лечебно-проф. и детск, школа, интернат"));
-                for (int e = 0; e < (i % 2 ? 3 : 2); ++e)
-                    room->ДобавитьОграждение(0, project->AllOgragKonstr())->СоздатьПроем();
-            }
-        }
+        std::unique_ptr<TZorvan_Obj> project = BuildModel(roomsPerFloor);
         benchmark::DoNotOptimize(project->Этажи().size());
         state.PauseTiming();
         project.reset();
@@ -143,16 +156,17 @@ void BM_BuildModel(benchmark::State& state)
     }
     Report(state);
 }
-BENCHMARK(BM_BuildModel)->Arg(12)->Arg(120)->Arg(1200)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BuildModel)->Arg(12)->Arg(120)->Arg(1200)->Unit(benchmark::kMillisecond)->Apply(Repeated);
 
 void BM_LoadFloor(benchmark::State& state)
 {
     const TProjectFile& file = ProjectFile(state);
+    LoadFloor(file);
     for (auto _ : state)
         LoadFloor(file);
     Report(state);
 }
-BENCHMARK(BM_LoadFloor)->Arg(12)->Arg(120)->Arg(1200)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadFloor)->Arg(12)->Arg(120)->Arg(1200)->Unit(benchmark::kMillisecond)->Apply(Repeated);
 
 // The save, timed manually; save_ratio is its time over the floor's (serialising the
 // parsed document of the same file and deflating it at level 1), timed in turn.
@@ -164,6 +178,8 @@ void BM_SaveProject(benchmark::State& state)
     storage.LoadFromBytes(file.bytes, QStringLiteral("bench.zorvan"));
     pugi::xml_document document;
     document.load_buffer(file.xml.constData(), static_cast<size_t>(file.xml.size()));
+    benchmark::DoNotOptimize(storage.SaveToBytes().data());
+    benchmark::DoNotOptimize(zorvan::ZlibCompress(zorvan::xml::SaveDocument(document)).data());
     double program = 0;
     double floor = 0;
     for (auto _ : state) {
@@ -181,7 +197,13 @@ void BM_SaveProject(benchmark::State& state)
     Report(state);
     state.counters["save_ratio"] = floor > 0 ? program / floor : 0;
 }
-BENCHMARK(BM_SaveProject)->Arg(12)->Arg(120)->Arg(1200)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveProject)
+    ->Arg(12)
+    ->Arg(120)
+    ->Arg(1200)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Apply(Repeated);
 
 // The same floor over the document as the writer builds it (built once, outside the
 // loop): pugixml serialises a built document several times slower than a parsed one.
@@ -193,12 +215,13 @@ void BM_SaveFloorBuiltDocument(benchmark::State& state)
     storage.LoadFromBytes(file.bytes, QStringLiteral("bench.zorvan"));
     pugi::xml_document document;
     storage.SaveToXML(project, document);
+    benchmark::DoNotOptimize(zorvan::ZlibCompress(zorvan::xml::SaveDocument(document)).data());
     for (auto _ : state) {
         QByteArray saved = zorvan::ZlibCompress(zorvan::xml::SaveDocument(document));
         benchmark::DoNotOptimize(saved.data());
     }
     Report(state);
 }
-BENCHMARK(BM_SaveFloorBuiltDocument)->Arg(120)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveFloorBuiltDocument)->Arg(120)->Unit(benchmark::kMillisecond)->Apply(Repeated);
 
 } // namespace

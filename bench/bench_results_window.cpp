@@ -2,16 +2,18 @@
 // parts: the engine's calculation of the whole project (with its protocol), the
 // building of the results window's two grids from the building result (the totals
 // alone are what F9 waits for; the details are built when their page is opened); the
-// whole of it, engine to painted window (offscreen), with f9_ratio = whole / engine,
-// both timed in the same run; and the first opening of the details page.
+// whole of it as F9 runs it, the calculation with its progress window shown and then
+// the results window until painted (offscreen), with f9_ratio = whole / engine, both
+// timed in turn in every iteration in thread CPU time; and the first opening of the
+// details page.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 
-#include <chrono>
-
+#include "bench_stats.h"
 #include "bench_widgets.h"
 #include "calc/calc_driver.h"
+#include "calc/ui/progress_window.h"
 #include "platform/registry.h"
 #include "shell/results_logic.h"
 #include "shell/ui/results_window.h"
@@ -64,21 +66,33 @@ void BM_F9ToPaintedWindow(benchmark::State& state)
 {
     BenchApplication("bench_results_window");
     zorvan::test::SyntheticProject building(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
-    using Clock = std::chrono::steady_clock;
+    // F9 with its progress window and the results window it opens, until painted.
+    const auto f9 = [&building] {
+        InstallCalcProgressWindow();
+        TfrmRez* window = TfrmRez::ShowZorvanResult(calculate(building));
+        SetCalcProgressFactory(nullptr);
+        UntilPainted(*window);
+        return window;
+    };
+    const auto closeWindow = [](TfrmRez* aWindow) {
+        aWindow->close();
+        QCoreApplication::processEvents();
+    };
+    closeWindow(f9());
+    benchmark::DoNotOptimize(calculate(building));
     double whole = 0;
     double engine = 0;
     for (auto _ : state) {
-        const auto start = Clock::now();
-        TfrmRez* window = TfrmRez::ShowZorvanResult(calculate(building));
-        UntilPainted(*window);
-        whole += std::chrono::duration<double>(Clock::now() - start).count();
-        state.PauseTiming();
-        window->close();
-        QCoreApplication::processEvents();
-        const auto engineStart = Clock::now();
+        const double start = CpuSeconds();
+        TfrmRez* window = f9();
+        const double shown = CpuSeconds();
+        closeWindow(window);
+        const double engineStart = CpuSeconds();
         benchmark::DoNotOptimize(calculate(building));
-        engine += std::chrono::duration<double>(Clock::now() - engineStart).count();
-        state.ResumeTiming();
+        const double engineEnd = CpuSeconds();
+        whole += shown - start;
+        engine += engineEnd - engineStart;
+        state.SetIterationTime(shown - start);
     }
     state.counters["rooms"] = building.rooms;
     state.counters["f9_ratio"] = engine > 0 ? whole / engine : 0;
@@ -107,7 +121,7 @@ void BM_DetailsPageOpened(benchmark::State& state)
 BENCHMARK(BM_ResultsEnginePart)->Args({20, 120})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ResultsGridsPart)->Args({20, 120})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ResultsTotalsGridPart)->Args({20, 120})->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_F9ToPaintedWindow)->Args({20, 120})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_F9ToPaintedWindow)->Args({20, 120})->UseManualTime()->Unit(benchmark::kMillisecond)->Apply(Repeated);
 BENCHMARK(BM_DetailsPageOpened)->Args({20, 120})->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -49,6 +49,7 @@ TEST(ProgressWindow, BarsFollowTheCalculation)
     strategy.AddOgrProgressBar();
     strategy.AddOgrProgressBar();
 
+    strategy.PaintNow();
     EXPECT_EQ(form->lblPom->text(), U("Этаж 1 пом: Кухня"));
     EXPECT_EQ(form->lblOgr->text(), U("Стена наружная"));
     EXPECT_EQ(form->prgPom->maximum(), 3);
@@ -60,9 +61,11 @@ TEST(ProgressWindow, BarsFollowTheCalculation)
 
     // The next room starts its enclosure bar from nothing; the room bar keeps going.
     strategy.SetPomCaption(U("Этаж 1 пом: Офис"));
+    strategy.PaintNow();
     EXPECT_EQ(form->prgOgr->value(), 0);
     EXPECT_EQ(form->prgOgr->text(), U("0%"));
     strategy.AddPomProgressBar();
+    strategy.PaintNow();
     EXPECT_EQ(form->prgPom->value(), 2);
     EXPECT_EQ(form->prgPom->text(), U("67%"));
 }
@@ -74,11 +77,19 @@ TEST(ProgressWindow, BarStopsAtItsMaximum)
     strategy.SetOgrProgressBar(2);
     for (int i = 0; i < 5; ++i)
         strategy.AddOgrProgressBar();
+    strategy.PaintNow();
     EXPECT_EQ(form->prgOgr->value(), 2);
     EXPECT_EQ(form->prgOgr->text(), U("100%"));
     // A smaller maximum pulls the position back with it.
     strategy.SetOgrProgressBar(1);
+    strategy.PaintNow();
     EXPECT_EQ(form->prgOgr->value(), 1);
+    // A room without enclosures: the bar empties and stays empty.
+    strategy.SetOgrProgressBar(0);
+    strategy.AddOgrProgressBar();
+    strategy.PaintNow();
+    EXPECT_EQ(form->prgOgr->maximum(), 0);
+    EXPECT_EQ(form->prgOgr->value(), 0);
 }
 
 // Counts the paints a widget receives.
@@ -109,9 +120,9 @@ TEST(ProgressWindow, PaintsOnlyWhenAPercentageChangedAfterTheInterval)
     };
 
     strategy.SetPomProgressBar(2);
-    strategy.AddPomProgressBar();
+    strategy.AddPomProgressBar(); // the first step paints at once
     strategy.SetOgrProgressBar(1000);
-    strategy.AddOgrProgressBar(); // the first step paints at once
+    strategy.AddOgrProgressBar();
     const int first = counter.paints;
     ASSERT_GT(first, 0);
 
@@ -119,7 +130,7 @@ TEST(ProgressWindow, PaintsOnlyWhenAPercentageChangedAfterTheInterval)
     waitInterval();
     strategy.AddOgrProgressBar();
     EXPECT_EQ(counter.paints, first);
-    EXPECT_EQ(form->prgOgr->value(), 2);
+    EXPECT_EQ(strategy.OgrBar().Position, 2);
 
     // A new percentage after the interval paints.
     for (int i = 0; i < 8; ++i)
@@ -128,18 +139,59 @@ TEST(ProgressWindow, PaintsOnlyWhenAPercentageChangedAfterTheInterval)
     const int second = counter.paints;
     EXPECT_GT(second, first);
 
-    // Within the interval a new percentage waits; the bar itself follows every step.
+    // Within the interval a new percentage waits; the display's bar follows every step,
+    // the window keeps what it painted.
     QElapsedTimer clock;
     clock.start();
     for (int i = 0; i < 10; ++i)
         strategy.AddOgrProgressBar();
     const int later = counter.paints;
     const bool quick = clock.elapsed() < TfrmProgressRaschFormZorvanStrategy::kPaintIntervalMs;
-    EXPECT_EQ(form->prgOgr->value(), 20);
-    EXPECT_EQ(form->prgOgr->text(), U("2%"));
+    EXPECT_EQ(strategy.OgrBar().Position, 20);
+    EXPECT_EQ(strategy.OgrBar().Text(), U("2%"));
     if (quick) {
         EXPECT_EQ(later, second);
+        EXPECT_LT(form->prgOgr->value(), 20);
+        EXPECT_EQ(form->prgOgr->text(), U("1%"));
     }
+}
+
+TEST(ProgressWindow, WidgetsWaitForThePaintThenShowTheLatest)
+{
+    TfrmProgressRaschFormZorvanStrategy strategy;
+    TfrmProgressRaschForm* form = strategy.Window();
+    strategy.SetPomProgressBar(300);
+    strategy.SetPomCaption(U("Этаж 1 пом: Кухня"));
+    strategy.AddPomProgressBar(); // paints at once
+    EXPECT_EQ(form->lblPom->text(), U("Этаж 1 пом: Кухня"));
+
+    // Rooms without enclosures, one after the other within the interval: the display
+    // follows, the widgets keep what was painted.
+    QElapsedTimer clock;
+    clock.start();
+    strategy.SetPomCaption(U("Этаж 1 пом: Кладовая"));
+    strategy.AddPomProgressBar();
+    strategy.SetOgrCaption(U("Стена &lt;наружная&gt;"));
+    strategy.SetPomCaption(U("Этаж 1 пом: Офис &amp; склад"));
+    strategy.AddPomProgressBar();
+    EXPECT_EQ(strategy.PomCaption(), U("Этаж 1 пом: Офис &amp; склад"));
+    EXPECT_EQ(strategy.OgrCaption(), U("Стена &lt;наружная&gt;"));
+    EXPECT_EQ(strategy.PomBar().Position, 3);
+    if (clock.elapsed() < TfrmProgressRaschFormZorvanStrategy::kPaintIntervalMs) {
+        EXPECT_EQ(form->lblPom->text(), U("Этаж 1 пом: Кухня"));
+        EXPECT_EQ(form->lblOgr->text(), QString());
+        EXPECT_EQ(form->prgPom->value(), 1);
+    }
+
+    // After the interval the next room's step alone paints, with the latest captions as
+    // given (already escaped for the rich-text labels) and the room bar where it is.
+    std::this_thread::sleep_for(std::chrono::milliseconds(TfrmProgressRaschFormZorvanStrategy::kPaintIntervalMs + 10));
+    strategy.AddPomProgressBar();
+    EXPECT_EQ(form->lblPom->text(), U("Этаж 1 пом: Офис &amp; склад"));
+    EXPECT_EQ(form->lblOgr->text(), U("Стена &lt;наружная&gt;"));
+    EXPECT_EQ(form->prgPom->maximum(), 300);
+    EXPECT_EQ(form->prgPom->value(), 4);
+    EXPECT_EQ(form->prgPom->text(), U("1%"));
 }
 
 TEST(ProgressWindow, WholeProjectRunMovesTheBars)
@@ -165,6 +217,7 @@ TEST(ProgressWindow, WholeProjectRunMovesTheBars)
 
     ASSERT_NE(kept, nullptr);
     TfrmProgressRaschForm* form = kept->Window();
+    kept->PaintNow();
     // Three rooms counted and calculated, the store room without enclosures too, so the
     // bar ends full; the last room's two enclosures both done.
     EXPECT_EQ(form->prgPom->maximum(), 3);

@@ -95,11 +95,49 @@ void TfrmProgressRaschForm::StepIt(QProgressBar* aBar)
     SetPosition(aBar, std::min(aBar->value() + 1, aBar->maximum()));
 }
 
+// ---- The display's own bars -----------------------------------------------------------
+
+void TProgressRaschBar::SetMaximum(int aMaximum)
+{
+    Maximum = std::max(aMaximum, 0);
+    Position = std::min(Position, Maximum);
+}
+
+void TProgressRaschBar::StepIt()
+{
+    Position = std::min(Position + 1, Maximum);
+}
+
+QString TProgressRaschBar::Text() const
+{
+    const double percent = Maximum > 0 ? 100.0 * Position / Maximum : 0.0;
+    return zorvan::Format("%.0f%%", {percent});
+}
+
 // ---- Strategy -------------------------------------------------------------------------
+
+namespace {
+
+// Sets only what differs from what the bar has.
+void showBar(QProgressBar* aBar, const TProgressRaschBar& aState, const QString& aText)
+{
+    if (aBar->minimum() != 0 || aBar->maximum() != aState.Maximum)
+        aBar->setRange(0, aState.Maximum);
+    if (aBar->value() != aState.Position)
+        aBar->setValue(aState.Position);
+    if (aBar->format() != aText)
+        aBar->setFormat(aText);
+}
+
+} // namespace
 
 TfrmProgressRaschFormZorvanStrategy::TfrmProgressRaschFormZorvanStrategy()
     : FfrmProgressRaschForm(TfrmProgressRaschForm::ShowProgressRaschForm())
 {
+    FPomCaption = FfrmProgressRaschForm->lblPom->text();
+    FOgrCaption = FfrmProgressRaschForm->lblOgr->text();
+    FPaintedPomText = FfrmProgressRaschForm->prgPom->format();
+    FPaintedOgrText = FfrmProgressRaschForm->prgOgr->format();
     // A progress bar measures its text through the style and repaints itself at once
     // from setValue whenever its chunk moves: on a large building a text layout and a
     // paint for nearly every enclosure. Between the window's own paints (PaintIfDue)
@@ -118,52 +156,75 @@ TfrmProgressRaschFormZorvanStrategy::~TfrmProgressRaschFormZorvanStrategy() = de
 
 void TfrmProgressRaschFormZorvanStrategy::SetPomCaption(const QString& aName)
 {
-    FfrmProgressRaschForm->lblPom->setText(aName);
-    TfrmProgressRaschForm::SetPosition(FfrmProgressRaschForm->prgOgr, 0);
+    FPomCaption = aName;
+    FOgr.Position = 0;
 }
 
 void TfrmProgressRaschFormZorvanStrategy::SetOgrCaption(const QString& aName)
 {
-    FfrmProgressRaschForm->lblOgr->setText(aName);
+    FOgrCaption = aName;
 }
 
 void TfrmProgressRaschFormZorvanStrategy::SetPomProgressBar(int aCount)
 {
-    TfrmProgressRaschForm::SetMaximum(FfrmProgressRaschForm->prgPom, aCount);
+    FPom.SetMaximum(aCount);
 }
 
 void TfrmProgressRaschFormZorvanStrategy::SetOgrProgressBar(int aCount)
 {
-    TfrmProgressRaschForm::SetMaximum(FfrmProgressRaschForm->prgOgr, aCount);
+    FOgr.SetMaximum(aCount);
 }
 
 void TfrmProgressRaschFormZorvanStrategy::AddPomProgressBar()
 {
-    TfrmProgressRaschForm::StepIt(FfrmProgressRaschForm->prgPom);
+    FPom.StepIt();
+    // Rooms without enclosures move only this bar: a run of them shows progress too.
+    PaintIfDue();
 }
 
 void TfrmProgressRaschFormZorvanStrategy::AddOgrProgressBar()
 {
-    TfrmProgressRaschForm::StepIt(FfrmProgressRaschForm->prgOgr);
+    FOgr.StepIt();
     PaintIfDue();
 }
 
 void TfrmProgressRaschFormZorvanStrategy::PaintIfDue()
 {
-    const QString& pom = FfrmProgressRaschForm->prgPom->format();
-    const QString& ogr = FfrmProgressRaschForm->prgOgr->format();
-    if (FSincePaint.isValid()
-        && (FSincePaint.elapsed() < kPaintIntervalMs || (pom == FPaintedPom && ogr == FPaintedOgr)))
-        return;
+    if (FSincePaint.isValid()) {
+        if (FSincePaint.elapsed() < kPaintIntervalMs || (FPom == FPaintedPom && FOgr == FPaintedOgr))
+            return;
+        // The bars have moved, but their percentages may read as at the last paint.
+        const QString pom = FPom.Text();
+        const QString ogr = FOgr.Text();
+        FPaintedPom = FPom;
+        FPaintedOgr = FOgr;
+        if (pom == FPaintedPomText && ogr == FPaintedOgrText)
+            return;
+    }
+    PaintNow();
+}
+
+void TfrmProgressRaschFormZorvanStrategy::PaintNow()
+{
+    TfrmProgressRaschForm& form = *FfrmProgressRaschForm;
+    // A rich-text label lays its text out anew on every setText, even the same text.
+    if (form.lblPom->text() != FPomCaption)
+        form.lblPom->setText(FPomCaption);
+    if (form.lblOgr->text() != FOgrCaption)
+        form.lblOgr->setText(FOgrCaption);
+    FPaintedPom = FPom;
+    FPaintedOgr = FOgr;
+    FPaintedPomText = FPom.Text();
+    FPaintedOgrText = FOgr.Text();
+    showBar(form.prgPom, FPom, FPaintedPomText);
+    showBar(form.prgOgr, FOgr, FPaintedOgrText);
     // The calculation holds the main thread, so the window paints now or not at all.
     showBarTexts(true);
-    FfrmProgressRaschForm->setUpdatesEnabled(true);
-    FfrmProgressRaschForm->repaint();
-    FfrmProgressRaschForm->setUpdatesEnabled(false);
+    form.setUpdatesEnabled(true);
+    form.repaint();
+    form.setUpdatesEnabled(false);
     showBarTexts(false);
     FSincePaint.start();
-    FPaintedPom = pom;
-    FPaintedOgr = ogr;
 }
 
 void InstallCalcProgressWindow()
