@@ -1,6 +1,7 @@
 #include "dravex/replace_logic.h"
 
 #include "platform/atomic_save.h"
+#include "platform/file_read.h"
 #include "platform/folders.h"
 
 #include <QDir>
@@ -32,12 +33,12 @@ bool TReplHistory::Load()
     m_items.clear();
     if (m_fileName.isEmpty() || !QFileInfo::exists(m_fileName))
         return true;
-    QFile file(m_fileName);
     // The file holds two short lists; anything far larger is not ours to read whole.
     constexpr qint64 kMaxFileSize = 1 << 20;
-    if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxFileSize)
+    const zorvan::FileRead read = zorvan::ReadRegularFile(m_fileName, kMaxFileSize);
+    if (!read.Ok())
         return false;
-    FromBytes(file.readAll());
+    FromBytes(read.bytes);
     return true;
 }
 

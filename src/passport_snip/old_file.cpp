@@ -7,6 +7,8 @@
 
 #include "passport_snip/energo_pasp.h"
 #include "platform/codepage.h"
+#include "platform/file_read.h"
+#include "platform/text_rules.h"
 
 namespace {
 
@@ -64,8 +66,14 @@ public:
         const int length = static_cast<uchar>(m_bytes[m_pos]);
         if (length > count - 1)
             throw TStop {QStringLiteral("длина текста (%1) больше записи (%2)").arg(length).arg(count)};
-        const QString text = zorvan::FromCp1251(m_bytes.mid(m_pos + 1, length));
+        QString text = zorvan::FromCp1251(m_bytes.mid(m_pos + 1, length));
         m_pos += count;
+        // A control character of a damaged or foreign file becomes a blank: a zero would
+        // cut the text where the project file writes it, the others are no text at all.
+        // Tabs and line breaks are text and stay.
+        for (QChar& c : text)
+            if (c.unicode() < 0x20 && c != u'\t' && c != u'\n' && c != u'\r')
+                c = u' ';
         return text;
     }
 
@@ -237,22 +245,23 @@ bool TZorvan_Enrgo_Pasp::LoadFormOldBytes(const QByteArray& aBytes)
 
 bool TZorvan_Enrgo_Pasp::LoadFormOldFile(const QString& aFileName)
 {
-    QFile file(aFileName);
-    if (!file.exists()) {
+    const zorvan::FileRead read = zorvan::ReadRegularFile(aFileName, kMaxOldFileSize);
+    if (read.failure == zorvan::FileReadFailure::NotFound) {
         LoadInTableOld();
         return true;
     }
-    if (!file.open(QIODevice::ReadOnly)) {
-        addRed(QStringLiteral("Файл «%1» не удалось открыть: %2. Проверьте права доступа к файлу.")
-                   .arg(aFileName, file.errorString()));
-        LoadInTableOld();
-        return false;
-    }
-    if (file.size() > kMaxOldFileSize) {
+    if (read.failure == zorvan::FileReadFailure::TooLarge) {
         addRed(
-            QStringLiteral("Файл «%1» слишком велик для старого расчета энергопаспорта и не прочитан.").arg(aFileName));
+            QStringLiteral("Файл «%1» слишком велик для старого расчета энергопаспорта и не прочитан.")
+                .arg(zorvan::HtmlEscape(aFileName)));
         LoadInTableOld();
         return false;
     }
-    return LoadFormOldBytes(file.readAll());
+    if (!read.Ok()) {
+        // The protocol is rich text: the file name is escaped where it enters it.
+        addRed(QStringLiteral("Файл «%1» не удалось открыть: %2.").arg(zorvan::HtmlEscape(aFileName), read.reason));
+        LoadInTableOld();
+        return false;
+    }
+    return LoadFormOldBytes(read.bytes);
 }

@@ -1,6 +1,7 @@
 #include "platform/ini_file.h"
 
 #include "platform/atomic_save.h"
+#include "platform/file_read.h"
 
 #include <QFile>
 
@@ -82,13 +83,10 @@ QByteArray IniFile::Serialize() const
 bool IniFile::Load(const QString& path)
 {
     m_sections.clear();
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxFileSize)
+    const FileRead read = ReadRegularFile(path, kMaxFileSize);
+    if (!read.Ok())
         return false;
-    const QByteArray bytes = file.read(kMaxFileSize + 1);
-    if (bytes.size() > kMaxFileSize || file.error() != QFileDevice::NoError)
-        return false;
-    *this = Parse(bytes);
+    *this = Parse(read.bytes);
     return true;
 }
 

@@ -315,4 +315,6 @@ private:
     // The last backup written or tried, and the first change not in a backup since.
     std::optional<QDateTime> m_lastBackup;
     std::optional<QDateTime> m_changedSince;
+    // The backup folder whose making failed, told once.
+    QString m_backupFolderRefused;
 };

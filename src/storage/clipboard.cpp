@@ -6,6 +6,7 @@
 #include "model/editing.h"
 #include "model/exception.h"
 #include "platform/atomic_save.h"
+#include "platform/file_read.h"
 #include "platform/text_format.h"
 #include "platform/user_interaction.h"
 #include "platform/xml.h"
@@ -399,13 +400,12 @@ TZorvanint* TClipBoardForZorvan::PasteFromFile(TZorvanint* aTarget)
     const QString fileName = FDialogs->OpenFileName(FPaths->Path_Object(), kBlockFileFilter);
     if (fileName.isEmpty())
         return nullptr;
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
-        throw EZorvanException(
-            QStringLiteral("Не удалось открыть файл блока данных %1: %2").arg(fileName, file.errorString()));
-    if (file.size() > kMaxBlockSize)
+    const zorvan::FileRead read = zorvan::ReadRegularFile(fileName, kMaxBlockSize);
+    if (read.failure == zorvan::FileReadFailure::TooLarge)
         throw EZorvanException(QStringLiteral("Файл %1 слишком велик для блока данных Zorvan.").arg(fileName));
-    return PasteFromFileBytes(file.readAll(), aTarget);
+    if (!read.Ok())
+        throw EZorvanException(QStringLiteral("Не удалось открыть файл блока данных %1: %2.").arg(fileName, read.reason));
+    return PasteFromFileBytes(read.bytes, aTarget);
 }
 
 TZorvanint* TClipBoardForZorvan::PasteFromFileBytes(const QByteArray& aFileBytes, TZorvanint* aTarget)

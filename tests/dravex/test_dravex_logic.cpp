@@ -15,6 +15,7 @@
 #include "platform/codepage.h"
 #include "platform/registry.h"
 #include "support/small_disk.h"
+#include "support/special_files.h"
 #include "support/temp_env.h"
 
 using namespace zorvan;
@@ -258,6 +259,22 @@ TEST_F(DravexLogicTest, ReplaceHistoryOnAFullDiskKeepsTheOldFile)
     EXPECT_FALSE(history.Save());
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), old);
+}
+
+TEST_F(DravexLogicTest, ReplaceHistoryThatIsAPipeOrADeviceIsNotRead)
+{
+    // A link to /dev/zero used to be read until memory ran out; a pipe blocked for ever.
+    const QString pipe = tempRoot.path() + "/pipe.ini";
+    const QString zero = tempRoot.path() + "/zero.ini";
+    ASSERT_TRUE(test::MakePipe(pipe));
+    ASSERT_TRUE(test::MakeZeroLink(zero));
+    for (const QString& path : {pipe, zero}) {
+        TReplHistory history(path);
+        bool loaded = true;
+        EXPECT_TRUE(test::ReturnsOnPipe(pipe, [&] { loaded = history.Load(); })) << path.toStdString();
+        EXPECT_FALSE(loaded);
+        EXPECT_TRUE(history.Items(kFindSection).isEmpty());
+    }
 }
 
 TEST_F(DravexLogicTest, ReplaceHistoryFileIsInTheConfigurationFolder)

@@ -5,6 +5,7 @@
 #include <QTemporaryDir>
 
 #include "platform/ini_file.h"
+#include "support/special_files.h"
 
 namespace {
 
@@ -101,6 +102,24 @@ TEST(IniFile, FilesOnDisk)
     }
     EXPECT_FALSE(read.Load(path)) << "no settings file is that large";
     EXPECT_TRUE(read.Sections().isEmpty());
+}
+
+TEST(IniFile, APipeOrADeviceIsNotReadAndNothingWaits)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString pipe = dir.filePath("pipe.ini");
+    const QString zero = dir.filePath("zero.ini");
+    ASSERT_TRUE(zorvan::test::MakePipe(pipe));
+    ASSERT_TRUE(zorvan::test::MakeZeroLink(zero));
+    for (const QString& path : {pipe, zero}) {
+        IniFile ini;
+        ini.SetValue("Раздел", "Ключ", "1");
+        bool loaded = true;
+        EXPECT_TRUE(zorvan::test::ReturnsOnPipe(pipe, [&] { loaded = ini.Load(path); })) << path.toStdString();
+        EXPECT_FALSE(loaded);
+        EXPECT_TRUE(ini.Sections().isEmpty());
+    }
 }
 
 } // namespace

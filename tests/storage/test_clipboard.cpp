@@ -14,6 +14,7 @@
 #include "support/building_fixture.h"
 #include "support/scripted_block_dialogs.h"
 #include "support/small_disk.h"
+#include "support/special_files.h"
 
 namespace {
 
@@ -397,6 +398,32 @@ TEST_F(ClipboardTest, BlockFileOntoAFullDiskKeepsTheOldFile)
                 .arg(dialogs->saveAnswer));
     }
     EXPECT_EQ(ReadAll(dialogs->saveAnswer), before);
+}
+
+TEST_F(ClipboardTest, ABlockFileThatIsAPipeOrADeviceIsRefusedWithoutWaiting)
+{
+    const QString pipe = tempRoot.path() + QStringLiteral("/канал.zorvanbox");
+    const QString zero = tempRoot.path() + QStringLiteral("/ноль.zorvanbox");
+    ASSERT_TRUE(zorvan::test::MakePipe(pipe));
+    ASSERT_TRUE(zorvan::test::MakeZeroLink(zero));
+    const QString before = Snapshot(*target->project);
+    for (const QString& path : {pipe, zero}) {
+        dialogs->openAnswer = path;
+        QString message;
+        EXPECT_TRUE(zorvan::test::ReturnsOnPipe(pipe, [&] {
+            try {
+                paster->PasteFromFile(target->floor1);
+                message = QStringLiteral("pasted");
+            } catch (const EZorvanException& error) {
+                message = error.message();
+            }
+        })) << path.toStdString();
+        EXPECT_EQ(message,
+            QStringLiteral("Не удалось открыть файл блока данных %1: это не обычный файл (канал, устройство или "
+                           "сокет); выберите обычный файл.")
+                .arg(path));
+        EXPECT_EQ(Snapshot(*target->project), before);
+    }
 }
 
 TEST_F(ClipboardTest, BlocksThatUnfoldIntoTooManyElementsAreRefused)
