@@ -150,6 +150,9 @@ void FillFromOldRecord(TFullKlimData& record, const char* entry)
 // The largest list file that is read at all.
 constexpr qint64 kMaxListFileSize = qint64(64) * 1024 * 1024;
 
+// The document element of an XML list.
+constexpr char kListRoot[] = "kelmar_klimat";
+
 QString TooManyRecords()
 {
     return QStringLiteral("в файле больше %1 записей, такого списка населённых пунктов не бывает: файл повреждён или "
@@ -520,6 +523,15 @@ bool TKlimatDataList::ReadXml(const QByteArray& aBytes, const QString& aSource)
         ReportPartial(aSource, QStringLiteral("в файле нет элемента списка."));
         return false;
     }
+    // Another program's XML is named for what it is, not read as settlements without
+    // values.
+    if (QString::fromUtf8(root.name()).compare(QLatin1String(kListRoot), Qt::CaseInsensitive) != 0) {
+        ReportPartial(aSource,
+            QStringLiteral("это не список населённых пунктов: в файле элемент «%1» вместо «%2»; выберите файл списка "
+                           "(*.libx).")
+                .arg(QString::fromUtf8(root.name()), QLatin1String(kListRoot)));
+        return false;
+    }
 
     const pugi::xml_attribute format = root.attribute("df");
     DateKlimatLib = ParseListDate(xml::AttributeText(root, "Date"), format ? xml::Text(format) : QString());
@@ -710,7 +722,7 @@ QByteArray TKlimatDataList::SaveToXMLBytes() const
 {
     pugi::xml_document document;
     xml::AddDeclaration(document, "UTF-8");
-    pugi::xml_node root = document.append_child("kelmar_klimat");
+    pugi::xml_node root = document.append_child(kListRoot);
     const QString format = WritableShortDateFormat();
     QString author;
     if (!GetCurrentUserName(author) || author.isEmpty())

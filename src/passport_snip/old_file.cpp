@@ -128,6 +128,10 @@ void ReadTriples(TReader& r, P& p, const TTriple* aBegin, const TTriple* aEnd)
     }
 }
 
+// The range of the sections' tags.
+constexpr quint8 kFirstSectionTag = 100;
+constexpr quint8 kLastSectionTag = 127;
+
 void ReadSection(quint8 aTag, TReader& r, P& p, TMasterEn& m)
 {
     switch (aTag) {
@@ -227,6 +231,15 @@ bool TZorvan_Enrgo_Pasp::LoadFormOldBytes(const QByteArray& aBytes)
 {
     if (!FMasterEn)
         FMasterEn = std::make_unique<TMasterEn>();
+    // Every old file begins with a section's tag (100 and up, a few dozen of them); a
+    // file that begins otherwise (a text, an XML document, a picture) is another kind
+    // of file and is named so, rather than read as a passport without values.
+    if (!aBytes.isEmpty() && (quint8(aBytes[0]) < kFirstSectionTag || quint8(aBytes[0]) > kLastSectionTag)) {
+        addRed(QStringLiteral("Файл не является файлом старого расчета энергопаспорта: он не начинается с раздела "
+                              "данных. Выберите файл *.en, сохранённый прежней версией программы."));
+        LoadInTableOld();
+        return false;
+    }
     TReader reader(aBytes);
     bool complete = true;
     try {

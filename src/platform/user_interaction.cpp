@@ -4,6 +4,7 @@
 
 #include "platform/errors.h"
 
+#include <QSet>
 #include <QtDebug>
 
 #include <algorithm>
@@ -75,6 +76,40 @@ bool RunShowingFailure(const std::function<void()>& aCommand)
     }
     UserInteraction().MessageBox(QStringLiteral("Zorvan"), failure, MessageKind::Error, {MessageAnswer::Ok});
     return false;
+}
+
+namespace {
+
+std::mutex& WarnedMutex()
+{
+    static std::mutex mutex;
+    return mutex;
+}
+
+QSet<QString>& Warned()
+{
+    static QSet<QString> keys;
+    return keys;
+}
+
+} // namespace
+
+bool WarnOnce(const QString& aKey, const QString& aCaption, const QString& aText)
+{
+    {
+        const std::lock_guard<std::mutex> lock(WarnedMutex());
+        if (Warned().contains(aKey))
+            return false;
+        Warned().insert(aKey);
+    }
+    UserInteraction().MessageBox(aCaption, aText, MessageKind::Warning, {MessageAnswer::Ok});
+    return true;
+}
+
+void ForgetWarnedOnce()
+{
+    const std::lock_guard<std::mutex> lock(WarnedMutex());
+    Warned().clear();
 }
 
 } // namespace zorvan

@@ -412,11 +412,29 @@ TZorvanint* TClipBoardForZorvan::PasteFromFileBytes(const QByteArray& aFileBytes
 {
     if (aFileBytes.size() > kMaxBlockSize)
         throw EZorvanException(QStringLiteral("Файл слишком велик для блока данных Zorvan."));
-    const QByteArray text = zorvan::ZlibInflate(aFileBytes, kMaxBlockSize);
+    // A file of another kind is named for what it is, never pasted as nothing.
+    const auto foreign = [](const QString& aWhy) {
+        return EZorvanException(QStringLiteral("Файл не является блоком данных Zorvan: %1. Выберите файл *.zorvanbox, "
+                                               "сохранённый программой.")
+                                    .arg(aWhy));
+    };
+    QByteArray text;
+    try {
+        text = zorvan::ZlibInflate(aFileBytes, kMaxBlockSize);
+    } catch (const zorvan::ZlibError& error) {
+        throw foreign(QStringLiteral("его данные не распаковываются (%1)").arg(error.message()));
+    }
     TProjectStorage::CheckXmlElementCount(text);
     pugi::xml_document document;
-    zorvan::xml::LoadDocument(document, text);
+    try {
+        zorvan::xml::LoadDocument(document, text);
+    } catch (const zorvan::xml::XmlError& error) {
+        throw foreign(QStringLiteral("его содержимое повреждено (%1)").arg(error.message()));
+    }
     const pugi::xml_node block = document.document_element();
+    if (!block.child(kSectionEtaj) && !block.child(kSectionPomeshenie).child("Pomeshenie")
+        && !block.child(kSectionOgragdenie).child("Ogragdenie"))
+        throw foreign(QStringLiteral("в нём нет ни этажа, ни помещения, ни ограждения"));
     checkBlockCounts(block);
     beginPaste(aTarget);
     // Every section of the file is pasted, or none: one transaction over them all.

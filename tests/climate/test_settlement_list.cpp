@@ -544,6 +544,18 @@ TEST_F(SettlementListTest, RecordFloodsAreRefusedBeforeAnyRecordIsMade)
     EXPECT_EQ(full.Count(), TKlimatDataList::kMaxRecords);
 }
 
+TEST_F(SettlementListTest, AnotherProgramsXmlIsNamedNotReadAsEmptySettlements)
+{
+    WriteFile(Path("house.libx"), "<?xml version=\"1.0\"?><Teploobmen><floor name=\"1\"/><floor/></Teploobmen>");
+    TKlimatDataList list;
+    EXPECT_FALSE(list.Load(Path("house.libx")));
+    EXPECT_EQ(list.Count(), 0);
+    EXPECT_TRUE(list.LastError().contains(
+        QStringLiteral("это не список населённых пунктов: в файле элемент «Teploobmen» вместо «kelmar_klimat»")))
+        << list.LastError().toStdString();
+    EXPECT_EQ(ui->messages.size(), 1u);
+}
+
 TEST_F(SettlementListTest, APipeOrADeviceIsRefusedWithoutWaiting)
 {
     const QString pipe = Path("pipe.lib");

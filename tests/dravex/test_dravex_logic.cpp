@@ -259,6 +259,14 @@ TEST_F(DravexLogicTest, ReplaceHistoryOnAFullDiskKeepsTheOldFile)
     EXPECT_FALSE(history.Save());
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), old);
+    // The user hears of it once in a run, with the reason, not at every search.
+    EXPECT_FALSE(history.Save());
+    ASSERT_EQ(ui->messages.size(), 1u);
+    EXPECT_EQ(ui->messages[0].text,
+        QStringLiteral("Список введённых для поиска и замены текстов не сохранён в файле «%1»: на диске недостаточно "
+                       "места; освободите место или сохраните в другую папку. Поиск и замена выполнены; прежние "
+                       "тексты будут предложены, когда файл снова можно будет записать.")
+            .arg(path));
 }
 
 TEST_F(DravexLogicTest, ReplaceHistoryThatIsAPipeOrADeviceIsNotRead)

@@ -434,6 +434,26 @@ TEST_F(OldFileTest, ControlCharactersOfTextsBecomeBlanksSoWhatIsReadIsWhatIsSave
     EXPECT_EQ(back->FRazRabotchik, pasp->FRazRabotchik);
 }
 
+TEST_F(OldFileTest, AnotherKindOfFileIsNamedNotReadAsAnEmptyPassport)
+{
+    const QByteArray foreign[] = {
+        QByteArray("<?xml version=\"1.0\"?><Zorvan/>"),
+        QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16),
+        QByteArray("\0\0\0\0", 4),
+    };
+    for (const QByteArray& bytes : foreign) {
+        ResetEnergoPaspUnitState();
+        P fresh(project.get());
+        fresh.Grids = &grids;
+        fresh.FAdrZdan = QStringLiteral("текущий");
+        EXPECT_FALSE(fresh.LoadFormOldBytes(bytes));
+        ASSERT_EQ(fresh.Protokol.size(), 1);
+        EXPECT_TRUE(fresh.Protokol[0].contains(QStringLiteral("Файл не является файлом старого расчета энергопаспорта")))
+            << fresh.Protokol[0].toStdString();
+        EXPECT_EQ(fresh.FAdrZdan, QStringLiteral("текущий"));
+    }
+}
+
 TEST_F(OldFileTest, DamagedSectionsStopReadingAndKeepWhatWasRead)
 {
     struct Case {

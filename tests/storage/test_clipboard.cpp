@@ -443,6 +443,33 @@ TEST_F(ClipboardTest, BlocksThatUnfoldIntoTooManyElementsAreRefused)
     EXPECT_EQ(Snapshot(*target->project), before);
 }
 
+TEST_F(ClipboardTest, AForeignFileIsNamedForWhatItIsNotPastedAsNothing)
+{
+    const struct {
+        const char* what;
+        QByteArray bytes;
+        const char* why;
+    } cases[] = {
+        {"another program's XML", zorvan::ZlibCompress("<Teploobmen><floor/></Teploobmen>"),
+            "в нём нет ни этажа, ни помещения, ни ограждения"},
+        {"plain text", "просто текст", "его данные не распаковываются"},
+        {"broken XML", zorvan::ZlibCompress("<KELMAR_Zorvan_FLOORS_DATA><Floors>"), "его содержимое повреждено"},
+    };
+    const QString before = Snapshot(*target->project);
+    for (const auto& c : cases) {
+        try {
+            paster->PasteFromFileBytes(c.bytes, target->floor1);
+            ADD_FAILURE() << c.what << ": pasted without a word";
+        } catch (const zorvan::Exception& error) {
+            EXPECT_TRUE(error.message().startsWith(
+                QStringLiteral("Файл не является блоком данных Zorvan: ") + QString::fromUtf8(c.why)))
+                << c.what << ": " << error.message().toStdString();
+            EXPECT_TRUE(error.message().endsWith(QStringLiteral("Выберите файл *.zorvanbox, сохранённый программой.")));
+        }
+        EXPECT_EQ(Snapshot(*target->project), before);
+    }
+}
+
 TEST_F(ClipboardTest, DamagedAndOversizedBlocksLeaveTheProjectAsItWas)
 {
     // A room block whose second enclosure is damaged: the room and the constructions

@@ -15,6 +15,9 @@
 #include <QScreen>
 #include <QTextDocumentWriter>
 
+#include <algorithm>
+#include <climits>
+
 #include "platform/atomic_save.h"
 
 namespace zorvan {
@@ -172,8 +175,160 @@ QImage ReportDocument::LoadImage(const QUrl& name) const
     return image.isNull() ? EmptyImage() : image;
 }
 
+namespace {
+
+bool IsNameChar(QChar c)
+{
+    return c.isLetterOrNumber() || c == u'-' || c == u'_' || c == u':';
+}
+
+// Elements that never have content.
+bool IsVoid(QStringView name)
+{
+    static const QStringList kVoid = {QStringLiteral("area"), QStringLiteral("base"), QStringLiteral("br"),
+        QStringLiteral("col"), QStringLiteral("embed"), QStringLiteral("hr"), QStringLiteral("img"),
+        QStringLiteral("input"), QStringLiteral("link"), QStringLiteral("meta"), QStringLiteral("param"),
+        QStringLiteral("source"), QStringLiteral("track"), QStringLiteral("wbr")};
+    return kVoid.contains(name);
+}
+
+// The last open element among the names, or -1.
+qsizetype LastOf(const QStringList& stack, std::initializer_list<const char16_t*> names)
+{
+    for (qsizetype i = stack.size() - 1; i >= 0; --i)
+        for (const char16_t* name : names)
+            if (stack[i] == QStringView(name))
+                return i;
+    return -1;
+}
+
+} // namespace
+
+HtmlNesting MeasureHtmlNesting(QStringView html)
+{
+    HtmlNesting deepest;
+    QStringList stack;
+    int tables = 0;
+    const auto truncate = [&](qsizetype size) {
+        while (stack.size() > size) {
+            if (stack.back() == u"table")
+                --tables;
+            stack.removeLast();
+        }
+    };
+    const qsizetype n = html.size();
+    qsizetype i = 0;
+    while (i < n) {
+        const qsizetype open = html.indexOf(u'<', i);
+        if (open < 0)
+            break;
+        i = open + 1;
+        if (html.sliced(open).startsWith(u"<!--")) {
+            const qsizetype end = html.indexOf(u"-->", open + 4);
+            i = end < 0 ? n : end + 3;
+            continue;
+        }
+        const bool closing = i < n && html[i] == u'/';
+        if (closing)
+            ++i;
+        const qsizetype nameStart = i;
+        while (i < n && IsNameChar(html[i]))
+            ++i;
+        if (i == nameStart || !html[nameStart].isLetter())
+            continue; // "<!DOCTYPE", "<?xml", a lone "<" in text
+        const QString name = html.sliced(nameStart, i - nameStart).toString().toLower();
+        // The end of the tag, quotes of attribute values respected.
+        QChar quote;
+        bool selfClosed = false;
+        for (; i < n; ++i) {
+            const QChar c = html[i];
+            if (!quote.isNull()) {
+                if (c == quote)
+                    quote = QChar();
+            } else if (c == u'"' || c == u'\'') {
+                quote = c;
+            } else if (c == u'>') {
+                selfClosed = i > 0 && html[i - 1] == u'/';
+                ++i;
+                break;
+            }
+        }
+        if (closing) {
+            const qsizetype at = stack.lastIndexOf(name);
+            if (at >= 0)
+                truncate(at);
+            continue;
+        }
+        if (selfClosed || IsVoid(name))
+            continue;
+        // End tags HTML lets out: the next cell, row or item closes the one before.
+        if (name == u"td" || name == u"th") {
+            const qsizetype at = LastOf(stack, {u"tr", u"tbody", u"thead", u"tfoot", u"table"});
+            if (at >= 0)
+                truncate(at + 1);
+        } else if (name == u"tr") {
+            const qsizetype at = LastOf(stack, {u"tbody", u"thead", u"tfoot", u"table"});
+            if (at >= 0)
+                truncate(at + 1);
+        } else if (name == u"tbody" || name == u"thead" || name == u"tfoot") {
+            const qsizetype at = LastOf(stack, {u"table"});
+            if (at >= 0)
+                truncate(at + 1);
+        } else if (name == u"li") {
+            const qsizetype at = LastOf(stack, {u"ul", u"ol"});
+            if (at >= 0)
+                truncate(at + 1);
+        } else if (name == u"dt" || name == u"dd") {
+            const qsizetype at = LastOf(stack, {u"dl"});
+            if (at >= 0)
+                truncate(at + 1);
+        } else if (name == u"option") {
+            const qsizetype at = LastOf(stack, {u"select"});
+            if (at >= 0)
+                truncate(at + 1);
+        }
+        // A paragraph ends where a block starts, and where another paragraph starts.
+        static const QStringList kBlocks = {QStringLiteral("p"), QStringLiteral("div"), QStringLiteral("table"),
+            QStringLiteral("ul"), QStringLiteral("ol"), QStringLiteral("dl"), QStringLiteral("h1"),
+            QStringLiteral("h2"), QStringLiteral("h3"), QStringLiteral("h4"), QStringLiteral("h5"),
+            QStringLiteral("h6"), QStringLiteral("pre"), QStringLiteral("blockquote"), QStringLiteral("hr")};
+        if (kBlocks.contains(name)) {
+            const qsizetype paragraph = stack.lastIndexOf(QStringLiteral("p"));
+            const qsizetype container = LastOf(stack, {u"td", u"th", u"li", u"div", u"blockquote", u"body"});
+            if (paragraph >= 0 && paragraph > container)
+                truncate(paragraph);
+        }
+        stack.append(name);
+        if (name == u"table")
+            ++tables;
+        deepest.elements = std::max(deepest.elements, int(std::min<qsizetype>(stack.size(), INT_MAX)));
+        deepest.tables = std::max(deepest.tables, tables);
+    }
+    return deepest;
+}
+
+void CheckReportNesting(QStringView html, const QString& templatePath)
+{
+    const HtmlNesting nesting = MeasureHtmlNesting(html);
+    if (nesting.tables <= kReportMaxTableNesting && nesting.elements <= kReportMaxNesting)
+        return;
+    const QString what = templatePath.isEmpty() ? QStringLiteral("Отчёт")
+                                                : QStringLiteral("Шаблон отчёта \"%1\"").arg(templatePath);
+    const QString depth = nesting.tables > kReportMaxTableNesting
+        ? QStringLiteral("таблицы вложены друг в друга %1 раз, допустимо не больше %2")
+              .arg(nesting.tables)
+              .arg(kReportMaxTableNesting)
+        : QStringLiteral("элементы вложены друг в друга %1 раз, допустимо не больше %2")
+              .arg(nesting.elements)
+              .arg(kReportMaxNesting);
+    throw ReportTemplateError(QStringLiteral("%1 не выводится: %2. Уберите лишнюю вложенность из шаблона или удалите его "
+                                             "копию из своей папки Base, чтобы программа взяла шаблон из поставки.")
+                                  .arg(what, depth));
+}
+
 std::unique_ptr<ReportDocument> MakeReportDocument(const QString& html, const QStringList& resourceFolders)
 {
+    CheckReportNesting(html, QString());
     auto document = std::make_unique<ReportDocument>(resourceFolders);
     QFont font(QStringLiteral("DejaVu Sans"));
     font.setStyleHint(QFont::SansSerif);
@@ -197,6 +352,8 @@ PreparedReport PrepareReport(const ReportRequest& request, ReportSource& source,
         result.outcome = ReportOutcome::Cancelled;
         return result;
     }
+    // Laid out only when its nesting is within bounds; the message names the template.
+    CheckReportNesting(*html, result.templatePath);
     result.document = MakeReportDocument(*html, request.folders);
     result.document->SetTitle(request.title);
     result.document->SetAuthor(request.author);

@@ -63,7 +63,27 @@ private:
     QDateTime m_created;
 };
 
-// Renders ready HTML into a document with A4-friendly defaults (font, margins).
+// How deep elements may nest in a report's HTML before it is laid out: the layout's time
+// doubles with each table inside a table, and a few thousand nested elements overflow
+// its stack. Far beyond any template we or a user write.
+constexpr int kReportMaxTableNesting = 8;
+constexpr int kReportMaxNesting = 100;
+
+// The deepest nesting of elements in an HTML text, end tags that HTML lets out (cells,
+// rows, list items, paragraphs) closed where the next one starts, as the layout reads
+// them; and the deepest nesting of tables.
+struct HtmlNesting {
+    int elements = 0;
+    int tables = 0;
+};
+HtmlNesting MeasureHtmlNesting(QStringView html);
+
+// Raises ReportTemplateError, naming the template (or "отчёта" when none is given), when
+// the HTML nests deeper than the bounds above.
+void CheckReportNesting(QStringView html, const QString& templatePath);
+
+// Renders ready HTML into a document with A4-friendly defaults (font, margins). Raises
+// ReportTemplateError for HTML nested deeper than the bounds above.
 std::unique_ptr<ReportDocument> MakeReportDocument(const QString& html, const QStringList& resourceFolders);
 
 struct ReportRequest {
