@@ -259,8 +259,9 @@ void TStorageNameKonstr::Загрузить(const QString& aFileName, TГруп�
     if (read.failure == zorvan::FileReadFailure::NotFound)
         throw EZorvanException(QStringLiteral("Не найден файл \"%1\".").arg(aFileName));
     if (read.failure == zorvan::FileReadFailure::TooLarge) {
-        throw EZorvanException(QStringLiteral("Файл \"%1\" слишком велик для списка наименований ограждений (больше %2).")
-                                   .arg(aFileName, zorvan::ByteSizeText(kMaxFileSize)));
+        throw EZorvanException(
+            QStringLiteral("Файл \"%1\" слишком велик для списка наименований ограждений (больше %2).")
+                .arg(aFileName, zorvan::ByteSizeText(kMaxFileSize)));
     }
     if (!read.Ok())
         throw EZorvanException(QStringLiteral("Не удалось прочитать файл \"%1\": %2.").arg(aFileName, read.reason));

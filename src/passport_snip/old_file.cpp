@@ -264,9 +264,8 @@ bool TZorvan_Enrgo_Pasp::LoadFormOldFile(const QString& aFileName)
         return true;
     }
     if (read.failure == zorvan::FileReadFailure::TooLarge) {
-        addRed(
-            QStringLiteral("Файл «%1» слишком велик для старого расчета энергопаспорта и не прочитан.")
-                .arg(zorvan::HtmlEscape(aFileName)));
+        addRed(QStringLiteral("Файл «%1» слишком велик для старого расчета энергопаспорта и не прочитан.")
+                   .arg(zorvan::HtmlEscape(aFileName)));
         LoadInTableOld();
         return false;
     }

@@ -19,7 +19,8 @@ QString ReadErrorText(int code)
     case EPERM: return QStringLiteral("нет прав на чтение файла; проверьте права доступа к файлу");
     case EISDIR: return QStringLiteral("это папка, а не файл; выберите файл");
     case ENOTDIR: return QStringLiteral("в пути к файлу вместо папки стоит файл; проверьте путь");
-    case ENAMETOOLONG: return QStringLiteral("слишком длинное имя файла или путь; переместите файл в папку с путём короче");
+    case ENAMETOOLONG:
+        return QStringLiteral("слишком длинное имя файла или путь; переместите файл в папку с путём короче");
     case ELOOP: return QStringLiteral("путь к файлу зациклен символическими ссылками; выберите другой файл");
     case EIO: return QStringLiteral("ошибка ввода-вывода на диске; проверьте диск или скопируйте файл на другой");
     case EMFILE:

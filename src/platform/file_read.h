@@ -13,11 +13,11 @@ namespace zorvan {
 
 enum class FileReadFailure {
     None,
-    NotFound,   // nothing under this name
-    Folder,     // a folder
+    NotFound, // nothing under this name
+    Folder, // a folder
     NotRegular, // a pipe, a device, a socket
     CannotOpen, // the system refused to open it
-    TooLarge,   // more than the cap
+    TooLarge, // more than the cap
     ReadFailed, // an error while reading
 };
 

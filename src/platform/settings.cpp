@@ -44,8 +44,8 @@ std::optional<RegValue> Load(RegScope scope, const QString& group, const QString
 bool Save(const QString& group, const QString& name, const RegValue& value, ISettingsStore* store)
 {
     ISettingsStore& settings = Use(store);
-    const bool written = (settings.keyExists(RegScope::CurrentUser, group)
-                             || settings.createKey(RegScope::CurrentUser, group))
+    const bool written
+        = (settings.keyExists(RegScope::CurrentUser, group) || settings.createKey(RegScope::CurrentUser, group))
         && settings.writeValue(RegScope::CurrentUser, group, name, value);
     // The callers go on with the value in hand; the user hears once in a run that the
     // settings are not kept, rather than at every value or never.

@@ -4,11 +4,11 @@
 #include <QFileInfo>
 
 #include "model/elements.h"
-#include "platform/user_interaction.h"
 #include "platform/folders.h"
 #include "platform/ini_file.h"
 #include "platform/text_format.h"
 #include "platform/text_rules.h"
+#include "platform/user_interaction.h"
 
 namespace {
 

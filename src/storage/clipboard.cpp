@@ -404,7 +404,8 @@ TZorvanint* TClipBoardForZorvan::PasteFromFile(TZorvanint* aTarget)
     if (read.failure == zorvan::FileReadFailure::TooLarge)
         throw EZorvanException(QStringLiteral("Файл %1 слишком велик для блока данных Zorvan.").arg(fileName));
     if (!read.Ok())
-        throw EZorvanException(QStringLiteral("Не удалось открыть файл блока данных %1: %2.").arg(fileName, read.reason));
+        throw EZorvanException(
+            QStringLiteral("Не удалось открыть файл блока данных %1: %2.").arg(fileName, read.reason));
     return PasteFromFileBytes(read.bytes, aTarget);
 }
 

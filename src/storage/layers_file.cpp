@@ -7,8 +7,8 @@
 
 #include "model/exception.h"
 #include "platform/atomic_save.h"
-#include "platform/file_read.h"
 #include "platform/file_dialogs.h"
+#include "platform/file_read.h"
 #include "platform/text_format.h"
 #include "platform/xml.h"
 #include "platform/zlib_stream.h"

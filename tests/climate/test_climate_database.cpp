@@ -252,7 +252,8 @@ TEST_F(DatabaseFile, LoadingFailsWithTheTextsOfTheProgram)
         TKlimatLib flooded;
         const QString text = message([&] { TKlimatLibStorage::ЗагрузитьФайл(path, flooded); });
         EXPECT_TRUE(text.startsWith(Utf8("Ошибка загрузки файла климатологии - ") + path)) << c.name;
-        EXPECT_TRUE(text.contains(Utf8("больше 20\u00a0000 населённых пунктов"))) << c.name << ": " << text.toStdString();
+        EXPECT_TRUE(text.contains(Utf8("больше 20\u00a0000 населённых пунктов")))
+            << c.name << ": " << text.toStdString();
         EXPECT_TRUE(flooded.CountryList.empty()) << c.name;
     }
 

@@ -524,8 +524,10 @@ TEST_F(SettlementListTest, RecordFloodsAreRefusedBeforeAnyRecordIsMade)
         const char* name;
         QByteArray bytes;
     } cases[] = {
-        {"records.libx", head + QByteArray("<KlimatData/>").repeated(TKlimatDataList::kMaxRecords + 1) + "</kelmar_klimat>"},
-        {"elements.libx", head + QByteArray("<a/>").repeated(2 * TKlimatDataList::kMaxRecords + 20) + "</kelmar_klimat>"},
+        {"records.libx",
+            head + QByteArray("<KlimatData/>").repeated(TKlimatDataList::kMaxRecords + 1) + "</kelmar_klimat>"},
+        {"elements.libx",
+            head + QByteArray("<a/>").repeated(2 * TKlimatDataList::kMaxRecords + 20) + "</kelmar_klimat>"},
         {"records.lib", OldEntry(kMoscow).repeated(TKlimatDataList::kMaxRecords + 1)},
     };
     for (const auto& c : cases) {
@@ -534,7 +536,8 @@ TEST_F(SettlementListTest, RecordFloodsAreRefusedBeforeAnyRecordIsMade)
         TKlimatDataList list;
         EXPECT_FALSE(list.Load(Path(c.name))) << c.name;
         EXPECT_EQ(list.Count(), 0) << c.name;
-        EXPECT_TRUE(list.LastError().contains(QStringLiteral("больше 20\u00a0000 записей"))) << list.LastError().toStdString();
+        EXPECT_TRUE(list.LastError().contains(QStringLiteral("больше 20\u00a0000 записей")))
+            << list.LastError().toStdString();
         EXPECT_EQ(ui->messages.size(), 1u);
     }
     // At the bound a list reads.

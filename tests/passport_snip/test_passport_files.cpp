@@ -448,7 +448,8 @@ TEST_F(OldFileTest, AnotherKindOfFileIsNamedNotReadAsAnEmptyPassport)
         fresh.FAdrZdan = QStringLiteral("текущий");
         EXPECT_FALSE(fresh.LoadFormOldBytes(bytes));
         ASSERT_EQ(fresh.Protokol.size(), 1);
-        EXPECT_TRUE(fresh.Protokol[0].contains(QStringLiteral("Файл не является файлом старого расчета энергопаспорта")))
+        EXPECT_TRUE(
+            fresh.Protokol[0].contains(QStringLiteral("Файл не является файлом старого расчета энергопаспорта")))
             << fresh.Protokol[0].toStdString();
         EXPECT_EQ(fresh.FAdrZdan, QStringLiteral("текущий"));
     }

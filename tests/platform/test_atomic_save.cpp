@@ -110,13 +110,14 @@ TEST(AtomicSave, LeftoversOfKilledSavesAreRemovedBeforeTheNextSave)
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write("half a project");
         ASSERT_TRUE(file.flush());
-        ASSERT_TRUE(file.setFileTime(QDateTime::currentDateTime().addSecs(-ageSeconds), QFileDevice::FileModificationTime));
+        ASSERT_TRUE(
+            file.setFileTime(QDateTime::currentDateTime().addSecs(-ageSeconds), QFileDevice::FileModificationTime));
     };
-    make(".~1x9ab3kz0q.tmp", 120);     // killed two minutes ago
-    make(".~3fz.tmp", 3600);           // killed an hour ago
-    make(".~7kq2m.tmp", 5);            // a save in progress
-    make(".~Other.tmp", 3600);         // not a name the helper makes
-    make("notes.tmp", 3600);           // the user's own
+    make(".~1x9ab3kz0q.tmp", 120); // killed two minutes ago
+    make(".~3fz.tmp", 3600); // killed an hour ago
+    make(".~7kq2m.tmp", 5); // a save in progress
+    make(".~Other.tmp", 3600); // not a name the helper makes
+    make("notes.tmp", 3600); // the user's own
     make(".~1x9ab3kz0q.tmp.bak", 3600); // the user's own
     SaveFileAtomically(folder.filePath(QStringLiteral("project.zorvan")), "saved");
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name),

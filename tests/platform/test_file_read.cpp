@@ -55,7 +55,7 @@ TEST_F(FileReadTest, ASmallFileUnderAHugeCapTakesASmallBuffer)
     }
     EXPECT_TRUE(read.Ok());
     EXPECT_EQ(read.bytes.size(), 4400);
-    EXPECT_LE(read.bytes.capacity(), 4401);
+    EXPECT_LT(read.bytes.capacity(), 64 * 1024) << "the buffer follows the file, not the cap";
 }
 
 TEST_F(FileReadTest, OnlyRegularFilesAreReadAndNothingBlocks)

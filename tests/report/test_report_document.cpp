@@ -197,7 +197,8 @@ TEST_F(ReportFolders, ATemplateNestedTooDeepIsRefusedBeforeLayoutNamingIt)
         QString html;
         const char* reason;
     } refused[] = {
-        {"tables", NestedTables(kReportMaxTableNesting + 1), "таблицы вложены друг в друга 9 раз, допустимо не больше 8"},
+        {"tables", NestedTables(kReportMaxTableNesting + 1),
+            "таблицы вложены друг в друга 9 раз, допустимо не больше 8"},
         {"elements", QStringLiteral("<span>").repeated(kReportMaxNesting + 1),
             "элементы вложены друг в друга 101 раз, допустимо не больше 100"},
         {"thousands", QStringLiteral("<table>").repeated(3000), "таблицы вложены друг в друга 3000 раз"},

@@ -466,8 +466,8 @@ TEST_F(MainFormLogicTest, ABackupFolderThatCannotBeMadeIsToldOnce)
     logic->ChangAll = true;
     for (int i = 0; i < 3; ++i)
         logic->tmSaveCopyTimer(when.addSecs(600 * i));
-    const QStringList told = view.messageLines.filter("Резервная копия не создана: не удалось создать папку "
-        + folder + "__history/");
+    const QStringList told
+        = view.messageLines.filter("Резервная копия не создана: не удалось создать папку " + folder + "__history/");
     EXPECT_EQ(told.size(), 1) << view.messageLines.join('\n').toStdString();
     EXPECT_EQ(view.balloons.size(), 1u);
     EXPECT_TRUE(QFileInfo(folder + "__history").isFile());

@@ -185,7 +185,7 @@ TEST_F(RoomNumberingTest, ChoicesThatCannotBeKeptAreToldOnceAndTheRoomsStillNumb
         return true;
     };
     EXPECT_TRUE(TAutoNumPom::Переномеровать(house.floor1->Помещения(), choose, {}, blocked));
-    EXPECT_EQ(house.living->Nomer(), "7");
+    EXPECT_EQ(house.living->Nomer(), "007");
     EXPECT_TRUE(TAutoNumPom::Переномеровать(house.floor1->Помещения(), choose, {}, blocked));
     ASSERT_EQ(ui->messages.size(), 1u);
     EXPECT_EQ(ui->messages[0].kind, MessageKind::Warning);

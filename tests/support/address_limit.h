@@ -44,7 +44,10 @@ public:
     }
     AddressSpaceLimit(const AddressSpaceLimit&) = delete;
     AddressSpaceLimit& operator=(const AddressSpaceLimit&) = delete;
-    bool Active() const { return m_active; }
+    bool Active() const
+    {
+        return m_active;
+    }
 
     // What the process maps now, in bytes (VmSize of /proc/self/status); 0 when unknown.
     static unsigned long long Mapped()

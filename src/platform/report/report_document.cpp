@@ -312,8 +312,8 @@ void CheckReportNesting(QStringView html, const QString& templatePath)
     const HtmlNesting nesting = MeasureHtmlNesting(html);
     if (nesting.tables <= kReportMaxTableNesting && nesting.elements <= kReportMaxNesting)
         return;
-    const QString what = templatePath.isEmpty() ? QStringLiteral("Отчёт")
-                                                : QStringLiteral("Шаблон отчёта \"%1\"").arg(templatePath);
+    const QString what
+        = templatePath.isEmpty() ? QStringLiteral("Отчёт") : QStringLiteral("Шаблон отчёта \"%1\"").arg(templatePath);
     const QString depth = nesting.tables > kReportMaxTableNesting
         ? QStringLiteral("таблицы вложены друг в друга %1 раз, допустимо не больше %2")
               .arg(nesting.tables)
@@ -321,9 +321,10 @@ void CheckReportNesting(QStringView html, const QString& templatePath)
         : QStringLiteral("элементы вложены друг в друга %1 раз, допустимо не больше %2")
               .arg(nesting.elements)
               .arg(kReportMaxNesting);
-    throw ReportTemplateError(QStringLiteral("%1 не выводится: %2. Уберите лишнюю вложенность из шаблона или удалите его "
-                                             "копию из своей папки Base, чтобы программа взяла шаблон из поставки.")
-                                  .arg(what, depth));
+    throw ReportTemplateError(
+        QStringLiteral("%1 не выводится: %2. Уберите лишнюю вложенность из шаблона или удалите его "
+                       "копию из своей папки Base, чтобы программа взяла шаблон из поставки.")
+            .arg(what, depth));
 }
 
 std::unique_ptr<ReportDocument> MakeReportDocument(const QString& html, const QStringList& resourceFolders)

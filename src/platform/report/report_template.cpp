@@ -608,7 +608,8 @@ ReportTemplate ReportTemplate::Load(const QString& path)
                                       .arg(path)
                                       .arg(kReportTemplateMaxBytes / (1024 * 1024)));
     if (!read.Ok())
-        throw ReportTemplateError(QStringLiteral("Не удалось прочитать шаблон отчёта \"%1\": %2.").arg(path, read.reason));
+        throw ReportTemplateError(
+            QStringLiteral("Не удалось прочитать шаблон отчёта \"%1\": %2.").arg(path, read.reason));
     try {
         return FromBytes(read.bytes);
     } catch (const ReportTemplateError& error) {
