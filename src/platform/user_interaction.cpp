@@ -3,6 +3,7 @@
 #include <new>
 
 #include "platform/errors.h"
+#include "platform/threads.h"
 
 #include <QSet>
 #include <QtDebug>
@@ -96,6 +97,11 @@ QSet<QString>& Warned()
 
 bool WarnOnce(const QString& aKey, const QString& aCaption, const QString& aText)
 {
+    // No window is shown from a worker thread; the next refusal on the main thread tells.
+    if (!IsMainThread()) {
+        qWarning("Not shown outside the main thread: %s", qUtf8Printable(aText));
+        return false;
+    }
     {
         const std::lock_guard<std::mutex> lock(WarnedMutex());
         if (Warned().contains(aKey))
