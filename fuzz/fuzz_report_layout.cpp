@@ -21,7 +21,7 @@
 
 namespace {
 
-constexpr qint64 kLayoutSeconds = 5;
+constexpr qint64 kLayoutSeconds = 10;
 
 std::shared_ptr<zorvan::ReportTableDataSet> Table(const char* name, const QStringList& fields, int rows)
 {

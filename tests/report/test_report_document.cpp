@@ -222,6 +222,34 @@ TEST_F(ReportFolders, ATemplateNestedTooDeepIsRefusedBeforeLayoutNamingIt)
     EXPECT_EQ(ready.document->toPlainText().trimmed(), "x");
 }
 
+// Found by fuzzing the layout: stray and misspelt tags that the parser still nests into
+// thirteen frames (a table without cells becomes a plain frame), which took seconds to
+// lay out. End tags never close across a table opened since, as the parser reads them,
+// and the parsed document's frames are counted again before any layout.
+TEST(HtmlNesting, TablesNestedThroughStrayTagsAreRefusedBeforeLayout)
+{
+    const QString html = QString::fromUtf8(
+        R"x(<||||||<td>x|||||<table><tr><td><table><tr><td><table><tr><td><table>|||||||l||||||||||||||||riAdble><tr><tddi||||><tab]e><tr><td>x</td>||||||||p<>>le_s</|||||||||||||||||||||||||||om.TipName]</td>
+<td align="right">[UDSRoom.<tr><td>||||||om.TipName]</td>
+<td align="right">[UDSRoom.<tr><td><tab<tl>er><td><table><tr><td><tabhe><tr><td><taPoteriAdble><tr><tddi||||><</td>
+<td align="right">[UDSRoom.<tr><td><table><tr><td><table><tr><td><tabhe><tr><td><taPot    eriAdble><tr><tddi||||><tab]e><tr><td>x</td>||||||||||||||||||||||||||||||||||||||||||||om.TipName]</td>
+<td align="right">[UDSRoom.<tr><td>||||||om.TipName]</td>
+<td ali]n="right">[UDSRoom.<tr><td><table><tr><td><table><tr><td><tabhe><tr><td><taPoteriAdble><tr><tddi||||><tab]e><tr><td>x</td>||||||||p<>>le_s</|||||||||||||||||||||||||||om.TipName]</td>
+<td align="right">[UDSRole_s</|||||||||||||||||||||||||||om.TipName]</td>
+<td align="right">[UDSRoom.<tr><td>||||||om.TipName]</td>
+<td align="right">[UDSRoom.<tr><td><tab<tl>er><td><table><tr><td><tabhe><tr><td><taht">[UDSRoom.<tr><td>||||||om.TipName]</td>
+<td align="right">[UDSRoom.<tr><td><table><tr><td><table><tr><td><tabhe><tr><td><taPoteriAdble><tr><tddi||||><</td>
+<td align="right">[UDSRoom.<tr><td><table><tr><td><table><tr><td><tabhe><tr><td><taPoteriAdble><tr><tddi||||><tab]e><tr><td>x</td>||||||||p<>>le_s</tr><fnt-/table>taS)x");
+    try {
+        MakeReportDocument(html, {}, QStringLiteral("Base/Свой.html"));
+        ADD_FAILURE() << "laid out";
+    } catch (const ReportTemplateError& error) {
+        EXPECT_TRUE(error.message().startsWith(
+            QStringLiteral("Шаблон отчёта \"Base/Свой.html\" не выводится: таблицы вложены друг в друга ")))
+            << error.message().toStdString();
+    }
+}
+
 std::unique_ptr<ReportDocument> SampleDocument()
 {
     auto document = MakeReportDocument(

@@ -14,9 +14,12 @@
 #include <QPdfWriter>
 #include <QScreen>
 #include <QTextDocumentWriter>
+#include <QTextFrame>
 
 #include <algorithm>
 #include <climits>
+#include <utility>
+#include <vector>
 
 #include "platform/atomic_save.h"
 
@@ -254,8 +257,11 @@ HtmlNesting MeasureHtmlNesting(QStringView html)
             }
         }
         if (closing) {
+            // An end tag closes what it names, never across a table opened since: a
+            // stray "</td>" inside a nested table leaves that table open.
             const qsizetype at = stack.lastIndexOf(name);
-            if (at >= 0)
+            const qsizetype table = stack.lastIndexOf(QStringLiteral("table"));
+            if (at >= 0 && (name == u"table" || table < at))
                 truncate(at);
             continue;
         }
@@ -307,11 +313,10 @@ HtmlNesting MeasureHtmlNesting(QStringView html)
     return deepest;
 }
 
-void CheckReportNesting(QStringView html, const QString& templatePath)
+namespace {
+
+[[noreturn]] void RefuseNesting(const HtmlNesting& nesting, const QString& templatePath)
 {
-    const HtmlNesting nesting = MeasureHtmlNesting(html);
-    if (nesting.tables <= kReportMaxTableNesting && nesting.elements <= kReportMaxNesting)
-        return;
     const QString what
         = templatePath.isEmpty() ? QStringLiteral("Отчёт") : QStringLiteral("Шаблон отчёта \"%1\"").arg(templatePath);
     const QString depth = nesting.tables > kReportMaxTableNesting
@@ -327,15 +332,45 @@ void CheckReportNesting(QStringView html, const QString& templatePath)
             .arg(what, depth));
 }
 
-std::unique_ptr<ReportDocument> MakeReportDocument(const QString& html, const QStringList& resourceFolders)
+// The deepest nesting of tables in a parsed document, walked without recursion. Every
+// frame counts: the parser makes a table without cells a plain frame, laid out alike.
+int TableNesting(QTextFrame* root)
 {
-    CheckReportNesting(html, QString());
+    int deepest = 0;
+    std::vector<std::pair<QTextFrame*, int>> open {{root, 0}};
+    while (!open.empty()) {
+        const auto [frame, tables] = open.back();
+        open.pop_back();
+        deepest = std::max(deepest, tables);
+        for (QTextFrame* child : frame->childFrames())
+            open.emplace_back(child, tables + 1);
+    }
+    return deepest;
+}
+
+} // namespace
+
+void CheckReportNesting(QStringView html, const QString& templatePath)
+{
+    const HtmlNesting nesting = MeasureHtmlNesting(html);
+    if (nesting.tables > kReportMaxTableNesting || nesting.elements > kReportMaxNesting)
+        RefuseNesting(nesting, templatePath);
+}
+
+std::unique_ptr<ReportDocument> MakeReportDocument(
+    const QString& html, const QStringList& resourceFolders, const QString& templatePath)
+{
+    CheckReportNesting(html, templatePath);
     auto document = std::make_unique<ReportDocument>(resourceFolders);
     QFont font(QStringLiteral("DejaVu Sans"));
     font.setStyleHint(QFont::SansSerif);
     font.setPointSizeF(9.0);
     document->setDefaultFont(font);
     document->setHtml(html);
+    // Parsing lays nothing out; the layout's time doubles with each table in a table.
+    const int tables = TableNesting(document->rootFrame());
+    if (tables > kReportMaxTableNesting)
+        RefuseNesting({0, tables}, templatePath);
     return document;
 }
 
@@ -354,8 +389,7 @@ PreparedReport PrepareReport(const ReportRequest& request, ReportSource& source,
         return result;
     }
     // Laid out only when its nesting is within bounds; the message names the template.
-    CheckReportNesting(*html, result.templatePath);
-    result.document = MakeReportDocument(*html, request.folders);
+    result.document = MakeReportDocument(*html, request.folders, result.templatePath);
     result.document->SetTitle(request.title);
     result.document->SetAuthor(request.author);
     result.document->SetCreated(QDateTime::currentDateTime());

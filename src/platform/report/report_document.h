@@ -78,13 +78,17 @@ struct HtmlNesting {
 };
 HtmlNesting MeasureHtmlNesting(QStringView html);
 
-// Raises ReportTemplateError, naming the template (or "отчёта" when none is given), when
-// the HTML nests deeper than the bounds above.
+// Raises ReportTemplateError, naming the template (or the report when none is given),
+// when the HTML nests deeper than the bounds above. A cheap look at the text before it
+// is parsed; the document's own tables are counted again once parsed.
 void CheckReportNesting(QStringView html, const QString& templatePath);
 
 // Renders ready HTML into a document with A4-friendly defaults (font, margins). Raises
-// ReportTemplateError for HTML nested deeper than the bounds above.
-std::unique_ptr<ReportDocument> MakeReportDocument(const QString& html, const QStringList& resourceFolders);
+// ReportTemplateError, naming templatePath when given, for HTML nested deeper than the
+// bounds above: checked on the text, then on the tables of the parsed document, whose
+// parser may read tags otherwise; either way before anything is laid out.
+std::unique_ptr<ReportDocument> MakeReportDocument(
+    const QString& html, const QStringList& resourceFolders, const QString& templatePath = QString());
 
 struct ReportRequest {
     QString reportName; // "Результаты": the template is reportName + ".html"
