@@ -1,6 +1,7 @@
 #include "climate/climate_database.h"
 
 #include <QFileInfo>
+#include <QLocale>
 #include <QUrl>
 
 #include <cmath>
@@ -11,6 +12,7 @@
 #include <pugixml.hpp>
 
 #include "platform/atomic_save.h"
+#include "platform/file_read.h"
 #include "platform/text_format.h"
 #include "platform/text_rules.h"
 #include "platform/xml.h"
@@ -291,17 +293,25 @@ void TKlimatLibStorage::Load(const QString& aFileName)
             + QStringLiteral("\nАдрес сервера читается через загрузку с сервера, а не как файл."));
     if (!QFileInfo(aFileName).isFile())
         throw zorvan::Exception(kNotAvailable + aFileName);
-    QFile file(aFileName);
-    if (!file.open(QIODevice::ReadOnly))
-        RaiseLoadError(aFileName, QStringLiteral("Файл не открывается: %1.").arg(file.errorString()));
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        RaiseLoadError(aFileName, QStringLiteral("Ошибка чтения файла: %1.").arg(file.errorString()));
-    LoadFromBytes(bytes, aFileName);
+    const zorvan::FileRead read = zorvan::ReadRegularFile(aFileName, kMaxFileSize);
+    if (read.failure == zorvan::FileReadFailure::TooLarge)
+        RaiseLoadError(aFileName,
+            QStringLiteral("Файл больше %1, такой базы климатологии не бывает; выберите другой файл.")
+                .arg(zorvan::ByteSizeText(kMaxFileSize)));
+    if (!read.Ok())
+        RaiseLoadError(aFileName, QStringLiteral("Файл не открывается: %1.").arg(read.reason));
+    LoadFromBytes(read.bytes, aFileName);
 }
 
 void TKlimatLibStorage::LoadFromBytes(const QByteArray& aBytes, const QString& aSource)
 {
+    const QString tooMany = QStringLiteral("В файле больше %1 населённых пунктов, такой базы климатологии не бывает: "
+                                           "файл повреждён или составлен не для этой программы; выберите другой файл.")
+                                .arg(QLocale(QLocale::Russian).toString(kMaxSettlements));
+    // A settlement is one element, a region or a country two "<" at most per its own
+    // settlements; a flood of elements is refused before it is parsed.
+    if (xml::MarkupOpenings(aBytes) > 4 * kMaxSettlements)
+        RaiseLoadError(aSource, tooMany);
     // No DTD is ever resolved; a document that declares one is not a database of ours.
     if (HasDoctype(aBytes))
         RaiseLoadError(aSource, QStringLiteral("Объявление DOCTYPE в файле климатологии не допускается."));
@@ -314,6 +324,15 @@ void TKlimatLibStorage::LoadFromBytes(const QByteArray& aBytes, const QString& a
     const pugi::xml_node root = document.document_element();
     if (!root)
         RaiseLoadError(aSource, QStringLiteral("В файле нет данных."));
+
+    // Every settlement is counted before one is made.
+    qint64 settlements = 0;
+    for (const pugi::xml_node countryNode : root.children())
+        for (const pugi::xml_node regionNode : countryNode.children())
+            for (const pugi::xml_node cityNode : regionNode.children())
+                settlements += cityNode.type() == pugi::node_element ? 1 : 0;
+    if (settlements > kMaxSettlements)
+        RaiseLoadError(aSource, tooMany);
 
     // The date is written in one fixed form; another form leaves the date empty and is
     // no reason to refuse the file.

@@ -89,6 +89,10 @@ public:
     static constexpr const char* kDateFormat = "dd.MM.yyyy";
     // The largest answer taken from a server.
     static constexpr qint64 kMaxDownloadSize = 16 * 1024 * 1024;
+    // The largest local file read, and the most settlements a database may hold (the
+    // shipped one has a few hundred), checked before any of them is made.
+    static constexpr qint64 kMaxFileSize = 64 * 1024 * 1024;
+    static constexpr qint64 kMaxSettlements = 20000;
 
     explicit TKlimatLibStorage(TKlimatLib& aKlimatLib);
 

@@ -15,6 +15,7 @@
 
 #include "platform/atomic_save.h"
 #include "platform/codepage.h"
+#include "platform/file_read.h"
 #include "platform/folders.h"
 #include "platform/settings_values.h"
 #include "platform/system_user.h"
@@ -148,6 +149,16 @@ void FillFromOldRecord(TFullKlimData& record, const char* entry)
 
 // The largest list file that is read at all.
 constexpr qint64 kMaxListFileSize = qint64(64) * 1024 * 1024;
+
+// The document element of an XML list.
+constexpr char kListRoot[] = "kelmar_klimat";
+
+QString TooManyRecords()
+{
+    return QStringLiteral("в файле больше %1 записей, такого списка населённых пунктов не бывает: файл повреждён или "
+                          "составлен не для этой программы; выберите другой файл.")
+        .arg(QLocale(QLocale::Russian).toString(TKlimatDataList::kMaxRecords));
+}
 
 QString WithSource(const QString& aSource)
 {
@@ -434,11 +445,7 @@ bool TKlimatDataList::Load(const QString& aFileName)
         return false;
     }
 
-    QFile file(aFileName);
-    QByteArray head;
-    if (file.open(QIODevice::ReadOnly))
-        head = file.read(kSniffSize);
-    file.close();
+    const QByteArray head = zorvan::ReadRegularFileHead(aFileName, kSniffSize).bytes;
 
     // The first byte is read as the length of a short 8-bit text: an XML declaration
     // ("<?xml", the "<" counting 60) has "xml" within it, a binary list starts with the
@@ -463,24 +470,19 @@ bool TKlimatDataList::Load(const QString& aFileName)
 
 std::optional<QByteArray> TKlimatDataList::ReadWholeFile(const QString& aFileName)
 {
-    QFile file(aFileName);
-    if (!file.open(QIODevice::ReadOnly)) {
-        ReportPartial(aFileName, QStringLiteral("файл не открывается (%1).").arg(file.errorString()));
-        return std::nullopt;
-    }
     // The shipped list is a few MiB; a file far larger is no list and would only take
-    // the memory (a device or a pipe tells no size, so the read itself stops).
-    QByteArray bytes = file.read(kMaxListFileSize + 1);
-    if (file.error() != QFileDevice::NoError) {
-        ReportPartial(aFileName, QStringLiteral("ошибка чтения файла (%1).").arg(file.errorString()));
-        return std::nullopt;
-    }
-    if (bytes.size() > kMaxListFileSize) {
+    // the memory.
+    zorvan::FileRead read = zorvan::ReadRegularFile(aFileName, kMaxListFileSize);
+    if (read.failure == zorvan::FileReadFailure::TooLarge) {
         ReportPartial(aFileName,
             QStringLiteral("файл больше 64 МиБ, такого списка населённых пунктов не бывает; выберите другой файл."));
         return std::nullopt;
     }
-    return bytes;
+    if (!read.Ok()) {
+        ReportPartial(aFileName, QStringLiteral("файл не открывается: %1.").arg(read.reason));
+        return std::nullopt;
+    }
+    return std::move(read.bytes);
 }
 
 bool TKlimatDataList::LoadFromXMLFile(const QString& aFileName)
@@ -503,6 +505,12 @@ bool TKlimatDataList::LoadFromXMLBytes(const QByteArray& aBytes, const QString& 
 
 bool TKlimatDataList::ReadXml(const QByteArray& aBytes, const QString& aSource)
 {
+    // Every record is one element; a flood of elements is refused before it is parsed
+    // (end tags count the "<" twice).
+    if (xml::MarkupOpenings(aBytes) > 2 * kMaxRecords + 16) {
+        ReportPartial(aSource, TooManyRecords());
+        return false;
+    }
     pugi::xml_document document;
     try {
         xml::LoadDocument(document, aBytes);
@@ -515,10 +523,27 @@ bool TKlimatDataList::ReadXml(const QByteArray& aBytes, const QString& aSource)
         ReportPartial(aSource, QStringLiteral("в файле нет элемента списка."));
         return false;
     }
+    // Another program's XML is named for what it is, not read as settlements without
+    // values.
+    if (QString::fromUtf8(root.name()).compare(QLatin1String(kListRoot), Qt::CaseInsensitive) != 0) {
+        ReportPartial(aSource,
+            QStringLiteral("это не список населённых пунктов: в файле элемент «%1» вместо «%2»; выберите файл списка "
+                           "(*.libx).")
+                .arg(QString::fromUtf8(root.name()), QLatin1String(kListRoot)));
+        return false;
+    }
 
     const pugi::xml_attribute format = root.attribute("df");
     DateKlimatLib = ParseListDate(xml::AttributeText(root, "Date"), format ? xml::Text(format) : QString());
     Author = xml::AttributeText(root, "author");
+
+    qint64 records = 0;
+    for (pugi::xml_node child = root.first_child(); child; child = child.next_sibling())
+        records += child.type() == pugi::node_element ? 1 : 0;
+    if (records > kMaxRecords) {
+        ReportPartial(aSource, TooManyRecords());
+        return false;
+    }
 
     int position = 0;
     for (pugi::xml_node child = root.first_child(); child; child = child.next_sibling()) {
@@ -575,6 +600,10 @@ bool TKlimatDataList::LoadFromOldBytes(const QByteArray& aBytes, const QString& 
 bool TKlimatDataList::ReadOld(const QByteArray& aBytes, const QString& aSource)
 {
     const qsizetype size = aBytes.size();
+    if ((size + kOldEntrySize - kOldRecordSize) / kOldEntrySize > kMaxRecords) {
+        ReportPartial(aSource, TooManyRecords());
+        return false;
+    }
     qsizetype position = 0;
     // A record whose 160 bytes are all there is read even when its 4 skipped bytes are
     // missing; anything shorter is never read past the end of the data.
@@ -693,7 +722,7 @@ QByteArray TKlimatDataList::SaveToXMLBytes() const
 {
     pugi::xml_document document;
     xml::AddDeclaration(document, "UTF-8");
-    pugi::xml_node root = document.append_child("kelmar_klimat");
+    pugi::xml_node root = document.append_child(kListRoot);
     const QString format = WritableShortDateFormat();
     QString author;
     if (!GetCurrentUserName(author) || author.isEmpty())

@@ -32,6 +32,9 @@ public:
     // Layout of one entry of the older binary list: a 160-byte record and 4 bytes skipped.
     static constexpr int kOldRecordSize = 160;
     static constexpr int kOldEntrySize = 164;
+    // The most settlements a list may hold, checked before any record is made: far
+    // beyond any real list (the shipped one has a few hundred).
+    static constexpr qint64 kMaxRecords = 20000;
 
     TKlimatDataList();
     ~TKlimatDataList();

@@ -1,7 +1,9 @@
 #include "dravex/replace_logic.h"
 
 #include "platform/atomic_save.h"
+#include "platform/file_read.h"
 #include "platform/folders.h"
+#include "platform/user_interaction.h"
 
 #include <QDir>
 #include <QFile>
@@ -32,24 +34,34 @@ bool TReplHistory::Load()
     m_items.clear();
     if (m_fileName.isEmpty() || !QFileInfo::exists(m_fileName))
         return true;
-    QFile file(m_fileName);
     // The file holds two short lists; anything far larger is not ours to read whole.
     constexpr qint64 kMaxFileSize = 1 << 20;
-    if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxFileSize)
+    const zorvan::FileRead read = zorvan::ReadRegularFile(m_fileName, kMaxFileSize);
+    if (!read.Ok())
         return false;
-    FromBytes(file.readAll());
+    FromBytes(read.bytes);
     return true;
 }
 
 bool TReplHistory::Save() const
 {
-    if (m_fileName.isEmpty() || !QDir().mkpath(QFileInfo(m_fileName).absolutePath()))
+    if (m_fileName.isEmpty())
         return false;
+    // The histories only offer earlier texts; the dialog's answer stands without them,
+    // and the user hears once in a run that they are not kept.
+    const auto tell = [this](const QString& aReason) {
+        zorvan::WarnOnce(QStringLiteral("replace-history:") + m_fileName, QStringLiteral("Zorvan"),
+            QStringLiteral("Список введённых для поиска и замены текстов не сохранён в файле «%1»: %2. Поиск и замена "
+                           "выполнены; прежние тексты будут предложены, когда файл снова можно будет записать.")
+                .arg(m_fileName, aReason));
+        return false;
+    };
+    if (!QDir().mkpath(QFileInfo(m_fileName).absolutePath()))
+        return tell(QStringLiteral("не удалось создать папку; проверьте права на запись в папку настроек"));
     try {
         zorvan::SaveFileAtomically(m_fileName, ToBytes());
-    } catch (const zorvan::SaveError&) {
-        // The histories only offer earlier texts; the dialog's answer stands without them.
-        return false;
+    } catch (const zorvan::SaveError& error) {
+        return tell(error.Reason());
     }
     return true;
 }

@@ -12,6 +12,7 @@
 #include "model/exception.h"
 #include "model/paths.h"
 #include "platform/atomic_save.h"
+#include "platform/file_read.h"
 #include "platform/text_rules.h"
 
 namespace {
@@ -254,20 +255,17 @@ void TStorageNameKonstr::Загрузить(const QString& aFileName, TГруп�
 {
     if (!aList)
         return;
-    QFile file(aFileName);
-    if (!QFileInfo(aFileName).isFile())
+    const zorvan::FileRead read = zorvan::ReadRegularFile(aFileName, kMaxFileSize);
+    if (read.failure == zorvan::FileReadFailure::NotFound)
         throw EZorvanException(QStringLiteral("Не найден файл \"%1\".").arg(aFileName));
-    if (!file.open(QIODevice::ReadOnly))
-        throw EZorvanException(QStringLiteral("Не удалось открыть файл \"%1\".").arg(aFileName));
-    if (file.size() > kMaxFileSize) {
-        throw EZorvanException(QStringLiteral("Файл \"%1\" слишком велик для списка наименований ограждений (%2 байт).")
-                                   .arg(aFileName)
-                                   .arg(file.size()));
+    if (read.failure == zorvan::FileReadFailure::TooLarge) {
+        throw EZorvanException(
+            QStringLiteral("Файл \"%1\" слишком велик для списка наименований ограждений (больше %2).")
+                .arg(aFileName, zorvan::ByteSizeText(kMaxFileSize)));
     }
-    const QByteArray text = file.read(kMaxFileSize + 1);
-    if (file.error() != QFileDevice::NoError || text.size() > kMaxFileSize)
-        throw EZorvanException(QStringLiteral("Не удалось прочитать файл \"%1\".").arg(aFileName));
-    ЗагрузитьИзТекста(text, aList, aFileName);
+    if (!read.Ok())
+        throw EZorvanException(QStringLiteral("Не удалось прочитать файл \"%1\": %2.").arg(aFileName, read.reason));
+    ЗагрузитьИзТекста(read.bytes, aList, aFileName);
 }
 
 QByteArray TStorageNameKonstr::ВТекст(const TГруппыИменКонстр& aList, const QDateTime& aDate)

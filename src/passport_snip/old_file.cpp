@@ -7,6 +7,8 @@
 
 #include "passport_snip/energo_pasp.h"
 #include "platform/codepage.h"
+#include "platform/file_read.h"
+#include "platform/text_rules.h"
 
 namespace {
 
@@ -64,8 +66,14 @@ public:
         const int length = static_cast<uchar>(m_bytes[m_pos]);
         if (length > count - 1)
             throw TStop {QStringLiteral("длина текста (%1) больше записи (%2)").arg(length).arg(count)};
-        const QString text = zorvan::FromCp1251(m_bytes.mid(m_pos + 1, length));
+        QString text = zorvan::FromCp1251(m_bytes.mid(m_pos + 1, length));
         m_pos += count;
+        // A control character of a damaged or foreign file becomes a blank: a zero would
+        // cut the text where the project file writes it, the others are no text at all.
+        // Tabs and line breaks are text and stay.
+        for (QChar& c : text)
+            if (c.unicode() < 0x20 && c != u'\t' && c != u'\n' && c != u'\r')
+                c = u' ';
         return text;
     }
 
@@ -119,6 +127,10 @@ void ReadTriples(TReader& r, P& p, const TTriple* aBegin, const TTriple* aEnd)
         p.*t->fakt = r.Text();
     }
 }
+
+// The range of the sections' tags.
+constexpr quint8 kFirstSectionTag = 100;
+constexpr quint8 kLastSectionTag = 127;
 
 void ReadSection(quint8 aTag, TReader& r, P& p, TMasterEn& m)
 {
@@ -219,6 +231,15 @@ bool TZorvan_Enrgo_Pasp::LoadFormOldBytes(const QByteArray& aBytes)
 {
     if (!FMasterEn)
         FMasterEn = std::make_unique<TMasterEn>();
+    // Every old file begins with a section's tag (100 and up, a few dozen of them); a
+    // file that begins otherwise (a text, an XML document, a picture) is another kind
+    // of file and is named so, rather than read as a passport without values.
+    if (!aBytes.isEmpty() && (quint8(aBytes[0]) < kFirstSectionTag || quint8(aBytes[0]) > kLastSectionTag)) {
+        addRed(QStringLiteral("Файл не является файлом старого расчета энергопаспорта: он не начинается с раздела "
+                              "данных. Выберите файл *.en, сохранённый прежней версией программы."));
+        LoadInTableOld();
+        return false;
+    }
     TReader reader(aBytes);
     bool complete = true;
     try {
@@ -237,22 +258,22 @@ bool TZorvan_Enrgo_Pasp::LoadFormOldBytes(const QByteArray& aBytes)
 
 bool TZorvan_Enrgo_Pasp::LoadFormOldFile(const QString& aFileName)
 {
-    QFile file(aFileName);
-    if (!file.exists()) {
+    const zorvan::FileRead read = zorvan::ReadRegularFile(aFileName, kMaxOldFileSize);
+    if (read.failure == zorvan::FileReadFailure::NotFound) {
         LoadInTableOld();
         return true;
     }
-    if (!file.open(QIODevice::ReadOnly)) {
-        addRed(QStringLiteral("Файл «%1» не удалось открыть: %2. Проверьте права доступа к файлу.")
-                   .arg(aFileName, file.errorString()));
+    if (read.failure == zorvan::FileReadFailure::TooLarge) {
+        addRed(QStringLiteral("Файл «%1» слишком велик для старого расчета энергопаспорта и не прочитан.")
+                   .arg(zorvan::HtmlEscape(aFileName)));
         LoadInTableOld();
         return false;
     }
-    if (file.size() > kMaxOldFileSize) {
-        addRed(
-            QStringLiteral("Файл «%1» слишком велик для старого расчета энергопаспорта и не прочитан.").arg(aFileName));
+    if (!read.Ok()) {
+        // The protocol is rich text: the file name is escaped where it enters it.
+        addRed(QStringLiteral("Файл «%1» не удалось открыть: %2.").arg(zorvan::HtmlEscape(aFileName), read.reason));
         LoadInTableOld();
         return false;
     }
-    return LoadFormOldBytes(file.readAll());
+    return LoadFormOldBytes(read.bytes);
 }

@@ -7,7 +7,10 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
+#include <ctime>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -102,6 +105,42 @@ bool WriteAll(int fd, const QByteArray& bytes)
     return true;
 }
 
+// The temporary names this helper makes: ".~", up to 13 digits and small Latin letters
+// (a 64-bit number in base 36), ".tmp".
+bool IsOurTemporaryName(const char* name)
+{
+    const std::size_t length = std::strlen(name);
+    if (length < 2 + 1 + 4 || length > 2 + 13 + 4 || std::strncmp(name, ".~", 2) != 0
+        || std::strcmp(name + length - 4, ".tmp") != 0)
+        return false;
+    for (const char* c = name + 2; c < name + length - 4; ++c)
+        if (!((*c >= '0' && *c <= '9') || (*c >= 'a' && *c <= 'z')))
+            return false;
+    return true;
+}
+
+// A save killed half-way (the program ended by force, a power cut) leaves its temporary
+// copy behind, hidden, for ever. Before a save into a folder the leftovers there that
+// nobody has written for a minute are removed; a save in progress writes its copy all
+// the time and is never that old.
+void RemoveStaleTemporaries(const QByteArray& folder)
+{
+    DIR* entries = ::opendir(folder.constData());
+    if (!entries)
+        return;
+    const time_t now = ::time(nullptr);
+    while (const dirent* entry = ::readdir(entries)) {
+        if (!IsOurTemporaryName(entry->d_name))
+            continue;
+        struct stat info { };
+        if (::fstatat(::dirfd(entries), entry->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(info.st_mode))
+            continue;
+        if (now - info.st_mtime > 60)
+            ::unlinkat(::dirfd(entries), entry->d_name, 0);
+    }
+    ::closedir(entries);
+}
+
 } // namespace
 
 void SaveFileAtomically(const QString& path, const QByteArray& bytes)
@@ -123,6 +162,7 @@ void SaveFileAtomically(const QString& path, const QByteArray& bytes)
     if (hadPrevious && ::access(nativeTarget.constData(), W_OK) != 0)
         throw SaveError(SystemErrorText(errno), true);
 
+    RemoveStaleTemporaries(nativeFolder);
     const mode_t mode = hadPrevious ? (previous.st_mode & 07777) : 0666;
     QByteArray temporary;
     int fd = -1;

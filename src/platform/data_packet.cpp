@@ -4,6 +4,7 @@
 #include <QDateTime>
 #include <QFile>
 #include <QHash>
+#include <QLocale>
 #include <QSet>
 #include <QTime>
 
@@ -14,6 +15,7 @@
 #include <pugixml.hpp>
 
 #include "platform/atomic_save.h"
+#include "platform/file_read.h"
 #include "platform/xml.h"
 
 namespace zorvan {
@@ -22,6 +24,26 @@ namespace {
 
 // A reference table is a few hundred rows; anything far beyond is no table of ours.
 constexpr qint64 kMaxFileSize = 64 * 1024 * 1024;
+// What one table may hold, checked before a row is made: every row has a cell for every
+// field, so the cells bound the memory whatever the file's size.
+constexpr qint64 kMaxFields = 1000;
+constexpr qint64 kMaxRows = 200000;
+constexpr qint64 kMaxCells = 2000000;
+// The elements of the document are its fields and rows and a few more; "<" signs far
+// beyond them (end tags count twice) are a flood, refused before parsing.
+constexpr qint64 kMaxMarkup = 2 * (kMaxFields + kMaxRows) + 64;
+
+QString Thousands(qint64 value)
+{
+    return QLocale(QLocale::Russian).toString(value);
+}
+
+[[noreturn]] void TooMany(const QString& what)
+{
+    throw DataPacketError(QStringLiteral("В таблице %1, таблиц такого размера не бывает: файл повреждён или составлен "
+                                         "не для этой программы; замените его таблицей из поставки программы")
+                              .arg(what));
+}
 
 const char kRoot[] = "DATAPACKET";
 const char kAutoIncSubtype[] = "Autoinc";
@@ -511,6 +533,8 @@ void TDataPacket::LoadFromBytes(const QByteArray& bytes)
         throw DataPacketError(QStringLiteral("таблица записана в двоичном виде, а программа читает только таблицы "
                                              "в виде XML; замените файл таблицей в виде XML"));
     }
+    if (xml::MarkupOpenings(bytes) > kMaxMarkup)
+        TooMany(QStringLiteral("больше %1 элементов").arg(Thousands(kMaxMarkup)));
     pugi::xml_document document;
     try {
         xml::LoadDocument(document, bytes);
@@ -531,6 +555,22 @@ void TDataPacket::LoadFromBytes(const QByteArray& bytes)
 
     QHash<QString, int> fieldByName;
     QHash<QString, int> rowAttribute;
+    // Every field and row is counted before any of them is made.
+    qint64 fieldCount = 0;
+    for ([[maybe_unused]] const pugi::xml_node node : fieldsNode.children("FIELD"))
+        ++fieldCount;
+    qint64 rowCount = 0;
+    for ([[maybe_unused]] const pugi::xml_node node : root.child("ROWDATA").children("ROW"))
+        ++rowCount;
+    if (fieldCount > kMaxFields)
+        TooMany(QStringLiteral("больше %1 полей").arg(Thousands(kMaxFields)));
+    if (rowCount > kMaxRows)
+        TooMany(QStringLiteral("больше %1 записей").arg(Thousands(kMaxRows)));
+    if (fieldCount * rowCount > kMaxCells)
+        TooMany(QStringLiteral("%1 полей на %2 записей, больше %3 ячеек")
+                    .arg(Thousands(fieldCount), Thousands(rowCount), Thousands(kMaxCells)));
+    loaded.m_rows.reserve(rowCount);
+
     int fieldNumber = 0;
     for (const pugi::xml_node node : fieldsNode.children("FIELD")) {
         ++fieldNumber;
@@ -661,21 +701,15 @@ void TDataPacket::LoadFromBytes(const QByteArray& bytes)
 
 void TDataPacket::LoadFromFile(const QString& fileName)
 {
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly)) {
-        throw DataPacketError(QStringLiteral("Не удалось открыть файл «%1»: %2").arg(fileName, file.errorString()));
+    FileRead read = ReadRegularFile(fileName, kMaxFileSize);
+    if (read.failure == FileReadFailure::TooLarge) {
+        throw DataPacketError(QStringLiteral("Файл «%1» слишком велик для таблицы данных (больше %2); замените его "
+                                             "таблицей из поставки программы")
+                                  .arg(fileName, ByteSizeText(kMaxFileSize)));
     }
-    if (file.size() > kMaxFileSize) {
-        throw DataPacketError(
-            QStringLiteral("Файл «%1» слишком велик для таблицы данных (%2 байт)").arg(fileName).arg(file.size()));
-    }
-    // A device reports no size: the cap holds for what is read as well.
-    const QByteArray bytes = file.read(kMaxFileSize + 1);
-    if (bytes.size() > kMaxFileSize)
-        throw DataPacketError(QStringLiteral("Файл «%1» слишком велик для таблицы данных").arg(fileName));
-    if (file.error() != QFileDevice::NoError) {
-        throw DataPacketError(QStringLiteral("Не удалось прочитать файл «%1»: %2").arg(fileName, file.errorString()));
-    }
+    if (!read.Ok())
+        throw DataPacketError(QStringLiteral("Не удалось прочитать файл «%1»: %2").arg(fileName, read.reason));
+    const QByteArray bytes = std::move(read.bytes);
     try {
         LoadFromBytes(bytes);
     } catch (const DataPacketError& error) {

@@ -1,8 +1,10 @@
 #include "platform/ini_file.h"
 
 #include "platform/atomic_save.h"
+#include "platform/file_read.h"
 
 #include <QFile>
+#include <QSet>
 
 namespace zorvan {
 
@@ -11,6 +13,16 @@ namespace {
 bool SameName(const QString& a, const QString& b)
 {
     return a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+// Adds the key to the names met; false when a name equal without regard to case was met.
+bool Unique(QSet<QString>& names, const QString& key)
+{
+    const QString folded = key.toCaseFolded();
+    if (names.contains(folded))
+        return false;
+    names.insert(folded);
+    return true;
 }
 
 QString OneLine(QString text)
@@ -25,10 +37,15 @@ QString OneLine(QString text)
 
 IniFile IniFile::Parse(QByteArrayView bytes)
 {
-    if (bytes.startsWith("\xEF\xBB\xBF"))
+    // Every byte-order mark at the start: an editor that added one to a file that had one
+    // leaves several, and a second one would make the first header an unknown line.
+    while (bytes.startsWith("\xEF\xBB\xBF"))
         bytes = bytes.sliced(3);
     IniFile ini;
     ini.m_sections.push_back(Section {QString(), false, {}});
+    // The keys of the section being read, case-folded: a repeated key is found at once,
+    // not by a walk over the section's keys at every line.
+    QSet<QString> keys;
     const QString text = QString::fromUtf8(bytes);
     for (QString raw : text.split(QLatin1Char('\n'))) {
         if (raw.endsWith(QLatin1Char('\r')))
@@ -36,6 +53,7 @@ IniFile IniFile::Parse(QByteArrayView bytes)
         const QString line = raw.trimmed();
         if (line.startsWith(QLatin1Char('[')) && line.endsWith(QLatin1Char(']'))) {
             ini.m_sections.push_back(Section {line.mid(1, line.size() - 2).trimmed(), true, {}});
+            keys.clear();
             continue;
         }
         Section& current = ini.m_sections.back();
@@ -48,7 +66,7 @@ IniFile IniFile::Parse(QByteArrayView bytes)
         const QString key = line.left(eq).trimmed();
         const QString value = line.mid(eq + 1).trimmed();
         // A repeated key: the first one counts, as other readers do; the later is kept.
-        if (findKey(current, key))
+        if (!Unique(keys, key))
             current.lines.push_back(Line {QString(), raw});
         else
             current.lines.push_back(Line {key, value});
@@ -82,13 +100,10 @@ QByteArray IniFile::Serialize() const
 bool IniFile::Load(const QString& path)
 {
     m_sections.clear();
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxFileSize)
+    const FileRead read = ReadRegularFile(path, kMaxFileSize);
+    if (!read.Ok())
         return false;
-    const QByteArray bytes = file.read(kMaxFileSize + 1);
-    if (bytes.size() > kMaxFileSize || file.error() != QFileDevice::NoError)
-        return false;
-    *this = Parse(bytes);
+    *this = Parse(read.bytes);
     return true;
 }
 

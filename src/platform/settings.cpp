@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "platform/text_format.h"
+#include "platform/user_interaction.h"
 
 namespace zorvan::settings {
 
@@ -43,9 +44,18 @@ std::optional<RegValue> Load(RegScope scope, const QString& group, const QString
 bool Save(const QString& group, const QString& name, const RegValue& value, ISettingsStore* store)
 {
     ISettingsStore& settings = Use(store);
-    if (!settings.keyExists(RegScope::CurrentUser, group) && !settings.createKey(RegScope::CurrentUser, group))
-        return false;
-    return settings.writeValue(RegScope::CurrentUser, group, name, value);
+    const bool written
+        = (settings.keyExists(RegScope::CurrentUser, group) || settings.createKey(RegScope::CurrentUser, group))
+        && settings.writeValue(RegScope::CurrentUser, group, name, value);
+    // The callers go on with the value in hand; the user hears once in a run that the
+    // settings are not kept, rather than at every value or never.
+    if (!written)
+        WarnOnce(kSettingsNotWrittenWarning, QStringLiteral("Zorvan"),
+            QStringLiteral("Настройки программы не сохраняются: значение «%1» (%2) не записано. Проверьте, что папка "
+                           "настроек пользователя доступна для записи и на диске есть место. Изменённые настройки "
+                           "действуют до закрытия программы.")
+                .arg(name, group));
+    return written;
 }
 
 bool Erase(const QString& group, const QString& name, ISettingsStore* store)

@@ -11,7 +11,7 @@
 // - Stored() is the strict reading for the few places that report a damaged value: it
 //   answers nothing for a missing value and raises RegistryError for one of another kind.
 // - Write() creates the group when it is missing and answers false when the store
-//   refuses; it never throws.
+//   refuses (and the user is told once in the run); it never throws.
 //
 // Each call takes an optional store; without one it uses the process-wide store.
 
@@ -31,6 +31,10 @@ bool CreateGroup(const QString& group, ISettingsStore* store = nullptr);
 // Deletes the group with its values and subgroups in the user's scope; false when it
 // was missing or the store refused.
 bool DeleteGroup(const QString& group, ISettingsStore* store = nullptr);
+
+// The key (WarnOnce) under which a refused write of a setting is told to the user, once
+// in a run; a store that finds its file cannot be written tells under the same key.
+inline const QString kSettingsNotWrittenWarning = QStringLiteral("settings-not-written");
 
 namespace detail {
 std::optional<RegValue> Load(RegScope scope, const QString& group, const QString& name, ISettingsStore* store);

@@ -3,7 +3,9 @@
 #include <new>
 
 #include "platform/errors.h"
+#include "platform/threads.h"
 
+#include <QSet>
 #include <QtDebug>
 
 #include <algorithm>
@@ -97,6 +99,45 @@ bool RunShowingFailure(const std::function<void()>& aCommand)
     }
     UserInteraction().MessageBox(QStringLiteral("Zorvan"), failure, MessageKind::Error, {MessageAnswer::Ok});
     return false;
+}
+
+namespace {
+
+std::mutex& WarnedMutex()
+{
+    static std::mutex mutex;
+    return mutex;
+}
+
+QSet<QString>& Warned()
+{
+    static QSet<QString> keys;
+    return keys;
+}
+
+} // namespace
+
+bool WarnOnce(const QString& aKey, const QString& aCaption, const QString& aText)
+{
+    // No window is shown from a worker thread; the next refusal on the main thread tells.
+    if (!IsMainThread()) {
+        qWarning("Not shown outside the main thread: %s", qUtf8Printable(aText));
+        return false;
+    }
+    {
+        const std::lock_guard<std::mutex> lock(WarnedMutex());
+        if (Warned().contains(aKey))
+            return false;
+        Warned().insert(aKey);
+    }
+    UserInteraction().MessageBox(aCaption, aText, MessageKind::Warning, {MessageAnswer::Ok});
+    return true;
+}
+
+void ForgetWarnedOnce()
+{
+    const std::lock_guard<std::mutex> lock(WarnedMutex());
+    Warned().clear();
 }
 
 } // namespace zorvan

@@ -80,6 +80,15 @@ QObject* DialogOwner();
 // and goes no further. True when the command ran through.
 bool RunShowingFailure(const std::function<void()>& aCommand);
 
+// A failure the user must hear of once, not at every repetition (a file that cannot be
+// written each time a value changes): shows the warning the first time its key is told
+// in this run of the program; later calls with the same key show nothing. True when
+// shown. Writers of one store share a key, so that the user hears of it once. Outside
+// the main thread nothing is shown (nor counted as told).
+bool WarnOnce(const QString& aKey, const QString& aCaption, const QString& aText);
+// Forgets which keys were told (for the tests' fresh start).
+void ForgetWarnedOnce();
+
 // The process-wide implementation. Without one installed, a silent one answers
 // every question with its cancel or default answer.
 IUserInteraction& UserInteraction();

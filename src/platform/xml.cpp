@@ -382,6 +382,21 @@ void SetText(pugi::xml_node& node, const char* name, const char* utf8)
 
 } // namespace
 
+qint64 MarkupOpenings(QByteArrayView bytes)
+{
+    qint64 count = 0;
+    const char* at = bytes.data();
+    const char* const end = at + bytes.size();
+    while (at < end) {
+        const void* found = std::memchr(at, '<', static_cast<size_t>(end - at));
+        if (!found)
+            break;
+        ++count;
+        at = static_cast<const char*>(found) + 1;
+    }
+    return count;
+}
+
 void LoadDocument(pugi::xml_document& document, const QByteArray& bytes)
 {
     // pugixml knows the Unicode forms and Latin-1; the 8-bit Cyrillic files of other

@@ -13,6 +13,7 @@
 // - Booleans are "true"/"false" in any case or a whole number (0 false, else true).
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 #include <QStringView>
 
@@ -42,6 +43,11 @@ public:
 };
 
 enum class ReadMode { Strict, Lenient };
+
+// How many elements a document's bytes can hold at most: its "<" signs (end tags,
+// comments and declarations count too). Counted before parsing, so that a reader can
+// refuse a flood of elements before a node of it exists.
+qint64 MarkupOpenings(QByteArrayView bytes);
 
 // Parses UTF-8 (or declared-encoding) bytes; raises XmlError with the position of a fault.
 void LoadDocument(pugi::xml_document& document, const QByteArray& bytes);

@@ -13,6 +13,7 @@
 #include "model/exception.h"
 #include "model/project.h"
 #include "platform/atomic_save.h"
+#include "platform/file_read.h"
 #include "platform/text_rules.h"
 #include "storage/project_storage.h"
 #include "storage/undo_stack.h"
@@ -84,12 +85,9 @@ void TErrorReport::OpenOriginFile(const QString& aFileName)
 {
     FOriginFileName = aFileName;
     FOriginFile.clear();
-    QFile file(aFileName);
-    if (file.size() > kMaxOriginFileSize || !file.open(QIODevice::ReadOnly))
-        return;
-    FOriginFile = file.read(kMaxOriginFileSize);
-    if (file.error() != QFileDevice::NoError)
-        FOriginFile.clear();
+    zorvan::FileRead read = zorvan::ReadRegularFile(aFileName, kMaxOriginFileSize);
+    if (read.Ok())
+        FOriginFile = std::move(read.bytes);
 }
 
 void TErrorReport::SetProjectName(const QString& aFileName)

@@ -640,8 +640,18 @@ void TZorvanMainFormLogic::tmSaveCopyTimer(const QDateTime& aNow)
         return;
     const QString folder = zorvan::WithTrailingSeparator(zorvan::JoinPath(m_project->FolderPoject, kHistoryFolder));
     const QString name = BackupFileName(m_project->FilePoject, aNow);
-    if (!QFileInfo(folder).isDir() && !QDir().mkdir(folder))
+    if (!QFileInfo(folder).isDir() && !QDir().mkdir(folder)) {
+        // Told once per folder in a run: the next tries an interval later say nothing new.
+        if (m_backupFolderRefused != folder) {
+            m_backupFolderRefused = folder;
+            ShowSmartMessage(QStringLiteral("Резервная копия не создана: не удалось создать папку %1. Проверьте, что "
+                                            "в папке проекта можно создавать папки и что имя %2 не занято файлом, или "
+                                            "отключите резервные копии в параметрах программы.")
+                                 .arg(folder, kHistoryFolder),
+                QStringLiteral("Zorvan"), true);
+        }
         return;
+    }
     const QString path = zorvan::TrimText(folder + name);
     // The backup must not change what the project is saved as.
     const QString author = m_project->Author;

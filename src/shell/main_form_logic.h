@@ -341,4 +341,6 @@ private:
     bool m_userChanged = false;
     std::vector<TProjectRepair> m_repairs;
     QString m_importedFrom;
+    // The backup folder whose making failed, told once.
+    QString m_backupFolderRefused;
 };

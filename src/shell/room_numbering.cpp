@@ -8,6 +8,7 @@
 #include "platform/ini_file.h"
 #include "platform/text_format.h"
 #include "platform/text_rules.h"
+#include "platform/user_interaction.h"
 
 namespace {
 
@@ -99,7 +100,14 @@ bool TAutoNumPom::Переномеровать(const std::vector<TPomeshenie*>& 
         data.НомерЭтажа = 1;
     if (!aDialog(data))
         return false;
-    TStoragAutoNumPomData::Save(data, aFileName);
+    // The numbering goes on with the choices in hand; the user hears once in a run that
+    // they are not kept for the next time.
+    if (!TStoragAutoNumPomData::Save(data, aFileName))
+        zorvan::WarnOnce(QStringLiteral("room-numbering:") + aFileName, QStringLiteral("Zorvan"),
+            QStringLiteral("Выбор нумерации помещений не сохранён в файле «%1»: файл не удалось записать. Проверьте, "
+                           "что папка доступна для записи и на диске есть место. Помещения будут перенумерованы, "
+                           "а в следующий раз будут предложены прежние значения.")
+                .arg(aFileName));
     const auto strategy = ТипНумерации(data.ТипНумерации);
     if (!strategy)
         return true;

@@ -6,6 +6,7 @@
 #include "model/editing.h"
 #include "model/exception.h"
 #include "platform/atomic_save.h"
+#include "platform/file_read.h"
 #include "platform/text_format.h"
 #include "platform/user_interaction.h"
 #include "platform/xml.h"
@@ -399,24 +400,42 @@ TZorvanint* TClipBoardForZorvan::PasteFromFile(TZorvanint* aTarget)
     const QString fileName = FDialogs->OpenFileName(FPaths->Path_Object(), kBlockFileFilter);
     if (fileName.isEmpty())
         return nullptr;
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
-        throw EZorvanException(
-            QStringLiteral("Не удалось открыть файл блока данных %1: %2").arg(fileName, file.errorString()));
-    if (file.size() > kMaxBlockSize)
+    const zorvan::FileRead read = zorvan::ReadRegularFile(fileName, kMaxBlockSize);
+    if (read.failure == zorvan::FileReadFailure::TooLarge)
         throw EZorvanException(QStringLiteral("Файл %1 слишком велик для блока данных Zorvan.").arg(fileName));
-    return PasteFromFileBytes(file.readAll(), aTarget);
+    if (!read.Ok())
+        throw EZorvanException(
+            QStringLiteral("Не удалось открыть файл блока данных %1: %2.").arg(fileName, read.reason));
+    return PasteFromFileBytes(read.bytes, aTarget);
 }
 
 TZorvanint* TClipBoardForZorvan::PasteFromFileBytes(const QByteArray& aFileBytes, TZorvanint* aTarget)
 {
     if (aFileBytes.size() > kMaxBlockSize)
         throw EZorvanException(QStringLiteral("Файл слишком велик для блока данных Zorvan."));
-    const QByteArray text = zorvan::ZlibInflate(aFileBytes, kMaxBlockSize);
+    // A file of another kind is named for what it is, never pasted as nothing.
+    const auto foreign = [](const QString& aWhy) {
+        return EZorvanException(QStringLiteral("Файл не является блоком данных Zorvan: %1. Выберите файл *.zorvanbox, "
+                                               "сохранённый программой.")
+                                    .arg(aWhy));
+    };
+    QByteArray text;
+    try {
+        text = zorvan::ZlibInflate(aFileBytes, kMaxBlockSize);
+    } catch (const zorvan::ZlibError& error) {
+        throw foreign(QStringLiteral("его данные не распаковываются (%1)").arg(error.message()));
+    }
     TProjectStorage::CheckXmlElementCount(text);
     pugi::xml_document document;
-    zorvan::xml::LoadDocument(document, text);
+    try {
+        zorvan::xml::LoadDocument(document, text);
+    } catch (const zorvan::xml::XmlError& error) {
+        throw foreign(QStringLiteral("его содержимое повреждено (%1)").arg(error.message()));
+    }
     const pugi::xml_node block = document.document_element();
+    if (!block.child(kSectionEtaj) && !block.child(kSectionPomeshenie).child("Pomeshenie")
+        && !block.child(kSectionOgragdenie).child("Ogragdenie"))
+        throw foreign(QStringLiteral("в нём нет ни этажа, ни помещения, ни ограждения"));
     checkBlockCounts(block);
     beginPaste(aTarget);
     // Every section of the file is pasted, or none: one transaction over them all.

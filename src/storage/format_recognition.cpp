@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "platform/codepage.h"
+#include "platform/file_read.h"
 #include "platform/text_rules.h"
 
 namespace zorvan::storage {
@@ -61,10 +62,7 @@ TProjectFileFormat RecognizeFormat(const QByteArray& aFirstBytes)
 
 QByteArray ReadHeaderBytes(const QString& aFileName)
 {
-    QFile file(aFileName);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return file.read(kHeaderBytes);
+    return zorvan::ReadRegularFileHead(aFileName, kHeaderBytes).bytes;
 }
 
 } // namespace zorvan::storage

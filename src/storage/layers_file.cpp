@@ -8,6 +8,7 @@
 #include "model/exception.h"
 #include "platform/atomic_save.h"
 #include "platform/file_dialogs.h"
+#include "platform/file_read.h"
 #include "platform/text_format.h"
 #include "platform/xml.h"
 #include "platform/zlib_stream.h"
@@ -144,16 +145,13 @@ void TStorageSloiData::SaveToFile(const QString& aFileName)
 
 void TStorageSloiData::LoadFromFile(const QString& aFileName)
 {
-    QFile file(aFileName);
-    if (!file.open(QIODevice::ReadOnly))
-        throw EZorvanException(
-            QStringLiteral("Не удалось открыть файл %1: %2. Проверьте, что файл есть и доступен для чтения.")
-                .arg(aFileName, file.errorString()));
-    const QByteArray bytes = file.read(kMaxSize + 1);
-    if (bytes.size() > kMaxSize)
+    const zorvan::FileRead read = zorvan::ReadRegularFile(aFileName, kMaxSize);
+    if (read.failure == zorvan::FileReadFailure::TooLarge)
         throw EZorvanException(
             QStringLiteral("Файл %1 слишком велик для состава ограждения. Выберите файл *.zorvanogr.").arg(aFileName));
-    LoadFromFileBytes(bytes, aFileName);
+    if (!read.Ok())
+        throw EZorvanException(QStringLiteral("Не удалось открыть файл %1: %2.").arg(aFileName, read.reason));
+    LoadFromFileBytes(read.bytes, aFileName);
 }
 
 void TStorageSloiData::LoadFromFileBytes(const QByteArray& aFileBytes, const QString& aFileName)

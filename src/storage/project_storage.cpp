@@ -7,6 +7,7 @@
 
 #include "model/exception.h"
 #include "platform/atomic_save.h"
+#include "platform/file_read.h"
 #include "platform/folders.h"
 #include "platform/user_interaction.h"
 #include "storage/exchange/exchange_import.h"
@@ -255,19 +256,14 @@ void TProjectStorage::ReportToProtocol(const QString& aMessage, const QString& a
 
 QByteArray TProjectStorage::readProjectFile(const QString& aFileName)
 {
-    QFile file(aFileName);
-    if (!file.open(QIODevice::ReadOnly))
-        throw EZorvanException(QStringLiteral("не удалось открыть файл: %1.").arg(file.errorString()));
     // Deflate never shrinks data below about a thousandth; a larger file cannot hold a
     // document within the limit, and no older format comes near it.
-    if (file.size() > kInflateLimit)
+    zorvan::FileRead read = zorvan::ReadRegularFile(aFileName, kInflateLimit);
+    if (read.failure == zorvan::FileReadFailure::TooLarge)
         throw EZorvanException(QStringLiteral("файл слишком велик для файла проекта."));
-    const QByteArray bytes = file.read(kInflateLimit + 1);
-    if (file.error() != QFileDevice::NoError)
-        throw EZorvanException(QStringLiteral("не удалось прочитать файл: %1.").arg(file.errorString()));
-    if (bytes.size() > kInflateLimit)
-        throw EZorvanException(QStringLiteral("файл слишком велик для файла проекта."));
-    return bytes;
+    if (!read.Ok())
+        throw EZorvanException(read.reason + QLatin1Char('.'));
+    return std::move(read.bytes);
 }
 
 bool TProjectStorage::OpenArhivXML(const QString& aFileName)

@@ -89,8 +89,9 @@ void TProjectStorage::SaveToStream(QIODevice& aStream)
 {
     const QByteArray bytes = SaveToBytes();
     if (aStream.write(bytes) != bytes.size())
-        throw EZorvanException(
-            QStringLiteral("Не удалось записать проект в поток: %1").arg(sentence(aStream.errorString())));
+        // The device's own error text is English: the user gets what to do instead.
+        throw EZorvanException(QStringLiteral("Не удалось записать проект в поток: запись прервана. Проверьте, что на "
+                                              "диске есть место, и повторите."));
 }
 
 // ---- The text codec ----------------------------------------------------------------

@@ -21,7 +21,7 @@ QByteArray ReadWhole(QIODevice& source)
     if (!source.isReadable())
         throw Exception(QStringLiteral("Поток данных не открыт для чтения"));
     if (!source.isSequential() && !source.seek(0))
-        throw Exception(QStringLiteral("Не удалось перейти к началу потока данных: %1").arg(source.errorString()));
+        throw Exception(QStringLiteral("Не удалось перейти к началу потока данных; повторите действие."));
     return source.readAll();
 }
 
@@ -30,7 +30,8 @@ void WriteWhole(QIODevice& target, const QByteArray& bytes)
     if (!target.isWritable())
         throw Exception(QStringLiteral("Поток данных не открыт для записи"));
     if (target.write(bytes) != bytes.size())
-        throw Exception(QStringLiteral("Не удалось записать поток данных: %1").arg(target.errorString()));
+        throw Exception(QStringLiteral(
+            "Не удалось записать поток данных: запись прервана. Проверьте, что на диске есть место, и повторите."));
 }
 
 } // namespace

@@ -238,6 +238,25 @@ TEST_F(DatabaseFile, LoadingFailsWithTheTextsOfTheProgram)
     // What was read before the faulty settlement stays.
     EXPECT_EQ(target.ПолучитьКлимДанные(Utf8("А"))->ТемператураВоздухаНаиболееХолодныхСутокОбеспеченностью092, -20);
 
+    // Floods of settlements or of elements are refused before a settlement is made;
+    // each is just over its bound.
+    const QByteArray region = "<KELMAR_Klimatologia><Country Country=\"Ф\"><Region Name=\"Ф\">";
+    const QByteArray end = "</Region></Country></KELMAR_Klimatologia>";
+    const Case floods[] = {
+        {"cities.dat", region + QByteArray("<City/>").repeated(TKlimatLibStorage::kMaxSettlements + 1) + end, ""},
+        {"elements.dat", region + QByteArray("<a/>").repeated(4 * TKlimatLibStorage::kMaxSettlements) + end, ""},
+    };
+    for (const Case& c : floods) {
+        const QString path = Path(c.name);
+        Write(path, c.bytes);
+        TKlimatLib flooded;
+        const QString text = message([&] { TKlimatLibStorage::ЗагрузитьФайл(path, flooded); });
+        EXPECT_TRUE(text.startsWith(Utf8("Ошибка загрузки файла климатологии - ") + path)) << c.name;
+        EXPECT_TRUE(text.contains(Utf8("больше 20\u00a0000 населённых пунктов")))
+            << c.name << ": " << text.toStdString();
+        EXPECT_TRUE(flooded.CountryList.empty()) << c.name;
+    }
+
     // An address is never looked up as a file, and never read by the file loader.
     EXPECT_TRUE(message([&] {
         TKlimatLibStorage::ЗагрузитьФайл("HTTPS://example.invalid/k.dat", target);

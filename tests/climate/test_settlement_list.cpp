@@ -18,6 +18,7 @@
 #include "platform/system_user.h"
 #include "platform/xml.h"
 #include "support/small_disk.h"
+#include "support/special_files.h"
 #include "support/temp_env.h"
 
 namespace {
@@ -511,6 +512,67 @@ TEST_F(SettlementListTest, TrailingPartOfABinaryListIsReportedNotReadPastTheEnd)
     EXPECT_TRUE(list.LastError().contains("не открывается"));
     EXPECT_TRUE(list.LoadFromOldBytes(QByteArray()));
     EXPECT_EQ(list.Count(), 0);
+}
+
+// A flood of records is refused before any record is made, in either form of the list;
+// each flood is just over the bound.
+TEST_F(SettlementListTest, RecordFloodsAreRefusedBeforeAnyRecordIsMade)
+{
+    const QByteArray head = R"(<?xml version="1.0" encoding="UTF-8"?><kelmar_klimat ver="2">)";
+    const QByteArray over = QByteArray::number(TKlimatDataList::kMaxRecords + 1);
+    const struct {
+        const char* name;
+        QByteArray bytes;
+    } cases[] = {
+        {"records.libx",
+            head + QByteArray("<KlimatData/>").repeated(TKlimatDataList::kMaxRecords + 1) + "</kelmar_klimat>"},
+        {"elements.libx",
+            head + QByteArray("<a/>").repeated(2 * TKlimatDataList::kMaxRecords + 20) + "</kelmar_klimat>"},
+        {"records.lib", OldEntry(kMoscow).repeated(TKlimatDataList::kMaxRecords + 1)},
+    };
+    for (const auto& c : cases) {
+        WriteFile(Path(c.name), c.bytes);
+        ui->messages.clear();
+        TKlimatDataList list;
+        EXPECT_FALSE(list.Load(Path(c.name))) << c.name;
+        EXPECT_EQ(list.Count(), 0) << c.name;
+        EXPECT_TRUE(list.LastError().contains(QStringLiteral("больше 20\u00a0000 записей")))
+            << list.LastError().toStdString();
+        EXPECT_EQ(ui->messages.size(), 1u);
+    }
+    // At the bound a list reads.
+    WriteFile(Path("full.lib"), OldEntry(kMoscow).repeated(TKlimatDataList::kMaxRecords));
+    TKlimatDataList full;
+    EXPECT_TRUE(full.Load(Path("full.lib"))) << full.LastError().toStdString();
+    EXPECT_EQ(full.Count(), TKlimatDataList::kMaxRecords);
+}
+
+TEST_F(SettlementListTest, AnotherProgramsXmlIsNamedNotReadAsEmptySettlements)
+{
+    WriteFile(Path("house.libx"), "<?xml version=\"1.0\"?><Teploobmen><floor name=\"1\"/><floor/></Teploobmen>");
+    TKlimatDataList list;
+    EXPECT_FALSE(list.Load(Path("house.libx")));
+    EXPECT_EQ(list.Count(), 0);
+    EXPECT_TRUE(list.LastError().contains(
+        QStringLiteral("это не список населённых пунктов: в файле элемент «Teploobmen» вместо «kelmar_klimat»")))
+        << list.LastError().toStdString();
+    EXPECT_EQ(ui->messages.size(), 1u);
+}
+
+TEST_F(SettlementListTest, APipeOrADeviceIsRefusedWithoutWaiting)
+{
+    const QString pipe = Path("pipe.lib");
+    const QString zero = Path("zero.lib");
+    ASSERT_TRUE(zorvan::test::MakePipe(pipe));
+    ASSERT_TRUE(zorvan::test::MakeZeroLink(zero));
+    for (const QString& path : {pipe, zero}) {
+        TKlimatDataList list;
+        bool read = true;
+        EXPECT_TRUE(zorvan::test::ReturnsOnPipe(pipe, [&] { read = list.LoadFromOld(path); })) << path.toStdString();
+        EXPECT_FALSE(read);
+        EXPECT_TRUE(list.LastError().contains(QStringLiteral("это не обычный файл"))) << list.LastError().toStdString();
+        EXPECT_EQ(list.Count(), 0);
+    }
 }
 
 TEST_F(SettlementListTest, DamagedXmlListIsReportedKeptAndNotOverwritten)

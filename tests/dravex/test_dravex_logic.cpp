@@ -15,6 +15,7 @@
 #include "platform/codepage.h"
 #include "platform/registry.h"
 #include "support/small_disk.h"
+#include "support/special_files.h"
 #include "support/temp_env.h"
 
 using namespace zorvan;
@@ -258,6 +259,30 @@ TEST_F(DravexLogicTest, ReplaceHistoryOnAFullDiskKeepsTheOldFile)
     EXPECT_FALSE(history.Save());
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), old);
+    // The user hears of it once in a run, with the reason, not at every search.
+    EXPECT_FALSE(history.Save());
+    ASSERT_EQ(ui->messages.size(), 1u);
+    EXPECT_EQ(ui->messages[0].text,
+        QStringLiteral("Список введённых для поиска и замены текстов не сохранён в файле «%1»: на диске недостаточно "
+                       "места; освободите место или сохраните в другую папку. Поиск и замена выполнены; прежние "
+                       "тексты будут предложены, когда файл снова можно будет записать.")
+            .arg(path));
+}
+
+TEST_F(DravexLogicTest, ReplaceHistoryThatIsAPipeOrADeviceIsNotRead)
+{
+    // A link to /dev/zero used to be read until memory ran out; a pipe blocked for ever.
+    const QString pipe = tempRoot.path() + "/pipe.ini";
+    const QString zero = tempRoot.path() + "/zero.ini";
+    ASSERT_TRUE(test::MakePipe(pipe));
+    ASSERT_TRUE(test::MakeZeroLink(zero));
+    for (const QString& path : {pipe, zero}) {
+        TReplHistory history(path);
+        bool loaded = true;
+        EXPECT_TRUE(test::ReturnsOnPipe(pipe, [&] { loaded = history.Load(); })) << path.toStdString();
+        EXPECT_FALSE(loaded);
+        EXPECT_TRUE(history.Items(kFindSection).isEmpty());
+    }
 }
 
 TEST_F(DravexLogicTest, ReplaceHistoryFileIsInTheConfigurationFolder)

@@ -8,6 +8,7 @@
 #include "passport_snip/passport_xml.h"
 #include "platform/codepage.h"
 #include "platform/xml.h"
+#include "support/special_files.h"
 
 namespace {
 
@@ -411,6 +412,49 @@ TEST_F(OldFileTest, WindowRecordsTagsWithoutValuesAndEmptyTexts)
     EXPECT_EQ(pasp->FUkazRekom, QString()) << "N = 1 with a zero count byte is an empty text";
 }
 
+TEST_F(OldFileTest, ControlCharactersOfTextsBecomeBlanksSoWhatIsReadIsWhatIsSaved)
+{
+    // A zero inside a text used to cut it where the project file wrote it.
+    QString address = QStringLiteral("ул. Ленина");
+    address.insert(3, QChar(0));
+    address.insert(6, QChar(1));
+    const QString author = QStringLiteral("Иванов\tИ.И.\r\nотдел") + QChar(0x1F);
+    EnBytes b;
+    b.tag(111).texts({"01.02.2003", address, author, "Москва", "Ш-1", "Жилое", "Отдельностоящее", "Тип", "Кирпичное"});
+    EXPECT_TRUE(pasp->LoadFormOldBytes(b.bytes));
+    EXPECT_EQ(pasp->FAdrZdan, QStringLiteral("ул.  Л енина"));
+    EXPECT_EQ(pasp->FRazRabotchik, QStringLiteral("Иванов\tИ.И.\r\nотдел "));
+
+    pasp->Grids = nullptr;
+    pugi::xml_document document;
+    pugi::xml_node root = document.append_child("Zorvan");
+    SaveEnergoPaspElement(root, *pasp);
+    const std::unique_ptr<TZorvan_Enrgo_Pasp> back = LoadEnergoPaspElement(root.first_child(), nullptr);
+    EXPECT_EQ(back->FAdrZdan, pasp->FAdrZdan);
+    EXPECT_EQ(back->FRazRabotchik, pasp->FRazRabotchik);
+}
+
+TEST_F(OldFileTest, AnotherKindOfFileIsNamedNotReadAsAnEmptyPassport)
+{
+    const QByteArray foreign[] = {
+        QByteArray("<?xml version=\"1.0\"?><Zorvan/>"),
+        QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16),
+        QByteArray("\0\0\0\0", 4),
+    };
+    for (const QByteArray& bytes : foreign) {
+        ResetEnergoPaspUnitState();
+        P fresh(project.get());
+        fresh.Grids = &grids;
+        fresh.FAdrZdan = QStringLiteral("текущий");
+        EXPECT_FALSE(fresh.LoadFormOldBytes(bytes));
+        ASSERT_EQ(fresh.Protokol.size(), 1);
+        EXPECT_TRUE(
+            fresh.Protokol[0].contains(QStringLiteral("Файл не является файлом старого расчета энергопаспорта")))
+            << fresh.Protokol[0].toStdString();
+        EXPECT_EQ(fresh.FAdrZdan, QStringLiteral("текущий"));
+    }
+}
+
 TEST_F(OldFileTest, DamagedSectionsStopReadingAndKeepWhatWasRead)
 {
     struct Case {
@@ -457,6 +501,26 @@ TEST_F(OldFileTest, MissingAndEmptyFilesShowTheCurrentValues)
     empty.close();
     EXPECT_TRUE(pasp->LoadFormOldFile(empty.fileName()));
     EXPECT_EQ(pasp->FAdrZdan, QStringLiteral("текущий"));
+}
+
+TEST_F(OldFileTest, APipeOrADeviceIsRefusedWithoutWaiting)
+{
+    QTemporaryDir dir;
+    const QString pipe = dir.filePath(QStringLiteral("канал.en"));
+    const QString zero = dir.filePath(QStringLiteral("ноль.en"));
+    ASSERT_TRUE(zorvan::test::MakePipe(pipe));
+    ASSERT_TRUE(zorvan::test::MakeZeroLink(zero));
+    for (const QString& file : {pipe, zero}) {
+        pasp->Protokol.clear();
+        bool read = true;
+        EXPECT_TRUE(zorvan::test::ReturnsOnPipe(pipe, [&] { read = pasp->LoadFormOldFile(file); }))
+            << file.toStdString();
+        EXPECT_FALSE(read);
+        ASSERT_EQ(pasp->Protokol.size(), 1);
+        EXPECT_TRUE(pasp->Protokol[0].contains(
+            QStringLiteral("«%1» не удалось открыть: это не обычный файл (канал, устройство или сокет)").arg(file)))
+            << pasp->Protokol[0].toStdString();
+    }
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // is not left behind half written, and the reason reaches the user in Russian.
 #include <gtest/gtest.h>
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -96,6 +97,31 @@ TEST(AtomicSave, ReplacesKeepingPermissionsAndLinks)
     EXPECT_TRUE(QFileInfo(link).isSymLink());
     EXPECT_EQ(ReadAll(path), QByteArray("third"));
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden | QDir::System).size(), 2);
+}
+
+// A save killed half-way leaves its hidden temporary copy; the next save into the folder
+// removes the ones nobody has written for a minute, and nothing else.
+TEST(AtomicSave, LeftoversOfKilledSavesAreRemovedBeforeTheNextSave)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const auto make = [&](const char* name, qint64 ageSeconds) {
+        QFile file(folder.filePath(QString::fromLatin1(name)));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("half a project");
+        ASSERT_TRUE(file.flush());
+        ASSERT_TRUE(
+            file.setFileTime(QDateTime::currentDateTime().addSecs(-ageSeconds), QFileDevice::FileModificationTime));
+    };
+    make(".~1x9ab3kz0q.tmp", 120); // killed two minutes ago
+    make(".~3fz.tmp", 3600); // killed an hour ago
+    make(".~7kq2m.tmp", 5); // a save in progress
+    make(".~Other.tmp", 3600); // not a name the helper makes
+    make("notes.tmp", 3600); // the user's own
+    make(".~1x9ab3kz0q.tmp.bak", 3600); // the user's own
+    SaveFileAtomically(folder.filePath(QStringLiteral("project.zorvan")), "saved");
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name),
+        (QStringList {".~1x9ab3kz0q.tmp.bak", ".~7kq2m.tmp", ".~Other.tmp", "notes.tmp", "project.zorvan"}));
 }
 
 TEST(AtomicSave, PathsThatCannotBeWrittenSayWhy)

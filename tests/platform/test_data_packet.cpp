@@ -250,6 +250,48 @@ TEST(DataPacket, RefusesMalformedInputWithMessageAndKeepsTable)
     }
 }
 
+// Fields times rows, rows and fields are bounded before a row is made; each flood is
+// just over its bound and small on disk, which the reader used to blow up into gigabytes.
+TEST(DataPacket, RefusesRecordFloodsBeforeAllocating)
+{
+    const auto fields = [](int count) {
+        QByteArray text;
+        for (int i = 0; i < count; ++i)
+            text += "<FIELD attrname=\"F" + QByteArray::number(i) + "\" fieldtype=\"i4\"/>";
+        return text;
+    };
+    const QByteArray emptyRows = QByteArray("<ROW/>").repeated(20001);
+    const struct {
+        const char* what;
+        QByteArray bytes;
+        const char* inMessage;
+    } cases[] = {
+        {"cells", Packet(fields(100).constData(), emptyRows.constData()), "больше 2\u00a0000\u00a0000 ячеек"},
+        {"fields", Packet(fields(1001).constData(), "<ROW/>"), "больше 1\u00a0000 полей"},
+        {"rows", Packet(fields(1).constData(), QByteArray("<ROW/>").repeated(200001).constData()),
+            "больше 200\u00a0000 записей"},
+        {"elements", Packet(fields(1).constData(), QByteArray("<a/>").repeated(410000).constData()),
+            "больше 402\u00a0064 элементов"},
+    };
+    TDataPacket good;
+    good.LoadFromBytes(Packet(fields(2).constData(), "<ROW F0=\"1\"/>"));
+    for (const auto& c : cases) {
+        TDataPacket table = good;
+        try {
+            table.LoadFromBytes(c.bytes);
+            ADD_FAILURE() << c.what << ": a flood was read";
+        } catch (const DataPacketError& error) {
+            EXPECT_TRUE(error.message().contains(Str(c.inMessage))) << c.what << ": " << error.message().toStdString();
+        }
+        EXPECT_TRUE(table.SameContent(good)) << c.what;
+    }
+    // Just within the bounds a table reads.
+    TDataPacket wide;
+    wide.LoadFromBytes(Packet(fields(1000).constData(), QByteArray("<ROW/>").repeated(2000).constData()));
+    EXPECT_EQ(wide.FieldCount(), 1000);
+    EXPECT_EQ(wide.RowCount(), 2000);
+}
+
 TEST(DataPacket, FileErrorsNameTheFile)
 {
     QTemporaryDir dir;

@@ -5,6 +5,7 @@
 #include <QTemporaryDir>
 
 #include "platform/ini_file.h"
+#include "support/special_files.h"
 
 namespace {
 
@@ -35,6 +36,30 @@ TEST(IniFile, ReadsSectionsAndKeysInOrderWithoutCase)
     EXPECT_FALSE(ini.Bool("Вторая", "Нет", true));
     EXPECT_TRUE(ini.Bool("Вторая", "Слово", true)) << "no number gives the fall-back";
     EXPECT_FALSE(ini.Bool("Вторая", "Нигде", false));
+}
+
+TEST(IniFile, EveryLeadingByteOrderMarkIsDroppedSoNoSectionIsGained)
+{
+    const QByteArray bom = "\xEF\xBB\xBF";
+    const IniFile ini = IniFile::Parse(bom + bom + bom + "[Раздел]\nКлюч=1\n");
+    EXPECT_EQ(ini.Sections(), QStringList {"Раздел"});
+    EXPECT_EQ(ini.Value("Раздел", "Ключ"), QStringLiteral("1"));
+    EXPECT_EQ(QString::fromUtf8(ini.Serialize()), QStringLiteral("[Раздел]\nКлюч=1\n"));
+}
+
+TEST(IniFile, ManyKeysOfASectionKeepTheFirstOfEachNameWithoutRegardToCase)
+{
+    QByteArray text = "[Большой]\n";
+    for (int i = 0; i < 40000; ++i)
+        text += "Ключ" + QByteArray::number(i) + "=" + QByteArray::number(i) + "\n";
+    text += "КЛЮЧ7=повтор\nключ39999=повтор\n[Другой]\nключ7=свой\n";
+    const IniFile ini = IniFile::Parse(text);
+    EXPECT_EQ(ini.Keys("Большой").size(), 40000);
+    EXPECT_EQ(ini.Value("Большой", "ключ7"), QStringLiteral("7"));
+    EXPECT_EQ(ini.Value("Большой", "Ключ39999"), QStringLiteral("39999"));
+    EXPECT_EQ(ini.Value("Другой", "Ключ7"), QStringLiteral("свой")) << "each section has its own names";
+    EXPECT_EQ(IniFile::Parse(ini.Serialize()).Serialize(), ini.Serialize());
+    EXPECT_TRUE(ini.Serialize().contains("\nКЛЮЧ7=повтор\n")) << "a repeated key is kept as a line";
 }
 
 TEST(IniFile, WritesPlainUtf8AndKeepsWhatItDoesNotKnow)
@@ -101,6 +126,24 @@ TEST(IniFile, FilesOnDisk)
     }
     EXPECT_FALSE(read.Load(path)) << "no settings file is that large";
     EXPECT_TRUE(read.Sections().isEmpty());
+}
+
+TEST(IniFile, APipeOrADeviceIsNotReadAndNothingWaits)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString pipe = dir.filePath("pipe.ini");
+    const QString zero = dir.filePath("zero.ini");
+    ASSERT_TRUE(zorvan::test::MakePipe(pipe));
+    ASSERT_TRUE(zorvan::test::MakeZeroLink(zero));
+    for (const QString& path : {pipe, zero}) {
+        IniFile ini;
+        ini.SetValue("Раздел", "Ключ", "1");
+        bool loaded = true;
+        EXPECT_TRUE(zorvan::test::ReturnsOnPipe(pipe, [&] { loaded = ini.Load(path); })) << path.toStdString();
+        EXPECT_FALSE(loaded);
+        EXPECT_TRUE(ini.Sections().isEmpty());
+    }
 }
 
 } // namespace

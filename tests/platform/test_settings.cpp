@@ -121,4 +121,20 @@ TEST_F(SettingsTest, RefusedWritesAnswerFalse)
     EXPECT_FALSE(program::СобиратьАналитику.Read(refusing.get()));
 }
 
+TEST_F(SettingsTest, ARefusedWriteIsToldOnceInARun)
+{
+    auto refusing = zorvan::MakeIniSettingsStore(QString(), {});
+    EXPECT_FALSE(program::СобиратьАналитику.Write(true, refusing.get()));
+    EXPECT_FALSE(program::ПоследнийФайл(1).Write("/tmp/a.zorvan", refusing.get()));
+    EXPECT_FALSE(МестоОкна(QStringLiteral("frmRez")).Write("x", refusing.get()));
+    ASSERT_EQ(ui->messages.size(), 1u);
+    EXPECT_EQ(ui->messages[0].kind, zorvan::MessageKind::Warning);
+    EXPECT_TRUE(ui->messages[0].text.startsWith(QStringLiteral("Настройки программы не сохраняются: значение «")))
+        << ui->messages[0].text.toStdString();
+    EXPECT_TRUE(ui->messages[0].text.contains(QStringLiteral("доступна для записи")));
+    // A write that is kept tells nothing.
+    EXPECT_TRUE(program::СобиратьАналитику.Write(true));
+    EXPECT_EQ(ui->messages.size(), 1u);
+}
+
 } // namespace

@@ -152,6 +152,104 @@ TEST_F(ReportFolders, PrepareReportTellsNotFoundAndRefusesAFaultyTemplate)
     EXPECT_EQ(PrepareReport(request, source, [](int) { return false; }).outcome, ReportOutcome::Cancelled);
 }
 
+TEST(HtmlNesting, CountsAsTheLayoutReadsLeftOutEndTags)
+{
+    const struct {
+        const char* html;
+        int elements;
+        int tables;
+    } cases[] = {
+        {"<p>текст</p>", 1, 0},
+        {"<table><tr><td><table><tr><td>x</td></tr></table></td></tr></table>", 6, 2},
+        // Cells, rows, items and paragraphs close where the next one starts.
+        {"<table><tr><td>a<td>b<tr><td>c<td>d<tr><th>e</table>", 3, 1},
+        {"<ul><li>a<li>b<li><b>c</b><li>d</ul>", 3, 0},
+        {"<p>a<p>b<p>c<div>d</div>", 1, 0},
+        // An element left open inside a cell ends with its cell, not with the report.
+        {"<table><tr><td><b>x<td><b>y<tr><td><font>z</table><p>", 4, 1},
+        // Comments, declarations, void and self-closed elements and quoted ">" nest nothing.
+        {"<!DOCTYPE html><!-- <table><table> --><br><img src=\"a>b\"><span/><hr>", 0, 0},
+        {"<TABLE><Tr><TD>x</td></TR></Table><table>", 3, 1},
+        {"a < b, 3<4", 0, 0},
+    };
+    for (const auto& c : cases) {
+        const HtmlNesting nesting = MeasureHtmlNesting(QString::fromUtf8(c.html));
+        EXPECT_EQ(nesting.elements, c.elements) << c.html;
+        EXPECT_EQ(nesting.tables, c.tables) << c.html;
+    }
+}
+
+QString NestedTables(int depth)
+{
+    return QStringLiteral("<table><tr><td>").repeated(depth) + QStringLiteral("x")
+        + QStringLiteral("</td></tr></table>").repeated(depth);
+}
+
+TEST_F(ReportFolders, ATemplateNestedTooDeepIsRefusedBeforeLayoutNamingIt)
+{
+    ReportSource source;
+    ReportRequest request {"Вложенный", Folders(), "Вложенный", "Zorvan"};
+    const QString path = QDir(user).filePath("Вложенный.html");
+    // Tables within tables double the layout's time at each level; deeply nested
+    // elements of any kind overflow its stack.
+    const struct {
+        const char* what;
+        QString html;
+        const char* reason;
+    } refused[] = {
+        {"tables", NestedTables(kReportMaxTableNesting + 1),
+            "таблицы вложены друг в друга 9 раз, допустимо не больше 8"},
+        {"elements", QStringLiteral("<span>").repeated(kReportMaxNesting + 1),
+            "элементы вложены друг в друга 101 раз, допустимо не больше 100"},
+        {"thousands", QStringLiteral("<table>").repeated(3000), "таблицы вложены друг в друга 3000 раз"},
+    };
+    for (const auto& c : refused) {
+        WriteFile(path, c.html.toUtf8());
+        try {
+            PrepareReport(request, source);
+            ADD_FAILURE() << c.what << ": laid out";
+        } catch (const ReportTemplateError& error) {
+            EXPECT_TRUE(error.message().startsWith(QStringLiteral("Шаблон отчёта \"%1\" не выводится: ").arg(path)))
+                << error.message().toStdString();
+            EXPECT_TRUE(error.message().contains(QString::fromUtf8(c.reason))) << error.message().toStdString();
+        }
+        EXPECT_THROW(MakeReportDocument(c.html, {}), ReportTemplateError) << c.what;
+    }
+    // At the bounds a template is laid out.
+    WriteFile(path, (NestedTables(kReportMaxTableNesting) + QStringLiteral("<b>").repeated(60)).toUtf8());
+    const PreparedReport ready = PrepareReport(request, source);
+    ASSERT_EQ(ready.outcome, ReportOutcome::Ready);
+    EXPECT_EQ(ready.document->toPlainText().trimmed(), "x");
+}
+
+// Found by fuzzing the layout: stray and misspelt tags that the parser still nests into
+// thirteen frames (a table without cells becomes a plain frame), which took seconds to
+// lay out. End tags never close across a table opened since, as the parser reads them,
+// and the parsed document's frames are counted again before any layout.
+TEST(HtmlNesting, TablesNestedThroughStrayTagsAreRefusedBeforeLayout)
+{
+    const QString html = QString::fromUtf8(
+        R"x(<||||||<td>x|||||<table><tr><td><table><tr><td><table><tr><td><table>|||||||l||||||||||||||||riAdble><tr><tddi||||><tab]e><tr><td>x</td>||||||||p<>>le_s</|||||||||||||||||||||||||||om.TipName]</td>
+<td align="right">[UDSRoom.<tr><td>||||||om.TipName]</td>
+<td align="right">[UDSRoom.<tr><td><tab<tl>er><td><table><tr><td><tabhe><tr><td><taPoteriAdble><tr><tddi||||><</td>
+<td align="right">[UDSRoom.<tr><td><table><tr><td><table><tr><td><tabhe><tr><td><taPot    eriAdble><tr><tddi||||><tab]e><tr><td>x</td>||||||||||||||||||||||||||||||||||||||||||||om.TipName]</td>
+<td align="right">[UDSRoom.<tr><td>||||||om.TipName]</td>
+<td ali]n="right">[UDSRoom.<tr><td><table><tr><td><table><tr><td><tabhe><tr><td><taPoteriAdble><tr><tddi||||><tab]e><tr><td>x</td>||||||||p<>>le_s</|||||||||||||||||||||||||||om.TipName]</td>
+<td align="right">[UDSRole_s</|||||||||||||||||||||||||||om.TipName]</td>
+<td align="right">[UDSRoom.<tr><td>||||||om.TipName]</td>
+<td align="right">[UDSRoom.<tr><td><tab<tl>er><td><table><tr><td><tabhe><tr><td><taht">[UDSRoom.<tr><td>||||||om.TipName]</td>
+<td align="right">[UDSRoom.<tr><td><table><tr><td><table><tr><td><tabhe><tr><td><taPoteriAdble><tr><tddi||||><</td>
+<td align="right">[UDSRoom.<tr><td><table><tr><td><table><tr><td><tabhe><tr><td><taPoteriAdble><tr><tddi||||><tab]e><tr><td>x</td>||||||||p<>>le_s</tr><fnt-/table>taS)x");
+    try {
+        MakeReportDocument(html, {}, QStringLiteral("Base/Свой.html"));
+        ADD_FAILURE() << "laid out";
+    } catch (const ReportTemplateError& error) {
+        EXPECT_TRUE(error.message().startsWith(
+            QStringLiteral("Шаблон отчёта \"Base/Свой.html\" не выводится: таблицы вложены друг в друга ")))
+            << error.message().toStdString();
+    }
+}
+
 std::unique_ptr<ReportDocument> SampleDocument()
 {
     auto document = MakeReportDocument(

@@ -586,6 +586,23 @@ TEST_F(MainFormLogicTest, ABackupLeavesTheProjectNameFolderAndFlagAlone)
         "Резервная копия не создана " + folder + "__history/Дом_03_03_2025 14_05_10.zorvan"));
 }
 
+TEST_F(MainFormLogicTest, ABackupFolderThatCannotBeMadeIsToldOnce)
+{
+    // A file where the backup folder should be: the folder cannot be made.
+    QFile blocker(folder + "__history");
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    const QDateTime when(QDate(2025, 3, 3), QTime(14, 5, 9));
+    logic->ChangAll = true;
+    for (int i = 0; i < 3; ++i)
+        logic->tmSaveCopyTimer(when.addSecs(600 * i));
+    const QStringList told
+        = view.messageLines.filter("Резервная копия не создана: не удалось создать папку " + folder + "__history/");
+    EXPECT_EQ(told.size(), 1) << view.messageLines.join('\n').toStdString();
+    EXPECT_EQ(view.balloons.size(), 1u);
+    EXPECT_TRUE(QFileInfo(folder + "__history").isFile());
+}
+
 TEST_F(MainFormLogicTest, TheClosingQuestion)
 {
     EXPECT_TRUE(logic->FormCloseQuery(false));

@@ -174,4 +174,24 @@ TEST_F(RoomNumberingTest, UnknownRuleAnswersOkWithoutTouchingRooms)
     EXPECT_EQ(house.living->Nomer(), "101");
 }
 
+TEST_F(RoomNumberingTest, ChoicesThatCannotBeKeptAreToldOnceAndTheRoomsStillNumbered)
+{
+    // A folder where the choices file should be: it cannot be written.
+    const QString blocked = tempRoot.path() + "/blocked/zorvan.ini";
+    ASSERT_TRUE(QDir().mkpath(blocked));
+    const auto choose = [](TAutoNumPomData& aData) {
+        aData.ТипНумерации = 0;
+        aData.НачальНомер = 7;
+        return true;
+    };
+    EXPECT_TRUE(TAutoNumPom::Переномеровать(house.floor1->Помещения(), choose, {}, blocked));
+    EXPECT_EQ(house.living->Nomer(), "007");
+    EXPECT_TRUE(TAutoNumPom::Переномеровать(house.floor1->Помещения(), choose, {}, blocked));
+    ASSERT_EQ(ui->messages.size(), 1u);
+    EXPECT_EQ(ui->messages[0].kind, MessageKind::Warning);
+    EXPECT_TRUE(ui->messages[0].text.startsWith(
+        QStringLiteral("Выбор нумерации помещений не сохранён в файле «%1»: файл не удалось записать.").arg(blocked)))
+        << ui->messages[0].text.toStdString();
+}
+
 } // namespace

@@ -15,6 +15,7 @@
 #include "support/building_fixture.h"
 #include "support/scripted_block_dialogs.h"
 #include "support/small_disk.h"
+#include "support/special_files.h"
 
 namespace {
 
@@ -446,6 +447,32 @@ TEST_F(ClipboardTest, BlockFileOntoAFullDiskKeepsTheOldFile)
     EXPECT_EQ(ReadAll(dialogs->saveAnswer), before);
 }
 
+TEST_F(ClipboardTest, ABlockFileThatIsAPipeOrADeviceIsRefusedWithoutWaiting)
+{
+    const QString pipe = tempRoot.path() + QStringLiteral("/канал.zorvanbox");
+    const QString zero = tempRoot.path() + QStringLiteral("/ноль.zorvanbox");
+    ASSERT_TRUE(zorvan::test::MakePipe(pipe));
+    ASSERT_TRUE(zorvan::test::MakeZeroLink(zero));
+    const QString before = Snapshot(*target->project);
+    for (const QString& path : {pipe, zero}) {
+        dialogs->openAnswer = path;
+        QString message;
+        EXPECT_TRUE(zorvan::test::ReturnsOnPipe(pipe, [&] {
+            try {
+                paster->PasteFromFile(target->floor1);
+                message = QStringLiteral("pasted");
+            } catch (const EZorvanException& error) {
+                message = error.message();
+            }
+        })) << path.toStdString();
+        EXPECT_EQ(message,
+            QStringLiteral("Не удалось открыть файл блока данных %1: это не обычный файл (канал, устройство или "
+                           "сокет); выберите обычный файл.")
+                .arg(path));
+        EXPECT_EQ(Snapshot(*target->project), before);
+    }
+}
+
 TEST_F(ClipboardTest, BlocksThatUnfoldIntoTooManyElementsAreRefused)
 {
     QByteArray walls;
@@ -461,6 +488,33 @@ TEST_F(ClipboardTest, BlocksThatUnfoldIntoTooManyElementsAreRefused)
             << error.message().toStdString();
     }
     EXPECT_EQ(Snapshot(*target->project), before);
+}
+
+TEST_F(ClipboardTest, AForeignFileIsNamedForWhatItIsNotPastedAsNothing)
+{
+    const struct {
+        const char* what;
+        QByteArray bytes;
+        const char* why;
+    } cases[] = {
+        {"another program's XML", zorvan::ZlibCompress("<Teploobmen><floor/></Teploobmen>"),
+            "в нём нет ни этажа, ни помещения, ни ограждения"},
+        {"plain text", "просто текст", "его данные не распаковываются"},
+        {"broken XML", zorvan::ZlibCompress("<KELMAR_Zorvan_FLOORS_DATA><Floors>"), "его содержимое повреждено"},
+    };
+    const QString before = Snapshot(*target->project);
+    for (const auto& c : cases) {
+        try {
+            paster->PasteFromFileBytes(c.bytes, target->floor1);
+            ADD_FAILURE() << c.what << ": pasted without a word";
+        } catch (const zorvan::Exception& error) {
+            EXPECT_TRUE(error.message().startsWith(
+                QStringLiteral("Файл не является блоком данных Zorvan: ") + QString::fromUtf8(c.why)))
+                << c.what << ": " << error.message().toStdString();
+            EXPECT_TRUE(error.message().endsWith(QStringLiteral("Выберите файл *.zorvanbox, сохранённый программой.")));
+        }
+        EXPECT_EQ(Snapshot(*target->project), before);
+    }
 }
 
 TEST_F(ClipboardTest, DamagedAndOversizedBlocksLeaveTheProjectAsItWas)

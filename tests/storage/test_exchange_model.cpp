@@ -288,6 +288,16 @@ TEST(ExchangeModel, CountsBeyondTheBoundsAreRefused)
     } catch (const zorvan::Exception& error) {
         EXPECT_TRUE(error.message().contains("больше 10000 этажей")) << error.message().toStdString();
     }
+    // A flood of elements of no meaning is refused before it is parsed, not read into an
+    // empty building; the flood is just over the bound (32 MiB, where 64 MiB of them
+    // took over a gigabyte).
+    TTeploobmen flooded;
+    try {
+        flooded.LoadFromBytes(document(QByteArray("<a/>").repeated(2 * TTeploobmen::kMaxElements)));
+        ADD_FAILURE() << "a flood of elements was read";
+    } catch (const zorvan::Exception& error) {
+        EXPECT_TRUE(error.message().contains("больше 4000000 элементов XML")) << error.message().toStdString();
+    }
 }
 
 // ---- Neighbours compared with every pair ----------------------------------------------

@@ -11,6 +11,7 @@
 #include "storage/clipboard.h"
 #include "storage/layers_file.h"
 #include "support/scripted_dialogs.h"
+#include "support/special_files.h"
 #include "support/temp_env.h"
 
 using zorvan::storage::TMemoryClipboard;
@@ -168,6 +169,31 @@ TEST_F(LayersFile, RefusedInputLeavesTheCompositionAsItWas)
         }
         EXPECT_EQ(layers.Count(), 2);
         EXPECT_DOUBLE_EQ(layers.ТемперНар, -26);
+    }
+}
+
+TEST_F(LayersFile, APipeOrADeviceIsRefusedWithoutWaiting)
+{
+    const QString pipe = path(QStringLiteral("канал.zorvanogr"));
+    const QString zero = path(QStringLiteral("ноль.zorvanogr"));
+    ASSERT_TRUE(zorvan::test::MakePipe(pipe));
+    ASSERT_TRUE(zorvan::test::MakeZeroLink(zero));
+    for (const QString& file : {pipe, zero}) {
+        TLayersB layers;
+        fill(layers);
+        QString message;
+        EXPECT_TRUE(zorvan::test::ReturnsOnPipe(pipe, [&] {
+            try {
+                TStorageSloiData(&layers).LoadFromFile(file);
+            } catch (const EZorvanException& error) {
+                message = error.message();
+            }
+        })) << file.toStdString();
+        EXPECT_EQ(message,
+            QStringLiteral("Не удалось открыть файл %1: это не обычный файл (канал, устройство или сокет); выберите "
+                           "обычный файл.")
+                .arg(file));
+        EXPECT_EQ(layers.Count(), 2);
     }
 }
 

@@ -13,6 +13,7 @@
 #include "platform/system_user.h"
 #include "platform/xml.h"
 #include "project_file_support.h"
+#include "support/address_limit.h"
 #include "support/building_fixture.h"
 #include "support/small_disk.h"
 
@@ -812,6 +813,25 @@ TEST_F(BrokenFileTest, MissingFileLeavesTheOpenProjectAndSaysSo)
         }
         expectUntouched();
     }
+}
+
+TEST_F(ProjectFileTest, ASmallProjectOpensWithinASmallAddressSpace)
+{
+    // The file is read into a buffer of its own size: reading "at most the cap" used to
+    // map the whole cap (hundreds of MiB) for a project of a few KiB, and an open under
+    // a limit of the address space failed with "не хватает памяти".
+    const QString path = writeProject(QStringLiteral("small.zorvan"), GoldenXml());
+    {
+        const zorvan::test::AddressSpaceLimit limit(192ULL << 20);
+        if (!limit.Active())
+            GTEST_SKIP() << "the address space cannot be limited here (sanitizers)";
+        try {
+            load(path);
+        } catch (const EZorvanException& error) {
+            ADD_FAILURE() << error.message().toStdString();
+        }
+    }
+    EXPECT_FALSE(project->Этажи().empty());
 }
 
 TEST_F(ProjectFileTest, NothingOfThePreviousProjectLeaksIntoTheOpenedOne)

@@ -96,6 +96,28 @@ TEST(StorageBase, CompressesAndInflatesWholeStreams)
     EXPECT_EQ(inflated.pos(), 3);
 }
 
+TEST(StorageBase, AFailedStreamWriteSaysWhatToDoInRussian)
+{
+    // /dev/full refuses every write with "No space left on device", which used to reach
+    // the user inside the Russian message.
+    QFile full(QStringLiteral("/dev/full"));
+    if (!full.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        GTEST_SKIP() << "no /dev/full here";
+    TStored stored;
+    TStoredStorage storage(&stored);
+    QBuffer source;
+    source.setData("abc");
+    ASSERT_TRUE(source.open(QIODevice::ReadOnly));
+    try {
+        storage.ComressStream(source, full, TCompressionLevel::Fastest);
+        ADD_FAILURE() << "a write onto a full device reported success";
+    } catch (const zorvan::Exception& error) {
+        EXPECT_EQ(error.message(),
+            QStringLiteral(
+                "Не удалось записать поток данных: запись прервана. Проверьте, что на диске есть место, и повторите."));
+    }
+}
+
 TEST(StorageBase, InflatingDamagedDataRaisesAndWritesNothing)
 {
     TStored stored;

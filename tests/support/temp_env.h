@@ -24,6 +24,7 @@ protected:
         SetSecretStore(secrets);
         ui = std::make_shared<ScriptedUserInteraction>();
         SetUserInteraction(ui);
+        ForgetWarnedOnce();
         ASSERT_TRUE(tempRoot.isValid());
         documents = tempRoot.path() + "/documents";
         SetFolderOverride(FolderKind::Documents, documents);

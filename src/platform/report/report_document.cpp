@@ -14,6 +14,12 @@
 #include <QPdfWriter>
 #include <QScreen>
 #include <QTextDocumentWriter>
+#include <QTextFrame>
+
+#include <algorithm>
+#include <climits>
+#include <utility>
+#include <vector>
 
 #include "platform/atomic_save.h"
 
@@ -172,14 +178,199 @@ QImage ReportDocument::LoadImage(const QUrl& name) const
     return image.isNull() ? EmptyImage() : image;
 }
 
-std::unique_ptr<ReportDocument> MakeReportDocument(const QString& html, const QStringList& resourceFolders)
+namespace {
+
+bool IsNameChar(QChar c)
 {
+    return c.isLetterOrNumber() || c == u'-' || c == u'_' || c == u':';
+}
+
+// Elements that never have content.
+bool IsVoid(QStringView name)
+{
+    static const QStringList kVoid = {QStringLiteral("area"), QStringLiteral("base"), QStringLiteral("br"),
+        QStringLiteral("col"), QStringLiteral("embed"), QStringLiteral("hr"), QStringLiteral("img"),
+        QStringLiteral("input"), QStringLiteral("link"), QStringLiteral("meta"), QStringLiteral("param"),
+        QStringLiteral("source"), QStringLiteral("track"), QStringLiteral("wbr")};
+    return kVoid.contains(name);
+}
+
+// The last open element among the names, or -1.
+qsizetype LastOf(const QStringList& stack, std::initializer_list<const char16_t*> names)
+{
+    for (qsizetype i = stack.size() - 1; i >= 0; --i)
+        for (const char16_t* name : names)
+            if (stack[i] == QStringView(name))
+                return i;
+    return -1;
+}
+
+} // namespace
+
+HtmlNesting MeasureHtmlNesting(QStringView html)
+{
+    HtmlNesting deepest;
+    QStringList stack;
+    int tables = 0;
+    const auto truncate = [&](qsizetype size) {
+        while (stack.size() > size) {
+            if (stack.back() == u"table")
+                --tables;
+            stack.removeLast();
+        }
+    };
+    const qsizetype n = html.size();
+    qsizetype i = 0;
+    while (i < n) {
+        const qsizetype open = html.indexOf(u'<', i);
+        if (open < 0)
+            break;
+        i = open + 1;
+        if (html.sliced(open).startsWith(u"<!--")) {
+            const qsizetype end = html.indexOf(u"-->", open + 4);
+            i = end < 0 ? n : end + 3;
+            continue;
+        }
+        const bool closing = i < n && html[i] == u'/';
+        if (closing)
+            ++i;
+        const qsizetype nameStart = i;
+        while (i < n && IsNameChar(html[i]))
+            ++i;
+        if (i == nameStart || !html[nameStart].isLetter())
+            continue; // "<!DOCTYPE", "<?xml", a lone "<" in text
+        const QString name = html.sliced(nameStart, i - nameStart).toString().toLower();
+        // The end of the tag, quotes of attribute values respected.
+        QChar quote;
+        bool selfClosed = false;
+        for (; i < n; ++i) {
+            const QChar c = html[i];
+            if (!quote.isNull()) {
+                if (c == quote)
+                    quote = QChar();
+            } else if (c == u'"' || c == u'\'') {
+                quote = c;
+            } else if (c == u'>') {
+                selfClosed = i > 0 && html[i - 1] == u'/';
+                ++i;
+                break;
+            }
+        }
+        if (closing) {
+            // An end tag closes what it names, never across a table opened since: a
+            // stray "</td>" inside a nested table leaves that table open.
+            const qsizetype at = stack.lastIndexOf(name);
+            const qsizetype table = stack.lastIndexOf(QStringLiteral("table"));
+            if (at >= 0 && (name == u"table" || table < at))
+                truncate(at);
+            continue;
+        }
+        if (selfClosed || IsVoid(name))
+            continue;
+        // End tags HTML lets out: the next cell, row or item closes the one before.
+        if (name == u"td" || name == u"th") {
+            const qsizetype at = LastOf(stack, {u"tr", u"tbody", u"thead", u"tfoot", u"table"});
+            if (at >= 0)
+                truncate(at + 1);
+        } else if (name == u"tr") {
+            const qsizetype at = LastOf(stack, {u"tbody", u"thead", u"tfoot", u"table"});
+            if (at >= 0)
+                truncate(at + 1);
+        } else if (name == u"tbody" || name == u"thead" || name == u"tfoot") {
+            const qsizetype at = LastOf(stack, {u"table"});
+            if (at >= 0)
+                truncate(at + 1);
+        } else if (name == u"li") {
+            const qsizetype at = LastOf(stack, {u"ul", u"ol"});
+            if (at >= 0)
+                truncate(at + 1);
+        } else if (name == u"dt" || name == u"dd") {
+            const qsizetype at = LastOf(stack, {u"dl"});
+            if (at >= 0)
+                truncate(at + 1);
+        } else if (name == u"option") {
+            const qsizetype at = LastOf(stack, {u"select"});
+            if (at >= 0)
+                truncate(at + 1);
+        }
+        // A paragraph ends where a block starts, and where another paragraph starts.
+        static const QStringList kBlocks = {QStringLiteral("p"), QStringLiteral("div"), QStringLiteral("table"),
+            QStringLiteral("ul"), QStringLiteral("ol"), QStringLiteral("dl"), QStringLiteral("h1"),
+            QStringLiteral("h2"), QStringLiteral("h3"), QStringLiteral("h4"), QStringLiteral("h5"),
+            QStringLiteral("h6"), QStringLiteral("pre"), QStringLiteral("blockquote"), QStringLiteral("hr")};
+        if (kBlocks.contains(name)) {
+            const qsizetype paragraph = stack.lastIndexOf(QStringLiteral("p"));
+            const qsizetype container = LastOf(stack, {u"td", u"th", u"li", u"div", u"blockquote", u"body"});
+            if (paragraph >= 0 && paragraph > container)
+                truncate(paragraph);
+        }
+        stack.append(name);
+        if (name == u"table")
+            ++tables;
+        deepest.elements = std::max(deepest.elements, int(std::min<qsizetype>(stack.size(), INT_MAX)));
+        deepest.tables = std::max(deepest.tables, tables);
+    }
+    return deepest;
+}
+
+namespace {
+
+[[noreturn]] void RefuseNesting(const HtmlNesting& nesting, const QString& templatePath)
+{
+    const QString what
+        = templatePath.isEmpty() ? QStringLiteral("Отчёт") : QStringLiteral("Шаблон отчёта \"%1\"").arg(templatePath);
+    const QString depth = nesting.tables > kReportMaxTableNesting
+        ? QStringLiteral("таблицы вложены друг в друга %1 раз, допустимо не больше %2")
+              .arg(nesting.tables)
+              .arg(kReportMaxTableNesting)
+        : QStringLiteral("элементы вложены друг в друга %1 раз, допустимо не больше %2")
+              .arg(nesting.elements)
+              .arg(kReportMaxNesting);
+    throw ReportTemplateError(
+        QStringLiteral("%1 не выводится: %2. Уберите лишнюю вложенность из шаблона или удалите его "
+                       "копию из своей папки Base, чтобы программа взяла шаблон из поставки.")
+            .arg(what, depth));
+}
+
+// The deepest nesting of tables in a parsed document, walked without recursion. Every
+// frame counts: the parser makes a table without cells a plain frame, laid out alike.
+int TableNesting(QTextFrame* root)
+{
+    int deepest = 0;
+    std::vector<std::pair<QTextFrame*, int>> open {{root, 0}};
+    while (!open.empty()) {
+        const auto [frame, tables] = open.back();
+        open.pop_back();
+        deepest = std::max(deepest, tables);
+        for (QTextFrame* child : frame->childFrames())
+            open.emplace_back(child, tables + 1);
+    }
+    return deepest;
+}
+
+} // namespace
+
+void CheckReportNesting(QStringView html, const QString& templatePath)
+{
+    const HtmlNesting nesting = MeasureHtmlNesting(html);
+    if (nesting.tables > kReportMaxTableNesting || nesting.elements > kReportMaxNesting)
+        RefuseNesting(nesting, templatePath);
+}
+
+std::unique_ptr<ReportDocument> MakeReportDocument(
+    const QString& html, const QStringList& resourceFolders, const QString& templatePath)
+{
+    CheckReportNesting(html, templatePath);
     auto document = std::make_unique<ReportDocument>(resourceFolders);
     QFont font(QStringLiteral("DejaVu Sans"));
     font.setStyleHint(QFont::SansSerif);
     font.setPointSizeF(9.0);
     document->setDefaultFont(font);
     document->setHtml(html);
+    // Parsing lays nothing out; the layout's time doubles with each table in a table.
+    const int tables = TableNesting(document->rootFrame());
+    if (tables > kReportMaxTableNesting)
+        RefuseNesting({0, tables}, templatePath);
     return document;
 }
 
@@ -197,7 +388,8 @@ PreparedReport PrepareReport(const ReportRequest& request, ReportSource& source,
         result.outcome = ReportOutcome::Cancelled;
         return result;
     }
-    result.document = MakeReportDocument(*html, request.folders);
+    // Laid out only when its nesting is within bounds; the message names the template.
+    result.document = MakeReportDocument(*html, request.folders, result.templatePath);
     result.document->SetTitle(request.title);
     result.document->SetAuthor(request.author);
     result.document->SetCreated(QDateTime::currentDateTime());

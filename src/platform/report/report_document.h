@@ -63,8 +63,32 @@ private:
     QDateTime m_created;
 };
 
-// Renders ready HTML into a document with A4-friendly defaults (font, margins).
-std::unique_ptr<ReportDocument> MakeReportDocument(const QString& html, const QStringList& resourceFolders);
+// How deep elements may nest in a report's HTML before it is laid out: the layout's time
+// doubles with each table inside a table, and a few thousand nested elements overflow
+// its stack. Far beyond any template we or a user write.
+constexpr int kReportMaxTableNesting = 8;
+constexpr int kReportMaxNesting = 100;
+
+// The deepest nesting of elements in an HTML text, end tags that HTML lets out (cells,
+// rows, list items, paragraphs) closed where the next one starts, as the layout reads
+// them; and the deepest nesting of tables.
+struct HtmlNesting {
+    int elements = 0;
+    int tables = 0;
+};
+HtmlNesting MeasureHtmlNesting(QStringView html);
+
+// Raises ReportTemplateError, naming the template (or the report when none is given),
+// when the HTML nests deeper than the bounds above. A cheap look at the text before it
+// is parsed; the document's own tables are counted again once parsed.
+void CheckReportNesting(QStringView html, const QString& templatePath);
+
+// Renders ready HTML into a document with A4-friendly defaults (font, margins). Raises
+// ReportTemplateError, naming templatePath when given, for HTML nested deeper than the
+// bounds above: checked on the text, then on the tables of the parsed document, whose
+// parser may read tags otherwise; either way before anything is laid out.
+std::unique_ptr<ReportDocument> MakeReportDocument(
+    const QString& html, const QStringList& resourceFolders, const QString& templatePath = QString());
 
 struct ReportRequest {
     QString reportName; // "Результаты": the template is reportName + ".html"

@@ -12,6 +12,7 @@
 #include <map>
 #include <utility>
 
+#include "platform/file_read.h"
 #include "platform/report/report_source.h"
 #include "platform/text_format.h"
 
@@ -599,24 +600,18 @@ ReportTemplate ReportTemplate::FromBytes(const QByteArray& bytes)
 
 ReportTemplate ReportTemplate::Load(const QString& path)
 {
-    const QFileInfo info(path);
-    if (!info.isFile())
+    const FileRead read = ReadRegularFile(path, kReportTemplateMaxBytes);
+    if (read.failure == FileReadFailure::NotFound)
         throw ReportTemplateError(QStringLiteral("Шаблон отчёта \"%1\" не найден.").arg(path));
-    if (info.size() > kReportTemplateMaxBytes)
+    if (read.failure == FileReadFailure::TooLarge)
         throw ReportTemplateError(QStringLiteral("Шаблон отчёта \"%1\" слишком велик (больше %2 МБ).")
                                       .arg(path)
                                       .arg(kReportTemplateMaxBytes / (1024 * 1024)));
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    if (!read.Ok())
         throw ReportTemplateError(
-            QStringLiteral("Не удалось прочитать шаблон отчёта \"%1\": %2").arg(path, file.errorString()));
-    // Read one byte past the cap, so a file that grew after the check is still refused.
-    const QByteArray bytes = file.read(kReportTemplateMaxBytes + 1);
-    if (file.error() != QFileDevice::NoError)
-        throw ReportTemplateError(
-            QStringLiteral("Не удалось прочитать шаблон отчёта \"%1\": %2").arg(path, file.errorString()));
+            QStringLiteral("Не удалось прочитать шаблон отчёта \"%1\": %2.").arg(path, read.reason));
     try {
-        return FromBytes(bytes);
+        return FromBytes(read.bytes);
     } catch (const ReportTemplateError& error) {
         throw ReportTemplateError(QStringLiteral("%1\nФайл: %2").arg(error.message(), path));
     }

@@ -12,6 +12,7 @@
 #include "geometry/shapes.h"
 #include "platform/atomic_save.h"
 #include "platform/errors.h"
+#include "platform/file_read.h"
 #include "platform/text_rules.h"
 #include "platform/xml.h"
 
@@ -559,21 +560,23 @@ int TTeploobmen::AddFloor(std::unique_ptr<TObmFloor> aFloor)
 
 void TTeploobmen::LoadFromFile(const QString& aFileName)
 {
-    QFile file(aFileName);
-    if (!file.open(QIODevice::ReadOnly))
-        throw zorvan::Exception(QStringLiteral("не удалось открыть файл обмена: %1.").arg(file.errorString()));
-    if (file.size() > kMaxFileSize)
+    const zorvan::FileRead read = zorvan::ReadRegularFile(aFileName, kMaxFileSize);
+    if (read.failure == zorvan::FileReadFailure::TooLarge)
         throw zorvan::Exception(QStringLiteral("файл слишком велик для файла обмена."));
-    const QByteArray bytes = file.read(kMaxFileSize + 1);
-    if (file.error() != QFileDevice::NoError)
-        throw zorvan::Exception(QStringLiteral("не удалось прочитать файл обмена: %1.").arg(file.errorString()));
-    LoadFromBytes(bytes);
+    if (!read.Ok())
+        throw zorvan::Exception(QStringLiteral("не удалось прочитать файл обмена: %1.").arg(read.reason));
+    LoadFromBytes(read.bytes);
 }
 
 void TTeploobmen::LoadFromBytes(const QByteArray& aBytes)
 {
     if (aBytes.size() > kMaxFileSize)
         throw zorvan::Exception(QStringLiteral("файл слишком велик для файла обмена."));
+    // A flood of elements is refused before it is parsed (end tags count "<" twice).
+    if (zorvan::xml::MarkupOpenings(aBytes) > 2 * kMaxElements)
+        throw zorvan::Exception(QStringLiteral("в файле обмена больше %1 элементов XML, чего не бывает в здании: файл "
+                                               "повреждён или составлен не для этой программы. Выберите другой файл.")
+                                    .arg(kMaxElements));
     // The XML layer reads no document type declaration and expands no entities of the file.
     pugi::xml_document document;
     try {

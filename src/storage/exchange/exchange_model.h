@@ -194,6 +194,8 @@ class TTeploobmen {
 public:
     // Bounds of a file: far beyond any real building, far below harm.
     static constexpr qint64 kMaxFileSize = qint64(256) * 1024 * 1024;
+    // Every element of the document, counted on its bytes before parsing.
+    static constexpr qint64 kMaxElements = 4000000;
     static constexpr int kMaxFloors = 10000;
     static constexpr int kMaxRooms = 200000;
     // Walls and openings together, as the enclosures of a project; layers, coats and
