@@ -44,6 +44,7 @@
 #include <sys/stat.h>
 
 #include "platform/atomic_save.h"
+#include "platform/file_read.h"
 #include "platform/user_interaction.h"
 
 #include <algorithm>
@@ -587,15 +588,20 @@ private:
     }
 
     // The file's bytes as they are now; nothing when it cannot be read.
+    // Only a regular file of sane size is read: a pipe or a device in its place must not
+    // block or flood the program at every setting it reads.
     static std::optional<QByteArray> ReadAll(const QString& file, bool& exists)
     {
-        QFile f(file);
-        exists = f.exists();
+        constexpr qint64 kMaxSettingsBytes = 16 * 1024 * 1024;
+        FileRead read = ReadRegularFile(file, kMaxSettingsBytes);
+        exists = read.failure != FileReadFailure::NotFound;
         if (!exists)
             return QByteArray();
-        if (!f.open(QIODevice::ReadOnly))
+        if (!read.Ok()) {
+            qWarning("Settings file %s cannot be read: %s", qUtf8Printable(file), qUtf8Printable(read.reason));
             return std::nullopt;
-        return f.readAll();
+        }
+        return std::move(read.bytes);
     }
 
     // Copies the file's present state to a new private copy; empty when it cannot.
@@ -624,9 +630,14 @@ private:
             return it->path;
         QByteArray bytes;
         bool exists = false;
-        const QString path = copyOf(file, bytes, exists);
-        if (path.isEmpty())
-            return file;
+        QString path = copyOf(file, bytes, exists);
+        if (path.isEmpty()) {
+            // A file that cannot be read holds no settings: an empty copy is read instead
+            // (the file itself only when no copy can be made at all).
+            path = newCopyPath();
+            if (path.isEmpty())
+                return file;
+        }
         keepCopy(file, {now, path});
         return path;
     }

@@ -15,6 +15,7 @@
 #include "platform/user_interaction.h"
 #include "support/scripted_dialogs.h"
 #include "support/small_disk.h"
+#include "support/special_files.h"
 #include "support/temp_env.h"
 
 namespace zorvan {
@@ -549,6 +550,24 @@ TEST_F(IniSettingsStoreTest, AReplacedFileIsReadAnew)
     for (const QString value : {"ccc", "ddd", "eee"}) {
         ASSERT_TRUE(store->writeValue(kUser, "Key", "Name", Text(value)));
         EXPECT_EQ(store->readValue(kUser, "Key", "Name"), Text(value));
+    }
+}
+
+// A pipe or a link to a device in place of the settings file: reads find nothing and
+// writes are refused, at once, instead of blocking or reading without end.
+TEST_F(IniSettingsStoreTest, ASpecialFileHoldsNoSettingsAndBlocksNothing)
+{
+    const QString pipe = path("pipe.ini");
+    const QString zero = path("zero.ini");
+    ASSERT_TRUE(test::MakePipe(pipe));
+    ASSERT_TRUE(test::MakeZeroLink(zero));
+    for (const QString& file : {pipe, zero}) {
+        const auto store = MakeIniSettingsStore(file, {});
+        EXPECT_TRUE(test::ReturnsOnPipe(pipe, [&] {
+            EXPECT_FALSE(store->keyExists(kUser, "Key"));
+            EXPECT_EQ(store->readValue(kUser, "Key", "Name"), std::nullopt);
+            EXPECT_FALSE(store->createKey(kUser, "Key"));
+        })) << file.toStdString();
     }
 }
 
