@@ -113,8 +113,9 @@ void TRTZorvanSettingsStoreRegStrategy::Load(std::shared_ptr<IZorvanSettings> aS
 {
     requireSettings(aSettings);
     const QString group = storeKey(aKey);
-    if (!zorvan::settings::GroupExists(group))
-        return;
+    // A first run, before anything was stored, takes the same defaults as every later run
+    // (a height of 0,85 m to the window sill, a ventilation coefficient of 1): leaving the
+    // options at zero made the first run's heat losses differ from the next ones'.
     IZorvanSettings& s = *aSettings;
     // A value of the wrong kind raises out of Load; the options read before it stay set.
     for (const BoolOption& option : kBoolOptions)

@@ -57,11 +57,16 @@ TEST_F(OptionsTest, WithoutStoreEverythingIsZero)
     EXPECT_TRUE(options.ОкруглениеРезультатов.isEmpty());
 }
 
-TEST_F(OptionsTest, MissingKeySetsNothingAndAnEmptyKeyGivesTheMarkedDefaults)
+// A missing key (a first run) and an empty one give the same marked defaults: the heat
+// losses of a first run are those of every later run.
+TEST_F(OptionsTest, MissingAndEmptyKeysGiveTheMarkedDefaults)
 {
     TZorvanSettings missing(reg);
-    EXPECT_DOUBLE_EQ(missing.КоэфТеплоПотокаОбъмВозд, 0);
-    EXPECT_DOUBLE_EQ(missing.ВысотаОтПолаДоОкна, 0);
+    EXPECT_DOUBLE_EQ(missing.КоэфТеплоПотокаОбъмВозд, 1.0);
+    EXPECT_DOUBLE_EQ(missing.ВысотаОтПолаДоОкна, 0.85);
+    EXPECT_EQ(missing.СчитатьПотериВентилПоТв, 0);
+    EXPECT_FALSE(missing.КухСравПотери);
+    EXPECT_FALSE(store->keyExists(RegScope::CurrentUser, kZorvanKey)) << "reading writes nothing";
 
     ASSERT_TRUE(store->createKey(RegScope::CurrentUser, kZorvanKey));
     TZorvanSettings empty(reg);
