@@ -165,7 +165,21 @@ double TPomeshenie::ПлощВитражей() const
 
 double TPomeshenie::ПлощВходДверей() const
 {
-    return ПлощадьПроемовПоУсловию([](TOgragdenie& o) { return konstrTextHas(o, {"ВХОД"}); });
+    // The building's entrance doors are in its envelope: a flat's door to a heated
+    // stairwell is no entrance door of the building.
+    if (Check())
+        return 0;
+    double sum = 0;
+    for (TOgragdenie* enclosure : Ограждения()) {
+        if (!enclosure->ЧастьОболочки())
+            continue;
+        for (TOgragdenie* opening : enclosure->Проемы()) {
+            if (opening->Check || !opening->OgragKonstr() || !konstrTextHas(*opening, {"ВХОД"}))
+                continue;
+            sum += opening->RazmerA * opening->RazmerB;
+        }
+    }
+    return sum;
 }
 
 double TPomeshenie::ПлощЗенитнФонар() const

@@ -417,7 +417,7 @@ private:
                 const double area = o.a * o.b;
                 if (o.konstr->витраж)
                     r.витражи += area;
-                if (o.konstr->вход)
+                if (o.konstr->вход && e.оболочка)
                     r.входДвери += area;
                 if (o.konstr->фонарь)
                     r.фонари += area;

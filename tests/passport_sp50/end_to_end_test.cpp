@@ -389,6 +389,7 @@ TEST_F(Sp50EndToEnd, AppendixDAreasEqualThePassportsTables)
     } kinds[] = {
         {"ПлощОболочкиЧердПерекрытий", &RealisticBuilding::atticFloor},
         {"ПлощОболочкиВходДверей", &RealisticBuilding::entranceDoor},
+        {"ПлощВходДверей", &RealisticBuilding::entranceDoor},
     };
     for (const auto& kind : kinds) {
         double model = 0;
