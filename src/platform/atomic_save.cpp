@@ -1,5 +1,7 @@
 #include "platform/atomic_save.h"
 
+#include "platform/file_descriptor.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -56,32 +58,6 @@ QString SystemErrorText(int code)
 }
 
 namespace {
-
-// A file descriptor that is closed on every way out; close() reports its own result.
-class Descriptor {
-public:
-    explicit Descriptor(int fd)
-        : m_fd(fd)
-    {
-    }
-    ~Descriptor()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    int get() const { return m_fd; }
-    bool close()
-    {
-        const int fd = m_fd;
-        m_fd = -1;
-        return ::close(fd) == 0;
-    }
-
-private:
-    int m_fd;
-};
 
 bool WriteAll(int fd, const QByteArray& bytes)
 {

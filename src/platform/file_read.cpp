@@ -1,5 +1,7 @@
 #include "platform/file_read.h"
 
+#include "platform/file_descriptor.h"
+
 #include <QFile>
 
 #include <algorithm>
@@ -52,25 +54,6 @@ FileRead Failed(FileReadFailure failure, QString reason)
     result.reason = std::move(reason);
     return result;
 }
-
-class Descriptor {
-public:
-    explicit Descriptor(int fd)
-        : m_fd(fd)
-    {
-    }
-    ~Descriptor()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    int get() const { return m_fd; }
-
-private:
-    int m_fd;
-};
 
 FileRead Read(const QString& path, qint64 maxBytes, bool headOnly)
 {
