@@ -53,22 +53,8 @@ public:
     }
 };
 
-class KeepResult : public IZorvanResultStrategy {
-public:
-    std::shared_ptr<IОбшиеРезультатыЗдание> result;
-    void ShowResult(std::shared_ptr<IОбшиеРезультатыЗдание> aResult) override { result = std::move(aResult); }
-};
-
-// A number shown with "," (or "."), HTML and spaces around it removed; nullopt for a
-// text that is no number.
-std::optional<double> ShownNumber(QString aText)
-{
-    aText.remove(QRegularExpression(QStringLiteral("<[^>]*>")));
-    aText = aText.trimmed();
-    if (aText.isEmpty())
-        return std::nullopt;
-    return zorvan::ParseFloat(aText);
-}
+using zorvan::test::KeepResult;
+using zorvan::test::ShownNumber;
 
 // The indicators of the window's grid (row of the indicator grid, column 4) and the
 // names appendix D prints them under, with the decimals the grid shows.

@@ -19,14 +19,17 @@
 // The climate is the record of a settlement of the shipped settlement list, copied
 // into the project as the program does; nothing here types climate numbers.
 
+#include <QRegularExpression>
 #include <QString>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "model/options.h"
 #include "model/project.h"
 #include "model/protocol.h"
+#include "platform/text_format.h"
 
 class TOgragKonstr;
 class TOgragdenie;
@@ -86,5 +89,24 @@ private:
 
     std::unique_ptr<TFullKlimData> m_climate;
 };
+
+// What the end-to-end runs share: the whole-project result as the results window would
+// get it, and a number as a window or a report shows it.
+class KeepResult : public IZorvanResultStrategy {
+public:
+    std::shared_ptr<IОбшиеРезультатыЗдание> result;
+    void ShowResult(std::shared_ptr<IОбшиеРезультатыЗдание> aResult) override { result = std::move(aResult); }
+};
+
+// A number shown with "," (or "."), HTML and spaces around it removed; nullopt for a
+// text that is no number.
+inline std::optional<double> ShownNumber(QString aText)
+{
+    aText.remove(QRegularExpression(QStringLiteral("<[^>]*>")));
+    aText = aText.trimmed();
+    if (aText.isEmpty())
+        return std::nullopt;
+    return zorvan::ParseFloat(aText);
+}
 
 } // namespace zorvan::test
