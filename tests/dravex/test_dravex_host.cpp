@@ -129,6 +129,7 @@ TEST_F(DravexHostTest, NameObjConfirmedWritesPathAndRemembersFolder)
         EXPECT_EQ(dialog->objectName(), "TNameDlg");
         EXPECT_EQ(Child<QLabel>(dialog, "GradientLabel1")->text(), "Введите имя нового объекта:");
         EXPECT_FALSE(Child<QGroupBox>(dialog, "PathGroup")->isHidden());
+        EXPECT_EQ(Child<QGroupBox>(dialog, "PathGroup")->title(), "Путь к новому объекту:");
         EXPECT_EQ(Child<QLineEdit>(dialog, "PathDirectoryEdit")->text(), folder);
         auto* combo = Child<QComboBox>(dialog, "AdvLUEdit1");
         EXPECT_EQ(combo->currentText(), "Новый");
@@ -226,6 +227,10 @@ TEST_F(DravexHostTest, AboutShowsTheBoxInTheStoredStyle)
         EXPECT_TRUE(html.contains("Zorvan - Расчет потерь тепла зданием"));
         EXPECT_TRUE(html.contains("Zorvan v.24 &lt;script&gt;"));
         EXPECT_TRUE(Child<QLabel>(dialog, "CopyrightHTM")->text().contains("1979-2024 (24.0)"));
+        // The box tells the platform it actually runs on.
+        const QString platforms = Child<QLabel>(dialog, "HTMLabel2")->text();
+        EXPECT_TRUE(platforms.contains("для Linux"));
+        EXPECT_FALSE(platforms.contains("Windows"));
         QTest::mouseClick(Child<QPushButton>(dialog, "AdvGlowButton1"), Qt::LeftButton);
     });
     EXPECT_TRUE(about(info.constData(), "zorvan", "1979-2024 (24.0)", 0));

@@ -15,6 +15,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QTabWidget>
 #include <QTest>
 #include <QTreeView>
 #include <gtest/gtest.h>
@@ -248,6 +249,13 @@ TEST_F(ToolDialogsTest, ParametersShowTheRoundingInForce)
         auto* rounding = aDialog->findChild<QComboBox*>("slcTunct");
         ASSERT_NE(rounding, nullptr);
         EXPECT_EQ(rounding->currentText(), "10 Вт.");
+        // The calculation tabs are captioned in plain Russian.
+        auto* tabs = aDialog->findChild<QTabWidget*>("pgcCalc");
+        ASSERT_NE(tabs, nullptr);
+        QStringList captions;
+        for (int i = 0; i < tabs->count(); ++i)
+            captions << tabs->tabText(i);
+        EXPECT_TRUE(captions.contains("Остальные помещения")) << captions.join(" | ").toStdString();
         const auto items = aDialog->lstMenu->findItems("Сохранить и закрыть", Qt::MatchExactly);
         ASSERT_EQ(items.size(), 1);
         QTest::mouseClick(

@@ -80,8 +80,8 @@ TAboutBox1::TAboutBox1(const dravex::TAboutContent& aContent, QWidget* aParent)
     groupLayout->addWidget(HtmlLabel(QStringLiteral("VerHTM"), aContent.verHtml, group));
 
     auto* platforms = HtmlLabel(QStringLiteral("HTMLabel2"),
-        QStringLiteral("<P align=\"center\"><FONT size=\"2\">для Windows 7, Windows 8, Windows 8.1, Windows "
-                       "10</FONT></P><P align=\"center\">%1</P>")
+        QStringLiteral("<P align=\"center\"><FONT size=\"2\">для Linux (Debian 12)</FONT></P><P "
+                       "align=\"center\">%1</P>")
             .arg(dravex::kMakerName.toHtmlEscaped()),
         panel);
     auto* copyright = HtmlLabel(QStringLiteral("CopyrightHTM"), aContent.copyrightHtml, panel);

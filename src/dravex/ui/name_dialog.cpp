@@ -57,7 +57,7 @@ TNameDlg::TNameDlg(dravex::TNameDlgLogic& aLogic, QWidget* aParent)
     AdvSmoothStatusIndicator1->setAlignment(Qt::AlignCenter);
     AdvSmoothStatusIndicator1->setFixedSize(20, 20);
 
-    PathGroup = new QGroupBox(QStringLiteral("П У Т Ь к новому объекту:"), this);
+    PathGroup = new QGroupBox(QStringLiteral("Путь к новому объекту:"), this);
     PathGroup->setObjectName(QStringLiteral("PathGroup"));
     PathDirectoryEdit = new QLineEdit(PathGroup);
     PathDirectoryEdit->setObjectName(QStringLiteral("PathDirectoryEdit"));

@@ -397,7 +397,7 @@ QWidget* TParamFrm::createCalcPage()
         living);
     static_cast<QVBoxLayout*>(living->layout())->addStretch();
 
-    QWidget* others = tab(QStringLiteral("Остальный помещения"), QString());
+    QWidget* others = tab(QStringLiteral("Остальные помещения"), QString());
     addCheck(QStringLiteral("AddVToInf"), addV, others);
     addCheck(QStringLiteral("SchetTPotSFPola"),
         QStringLiteral("Считать теплопотери на подогрев вентилируемого воздуха, объем определить с <B>площади "
