@@ -259,6 +259,28 @@ TEST_F(LayerWindow, TypedThicknessCountsOnlyAfterCalculate)
     EXPECT_TRUE(form->Command("actAddFact")->isEnabled());
 }
 
+TEST_F(LayerWindow, EnterInAFieldPressesNoButton)
+{
+    auto form = OpenWall();
+    QMenu* menu = form->HomogeneityButton()->menu();
+    ASSERT_NE(menu, nullptr);
+    bool menuShown = false;
+    QObject::connect(menu, &QMenu::aboutToShow, [&] {
+        menuShown = true;
+        QTimer::singleShot(0, menu, &QMenu::close);
+    });
+    QLineEdit* room = form->findChild<QLineEdit*>("edTempRoom");
+    ASSERT_NE(room, nullptr);
+    room->setFocus();
+    room->selectAll();
+    QTest::keyClicks(room, "20");
+    QTest::keyClick(room, Qt::Key_Return);
+    QTest::keyClick(room, Qt::Key_Enter);
+    EXPECT_FALSE(menuShown);
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_EQ(room->text(), "20");
+}
+
 TEST_F(LayerWindow, DewPointAboveCornerIsRed)
 {
     auto form = std::make_unique<TSlForm>(&klimat, nullptr, dialogs);

@@ -534,6 +534,13 @@ TSlForm::TSlForm(const TFullKlimData* aKlimat, QWidget* aParent, std::shared_ptr
     layout->addWidget(bar);
     layout->addWidget(main, 1);
 
+    // Enter in a field commits the value; it must not press a button of the window
+    // (the homogeneity button would open its menu).
+    for (QPushButton* button : findChildren<QPushButton*>()) {
+        button->setAutoDefault(false);
+        button->setDefault(false);
+    }
+
     CompanyName = settings::family::Компания.Read();
     LogoFile = TPathForZorvan().LogoFile();
 
