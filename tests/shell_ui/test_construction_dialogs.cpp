@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTableWidget>
+#include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
@@ -109,6 +110,24 @@ TEST_F(ConstructionDialogs, WithNothingTickedTheCurrentRowOnceAndCloseGivesNothi
     });
     EXPECT_FALSE(ПолучитьСписокКонструкции(list, &catalogue, Kind::кнстПроем, nullptr));
     EXPECT_TRUE(list.empty());
+}
+
+TEST_F(ConstructionDialogs, TheKeyboardAloneTicksAndAdds)
+{
+    std::vector<TOgragKonstr*> list;
+    OnModal<TAddReplOgrFrm>([](TAddReplOgrFrm* dialog) {
+        dialog->Grid->setFocus();
+        dialog->Grid->setCurrentCell(0, 1);
+        QTest::keyClick(dialog->Grid, Qt::Key_Space);
+        QTest::keyClick(dialog->Grid, Qt::Key_Space); // and off again
+        QTest::keyClick(dialog->Grid, Qt::Key_Down);
+        QTest::keyClick(dialog->Grid, Qt::Key_Space);
+        QTest::keyClick(dialog->Grid, Qt::Key_Up);
+        QTest::keyClick(dialog->Grid, Qt::Key_Return);
+    });
+    // Only the door is ticked; the current row (the window) is not added with it.
+    ASSERT_TRUE(ПолучитьСписокКонструкции(list, &catalogue, Kind::кнстПроем, nullptr));
+    EXPECT_EQ(list, std::vector<TOgragKonstr*> {door});
 }
 
 TEST_F(ConstructionDialogs, NoOpeningsToAddOpensNoWindow)
