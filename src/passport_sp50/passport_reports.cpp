@@ -552,7 +552,7 @@ QString СтрокаТеплопостСолнРад(const TRecordValues& r, IС
     };
     for (const auto& t : terms) {
         if (t.area > 0.1)
-            AddTerm(sum, Fmt(u"%4.0f * %4.0f"_s, {t.area, t.value}));
+            AddTerm(sum, N(t.area) + u" * "_s + N(t.value));
     }
     const double kФон = r.D(V::enКоэфОтносПронСолнРадиацииФон);
     const double зФон = r.D(V::enКоэфЗетененияФон);
