@@ -2,6 +2,7 @@
 // solar radiation base edited on its page (a record added, its values typed, ticked)
 // over the real base file of an isolated user folder.
 #include <QAction>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
@@ -194,6 +195,36 @@ TEST_F(SnipWizardPages, FirstPageShowsTheSitesClimateAndTakesTypedValues)
     const TZorvan_Enrgo_Pasp& pasp = window->Logic().Pasp();
     EXPECT_NEAR(pasp.FGsop, (zorvan::RoundDisplay(pasp.FSredTZdan, 1) + 3.1) * 205, 1e-9);
     EXPECT_GT(pasp.FGsop, 0);
+}
+
+// A number typed over a cell that offers choices replaces the value shown ("17" over
+// "0" is 17, not "017").
+TEST_F(SnipWizardPages, ANumberTypedIntoAChoiceCellReplacesTheValue)
+{
+    openWizard();
+    clickStep(1);
+    QTableView* grid = wizard->Grid1();
+    ASSERT_TRUE(grid->model()->index(3, 0).data().toString().contains(QStringLiteral("Удельные бытовые")));
+    const QModelIndex cell = grid->model()->index(3, 1);
+    ASSERT_TRUE(grid->model()->setData(cell, QStringLiteral("0"), Qt::EditRole));
+    grid->setFocus();
+    grid->setCurrentIndex(cell);
+    // The first key opens the editor and reaches it; the next goes where the focus went.
+    wizard->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(wizard));
+    grid->setFocus();
+    QTest::keyClicks(grid, QStringLiteral("1"));
+    ASSERT_NE(QApplication::focusWidget(), nullptr);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("7"));
+    QComboBox* combo = nullptr;
+    for (QComboBox* open : grid->viewport()->findChildren<QComboBox*>())
+        if (open->isVisible())
+            combo = open;
+    ASSERT_NE(combo, nullptr) << "typing opens the cell's editor";
+    ASSERT_NE(combo->lineEdit(), nullptr);
+    EXPECT_EQ(combo->lineEdit()->text(), QStringLiteral("17"));
+    QTest::keyClick(combo->lineEdit(), Qt::Key_Return);
+    EXPECT_EQ(cell.data(Qt::EditRole).toString(), QStringLiteral("17"));
 }
 
 // The steps by keyboard: the arrows show the step reached, the last step runs only on

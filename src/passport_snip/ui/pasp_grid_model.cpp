@@ -1,6 +1,7 @@
 #include "passport_snip/ui/pasp_grid_model.h"
 
 #include <QComboBox>
+#include <QLineEdit>
 
 #include "platform/text_rules.h"
 #include "platform/ui/html_delegate.h"
@@ -123,6 +124,9 @@ void TPaspChoiceDelegate::setEditorData(QWidget* aEditor, const QModelIndex& aIn
             combo->setCurrentIndex(index);
         else if (combo->isEditable())
             combo->setEditText(text);
+        // A value typed into the cell replaces the shown one, as in every other grid.
+        if (combo->lineEdit())
+            combo->lineEdit()->selectAll();
         return;
     }
     QStyledItemDelegate::setEditorData(aEditor, aIndex);
