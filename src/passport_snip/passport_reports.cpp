@@ -147,8 +147,10 @@ zorvan::ReportSource SnipAppendixDSource(const TZorvan_Enrgo_Pasp& p)
     zorvan::ReportSource source(zorvan::ReportNameCase::Exact);
     for (const TMemoText& t : kTexts)
         Memo(source, t.name, p.*t.field);
-    Memo(source, "mTn", Fmt("0", p.FTempB));
-    Memo(source, "mtns", Fmt("0", p.FtempOtpPer));
+    // Temperatures as the window shows them: a mean of -2,8 printed as -3 would not give
+    // the degree-days printed beside it.
+    Memo(source, "mTn", Fmt("0.#", p.FTempB));
+    Memo(source, "mtns", Fmt("0.#", p.FtempOtpPer));
     Memo(source, "mProdOP", Fmt("0", p.FOtopper));
     Memo(source, "mGsop", Fmt("0", p.FGsop));
     Memo(source, "mtv", Fmt("0.#", p.FSredTZdan));

@@ -257,14 +257,16 @@ TEST_F(SnipEndToEnd, EveryNumberTheReportPrintsIsTheWindows)
             EXPECT_NEAR(*number, pasp().*indicator.value, 0.051) << indicator.caption;
         }
     }
+    // Temperatures to the tenth the window shows; days and degree-days whole.
     const struct {
         const char* report;
         double value;
-    } conditions[]
-        = {{"mTn", pasp().FTempB}, {"mtns", pasp().FtempOtpPer}, {"mProdOP", pasp().FOtopper}, {"mGsop", pasp().FGsop}};
+        double within;
+    } conditions[] = {{"mTn", pasp().FTempB, 0.051}, {"mtns", pasp().FtempOtpPer, 0.051},
+        {"mProdOP", pasp().FOtopper, 0.5}, {"mGsop", pasp().FGsop, 0.5}};
     for (const auto& c : conditions) {
         const std::optional<QVariant> printed = source.Variable(U(c.report));
-        EXPECT_NEAR(printed ? ShownNumber(printed->toString()).value_or(0) : 0, c.value, 0.5) << c.report;
+        EXPECT_NEAR(printed ? ShownNumber(printed->toString()).value_or(0) : 0, c.value, c.within) << c.report;
     }
 }
 

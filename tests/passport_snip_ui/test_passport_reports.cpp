@@ -44,7 +44,9 @@ protected:
 
 TEST_F(SnipReportTest, AppendixDMemosByExactName)
 {
+    p.FtempOtpPer = -2.8;
     const zorvan::ReportSource source = SnipAppendixDSource(p);
+    EXPECT_EQ(Text(source, "mtns"), QStringLiteral("-2,8")) << "as the window shows it, not -3";
     EXPECT_EQ(Text(source, "mAdress"), QStringLiteral("ул. Советская, 5 <корпус 2>"));
     EXPECT_EQ(Text(source, "mTn"), QStringLiteral("-26"));
     EXPECT_EQ(Text(source, "mtv"), QStringLiteral("20,5"));
