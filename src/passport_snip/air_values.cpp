@@ -107,6 +107,10 @@ double TZorvan_Enrgo_Pasp::KratnVozd()
                     + QStringLiteral(
                         " (нет мех. вентиляции) (%4.2f*168/168 + %4.2f*%4.2f*%4.2f/(168*%4.2f))/(0.85*%4.0f) = %4.5f"),
                 {Flv, ginf, k, ninf, rho, vh, FTeplKratVozdhoobRas}));
+            if (Flv == 0 && ginf == 0)
+                addRed(QStringLiteral("Нет параметра - \"Количество приточного воздуха в здание при неорганизованном "
+                                      "притоке\": кратность воздухообмена принята равной 0. Введите его на втором шаге "
+                                      "Мастера Энергопаспорта"));
         }
     }
     FTeplKratVozdhoob50Ras = 0;

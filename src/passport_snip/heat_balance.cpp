@@ -206,13 +206,21 @@ double TZorvan_Enrgo_Pasp::Qs()
                 QStringLiteral("%4.2f *  %4.2f * (%4.2f * %4.2f - Север + %4.2f * %4.2f -СВСЗ  + %4.2f * %4.2f - ВЗ + "
                                "%4.2f * %4.2f - ЮВЮЗ + %4.2f * %4.2f -Ю + %4.2f) = %4.2f %s"),
                 {r.FTf, r.FKf, m.FC, r.FC, m.FCVCZ, r.FCVCZ, m.FVZ, r.FVZ, m.FUVUZ, r.FUVUZ, m.FU, r.FU, s,
-                    FEnTeplSolnRas, konstr.Name}));
+                    FEnTeplSolnRas, zorvan::HtmlEscapeText(konstr.Name)}));
         else
             addProt(zorvan::Format(
                 QStringLiteral("%4.2f + %4.2f * %4.2f * (%4.2f * %4.2f - Север + %4.2f * %4.2f - СВСЗ + %4.2f * %4.2f "
                                "-ВЗ  + %4.2f * %4.2f -ЮВЮЗ + %4.2f * %4.2f -Ю + %4.2f ) = %4.2f %s"),
                 {previous, r.FTf, r.FKf, m.FC, r.FC, m.FCVCZ, r.FCVCZ, m.FVZ, r.FVZ, m.FUVUZ, r.FUVUZ, m.FU, r.FU, s,
-                    FEnTeplSolnRas, konstr.Name}));
+                    FEnTeplSolnRas, zorvan::HtmlEscapeText(konstr.Name)}));
+        // Glazing without its transmission or shading coefficient lets in no sun: say so
+        // rather than print a gain of 0 that looks computed.
+        const double glazed = s + r.FC + r.FCVCZ + r.FVZ + r.FUVUZ + r.FU;
+        if (glazed > 0 && (r.FTf == 0 || r.FKf == 0))
+            addRed(QStringLiteral("Нет параметра - коэффициенты τ и k остекления «%1»: теплопоступления через него от "
+                                  "солнечной радиации приняты равными 0. Выберите окно из базы окон кнопкой «…» в "
+                                  "графе сопротивления Ro таблицы «Характеристика ограждений».")
+                       .arg(zorvan::HtmlEscapeText(konstr.Name)));
         m.Zorvan_Energo_Okn_List.emplace_back(QString::number(state.QsCount), std::move(record));
     }
     return Round3(FEnTeplSolnRas);

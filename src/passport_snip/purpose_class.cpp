@@ -154,18 +154,18 @@ void TZorvan_Enrgo_Pasp::GetPoschPlosh()
         if (!(konstr->enOgrItog.SummS_poln > 0))
             continue;
         EnListOgr.push_back(konstr);
-        addProt(konstr->Name);
+        addProt(zorvan::HtmlEscapeText(konstr->Name));
         QString ro = F3(konstr->Ro());
         if (konstr->Ro() == 0)
             ro = QStringLiteral("<FONT color=\"#FF0000\">") + ro + QStringLiteral("</FONT>");
         addProt(QStringLiteral("Площ. полн =  ") + F3(konstr->enOgrItog.SummS_poln)
             + QStringLiteral(";  Площ. чистая = ") + F3(konstr->enOgrItog.SummS_ch) + QStringLiteral(";  R0 =  ") + ro);
-        addProt(konstr->enOgrItog.Coment);
+        addProt(zorvan::HtmlEscapeText(konstr->enOgrItog.Coment));
         addProt(QString());
     }
     for (const TOgragKonstr* konstr : EnListOgr)
-        addProt(konstr->Name + QStringLiteral("   ") + F3(konstr->enOgrItog.SummS_ch) + QStringLiteral(" /")
-            + F3(konstr->Ro()) + QStringLiteral(" = ") + F3(konstr->enOgrItog.AiRo));
+        addProt(zorvan::HtmlEscapeText(konstr->Name) + QStringLiteral("   ") + F3(konstr->enOgrItog.SummS_ch)
+            + QStringLiteral(" /") + F3(konstr->Ro()) + QStringLiteral(" = ") + F3(konstr->enOgrItog.AiRo));
 }
 
 void TZorvan_Enrgo_Pasp::ObnulGeomRas()

@@ -60,6 +60,13 @@ TEST_F(PaspTest, AirExchangeRate)
     // 500 / (0.85·1000).
     pasp->FFunkNaznach = QStringLiteral("Жилое, гостиница, общежитие");
     EXPECT_NEAR(pasp->KratnVozd(), 0.58824, 1e-5);
+    EXPECT_FALSE(prot().last().contains(QStringLiteral("#FF0000")));
+    // Without any inflow the rate is 0, and the protocol says which input is missing.
+    pasp->Flv = 0;
+    EXPECT_EQ(pasp->KratnVozd(), 0);
+    EXPECT_TRUE(prot().last().contains(QStringLiteral("#FF0000")));
+    EXPECT_TRUE(prot().last().contains(QStringLiteral("Количество приточного воздуха")));
+    pasp->Flv = 500;
     // Typed by the user: copied as it is.
     pasp->FTeplKratVozdhoobRasZad = 0.5;
     EXPECT_EQ(pasp->KratnVozd(), 0.5);
@@ -193,6 +200,20 @@ TEST_F(BalanceTest, ChainFromLossesToClass)
     EXPECT_TRUE(prot().contains(QStringLiteral("26640,00 + 0,90 * 0,80 * (100,00 * 0,00 - Север + 0,00 * 0,00 - СВСЗ + "
                                                "0,00 * 0,00 -ВЗ  + 0,00 * 0,00 -ЮВЮЗ + 400,00 * 0,00 -Ю + 5000,00 ) = "
                                                "30240,00 Фонарь (конструкция)")));
+}
+
+TEST_F(BalanceTest, GlazingWithoutItsCoefficientsIsNamedNotSilentlyZero)
+{
+    TOgragKonstr* typed = addKonstr(QStringLiteral("Окно, балконная дв."), 20);
+    typed->Name = QStringLiteral("Окно <ПВХ>");
+    typed->enOgrItog.U = 20; // its coefficients were never given
+    runBalance();
+    // The other glazing still counts; the one without tau and k is named in red.
+    EXPECT_NEAR(pasp->FEnTeplSolnRas, 37440, 1e-6);
+    const QStringList red = prot().filter(QStringLiteral("#FF0000"));
+    ASSERT_EQ(red.filter(QStringLiteral("τ и k")).size(), 1) << red.join('\n').toStdString();
+    EXPECT_TRUE(red.filter(QStringLiteral("τ и k")).first().contains(QStringLiteral("«Окно &lt;ПВХ&gt;»")));
+    EXPECT_FALSE(prot().filter(QStringLiteral("Окно <ПВХ>")).size() > 0) << "names are escaped in the protocol";
 }
 
 TEST_F(BalanceTest, GainsBeyondLossesLeaveNoDemand)
