@@ -15,6 +15,7 @@
 #include "model/paths.h"
 #include "platform/errors.h"
 #include "platform/ui/plain_help_texts.h"
+#include "platform/ui/toolkit_texts.h"
 #include "platform/user_interaction.h"
 
 namespace {
@@ -86,6 +87,7 @@ TZorvanApplication::TZorvanApplication(int& argc, char** argv)
     // The title the desktop shows beside the windows' own captions.
     setApplicationDisplayName(TAppVer::Title());
     zorvan::InstallPlainHelpTexts(*this);
+    zorvan::InstallToolkitTextsRu(*this);
 }
 
 bool TZorvanApplication::notify(QObject* aReceiver, QEvent* aEvent)
