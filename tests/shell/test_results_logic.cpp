@@ -137,13 +137,13 @@ TEST_F(ResultsOfTheHouse, TotalsGridListsRoomsFloorsAndTheBuilding)
     EXPECT_EQ(g.Text(9, 1), U("<FONT size=\"11\" face=\"Arial\">Этаж:  №2 Отметка: 3</FONT><BR>"));
 
     // The living room: 1133.35 W calculated, 1140 W of the floor's 2580 W as a bar; no
-    // added losses and no gains, so those cells stay empty.
+    // additional losses given, "0" as the floor's total shows them; no gains, an empty cell.
     const int floor1Load = building->Items(0)->GetНагрузкаСО();
     // The stair and the office take their infiltration (95,49 W and 103,47 W) into
     // their totals: 590 W and 490 W.
     EXPECT_EQ(floor1Load, 1140 + 360 + 590 + 490);
     EXPECT_EQ(RowTexts(g, 4),
-        QStringList({"", "101", U("Жилая комната"), "20", U("Жилое,Лечебно-проф. и детск, школа, интернат"), "", "1133",
+        QStringList({"", "101", U("Жилая комната"), "20", U("Жилое,Лечебно-проф. и детск, школа, интернат"), "0", "1133",
             "", U("1140 Вт")}));
     EXPECT_TRUE(g.Cell(4, 8).bar);
     EXPECT_EQ(g.Cell(4, 8).barMaximum, 2580);
