@@ -143,8 +143,8 @@ TEST_F(ResultsOfTheHouse, TotalsGridListsRoomsFloorsAndTheBuilding)
     // their totals: 590 W and 490 W.
     EXPECT_EQ(floor1Load, 1140 + 360 + 590 + 490);
     EXPECT_EQ(RowTexts(g, 4),
-        QStringList({"", "101", U("Жилая комната"), "20", U("Жилое,Лечебно-проф. и детск, школа, интернат"), "0", "1133",
-            "", U("1140 Вт")}));
+        QStringList({"", "101", U("Жилая комната"), "20", U("Жилое,Лечебно-проф. и детск, школа, интернат"), "0",
+            "1133", "", U("1140 Вт")}));
     EXPECT_TRUE(g.Cell(4, 8).bar);
     EXPECT_EQ(g.Cell(4, 8).barMaximum, 2580);
     EXPECT_EQ(g.Cell(4, 8).barValue, 1140);
