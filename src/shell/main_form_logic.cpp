@@ -176,6 +176,8 @@ void TZorvanMainFormLogic::ProjectChanging(const QString& aUndoLabel)
     ChangAll = true;
     noteChange();
     m_userChanged = true;
+    for (IMainFormPage* page : m_pages)
+        page->ProjectChanging();
 }
 
 void TZorvanMainFormLogic::Undo()

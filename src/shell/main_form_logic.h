@@ -165,7 +165,7 @@ public:
     // ---- The modified flag ----
     bool ChangAll = false;
     // Before a command changes the project: a labelled undo snapshot, and the project
-    // counts as modified.
+    // counts as modified; every page hears of it (IMainFormPage::ProjectChanging).
     void ProjectChanging(const QString& aUndoLabel);
     // Undoes the newest change; with no snapshot left the project is unmodified again
     // unless it was repaired on opening or imported.

@@ -49,4 +49,7 @@ public:
     virtual void Refresh() = 0;
     // Empties the page for a new project.
     virtual void Clear() = 0;
+    // A change of the project is about to be made (its undo step is taken): what the
+    // page shows from calculated results stops answering to the project. Reads only.
+    virtual void ProjectChanging() { }
 };
