@@ -213,6 +213,25 @@ TEST_F(TreeCommandsTest, OpeningsGoIntoWallsAndEnclosuresIntoRooms)
     EXPECT_TRUE(view.messageLines.last().endsWith("Укажите помещение к которому необходимо добавить ограждение."));
 }
 
+// A window whose construction carries no size takes the size the user gave the windows
+// of that construction already, not 0 x 0.
+TEST_F(TreeCommandsTest, AWindowAddedToAWallTakesTheSizeOfTheWindowsBefore)
+{
+    TOgragKonstr* konstr = project().AllOgragKonstr()->SeekOgrN(window);
+    konstr->Dlina = 0;
+    konstr->Visota = 0;
+    TOgragdenie* typed = room(0, 0)->Ограждения().at(0)->Проемы().at(0);
+    typed->RazmerA = 1.2;
+    typed->RazmerB = 1.4;
+    TOgragdenie* wallAbove = room(1, 0)->Ограждения().at(0);
+    chosenConstructions = {window};
+    select(wallAbove);
+    logic->TreePage().AddOgrActExecute();
+    ASSERT_EQ(wallAbove->Проемы().size(), 2u);
+    EXPECT_EQ(wallAbove->Проемы()[1]->RazmerA, 1.2);
+    EXPECT_EQ(wallAbove->Проемы()[1]->RazmerB, 1.4);
+}
+
 TEST_F(TreeCommandsTest, DeletingAsksAndTellsWhatGoesWithIt)
 {
     logic->TreePage().AddEtActExecute();

@@ -269,13 +269,18 @@ void TBuildingTreePageLogic::AddOgrActExecute()
             previous = dynamic_cast<TOgragdenie*>(objectOf(parentNode->Children().back().get()));
         TOgragdenie* added = nullptr;
         if (openings) {
+            // An opening whose construction gives no size takes the size the openings of
+            // that construction (else the windows) already have, not 0 x 0.
+            const auto [a, b] = TEditingZorvan::РазмерНовогоПроема(*m_ctx.project, *konstr);
             added = enclosure->СоздатьПроем();
             added->SetnOgr(konstr->nOgr);
+            added->RazmerA = a;
+            added->RazmerB = b;
         } else {
             added = room->ДобавитьОграждение(konstr->nOgr, catalogue);
+            added->RazmerA = konstr->Dlina;
+            added->RazmerB = konstr->Visota;
         }
-        added->RazmerA = konstr->Dlina;
-        added->RazmerB = konstr->Visota;
         if (previous && !TEditingZorvan::ЭтоГоризонтОгражд(added->Name()))
             added->SetOrintir(previous->Orintir());
         last = added;
