@@ -13,6 +13,7 @@
 #include "platform/text_format.h"
 #include "platform/text_rules.h"
 #include "platform/user_interaction.h"
+#include "shell/room_base.h"
 #include "storage/clipboard.h"
 
 namespace {
@@ -176,7 +177,7 @@ void TBuildingTreePageLogic::AddKomnActExecute()
         room->Temper = zorvan::ParseFloat(fields[1]).value_or(kDefaultRoomTemperature);
         room->KPrit = zorvan::ParseFloat(fields[2]).value_or(0);
         room->KVit = zorvan::ParseFloat(fields[3]).value_or(0);
-        room->SetTipN(room->Жилое() ? 2 : room->Обществ() ? 0 : 1);
+        ApplyRoomChoiceExtras(*room, fields);
 
         const QString type = zorvan::Format("%s t=%s", {fields[0], fields[1]});
         recent.removeAll(type);
