@@ -19,6 +19,8 @@
 #include "shell/pages/general_data_page.h"
 #include "shell/pages/room_grid_page.h"
 #include "shell/pages/room_panels.h"
+#include "shell/parameters_logic.h"
+#include "shell/room_tools.h"
 #include "storage/project_storage.h"
 #include "storage/project_text.h"
 #include "storage/undo_stack.h"
@@ -56,6 +58,9 @@ protected:
 
         TZorvanMainFormLogic::TServices services;
         services.appSettings = std::make_shared<TAPPZorvanSettingsImpl>();
+        // The parameters dialog closed with "Сохранить и закрыть", nothing touched.
+        services.parameters
+            = [](TParamFrmState&, TParamFrmPage, const std::function<void(const QString&)>&) { return true; };
         logic = std::make_unique<TZorvanMainFormLogic>(view, services);
         logic->OpenFileZorvan(file, logic->Project());
     }
@@ -246,6 +251,11 @@ TEST_F(MainFormCalcTest, ShownLossesAreCurrentOrMarkedAfterAnyEdit)
     grid.ShowElement(floor->Element);
     EXPECT_FALSE(loss(0).contains(notCurrent)) << loss(0).toStdString();
     EXPECT_TRUE(loss(1).contains(notCurrent));
+
+    // The calculation options set in the parameters dialog: no loss is known to answer
+    // to them.
+    EditParameters(*logic, TParamFrmPage::Calc);
+    EXPECT_TRUE(loss(0).contains(notCurrent)) << loss(0).toStdString();
 
     // An undo brings back rooms never calculated: no figure of the old ones remains.
     logic->Undo();

@@ -64,7 +64,7 @@ void TRoomGridPageLogic::ownChange(const QString& aLabel)
     m_ctx.projectChanging(aLabel);
 }
 
-void TRoomGridPageLogic::ProjectChanging()
+void TRoomGridPageLogic::ResultsOutdated()
 {
     if (m_ownChange > 0)
         return;

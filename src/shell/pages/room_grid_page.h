@@ -42,10 +42,11 @@ public:
     // window shows the selection again.
     void Refresh() override;
     void Clear() override;
-    // A change made elsewhere (another page, a panel of the floor, a command, a dialog)
-    // may reach any room: every room's shown losses are marked as not current. The
-    // grid's own edits and the room panel's reach one room, which is calculated again.
-    void ProjectChanging() override;
+    // A change made elsewhere (another page, a panel of the floor, a command, a dialog,
+    // the calculation options) may reach any room: every room's shown losses are marked
+    // as not current. The grid's own edits and the room panel's reach one room, which is
+    // calculated again.
+    void ResultsOutdated() override;
 
     // Shows aElement (a tree node; nullptr: nothing): floor mode for a floor, room mode
     // for a room or an enclosure; the panels follow.
