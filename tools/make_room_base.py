@@ -95,6 +95,11 @@ PUBLIC_SECTIONS = {
     "8": "Razn.xml",  # libraries
 }
 
+# The common areas of a house, under the names a user looks for, all taken from one row of
+# the public table (its column `no`): GOST R 51617 lists them without a temperature.
+COMMON_AREAS_ROW = "4"
+COMMON_AREAS = ["Холл", "Коридор", "Лестничная клетка"]
+
 # Units of the CSV column air_unit as the program shows them.
 UNITS = {
     "m3/h": "м³/ч",
@@ -203,6 +208,18 @@ def public_rows(csv_path):
     return sections
 
 
+def common_area_rows(csv_path):
+    """The hall, corridor and stair of a house at the design temperature of the public
+    table's row for the vestibules, common corridors and stairs of dwellings."""
+    for where, row in read_csv(csv_path):
+        if row["no"].strip() != COMMON_AREAS_ROW:
+            continue
+        temperature = whole(row["t_design_c"].strip(), where)
+        note = f"{row['room'].strip()}. {PUBLIC_SOURCE}"
+        return [checked({"Name": name, "Temperature": temperature, "Prim": note}, where) for name in COMMON_AREAS]
+    raise DataError(f"{csv_path}: no row {COMMON_AREAS_ROW} for the common areas of a house")
+
+
 def medical_rows(csv_path):
     rows = []
     for where, row in read_csv(csv_path):
@@ -255,7 +272,7 @@ def category_rows(csv_path):
 def all_sections(data):
     """Section file -> records, from the CSV files of the data folder."""
     data = pathlib.Path(data)
-    sections = {"Jile.xml": residential_rows(data / RESIDENTIAL_CSV)}
+    sections = {"Jile.xml": residential_rows(data / RESIDENTIAL_CSV) + common_area_rows(data / PUBLIC_CSV)}
     for section, rows in public_rows(data / PUBLIC_CSV).items():
         sections.setdefault(section, []).extend(rows)
     sections.setdefault("Poliklinika.xml", []).extend(medical_rows(data / MEDICAL_CSV))

@@ -78,6 +78,31 @@ TEtaj* TEditingZorvan::НайтиЭтаж(const TElement* aElement)
     return nullptr;
 }
 
+std::pair<double, double> TEditingZorvan::РазмерНовогоПроема(const TZorvan& aZorvan, const TOgragKonstr& aKonstr)
+{
+    const auto sized = [](double aA, double aB) { return aA > 0 && aB > 0; };
+    if (sized(aKonstr.Dlina, aKonstr.Visota))
+        return {aKonstr.Dlina, aKonstr.Visota};
+    const auto isWindow = [](const QString& aName) { return zorvan::ContainsAnyText(aName, {"ОКН", "ОКОН", "ОСТЕК"}); };
+    const bool window = isWindow(aKonstr.Name);
+    const TOgragdenie* same = nullptr;
+    const TOgragdenie* anyWindow = nullptr;
+    for (const TEtaj* floor : aZorvan.Этажи())
+        for (const TPomeshenie* room : floor->Помещения())
+            for (const TOgragdenie* enclosure : room->Ограждения())
+                for (TOgragdenie* opening : enclosure->Проемы()) {
+                    if (!sized(opening->RazmerA, opening->RazmerB))
+                        continue;
+                    if (opening->nOgr() == aKonstr.nOgr)
+                        same = opening;
+                    else if (window && opening->OgragKonstr() && isWindow(opening->OgragKonstr()->Name))
+                        anyWindow = opening;
+                }
+    if (const TOgragdenie* source = same ? same : anyWindow)
+        return {source->RazmerA, source->RazmerB};
+    return {0, 0};
+}
+
 bool TEditingZorvan::ЭтоПроем(const QString& aИмяОгражд)
 {
     return zorvan::ContainsAnyText(

@@ -15,6 +15,7 @@
 
 #include <QString>
 
+#include <utility>
 #include <vector>
 
 class TAllOgragKonstr;
@@ -49,6 +50,12 @@ public:
     // tree order, that holds aText in one of its shown values and is not in aFound;
     // nullptr when none (or aText is empty).
     static TElement* НайтиДалее(const TZorvan& aZorvan, const QString& aText, const std::vector<TElement*>& aFound);
+
+    // The size (A, B) a new opening of aKonstr takes: the construction's own length and
+    // height when it has both; else that of the last opening of the same construction in
+    // aZorvan, in tree order, that has both; else, for a window (a name holding "ОКН",
+    // "ОКОН" or "ОСТЕК"), that of the last window that has both; else 0 and 0.
+    static std::pair<double, double> РазмерНовогоПроема(const TZorvan& aZorvan, const TOgragKonstr& aKonstr);
 
     // Name tests, without regard to case.
     static bool ЭтоПроем(const QString& aИмяОгражд);

@@ -176,6 +176,13 @@ void TZorvanMainFormLogic::ProjectChanging(const QString& aUndoLabel)
     ChangAll = true;
     noteChange();
     m_userChanged = true;
+    ResultsOutdated();
+}
+
+void TZorvanMainFormLogic::ResultsOutdated()
+{
+    for (IMainFormPage* page : m_pages)
+        page->ResultsOutdated();
 }
 
 void TZorvanMainFormLogic::Undo()

@@ -165,8 +165,11 @@ public:
     // ---- The modified flag ----
     bool ChangAll = false;
     // Before a command changes the project: a labelled undo snapshot, and the project
-    // counts as modified.
+    // counts as modified; the pages' results are outdated (ResultsOutdated).
     void ProjectChanging(const QString& aUndoLabel);
+    // Every page hears that the results it shows may no longer answer to the project
+    // or its options (IMainFormPage::ResultsOutdated).
+    void ResultsOutdated();
     // Undoes the newest change; with no snapshot left the project is unmodified again
     // unless it was repaired on opening or imported.
     void Undo();

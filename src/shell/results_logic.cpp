@@ -351,8 +351,9 @@ TSpanGrid TfrmRezLogic::BuildItog(IОбшиеРезультатыЗдание& a
             g.Set(r, 2, Plain(room->GetНаименование()));
             g.Set(r, 3, Plain(g.numbers.F0(room->GetТемператураВнутр())));
             g.Set(r, 4, Plain(room->GetНазваниеТипа()));
-            const double added = room->GetДопПотери();
-            g.Set(r, 5, Plain(zorvan::IsZero(added) ? QString() : g.numbers.F0(added)));
+            // The user's additional losses, the value the floor's total adds up and the
+            // report prints: a zero shows as the total's does, never as a blank.
+            g.Set(r, 5, Plain(g.numbers.F0(room->GetТеплопотериЗаданные())));
             g.Set(r, 6, Plain(g.numbers.F0(room->GetРасчПотери())));
             const int gains = room->GetТеплопоступления();
             g.Set(r, 7, Plain(gains == 0 ? QString() : g.numbers.F0(gains)));

@@ -1,5 +1,6 @@
 #include "shell/room_base.h"
 
+#include "model/elements.h"
 #include "model/exception.h"
 #include "model/paths.h"
 #include "platform/folders.h"
@@ -8,28 +9,42 @@
 
 using namespace zorvan;
 
+namespace {
+
+// The purposes of TPomeshenie::TipN the sections name: "Жилое,Лечебно-проф. и детск,
+// школа, интернат" (the rooms of dwellings, of medical and of children's buildings, the
+// bathrooms and stairs of a house among them) and "Промышленное".
+constexpr int kResidential = 2;
+constexpr int kIndustrial = 1;
+
+} // namespace
+
 const std::array<TRoomSection, kRoomSectionCount>& RoomSections()
 {
     static const std::array<TRoomSection, kRoomSectionCount> sections = {{
-        {"Jile.xml", "Квартирные дома и общежития (жилье)", "Квартирные дома и общежития (жилье) "},
+        {"Jile.xml", "Квартирные дома и общежития (жилье)", "Квартирные дома и общежития (жилье) ", kResidential},
         {"Torgovlay.xml", "Предприятия розничной торговли", "Предприятия розничной торговли "},
         {"Obshepit.xml", "Предприятия общественного питания", "Предприятия общественного питания "},
         {"Byt.xml", "Предприятия бытового обслуживания населения", "Предприятия бытового обсл. насел. "},
-        {"Childs1.xml", "Детские, дошкольные учереждения, школы ПТУ - 1ч.", "Детские, дошкольные учр.- 1ч. "},
-        {"Childs2.xml", "Детские, дошкольные учереждения, школы ПТУ - 2ч.", "Детские, дошкольные учр.- 2ч. "},
-        {"Childs3.xml", "Детские, дошкольные учереждения, школы ПТУ - 3ч.", "Детские, дошкольные учр.- 3ч. "},
-        {"Childs4.xml", "Детские, дошкольные учереждения, школы ПТУ - 4ч.", "Детские, дошкольные учр.- 4ч. "},
+        {"Childs1.xml", "Детские, дошкольные учереждения, школы ПТУ - 1ч.", "Детские, дошкольные учр.- 1ч. ",
+            kResidential},
+        {"Childs2.xml", "Детские, дошкольные учереждения, школы ПТУ - 2ч.", "Детские, дошкольные учр.- 2ч. ",
+            kResidential},
+        {"Childs3.xml", "Детские, дошкольные учереждения, школы ПТУ - 3ч.", "Детские, дошкольные учр.- 3ч. ",
+            kResidential},
+        {"Childs4.xml", "Детские, дошкольные учереждения, школы ПТУ - 4ч.", "Детские, дошкольные учр.- 4ч. ",
+            kResidential},
         {"Cinema.xml", "Культурно - зрелищные учереждения (кинотеатры, клубы, театры)", "Культурно-зрелищные учр. "},
-        {"Poliklinika.xml", "Здравоохранение - поликлиника", "Здравоохранение-поликлиника "},
+        {"Poliklinika.xml", "Здравоохранение - поликлиника", "Здравоохранение-поликлиника ", kResidential},
         {"Apteka.xml", "Аптека", "Аптека "},
         {"Mol.xml", "Молочно - раздаточный пункт", "Молочно-раздаточный пункт "},
-        {"Jk.xml", "Женская консультация", "Женская консультация "},
-        {"Stomat.xml", "Стоматология", "Стоматология "},
+        {"Jk.xml", "Женская консультация", "Женская консультация ", kResidential},
+        {"Stomat.xml", "Стоматология", "Стоматология ", kResidential},
         {"Sport.xml", "Физкультурно оздоровительные учереждения", "Физкультурно оздоров. учр. "},
         {"KredFin.xml", "Кредитно - финансовые учереждения", "Кредитно - финансовые учр. "},
         {"Admin.xml", "Административные учереждения", "Административные учереждения "},
         {"Svayz.xml", "Отделения проводных средст связи и почтовой связи", "Отделения проводных средст ... "},
-        {"PromPom.xml", "Промышленные здания", "Промышленные здания "},
+        {"PromPom.xml", "Промышленные здания", "Промышленные здания ", kIndustrial},
         {"Razn.xml", "Разного назначения", "Разного назначения "},
     }};
     return sections;
@@ -87,13 +102,39 @@ QString TRoomChoiceRow::VytText() const
     return FormatFloat(QStringLiteral("0.##"), vyt);
 }
 
+double TRoomChoiceRow::UncompensatedVolume() const
+{
+    QString unit = ed.trimmed();
+    unit.replace(QChar(0x00B3), QLatin1Char('3'));
+    if (vyt > 0 && ContainsText(name, "КУХ") && SameText(unit, QStringLiteral("м3/ч")))
+        return vyt;
+    return 0;
+}
+
 QString TRoomChoiceRow::ResultLine() const
 {
     // The line is split at ";" by its reader: a ";" in a name would shift every value
     // after it, so the name carries "," in its place.
     QString safeName = name;
     safeName.replace(QLatin1Char(';'), QLatin1Char(','));
-    return Format(QStringLiteral("%s;%s;%s;%s;"), {safeName, TemperatureText(), PritokText(), VytText()});
+    QString line = Format(QStringLiteral("%s;%s;%s;%s;"), {safeName, TemperatureText(), PritokText(), VytText()});
+    const double volume = UncompensatedVolume();
+    if (purpose >= 0 || volume > 0)
+        line += (purpose >= 0 ? QString::number(purpose) : QString()) + QLatin1Char(';')
+            + (volume > 0 ? FormatFloat(QStringLiteral("0.##"), volume) : QString()) + QLatin1Char(';');
+    return line;
+}
+
+void ApplyRoomChoiceExtras(TPomeshenie& aRoom, const QStringList& aFields)
+{
+    const std::optional<int> purpose = aFields.size() > 4 ? ParseInt(aFields[4].trimmed()) : std::nullopt;
+    if (purpose && *purpose >= 0 && *purpose < TТипПомещения().size())
+        aRoom.SetTipN(static_cast<quint16>(*purpose));
+    else
+        aRoom.SetTipN(aRoom.Жилое() ? 2 : aRoom.Обществ() ? 0 : 1);
+    const std::optional<double> volume = aFields.size() > 5 ? ParseFloat(aFields[5].trimmed()) : std::nullopt;
+    if (volume && *volume > 0)
+        aRoom.ObNeKomVozd = *volume;
 }
 
 void TPomFrmLogic::Fill(const QString& aFilter)
@@ -122,6 +163,7 @@ void TPomFrmLogic::Fill(const QString& aFilter)
             item.pritok = table.Value(row, pritok).toDouble();
             item.vyt = table.Value(row, vyt).toDouble();
             item.ed = table.Value(row, ed).toString();
+            item.purpose = RoomSections()[section].purpose;
             group.rows.append(item);
         }
         if (!group.rows.isEmpty())

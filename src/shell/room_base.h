@@ -20,12 +20,17 @@
 #include "platform/data_packet.h"
 #include "platform/user_interaction.h"
 
+class TPomeshenie;
+
 // One section of the base: its file, its group caption in the room choice and its
 // label in the editor's list of unsaved changes.
 struct TRoomSection {
     const char* file;
     const char* name;
     const char* label;
+    // The room purpose (TPomeshenie::TipN) of every room of the section's buildings; -1
+    // where the section names none and the room's own name decides.
+    int purpose = -1;
 };
 
 inline constexpr int kRoomSectionCount = 20;
@@ -67,15 +72,27 @@ struct TRoomChoiceRow {
     double pritok = 0;
     double vyt = 0;
     QString ed;
+    // The purpose of the row's section (-1: none).
+    int purpose = -1;
     bool ticked = false;
 
     // As the list shows them: a whole number, and supply and exhaust as "0.##".
     QString TemperatureText() const;
     QString PritokText() const;
     QString VytText() const;
-    // What the choice gives the main window: "name;temperature;supply;exhaust;".
+    // The air a room of this type takes in uncompensated, m³/h: a kitchen's exhaust
+    // given in m³/h (replaced by outdoor air that must be heated); 0 for other rows.
+    double UncompensatedVolume() const;
+    // What the choice gives the main window: "name;temperature;supply;exhaust;", then,
+    // when the row has either, "purpose;uncompensated volume;" (each empty when none).
     QString ResultLine() const;
 };
+
+// Applies the fields of a choice line after the first four to a room that has taken its
+// name, temperature, supply and exhaust: the purpose of the line, else the one its name
+// gives (residential, else public, else industrial); the uncompensated volume when the
+// line gives one (a volume the user typed is never cleared).
+void ApplyRoomChoiceExtras(TPomeshenie& aRoom, const QStringList& aFields);
 
 struct TRoomChoiceGroup {
     int section = 0; // index into RoomSections()

@@ -49,9 +49,12 @@ void EditParameters(TZorvanMainFormLogic& aLogic, TParamFrmPage aPage)
     };
     // The adapter writes through to the options object the project calculates with, so
     // nothing holds a second copy of the options.
-    TParamFrmLogic::EditZorvanParametr(aLogic.Options().GetInterface(), aLogic.AppSettings(),
+    const bool saved = TParamFrmLogic::EditZorvanParametr(aLogic.Options().GetInterface(), aLogic.AppSettings(),
         *aLogic.Services().optionsStore,
         [&](TParamFrmState& aState) { return dialog(aState, aPage, projectChanging); });
+    // The calculation options may have changed: no loss shown is known to answer to them.
+    if (saved)
+        aLogic.ResultsOutdated();
     // Only a tool that changed the building needs the window refreshed.
     if (changed)
         aLogic.ОбновитьДанныеНаФорме(aLogic.Project());

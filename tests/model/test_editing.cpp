@@ -134,4 +134,40 @@ TEST(EditingTest, NameTests)
     }
 }
 
+// A new opening never arrives 0 x 0 when the project already says how big such an opening
+// is: the construction's own size first, then the last sized opening of the construction,
+// then, for a window, the last sized window; anything else takes no window's size.
+TEST(EditingTest, ANewOpeningTakesTheSizeItsKindAlreadyHas)
+{
+    BuildingFixture house;
+    TAllOgragKonstr& catalogue = *house.project->AllOgragKonstr();
+    TOgragKonstr* otherWindow = TEditingZorvan::ДобавитьКонструкцию(QStringLiteral("Окно деревянное"), catalogue);
+    TOgragKonstr* gate = TEditingZorvan::ДобавитьКонструкцию(QStringLiteral("Ворота"), catalogue);
+    house.kitchenWindowN->RazmerB = 1.4; // the kitchen's window is 1.2 x 1.4
+    house.bedroomWindowN->RazmerA = 0; // the last window in tree order has no size yet
+    struct Case {
+        const char* what;
+        TOgragKonstr* konstr;
+        double a, b;
+    };
+    const auto size
+        = [&](TOgragKonstr* aKonstr) { return TEditingZorvan::РазмерНовогоПроема(*house.project, *aKonstr); };
+    for (const Case& c : {Case {"its own openings' size: the office's, the last sized", house.window, 1.5, 1.5},
+             Case {"a window never used: the last sized window", otherWindow, 1.5, 1.5},
+             Case {"a door: its own openings' size", house.door, 1.0, 2.1},
+             Case {"a gate never used: no window's size to take", gate, 0, 0}}) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(size(c.konstr), std::make_pair(c.a, c.b));
+    }
+    // The last one in tree order wins; a construction with a size gives its own.
+    house.officeWindowW->RazmerA = 0;
+    EXPECT_EQ(size(house.window), std::make_pair(1.2, 1.4));
+    EXPECT_EQ(size(otherWindow), std::make_pair(1.2, 1.4));
+    otherWindow->Dlina = 0.9;
+    otherWindow->Visota = 1.2;
+    EXPECT_EQ(size(otherWindow), std::make_pair(0.9, 1.2));
+    otherWindow->Visota = 0;
+    EXPECT_EQ(size(otherWindow), std::make_pair(1.2, 1.4)) << "a half size is no size";
+}
+
 } // namespace

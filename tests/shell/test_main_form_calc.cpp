@@ -15,7 +15,12 @@
 #include "model/sections.h"
 #include "shell/app_settings.h"
 #include "shell/main_form_fixture.h"
+#include "shell/pages/floor_on_ground_panel.h"
 #include "shell/pages/general_data_page.h"
+#include "shell/pages/room_grid_page.h"
+#include "shell/pages/room_panels.h"
+#include "shell/parameters_logic.h"
+#include "shell/room_tools.h"
 #include "storage/project_storage.h"
 #include "storage/project_text.h"
 #include "storage/undo_stack.h"
@@ -53,6 +58,9 @@ protected:
 
         TZorvanMainFormLogic::TServices services;
         services.appSettings = std::make_shared<TAPPZorvanSettingsImpl>();
+        // The parameters dialog closed with "Сохранить и закрыть", nothing touched.
+        services.parameters
+            = [](TParamFrmState&, TParamFrmPage, const std::function<void(const QString&)>&) { return true; };
         logic = std::make_unique<TZorvanMainFormLogic>(view, services);
         logic->OpenFileZorvan(file, logic->Project());
     }
@@ -190,6 +198,70 @@ TEST_F(MainFormCalcTest, ARoomWithoutEnclosuresGivesItsHeadAndRemarks)
     logic->TreePage().AllTreeViewClick(bare->Element, -1);
     ASSERT_EQ(view.roomResults.size(), 3);
     EXPECT_EQ(view.roomResults[1], "Потери тепла через ограждения:");
+}
+
+// The room grid's losses after an edit made anywhere: the grid's own edits and the room
+// panel's reach one room, which is calculated again at once; any other change (here the
+// floor panel's) leaves every room's losses marked as not current until calculated; an
+// undo leaves no old figure at all.
+TEST_F(MainFormCalcTest, ShownLossesAreCurrentOrMarkedAfterAnyEdit)
+{
+    auto& floorPanel = logic->AddPage(std::make_unique<TFloorPanelLogic>(logic->PageContext()));
+    auto& roomPanel = logic->AddPage(std::make_unique<TRoomPanelLogic>(logic->PageContext()));
+    TFloorOnGroundContext ground;
+    static_cast<TMainFormPageContext&>(ground) = logic->PageContext();
+    auto& groundPanel = logic->AddPage(std::make_unique<TFloorOnGroundPanelLogic>(std::move(ground)));
+    TRoomGridPageContext context;
+    static_cast<TMainFormPageContext&>(context) = logic->PageContext();
+    context.calculateRoom = [this](TPomeshenie* aRoom) { logic->CalcSelectedRoom(aRoom); };
+    auto& grid = logic->AddPage(std::make_unique<TRoomGridPageLogic>(context, floorPanel, roomPanel, groundPanel));
+    TRoomGridModel& model = grid.Model();
+    const auto loss = [&](int aRow) { return model.data(model.index(aRow, roomgrid::fcLoss)).toString(); };
+    const QString notCurrent = QStringLiteral("не актуально");
+
+    TPomeshenie* living = room(0, 0);
+    TEtaj* floor = project().Этажи()[0];
+    for (TPomeshenie* each : floor->Помещения())
+        logic->CalcSelectedRoom(each);
+    grid.ShowElement(floor->Element);
+    const QString livingBefore = loss(0);
+    const QString kitchenBefore = loss(1);
+    ASSERT_FALSE(livingBefore.contains(notCurrent));
+
+    // The room panel's temperature: that room calculated again, the others still current.
+    roomPanel.Show(living);
+    roomPanel.Edit(TRoomPanelLogic::TField::Temper, "24");
+    roomPanel.FinishEdit(TRoomPanelLogic::TField::Temper);
+    EXPECT_NE(loss(0), livingBefore);
+    EXPECT_FALSE(loss(0).contains(notCurrent)) << loss(0).toStdString();
+    EXPECT_EQ(loss(1), kitchenBefore);
+    grid.ShowElement(living->Element);
+    EXPECT_FALSE(model.TotalText().contains(notCurrent)) << model.TotalText().toStdString();
+
+    // The floor's height reaches every room: all marked, the figures still readable.
+    floorPanel.Show(floor);
+    floorPanel.Edit(TFloorPanelLogic::TField::Height, "4,5");
+    floorPanel.FinishEdit(TFloorPanelLogic::TField::Height);
+    EXPECT_TRUE(model.TotalText().contains(notCurrent)) << model.TotalText().toStdString();
+    grid.ShowElement(floor->Element);
+    for (int row = 0; row < model.rowCount(); ++row)
+        EXPECT_TRUE(loss(row).contains(notCurrent)) << row << ": " << loss(row).toStdString();
+    // Selecting a room calculates it: current again.
+    logic->CalcSelectedRoom(living);
+    grid.ShowElement(floor->Element);
+    EXPECT_FALSE(loss(0).contains(notCurrent)) << loss(0).toStdString();
+    EXPECT_TRUE(loss(1).contains(notCurrent));
+
+    // The calculation options set in the parameters dialog: no loss is known to answer
+    // to them.
+    EditParameters(*logic, TParamFrmPage::Calc);
+    EXPECT_TRUE(loss(0).contains(notCurrent)) << loss(0).toStdString();
+
+    // An undo brings back rooms never calculated: no figure of the old ones remains.
+    logic->Undo();
+    EXPECT_EQ(model.Mode(), TRoomGridModel::TMode::None);
+    grid.ShowElement(project().Этажи()[0]->Element);
+    EXPECT_EQ(loss(0), QStringLiteral("ещё нет данных"));
 }
 
 } // namespace

@@ -137,14 +137,14 @@ TEST_F(ResultsOfTheHouse, TotalsGridListsRoomsFloorsAndTheBuilding)
     EXPECT_EQ(g.Text(9, 1), U("<FONT size=\"11\" face=\"Arial\">Этаж:  №2 Отметка: 3</FONT><BR>"));
 
     // The living room: 1133.35 W calculated, 1140 W of the floor's 2580 W as a bar; no
-    // added losses and no gains, so those cells stay empty.
+    // additional losses given, "0" as the floor's total shows them; no gains, an empty cell.
     const int floor1Load = building->Items(0)->GetНагрузкаСО();
     // The stair and the office take their infiltration (95,49 W and 103,47 W) into
     // their totals: 590 W and 490 W.
     EXPECT_EQ(floor1Load, 1140 + 360 + 590 + 490);
     EXPECT_EQ(RowTexts(g, 4),
-        QStringList({"", "101", U("Жилая комната"), "20", U("Жилое,Лечебно-проф. и детск, школа, интернат"), "", "1133",
-            "", U("1140 Вт")}));
+        QStringList({"", "101", U("Жилая комната"), "20", U("Жилое,Лечебно-проф. и детск, школа, интернат"), "0",
+            "1133", "", U("1140 Вт")}));
     EXPECT_TRUE(g.Cell(4, 8).bar);
     EXPECT_EQ(g.Cell(4, 8).barMaximum, 2580);
     EXPECT_EQ(g.Cell(4, 8).barValue, 1140);
@@ -505,14 +505,21 @@ TEST_F(HandMadeResults, EmptyCellsRatioAndUserTexts)
     building->SetНагрузкаСО(300);
     building->SetПлощадьПола(0);
 
+    room->SetТеплопотериЗаданные(12.5);
+
     const TSpanGrid itog = TfrmRezLogic::BuildItog(*building);
     const QList<int> rooms = itog.RowsOfKind(TRezRowKind::Room);
     ASSERT_EQ(rooms.size(), 2);
-    // Added losses within 1e-12 of zero and gains that round to zero stay empty.
-    EXPECT_EQ(itog.Text(rooms[0], 5), QString());
+    // The additional losses column shows the user's additional losses, the value the
+    // floor's total adds up and the report prints, a zero as "0" like the total's; the
+    // calculated additions (in the calculated losses) are not it. Gains that round to
+    // zero stay empty.
+    EXPECT_EQ(itog.Text(rooms[0], 5), "13");
     EXPECT_EQ(itog.Text(rooms[0], 7), QString());
-    EXPECT_EQ(itog.Text(rooms[1], 5), "13");
+    EXPECT_EQ(itog.Text(rooms[1], 5), "0");
     EXPECT_EQ(itog.Text(rooms[1], 7), "7");
+    const int floorTotal = itog.RowsOfKind(TRezRowKind::FloorTotal).at(0);
+    EXPECT_EQ(itog.Text(floorTotal, 5), "0 Вт"); // the floor's own total, set by hand here
     // A user's text shows as typed: plain in plain cells, escaped inside HTML.
     EXPECT_EQ(itog.Text(rooms[0], 2), U("Склад <сырья>"));
     EXPECT_FALSE(itog.Cell(rooms[0], 2).html);
@@ -546,6 +553,7 @@ TEST_F(HandMadeResults, EmptyCellsRatioAndUserTexts)
     auto roomSet = data->Rooms();
     floors->First();
     roomSet->First();
+    EXPECT_EQ(roomSet->Value(U("PoteriAdditional"))->toDouble(), 13.0); // as the screen shows it
     roomSet->Next();
     EXPECT_EQ(roomSet->Value(U("Pomesh"))->toString(), U("Комната"));
     EXPECT_EQ(roomSet->Value(U("Telopost"))->toInt(), 7);

@@ -11,10 +11,12 @@
 #include <ostream>
 #include <vector>
 
+#include "model/elements.h"
 #include "model/exception.h"
 #include "model/paths.h"
 #include "platform/data_packet.h"
 #include "shell/room_base.h"
+#include "support/building_fixture.h"
 #include "support/temp_env.h"
 
 [[maybe_unused]] static void PrintTo(const QString& text, std::ostream* os)
@@ -145,7 +147,11 @@ TEST(ShippedRoomBase, PublicSectionsCarryTheirSourcesRooms)
             "СанПиН 2.4.2.2821-10"},
         {"Razn.xml", 11, 5, "Категория 3б: массовое пребывание, преимущественно сидя, в уличной одежде", 12,
             "ГОСТ 30494"},
-        {"Jile.xml", 13, 0, nullptr, 0, "ГОСТ Р 51617-2000, табл. 3"},
+        {"Jile.xml", 16, 0, nullptr, 0, "ГОСТ Р 51617-2000, табл. 3"},
+        // The common areas of a house, under the names a user looks for.
+        {"Jile.xml", 16, 13, "Холл", 16, "Вестибюли, общие коридоры, лестничные клетки в жилых домах"},
+        {"Jile.xml", 16, 14, "Коридор", 16, "прил. 3"},
+        {"Jile.xml", 16, 15, "Лестничная клетка", 16, "прил. 3"},
     };
     const QString base = ShippedBase();
     for (const Expected& c : cases) {
@@ -212,7 +218,55 @@ TEST_F(RoomBaseTest, ShippedBaseOffersTheResidentialRooms)
     EXPECT_EQ(logic.Groups()[0].name, Str("Квартирные дома и общежития (жилье)"));
     EXPECT_EQ(logic.Groups()[0].rows.size(), 4);
     EXPECT_EQ(logic.Groups()[0].rows[0].ResultLine(),
-        Str("Кухня квартиры и общежития, кубовая: а) с электроплитами;18;0;60;"));
+        Str("Кухня квартиры и общежития, кубовая: а) с электроплитами;18;0;60;2;60;"));
+}
+
+// A room made from a line of the shipped base: a house's bathroom and stair are of the
+// residential purpose (not "Общественное, админ-бытовое"), a kitchen's exhaust of 60 m³/h is
+// its uncompensated supply; a line of four values keeps the name's rule.
+TEST_F(RoomBaseTest, RoomsFromTheShippedBaseTakeTheirPurposeAndTheKitchensExhaust)
+{
+    SetFolderOverride(FolderKind::InstalledData, ShippedBase());
+    QDir(installed).removeRecursively();
+    TPomFrmLogic logic;
+    logic.Fill();
+    ASSERT_FALSE(logic.Groups().isEmpty());
+    const auto lineOf = [&](const char* aName) {
+        for (const TRoomChoiceGroup& group : logic.Groups())
+            for (const TRoomChoiceRow& row : group.rows)
+                if (row.name == Str(aName))
+                    return row.ResultLine();
+        ADD_FAILURE() << aName;
+        return QString();
+    };
+    zorvan::test::BuildingFixture house;
+    const char* const residential = "Жилое,Лечебно-проф. и детск, школа, интернат";
+    struct Case {
+        const char* name;
+        const char* typeName;
+        double uncompensated;
+        bool dwellingStair;
+    };
+    for (const Case& c : {Case {"Ванная", residential, 0, false}, Case {"Лестничная клетка", residential, 0, true},
+             Case {"Кухня квартиры и общежития, кубовая: а) с электроплитами", residential, 60, false},
+             Case {"Спортивные залы, крытые катки", "Общественное, админ-бытовое", 0, false}}) {
+        SCOPED_TRACE(c.name);
+        const QStringList fields = lineOf(c.name).split(';');
+        ASSERT_GE(fields.size(), 4);
+        TPomeshenie* room = house.floor1->СоздатьПомещение();
+        room->Setname(fields[0]);
+        ApplyRoomChoiceExtras(*room, fields);
+        EXPECT_EQ(room->TypeName(), Str(c.typeName));
+        EXPECT_EQ(room->ObNeKomVozd, c.uncompensated);
+        EXPECT_EQ(room->ЛестнКлеткаЖил(), c.dwellingStair);
+    }
+
+    // Four values (an older line): the name decides, as before.
+    TPomeshenie* bath = house.floor1->СоздатьПомещение();
+    bath->Setname(Str("Ванная"));
+    ApplyRoomChoiceExtras(*bath, Str("Ванная;25;0;25;").split(';'));
+    EXPECT_EQ(bath->TypeName(), Str("Общественное, админ-бытовое"));
+    EXPECT_EQ(bath->ObNeKomVozd, 0);
 }
 
 // ---- finding the files ----
@@ -297,15 +351,18 @@ TEST_F(RoomBaseTest, TickedRowsGiveLinesInGroupOrderAndReplaceTakesTheFirst)
     // Ticked from the last group first: the order is still the list's.
     logic.SetTicked(2, 1, true);
     logic.SetTicked(0, 1, true);
-    EXPECT_EQ(logic.TickedLines(), QStringList({Str("Кухня;18;0;60;"), Str("Бытовая комната при цехе;20;1;1,5;")}));
-    EXPECT_EQ(logic.FirstTickedLine(), Str("Кухня;18;0;60;"));
+    // After the four values: the purpose of the section's buildings (residential,
+    // industrial) and a kitchen's exhaust in m³/h as its uncompensated supply.
+    EXPECT_EQ(
+        logic.TickedLines(), QStringList({Str("Кухня;18;0;60;2;60;"), Str("Бытовая комната при цехе;20;1;1,5;1;;")}));
+    EXPECT_EQ(logic.FirstTickedLine(), Str("Кухня;18;0;60;2;60;"));
 
     logic.SetTicked(0, 1, false);
     logic.SetTicked(1, 0, true);
     logic.SetTicked(1, 1, true);
     EXPECT_EQ(logic.TickedLines(),
         QStringList({Str("Торговый зал;16;1,5;0,25;"), Str("Кладовая, склад;0;0;0;"),
-            Str("Бытовая комната при цехе;20;1;1,5;")}))
+            Str("Бытовая комната при цехе;20;1;1,5;1;;")}))
         << "a ';' in a name would split the line in the wrong places";
     EXPECT_THROW(logic.SetTicked(3, 0, true), ArgumentOutOfRange);
 

@@ -172,6 +172,14 @@ TEST_F(RoomGridTest, TypeListCheckBoxAndReplacementsPushTheirLabels)
     EXPECT_EQ(living->KPrit, 1.5);
     EXPECT_EQ(living->KVit, 2);
     EXPECT_EQ(living->TipN(), 2); // a bedroom is a dwelling
+    // A line of the base with the section's purpose and a kitchen's exhaust: both taken.
+    ASSERT_TRUE(ReplaceRoomFromBase(*kitchen, "Ванная;25;0;25;2;;", changes.fn()));
+    EXPECT_EQ(kitchen->TipN(), 2);
+    EXPECT_EQ(kitchen->ObNeKomVozd, 0);
+    ASSERT_TRUE(ReplaceRoomFromBase(*kitchen, "Кухня;18;0;60;2;60;", changes.fn()));
+    EXPECT_EQ(kitchen->ObNeKomVozd, 60);
+    changes.labels.removeLast();
+    changes.labels.removeLast();
 
     ASSERT_TRUE(ReplaceConstruction(*livingWallE, roof, *project->AllOgragKonstr(), changes.fn()));
     EXPECT_EQ(livingWallE->nOgr(), roof->nOgr);

@@ -213,6 +213,41 @@ TEST_F(TreeCommandsTest, OpeningsGoIntoWallsAndEnclosuresIntoRooms)
     EXPECT_TRUE(view.messageLines.last().endsWith("Укажите помещение к которому необходимо добавить ограждение."));
 }
 
+// A window whose construction carries no size takes the size the user gave the windows
+// of that construction already, not 0 x 0.
+TEST_F(TreeCommandsTest, AWindowAddedToAWallTakesTheSizeOfTheWindowsBefore)
+{
+    TOgragKonstr* konstr = project().AllOgragKonstr()->SeekOgrN(window);
+    konstr->Dlina = 0;
+    konstr->Visota = 0;
+    TOgragdenie* typed = room(0, 0)->Ограждения().at(0)->Проемы().at(0);
+    typed->RazmerA = 1.2;
+    typed->RazmerB = 1.4;
+    TOgragdenie* wallAbove = room(1, 0)->Ограждения().at(0);
+    chosenConstructions = {window};
+    select(wallAbove);
+    logic->TreePage().AddOgrActExecute();
+    ASSERT_EQ(wallAbove->Проемы().size(), 2u);
+    EXPECT_EQ(wallAbove->Проемы()[1]->RazmerA, 1.2);
+    EXPECT_EQ(wallAbove->Проемы()[1]->RazmerB, 1.4);
+}
+
+// The room choice's lines carry the purpose of their section's buildings and a kitchen's
+// exhaust: a house's bathroom is residential, the kitchen's 60 m³/h its uncompensated supply.
+TEST_F(TreeCommandsTest, ChosenRoomsTakeTheirSectionsPurposeAndTheKitchensExhaust)
+{
+    roomLines = {"Ванная;25;0;25;2;;", "Кухня;18;0;60;2;60;", "Цех;16;2;2;1;;"};
+    select(floor(1));
+    logic->TreePage().AddKomnActExecute();
+    const auto rooms = floor(1)->Помещения();
+    ASSERT_EQ(rooms.size(), 5u);
+    EXPECT_EQ(rooms[2]->TypeName(), "Жилое,Лечебно-проф. и детск, школа, интернат");
+    EXPECT_EQ(rooms[2]->ObNeKomVozd, 0);
+    EXPECT_EQ(rooms[3]->KVit, 60);
+    EXPECT_EQ(rooms[3]->ObNeKomVozd, 60);
+    EXPECT_EQ(rooms[4]->TypeName(), "Промышленное");
+}
+
 TEST_F(TreeCommandsTest, DeletingAsksAndTellsWhatGoesWithIt)
 {
     logic->TreePage().AddEtActExecute();

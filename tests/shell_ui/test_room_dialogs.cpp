@@ -146,7 +146,8 @@ TEST_F(RoomDialogsTest, ChooseRoomsAppendsTickedLinesInGroupOrder)
         dialog->btnOk->click();
     });
     EXPECT_TRUE(ChooseRooms(lines, nullptr));
-    EXPECT_EQ(lines, QStringList({"kept", Str("Кухня;19;0;1;"), Str("Цех;18;0;0,5;")}));
+    // Each line ends with the purpose of its section's buildings (residential, industrial).
+    EXPECT_EQ(lines, QStringList({"kept", Str("Кухня;19;0;1;2;;"), Str("Цех;18;0;0,5;1;;")}));
 
     OnModal([](QDialog* modal) {
         auto* dialog = qobject_cast<TPomFrm*>(modal);
@@ -168,7 +169,7 @@ TEST_F(RoomDialogsTest, ReplaceTakesTheFirstTickedRowOrNothing)
         // A double click on a row ends with OK, like "Готов".
         emit dialog->List->itemDoubleClicked(Row(dialog, 1, 0), 1);
     });
-    EXPECT_EQ(ChooseRoomForReplace(nullptr), Str("Жилая комната;18;0;0,5;"));
+    EXPECT_EQ(ChooseRoomForReplace(nullptr), Str("Жилая комната;18;0;0,5;2;;"));
 
     OnModal([](QDialog* modal) { qobject_cast<TPomFrm*>(modal)->btnOk->click(); });
     EXPECT_EQ(ChooseRoomForReplace(nullptr), QString()) << "OK with nothing ticked";

@@ -370,6 +370,45 @@ TEST_F(RoomGridWindowTest, LossesFollowAnEditAtOnce)
     EXPECT_EQ(cell(1, fcLoss).data().toString(), kitchenAfter);
 }
 
+// Typed into the panels above the grid: the room panel's temperature is its room's, which
+// is calculated again at once; the floor's height reaches every room of the building, whose
+// losses show marked as not current until the room is selected again.
+TEST_F(RoomGridWindowTest, LossesFollowThePanelsEditsOrShowNotCurrent)
+{
+    const QString notCurrent = "не актуально";
+    const auto type = [](QLineEdit* aEdit, const char* aText) {
+        ASSERT_NE(aEdit, nullptr);
+        aEdit->setFocus();
+        aEdit->selectAll();
+        QTest::keyClicks(aEdit, QString::fromUtf8(aText));
+        QTest::keyClick(aEdit, Qt::Key_Return);
+        QCoreApplication::processEvents();
+    };
+    select(room(0, 0));
+    const QString totalBefore = grid->Logic().Model().TotalText();
+    ASSERT_FALSE(totalBefore.isEmpty());
+    type(grid->findChild<QLineEdit*>("edRoomTemper"), "24");
+    ASSERT_EQ(room(0, 0)->Temper, 24);
+    const QString totalAfter = grid->Logic().Model().TotalText();
+    EXPECT_NE(totalAfter, totalBefore);
+    EXPECT_FALSE(totalAfter.contains(notCurrent)) << totalAfter.toStdString();
+
+    select(room(0, 1));
+    select(floor(0));
+    EXPECT_FALSE(cell(0, fcLoss).data().toString().contains(notCurrent));
+    EXPECT_FALSE(cell(1, fcLoss).data().toString().contains(notCurrent));
+    type(grid->findChild<QLineEdit*>("edFloorHeight"), "4,5");
+    ASSERT_EQ(floor(0)->Height, 4.5);
+    for (int row : {0, 1})
+        EXPECT_TRUE(cell(row, fcLoss).data().toString().contains(notCurrent))
+            << row << ": " << cell(row, fcLoss).data().toString().toStdString();
+    select(room(0, 1));
+    EXPECT_FALSE(grid->Logic().Model().TotalText().contains(notCurrent));
+    select(floor(0));
+    EXPECT_FALSE(cell(1, fcLoss).data().toString().contains(notCurrent));
+    EXPECT_TRUE(cell(0, fcLoss).data().toString().contains(notCurrent));
+}
+
 // Typing a direction into the orientation cell picks the direction typed: one letter
 // the direction of that one letter, two letters typed quickly the two-letter one.
 TEST_F(RoomGridWindowTest, TypingADirectionPicksExactlyThatDirection)

@@ -13,6 +13,7 @@
 #include "platform/text_format.h"
 #include "platform/text_rules.h"
 #include "platform/user_interaction.h"
+#include "shell/room_base.h"
 #include "storage/clipboard.h"
 
 namespace {
@@ -176,7 +177,7 @@ void TBuildingTreePageLogic::AddKomnActExecute()
         room->Temper = zorvan::ParseFloat(fields[1]).value_or(kDefaultRoomTemperature);
         room->KPrit = zorvan::ParseFloat(fields[2]).value_or(0);
         room->KVit = zorvan::ParseFloat(fields[3]).value_or(0);
-        room->SetTipN(room->Жилое() ? 2 : room->Обществ() ? 0 : 1);
+        ApplyRoomChoiceExtras(*room, fields);
 
         const QString type = zorvan::Format("%s t=%s", {fields[0], fields[1]});
         recent.removeAll(type);
@@ -269,13 +270,18 @@ void TBuildingTreePageLogic::AddOgrActExecute()
             previous = dynamic_cast<TOgragdenie*>(objectOf(parentNode->Children().back().get()));
         TOgragdenie* added = nullptr;
         if (openings) {
+            // An opening whose construction gives no size takes the size the openings of
+            // that construction (else the windows) already have, not 0 x 0.
+            const auto [a, b] = TEditingZorvan::РазмерНовогоПроема(*m_ctx.project, *konstr);
             added = enclosure->СоздатьПроем();
             added->SetnOgr(konstr->nOgr);
+            added->RazmerA = a;
+            added->RazmerB = b;
         } else {
             added = room->ДобавитьОграждение(konstr->nOgr, catalogue);
+            added->RazmerA = konstr->Dlina;
+            added->RazmerB = konstr->Visota;
         }
-        added->RazmerA = konstr->Dlina;
-        added->RazmerB = konstr->Visota;
         if (previous && !TEditingZorvan::ЭтоГоризонтОгражд(added->Name()))
             added->SetOrintir(previous->Orintir());
         last = added;

@@ -49,4 +49,8 @@ public:
     virtual void Refresh() = 0;
     // Empties the page for a new project.
     virtual void Clear() = 0;
+    // A change of the project is about to be made (its undo step is taken), or the
+    // options it is calculated with were set: what the page shows from calculated
+    // results stops answering to them. Reads only.
+    virtual void ResultsOutdated() { }
 };

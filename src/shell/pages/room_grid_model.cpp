@@ -255,14 +255,38 @@ void TRoomGridModel::setRoomTotal()
 
 bool TRoomGridModel::notCurrent(const std::shared_ptr<IОбшиеРезультатыПом>& aResult) const
 {
-    return aResult && std::find(m_notCurrent.begin(), m_notCurrent.end(), aResult) != m_notCurrent.end();
+    return aResult && m_notCurrent.contains(aResult.get());
+}
+
+void TRoomGridModel::markNotCurrent(const TPomeshenie& aRoom)
+{
+    if (std::shared_ptr<IОбшиеРезультатыПом> result = aRoom.Результаты())
+        m_notCurrent.try_emplace(result.get(), std::move(result));
 }
 
 void TRoomGridModel::forgetOldResults()
 {
     // A result held here alone is attached to no room any more.
-    std::erase_if(
-        m_notCurrent, [](const std::shared_ptr<IОбшиеРезультатыПом>& aResult) { return aResult.use_count() == 1; });
+    std::erase_if(m_notCurrent, [](const auto& aEntry) { return aEntry.second.use_count() == 1; });
+}
+
+void TRoomGridModel::RoomEdited(TPomeshenie* aRoom)
+{
+    if (!aRoom)
+        return;
+    markNotCurrent(*aRoom);
+    RefreshLosses();
+    if (m_edited)
+        m_edited(aRoom);
+}
+
+void TRoomGridModel::MarkAllNotCurrent(TZorvan* aProject)
+{
+    if (aProject)
+        for (const TEtaj* floor : aProject->Этажи())
+            for (const TPomeshenie* room : floor->Помещения())
+                markNotCurrent(*room);
+    RefreshLosses();
 }
 
 void TRoomGridModel::RefreshLosses()
@@ -630,14 +654,7 @@ bool TRoomGridModel::setData(const QModelIndex& index, const QVariant& value, in
     if (applied) {
         changed(index);
         // The losses shown for the room no longer answer to it until it is calculated again.
-        TPomeshenie* room = m_mode == TMode::Floor ? row->room : m_room;
-        if (room) {
-            if (const std::shared_ptr<IОбшиеРезультатыПом> result = room->Результаты(); result && !notCurrent(result))
-                m_notCurrent.push_back(result);
-            RefreshLosses();
-            if (m_edited)
-                m_edited(room);
-        }
+        RoomEdited(m_mode == TMode::Floor ? row->room : m_room);
     }
     return applied;
 }

@@ -16,6 +16,7 @@
 
 #include <functional>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "shell/pages/room_grid_rules.h"
@@ -66,6 +67,12 @@ public:
     // that was attached when its room was edited is not current: its losses show
     // marked so until a calculation attaches a new one.
     void RefreshLosses();
+    // An edit of aRoom took effect: the losses shown for it are not current; then the
+    // edited call-back (which may calculate the room again).
+    void RoomEdited(TPomeshenie* aRoom);
+    // A change whose reach is not one room: the losses of every room of aProject are
+    // shown marked as not current until a calculation attaches new results.
+    void MarkAllNotCurrent(TZorvan* aProject);
 
     // Floor mode: the rooms of aFloor in tree order.
     void FillFloor(TZorvan* aProject, TEtaj* aFloor);
@@ -130,13 +137,14 @@ private:
     QString m_total;
     // The result a room had when the room was edited: not current any more.
     bool notCurrent(const std::shared_ptr<IОбшиеРезультатыПом>& aResult) const;
+    void markNotCurrent(const TPomeshenie& aRoom);
     void forgetOldResults();
 
     TProjectChanging m_changing;
     std::function<void(const QString&)> m_message;
     std::function<void(TPomeshenie*)> m_edited;
     // Kept alive here, so that no new result can take an old one's address.
-    std::vector<std::shared_ptr<IОбшиеРезультатыПом>> m_notCurrent;
+    std::unordered_map<const IОбшиеРезультатыПом*, std::shared_ptr<IОбшиеРезультатыПом>> m_notCurrent;
     // Room mode showing a whole room (with its total row), not one enclosure.
     bool m_wholeRoom = false;
 };

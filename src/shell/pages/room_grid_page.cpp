@@ -20,6 +20,22 @@ QString information(const TPomeshenie& aRoom)
     return zorvan::Format("%s %s tв = %3.0f ", {aRoom.Nomer(), aRoom.name(), aRoom.Temper});
 }
 
+// Counts a change of one room made here while it runs, whatever way it ends.
+class TOwnChange {
+public:
+    explicit TOwnChange(int& aCount)
+        : m_count(aCount)
+    {
+        ++m_count;
+    }
+    ~TOwnChange() { --m_count; }
+    TOwnChange(const TOwnChange&) = delete;
+    TOwnChange& operator=(const TOwnChange&) = delete;
+
+private:
+    int& m_count;
+};
+
 } // namespace
 
 TRoomGridPageLogic::TRoomGridPageLogic(TRoomGridPageContext aContext, TFloorPanelLogic& aFloorPanel,
@@ -29,9 +45,30 @@ TRoomGridPageLogic::TRoomGridPageLogic(TRoomGridPageContext aContext, TFloorPane
     , m_roomPanel(aRoomPanel)
     , m_groundPanel(aGroundPanel)
 {
-    m_model.SetProjectChanging([this](const QString& aLabel) { m_ctx.projectChanging(aLabel); });
+    m_model.SetProjectChanging([this](const QString& aLabel) { ownChange(aLabel); });
     m_model.SetMessage([this](const QString& aText) { m_ctx.message(aText, QString(), false); });
     m_model.SetEdited([this](TPomeshenie* aRoom) { recalculate(aRoom); });
+    // The room panel's values (number, temperature, floor area, name) are its room's.
+    m_roomPanel.SetChangeScope([this](TPomeshenie* aRoom, const std::function<void()>& aChange) {
+        {
+            const TOwnChange own(m_ownChange);
+            aChange();
+        }
+        m_model.RoomEdited(aRoom);
+    });
+}
+
+void TRoomGridPageLogic::ownChange(const QString& aLabel)
+{
+    const TOwnChange own(m_ownChange);
+    m_ctx.projectChanging(aLabel);
+}
+
+void TRoomGridPageLogic::ResultsOutdated()
+{
+    if (m_ownChange > 0)
+        return;
+    m_model.MarkAllNotCurrent(m_ctx.project);
 }
 
 void TRoomGridPageLogic::recalculate(TPomeshenie* aRoom)
@@ -110,7 +147,7 @@ void TRoomGridPageLogic::ShowElement(TElement* aElement)
 
 bool TRoomGridPageLogic::EllipsisClick(const QModelIndex& aIndex)
 {
-    const TProjectChanging changing = [this](const QString& aLabel) { m_ctx.projectChanging(aLabel); };
+    const TProjectChanging changing = [this](const QString& aLabel) { ownChange(aLabel); };
     if (TPomeshenie* room = m_model.RoomAt(aIndex)) {
         if (!m_ctx.chooseRoomForReplace)
             return false;
@@ -119,6 +156,8 @@ bool TRoomGridPageLogic::EllipsisClick(const QModelIndex& aIndex)
             return false;
         if (room->Etaj)
             m_model.FillFloor(m_ctx.project, room->Etaj);
+        // A new type brings a new temperature and air quantities.
+        m_model.RoomEdited(room);
         return true;
     }
     TOgragdenie* enclosure = m_model.EnclosureAt(aIndex);
@@ -136,8 +175,7 @@ bool TRoomGridPageLogic::EllipsisClick(const QModelIndex& aIndex)
     if (!roomgrid::ReplaceConstruction(*enclosure, chosen, *catalogue, changing))
         return false;
     TPomeshenie* owner = enclosure->OgragdenieOwner ? enclosure->OgragdenieOwner->Pomeshenie : enclosure->Pomeshenie;
-    if (owner && m_ctx.calculateRoom)
-        m_ctx.calculateRoom(owner);
+    m_model.RoomEdited(owner);
     ShowElement(m_shown ? m_shown->Element : nullptr);
     return true;
 }

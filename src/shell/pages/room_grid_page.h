@@ -42,6 +42,11 @@ public:
     // window shows the selection again.
     void Refresh() override;
     void Clear() override;
+    // A change made elsewhere (another page, a panel of the floor, a command, a dialog,
+    // the calculation options) may reach any room: every room's shown losses are marked
+    // as not current. The grid's own edits and the room panel's reach one room, which is
+    // calculated again.
+    void ResultsOutdated() override;
 
     // Shows aElement (a tree node; nullptr: nothing): floor mode for a floor, room mode
     // for a room or an enclosure; the panels follow.
@@ -71,6 +76,8 @@ public:
 private:
     // After an edit of aRoom: its losses calculated again and shown.
     void recalculate(TPomeshenie* aRoom);
+    // The project's change as the grid or the room panel makes it: one room's.
+    void ownChange(const QString& aLabel);
 
     TRoomGridPageContext m_ctx;
     TFloorPanelLogic& m_floorPanel;
@@ -80,4 +87,6 @@ private:
     TZorvanint* m_shown = nullptr;
     QString m_information;
     QPersistentModelIndex m_current;
+    // Inside a change of one room made here (the grid, the room panel).
+    int m_ownChange = 0;
 };

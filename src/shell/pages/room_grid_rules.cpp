@@ -9,6 +9,7 @@
 #include "platform/settings_values.h"
 #include "platform/text_format.h"
 #include "platform/text_rules.h"
+#include "shell/room_base.h"
 
 namespace roomgrid {
 
@@ -221,7 +222,7 @@ bool ReplaceRoomFromBase(TPomeshenie& aRoom, const QString& aLine, const TProjec
     aRoom.Temper = number(fields[1]).value_or(kReplaceTemperature);
     aRoom.KPrit = number(fields[2]).value_or(0);
     aRoom.KVit = number(fields[3]).value_or(0);
-    aRoom.SetTipN(aRoom.Жилое() ? 2 : aRoom.Обществ() ? 0 : 1);
+    ApplyRoomChoiceExtras(aRoom, fields);
     return true;
 }
 

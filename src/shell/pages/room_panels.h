@@ -8,6 +8,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <optional>
 #include <utility>
 
@@ -24,6 +25,11 @@ public:
     // The object may be gone after an undo; the grid shows the selection anew.
     void Refresh() override { Show(nullptr); }
     void Clear() override { Show(nullptr); }
+
+    // What a finished edit's change runs inside: called with the object and the change
+    // (undo step and new values), which it must run once. None: the change runs alone.
+    using TChangeScope = std::function<void(TObject*, const std::function<void()>&)>;
+    void SetChangeScope(TChangeScope aScope) { m_scope = std::move(aScope); }
 
     // The object the panel shows and edits (nullptr: none); ends a pending edit.
     void Show(TObject* aObject)
@@ -66,14 +72,21 @@ protected:
         const QString label = aLabel(before, after);
         if (label.isEmpty())
             return;
-        // The snapshot must hold the object as it was before the edit.
-        write(before);
-        m_ctx.projectChanging(label);
-        write(after);
+        const auto change = [&] {
+            // The snapshot must hold the object as it was before the edit.
+            write(before);
+            m_ctx.projectChanging(label);
+            write(after);
+        };
+        if (m_scope)
+            m_scope(m_object, change);
+        else
+            change();
     }
 
 private:
     TMainFormPageContext m_ctx;
+    TChangeScope m_scope;
     TObject* m_object = nullptr;
     std::optional<TValues> m_before;
 };
