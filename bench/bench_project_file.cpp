@@ -23,6 +23,8 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <sys/resource.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -291,31 +293,50 @@ BENCHMARK(BM_OpenProject)
     ->Unit(benchmark::kMillisecond)
     ->Apply(Repeated);
 
+// The page faults of the process so far: the first Open's memory is fresh from the
+// system, and each of its pages costs a fault the warm Open does not pay.
+long MinorFaults()
+{
+    rusage usage {};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_minflt;
+}
+
 // The child's part: the window core built (start-up, not timed), then the first Open
-// or the first floor in the process, its thread CPU time printed in seconds.
+// or the first floor in the process; it prints the thread CPU time in seconds and the
+// page faults taken.
 int RunChild(int argc, char** argv, const char* aMode)
 {
     QCoreApplication app(argc, argv);
     const QString file = QString::fromLocal8Bit(qgetenv("ZORVAN_BENCH_OPEN_FILE"));
     const TIsolatedRun run;
     if (std::strcmp(aMode, "floor") == 0) {
+        const long faults = MinorFaults();
         const double start = CpuSeconds();
         OpenFloor(file);
-        std::printf("%.9f\n", CpuSeconds() - start);
+        const double seconds = CpuSeconds() - start;
+        std::printf("%.9f %ld\n", seconds, MinorFaults() - faults);
         return 0;
     }
     TOpenWindow window;
+    const long faults = MinorFaults();
     const double start = CpuSeconds();
     window.Open(file);
     const double seconds = CpuSeconds() - start;
+    const long taken = MinorFaults() - faults;
     if (window.Floors() != kFloors)
         return 1;
-    std::printf("%.9f\n", seconds);
+    std::printf("%.9f %ld\n", seconds, taken);
     return 0;
 }
 
-// The thread CPU seconds a child reports, or -1 when it failed.
-double RunChildProcess(const char* aMode, const QString& aFile)
+struct TChildRun {
+    double seconds = -1;
+    double faults = 0;
+};
+
+// What a child reports; seconds -1 when it failed.
+TChildRun RunChildProcess(const char* aMode, const QString& aFile)
 {
     QProcess child;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -324,10 +345,13 @@ double RunChildProcess(const char* aMode, const QString& aFile)
     child.setProcessEnvironment(environment);
     child.start(QCoreApplication::applicationFilePath(), {});
     if (!child.waitForFinished(120000) || child.exitCode() != 0)
-        return -1;
-    bool ok = false;
-    const double seconds = child.readAllStandardOutput().trimmed().toDouble(&ok);
-    return ok ? seconds : -1;
+        return {};
+    const QList<QByteArray> fields = child.readAllStandardOutput().simplified().split(' ');
+    bool ok = fields.size() == 2;
+    TChildRun run;
+    run.seconds = ok ? fields[0].toDouble(&ok) : -1;
+    run.faults = ok ? fields[1].toDouble(&ok) : 0;
+    return ok ? run : TChildRun {};
 }
 
 void BM_OpenProjectFirst(benchmark::State& state)
@@ -335,20 +359,27 @@ void BM_OpenProjectFirst(benchmark::State& state)
     const QString& file = ProjectFileOnDisk(state);
     double program = 0;
     double floor = 0;
+    double programFaults = 0;
+    double floorFaults = 0;
     for (auto _ : state) {
-        const double p = RunChildProcess("open", file);
-        const double f = RunChildProcess("floor", file);
-        if (p < 0 || f < 0) {
+        const TChildRun p = RunChildProcess("open", file);
+        const TChildRun f = RunChildProcess("floor", file);
+        if (p.seconds < 0 || f.seconds < 0) {
             state.SkipWithError("a child failed");
             return;
         }
-        program += p;
-        floor += f;
-        state.SetIterationTime(p);
+        program += p.seconds;
+        floor += f.seconds;
+        programFaults += p.faults;
+        floorFaults += f.faults;
+        state.SetIterationTime(p.seconds);
     }
     Report(state);
+    const auto runs = static_cast<double>(state.iterations());
     state.counters["first_open_ratio"] = floor > 0 ? program / floor : 0;
-    state.counters["floor_ms"] = 1000 * floor / static_cast<double>(state.iterations());
+    state.counters["floor_ms"] = 1000 * floor / runs;
+    state.counters["open_faults"] = programFaults / runs;
+    state.counters["floor_faults"] = floorFaults / runs;
 }
 BENCHMARK(BM_OpenProjectFirst)
     ->Arg(12)
