@@ -35,7 +35,8 @@ const bool kMemorySettings = [] {
 
 // One calculation as the passport command runs it: the record filled from the model,
 // then the passport's calculation with its protocol.
-void CalculateOnce(const std::shared_ptr<IПроект>& aProject, const std::shared_ptr<TZorvanMultiProtocolStrategy>& aProtocol)
+void CalculateOnce(
+    const std::shared_ptr<IПроект>& aProject, const std::shared_ptr<TZorvanMultiProtocolStrategy>& aProtocol)
 {
     aProtocol->Clear();
     auto record = std::make_shared<TZorvanEnData>();
