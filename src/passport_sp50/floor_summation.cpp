@@ -584,6 +584,19 @@ std::vector<std::shared_ptr<IЭтаж>> TЭтажиПрогона::Этажи(co
     return result;
 }
 
+std::shared_ptr<IВсеКонструкции> TЭтажиПрогона::КонструкцииВИспользовании(const std::shared_ptr<IПроект>& aПроект)
+{
+    if (!aПроект)
+        return nullptr;
+    const std::shared_ptr<const TТаблица> table = Таблица(aПроект);
+    if (table->вИспользовании) {
+        const std::any object = aПроект->GetОбъект();
+        if (TZorvan* const* model = std::any_cast<TZorvan*>(&object))
+            return (*model)->Конструкции(*table->вИспользовании);
+    }
+    return aПроект->GetКонструкции();
+}
+
 std::shared_ptr<const TЭтажиПрогона::TТаблица> TЭтажиПрогона::Прочитать(IПроект& aПроект, bool aКонструкции)
 {
     auto table = std::make_shared<TТаблица>();

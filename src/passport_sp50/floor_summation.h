@@ -147,6 +147,10 @@ public:
     };
     static TСсылка Этаж(const std::shared_ptr<IЭтаж>& aЭтаж);
     static std::vector<std::shared_ptr<IЭтаж>> Этажи(const std::shared_ptr<IПроект>& aПроект);
+    // The list of the constructions in use (IПроект::GetКонструкции): made from what the
+    // run's walk noted when its table noted them for the model's project, which has not
+    // changed since; otherwise asked of the project, which walks its building.
+    static std::shared_ptr<IВсеКонструкции> КонструкцииВИспользовании(const std::shared_ptr<IПроект>& aПроект);
 
 private:
     static std::shared_ptr<const TТаблица> Прочитать(IПроект& aПроект, bool aКонструкции = false);
