@@ -178,6 +178,7 @@ std::unique_ptr<TКонструкцияПрогона> конструкция(co
     k.совмещКровля = комментСодержитВсе(aComment, {"СОВМЕЩ", "КРОВ"});
     k.безОстекленияСтрого = !zorvan::ContainsStr(aName, QStringLiteral("ОСТЕК"));
     k.проездСтрого = zorvan::ContainsStr(aComment, QStringLiteral("ПРОЕЗД"));
+    k.внутренняя = ContainsText(aName, QStringLiteral("ВНУТР"));
     return result;
 }
 
@@ -331,12 +332,16 @@ private:
         TOgragdenie* model = объектМодели<TOgragdenie>(aОграждение);
         QString orientation;
         if (model) {
-            aЗапись.оболочка = model->ЧастьОболочки();
             if (TOgragKonstr* konstr = model->OgragKonstr()) {
                 std::unique_ptr<TКонструкцияПрогона>& known = fИзвестные[konstr];
                 if (!known)
                     known = конструкция(konstr->Name, konstr->Comment, konstr->Ru);
                 aЗапись.konstr = known.get();
+                // TOgragdenie::ЧастьОболочки with the construction's kind decided once.
+                const TPomeshenie* room = model->Pomeshenie;
+                for (const TOgragdenie* owner = model->OgragdenieOwner; !room && owner; owner = owner->OgragdenieOwner)
+                    room = owner->Pomeshenie;
+                aЗапись.оболочка = ОграждениеОболочки(known->внутренняя, model->PopKoef, room ? room->Temper : 0);
             }
             aЗапись.a = model->RazmerA;
             aЗапись.b = model->RazmerB;
@@ -351,8 +356,7 @@ private:
             aЗапись.b = aОграждение.GetRazmerB();
             orientation = aОграждение.GetOrintir();
             aЗапись.оболочка = aЗапись.konstr
-                && ОграждениеОболочки(zorvan::ContainsText(aЗапись.konstr->name, QStringLiteral("ВНУТР")),
-                    aОграждение.GetPopKoef(), aТемперПомещения);
+                && ОграждениеОболочки(aЗапись.konstr->внутренняя, aОграждение.GetPopKoef(), aТемперПомещения);
         }
         aЗапись.сОриентацией = !zorvan::TrimText(orientation).isEmpty();
         aЗапись.наружное = aЗапись.konstr && (aЗапись.konstr->наружная || aЗапись.сОриентацией);

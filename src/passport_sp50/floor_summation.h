@@ -40,6 +40,7 @@ struct TКонструкцияПрогона {
     bool совмещКровля = false; // "СОВМЕЩ" and "КРОВ" in the comment
     bool безОстекленияСтрого = false; // no "ОСТЕК" in the name, case kept
     bool проездСтрого = false; // "ПРОЕЗД" in the comment, case kept
+    bool внутренняя = false; // "ВНУТР" in the name: interior (TOgragKonstr::Внутрение)
 };
 
 // An enclosure of a room or an opening of an enclosure, as the run read it.
