@@ -203,6 +203,57 @@ TEST_F(RunTableTest, SumsWithoutLinesAndGlazingAreTheFloorsOwn)
     }
 }
 
+// Each enclosure's and opening's envelope part in the table is the model's own: interior
+// by name alone (no coefficient), by a heated room behind, by the room's temperature,
+// openings in interior walls and in other openings, enclosures without a construction.
+TEST_F(RunTableTest, EnvelopeOfEveryEnclosureIsTheModelsOwn)
+{
+    int n = 0;
+    for (TEtaj* floor : b.project->Этажи()) {
+        for (TPomeshenie* room : floor->Помещения()) {
+            ++n;
+            TOgragdenie* inner = b.addEnclosure(room, b.innerWall, 3.0, 3.0, n % 2 ? "" : "З");
+            inner->PopKoef = n % 3 == 0 ? 0 : n % 3 == 1 ? 0.7 : 20;
+            TOgragdenie* door = b.addOpening(inner, b.balconyDoor, 0.9, 2.0);
+            if (n % 4 == 0)
+                b.addOpening(door, b.window, 0.3, 0.3);
+            if (n % 5 == 0)
+                room->ДобавитьОграждение(987654, b.project->AllOgragKonstr())->RazmerA = 1;
+        }
+    }
+    const std::shared_ptr<IПроект> project = p();
+    const TЭтажиПрогона run(project);
+    const auto table = TЭтажиПрогона::Таблица(project);
+    const std::vector<TEtaj*> floors = b.project->Этажи();
+    ASSERT_EQ(table->этажи.size(), floors.size());
+    int inside = 0;
+    int outside = 0;
+    for (size_t f = 0; f < floors.size(); ++f) {
+        const TЭтажПрогона& floor = table->этажи[f];
+        const std::vector<TPomeshenie*> rooms = floors[f]->Помещения();
+        ASSERT_EQ(floor.помещения.size(), rooms.size());
+        for (size_t r = 0; r < rooms.size(); ++r) {
+            const TПомещениеПрогона& row = floor.помещения[r];
+            const std::vector<TOgragdenie*> enclosures = rooms[r]->Ограждения();
+            ASSERT_EQ(row.ограждений, static_cast<int>(enclosures.size()));
+            for (int e = 0; e < row.ограждений; ++e) {
+                const TОграждениеПрогона& enclosure = floor.ограждения[static_cast<size_t>(row.первоеОграждение + e)];
+                TOgragdenie* model = enclosures[static_cast<size_t>(e)];
+                EXPECT_EQ(enclosure.оболочка, model->ЧастьОболочки()) << rooms[r]->Nomer().toStdString() << " " << e;
+                (model->ЧастьОболочки() ? outside : inside)++;
+                const std::vector<TOgragdenie*> openings = model->Проемы();
+                ASSERT_EQ(enclosure.проемов, static_cast<int>(openings.size()));
+                for (int o = 0; o < enclosure.проемов; ++o) {
+                    const TОграждениеПрогона& opening = floor.проемы[static_cast<size_t>(enclosure.первыйПроем + o)];
+                    EXPECT_EQ(opening.оболочка, openings[static_cast<size_t>(o)]->ЧастьОболочки());
+                }
+            }
+        }
+    }
+    EXPECT_GT(inside, 0);
+    EXPECT_GT(outside, 0);
+}
+
 // The constructions of a list, in order.
 std::vector<TOgragKonstr*> konstrsOf(const std::shared_ptr<IВсеКонструкции>& aList)
 {
