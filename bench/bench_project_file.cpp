@@ -2,25 +2,59 @@
 // each beside its floor: the cost of the same bytes through zlib and pugixml alone
 // (inflate plus parse; serialise plus deflate at level 1). The program and its floor
 // are timed in turn in every iteration, in thread CPU time, so that a busy machine
-// slows both alike; the counters load_ratio and save_ratio are program time / floor
-// time, the figures to read from the report. Each benchmark runs its subject once
-// untimed before its loop, and every size reports the minimum and median of five
-// repetitions: the largest file runs one iteration per repetition.
+// slows both alike; the counters open_ratio, load_ratio and save_ratio are program
+// time / floor time, the figures to read from the report. Each benchmark runs its
+// subject once untimed before its loop, and every size reports the minimum and median
+// of five repetitions.
+//
+// BM_OpenProject is the Open a user waits for: the window core (with the pages the main
+// window registers, without their widgets) opens the file from the disk, reads,
+// inflates and parses it, builds the model, and refreshes the tree model and the pages,
+// the stored tree node shown in the room grid. BM_OpenProjectFirst is the same Open as
+// the first one in a process: this program is started again in a child mode that
+// builds the window core, opens the file once and reports the thread CPU time of the
+// Open; a second child parses the same file once (the floor, also the first in its
+// process). BM_LoadProject is the storage's part alone, on bytes already in memory.
 #include <benchmark/benchmark.h>
 
 #include <QByteArray>
+#include <QCoreApplication>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
 
+#include <sys/resource.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <map>
 #include <memory>
 
 #include <pugixml.hpp>
 
 #include "bench_stats.h"
+#include "climate/settlement_list.h"
 #include "model/passport_data.h"
+#include "platform/file_read.h"
+#include "platform/folders.h"
 #include "platform/registry.h"
+#include "platform/secret_store.h"
+#include "platform/user_interaction.h"
 #include "platform/xml.h"
 #include "platform/zlib_stream.h"
+#include "shell/app_settings.h"
+#include "shell/building_tree_model.h"
+#include "shell/main_form_fixture.h"
+#include "shell/main_form_logic.h"
+#include "shell/pages/building_tree_page.h"
+#include "shell/pages/construction_table_page.h"
+#include "shell/pages/floor_on_ground_panel.h"
+#include "shell/pages/general_data_page.h"
+#include "shell/pages/room_grid_page.h"
+#include "shell/pages/room_panels.h"
 #include "storage/project_storage.h"
+#include "support/scripted_dialogs.h"
 #include "support/synthetic_project.h"
 
 namespace {
@@ -125,6 +159,237 @@ BENCHMARK(BM_LoadProject)
     ->Unit(benchmark::kMillisecond)
     ->Apply(Repeated);
 
+// ---- The Open a user waits for ---------------------------------------------------------
+
+const char* const kChildVariable = "ZORVAN_BENCH_OPEN_CHILD";
+
+// The settings, secrets, questions and folders of a run: in memory and in a temporary
+// folder, so that neither the machine's settings nor its disk take part.
+struct TIsolatedRun {
+    TIsolatedRun()
+    {
+        zorvan::SetSettingsStore(zorvan::MakeMemorySettingsStore());
+        zorvan::SetSecretStore(zorvan::MakeMemorySecretStore());
+        zorvan::SetUserInteraction(std::make_shared<zorvan::ScriptedUserInteraction>());
+        for (const auto kind : {zorvan::FolderKind::Documents, zorvan::FolderKind::AppData,
+                 zorvan::FolderKind::InstalledData, zorvan::FolderKind::Program})
+            zorvan::SetFolderOverride(kind, folders.path() + QStringLiteral("/%1").arg(static_cast<int>(kind)));
+    }
+    ~TIsolatedRun() { zorvan::ClearFolderOverrides(); }
+    QTemporaryDir folders;
+};
+
+// The main window without its widgets: the window core with the pages the window
+// registers, and a view whose refresh does what the window's does apart from painting:
+// the tree model rebuilt, the stored node selected, the tree click and the room grid
+// showing that node.
+class TOpenWindow : public zorvan::test::FakeView {
+public:
+    TOpenWindow()
+    {
+        TZorvanMainFormLogic::TServices services;
+        services.appSettings = std::make_shared<TAPPZorvanSettingsImpl>();
+        m_logic = std::make_unique<TZorvanMainFormLogic>(*this, services);
+        TGeneralDataPageContext general;
+        static_cast<TMainFormPageContext&>(general) = m_logic->PageContext();
+        general.settlements = &m_settlements;
+        m_logic->AddPage(std::make_unique<TGeneralDataPageLogic>(general));
+        TConstructionTablePageContext constructions;
+        static_cast<TMainFormPageContext&>(constructions) = m_logic->PageContext();
+        constructions.appSettings = &m_logic->AppSettings();
+        m_logic->AddPage(std::make_unique<TConstructionTablePageLogic>(std::move(constructions)));
+        auto& floorPanel = m_logic->AddPage(std::make_unique<TFloorPanelLogic>(m_logic->PageContext()));
+        auto& roomPanel = m_logic->AddPage(std::make_unique<TRoomPanelLogic>(m_logic->PageContext()));
+        TFloorOnGroundContext ground;
+        static_cast<TMainFormPageContext&>(ground) = m_logic->PageContext();
+        auto& groundPanel = m_logic->AddPage(std::make_unique<TFloorOnGroundPanelLogic>(std::move(ground)));
+        TRoomGridPageContext grid;
+        static_cast<TMainFormPageContext&>(grid) = m_logic->PageContext();
+        m_grid = &m_logic->AddPage(
+            std::make_unique<TRoomGridPageLogic>(std::move(grid), floorPanel, roomPanel, groundPanel));
+    }
+
+    void RefreshFromProject() override
+    {
+        TZorvan_Obj* project = m_logic->Project();
+        m_tree.Rebuild(project);
+        const int stored = project->FAllTreeViewSelectIndex;
+        TElement* select = m_tree.ElementAtAbsoluteIndex(stored >= 0 && stored < m_tree.NodeCount() ? stored : 0);
+        m_logic->TreePage().AllTreeViewClick(select, m_tree.AbsoluteIndex(select));
+        m_grid->ShowElement(select);
+    }
+    void ResetForNewProject() override { m_tree.Clear(); }
+
+    // The Open of the file menu, the unsaved-changes question already answered.
+    void Open(const QString& aFile) { m_logic->OpenFileZorvan(aFile, m_logic->Project(), false); }
+    // An empty project in place of the open one, as after "Новый".
+    void New() { m_logic->ПодготовитьФормуПослеСоздания(QStringLiteral("Новый проект"), m_logic->Project()); }
+    int Floors() const { return static_cast<int>(m_logic->Project()->Этажи().size()); }
+
+private:
+    TKlimatDataList m_settlements;
+    std::unique_ptr<TZorvanMainFormLogic> m_logic;
+    TBuildingTreeModel m_tree;
+    TRoomGridPageLogic* m_grid = nullptr;
+};
+
+// The floor of an Open: the file read, inflated and parsed, nothing more.
+void OpenFloor(const QString& aFile)
+{
+    const zorvan::FileRead read = zorvan::ReadRegularFile(aFile, TProjectStorage::kInflateLimit);
+    const QByteArray xml = zorvan::ZlibInflate(read.bytes);
+    pugi::xml_document document;
+    document.load_buffer(xml.constData(), static_cast<size_t>(xml.size()));
+    benchmark::DoNotOptimize(document.first_child());
+}
+
+// The project file of a size on the disk, written on first use.
+const QString& ProjectFileOnDisk(const benchmark::State& state)
+{
+    static QTemporaryDir folder;
+    static std::map<int, QString> paths;
+    QString& path = paths[static_cast<int>(state.range(0))];
+    if (path.isEmpty()) {
+        path = folder.path() + QStringLiteral("/bench_%1.zorvan").arg(state.range(0));
+        QFile out(path);
+        if (out.open(QIODevice::WriteOnly))
+            out.write(ProjectFile(state).bytes);
+    }
+    return path;
+}
+
+void BM_OpenProject(benchmark::State& state)
+{
+    const TIsolatedRun run;
+    const QString& file = ProjectFileOnDisk(state);
+    TOpenWindow window;
+    window.Open(file);
+    OpenFloor(file);
+    double program = 0;
+    double floor = 0;
+    for (auto _ : state) {
+        // The Open starts from an empty project: taking the previous building down is
+        // not what is measured.
+        window.New();
+        const double start = CpuSeconds();
+        window.Open(file);
+        const double opened = CpuSeconds();
+        benchmark::DoNotOptimize(window.Floors());
+        OpenFloor(file);
+        const double floorEnd = CpuSeconds();
+        program += opened - start;
+        floor += floorEnd - opened;
+        state.SetIterationTime(opened - start);
+    }
+    Report(state);
+    state.counters["open_ratio"] = floor > 0 ? program / floor : 0;
+    state.counters["floor_ms"] = 1000 * floor / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_OpenProject)
+    ->Arg(12)
+    ->Arg(120)
+    ->Arg(1200)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Apply(Repeated);
+
+// The page faults of the process so far: the first Open's memory is fresh from the
+// system, and each of its pages costs a fault the warm Open does not pay.
+long MinorFaults()
+{
+    rusage usage {};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_minflt;
+}
+
+// The child's part: the window core built (start-up, not timed), then the first Open
+// or the first floor in the process; it prints the thread CPU time in seconds and the
+// page faults taken.
+int RunChild(int argc, char** argv, const char* aMode)
+{
+    QCoreApplication app(argc, argv);
+    const QString file = QString::fromLocal8Bit(qgetenv("ZORVAN_BENCH_OPEN_FILE"));
+    const TIsolatedRun run;
+    if (std::strcmp(aMode, "floor") == 0) {
+        const long faults = MinorFaults();
+        const double start = CpuSeconds();
+        OpenFloor(file);
+        const double seconds = CpuSeconds() - start;
+        std::printf("%.9f %ld\n", seconds, MinorFaults() - faults);
+        return 0;
+    }
+    TOpenWindow window;
+    const long faults = MinorFaults();
+    const double start = CpuSeconds();
+    window.Open(file);
+    const double seconds = CpuSeconds() - start;
+    const long taken = MinorFaults() - faults;
+    if (window.Floors() != kFloors)
+        return 1;
+    std::printf("%.9f %ld\n", seconds, taken);
+    return 0;
+}
+
+struct TChildRun {
+    double seconds = -1;
+    double faults = 0;
+};
+
+// What a child reports; seconds -1 when it failed.
+TChildRun RunChildProcess(const char* aMode, const QString& aFile)
+{
+    QProcess child;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QString::fromLatin1(kChildVariable), QString::fromLatin1(aMode));
+    environment.insert(QStringLiteral("ZORVAN_BENCH_OPEN_FILE"), aFile);
+    child.setProcessEnvironment(environment);
+    child.start(QCoreApplication::applicationFilePath(), {});
+    if (!child.waitForFinished(120000) || child.exitCode() != 0)
+        return {};
+    const QList<QByteArray> fields = child.readAllStandardOutput().simplified().split(' ');
+    bool ok = fields.size() == 2;
+    TChildRun run;
+    run.seconds = ok ? fields[0].toDouble(&ok) : -1;
+    run.faults = ok ? fields[1].toDouble(&ok) : 0;
+    return ok ? run : TChildRun {};
+}
+
+void BM_OpenProjectFirst(benchmark::State& state)
+{
+    const QString& file = ProjectFileOnDisk(state);
+    double program = 0;
+    double floor = 0;
+    double programFaults = 0;
+    double floorFaults = 0;
+    for (auto _ : state) {
+        const TChildRun p = RunChildProcess("open", file);
+        const TChildRun f = RunChildProcess("floor", file);
+        if (p.seconds < 0 || f.seconds < 0) {
+            state.SkipWithError("a child failed");
+            return;
+        }
+        program += p.seconds;
+        floor += f.seconds;
+        programFaults += p.faults;
+        floorFaults += f.faults;
+        state.SetIterationTime(p.seconds);
+    }
+    Report(state);
+    const auto runs = static_cast<double>(state.iterations());
+    state.counters["first_open_ratio"] = floor > 0 ? program / floor : 0;
+    state.counters["floor_ms"] = 1000 * floor / runs;
+    state.counters["open_faults"] = programFaults / runs;
+    state.counters["floor_faults"] = floorFaults / runs;
+}
+BENCHMARK(BM_OpenProjectFirst)
+    ->Arg(12)
+    ->Arg(120)
+    ->Arg(1200)
+    ->Iterations(3)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Apply(Repeated);
+
 // What the model alone costs for the same building: the floors, rooms, enclosures and
 // openings created and filled as the reader does it, without any file.
 std::unique_ptr<TZorvan_Obj> BuildModel(int aRoomsPerFloor)
@@ -225,3 +490,17 @@ void BM_SaveFloorBuiltDocument(benchmark::State& state)
 BENCHMARK(BM_SaveFloorBuiltDocument)->Arg(120)->Unit(benchmark::kMillisecond)->Apply(Repeated);
 
 } // namespace
+
+int main(int argc, char** argv)
+{
+    if (const char* mode = std::getenv(kChildVariable))
+        return RunChild(argc, argv, mode);
+    // QProcess and applicationFilePath need an application object in the parent too.
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

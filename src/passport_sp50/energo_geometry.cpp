@@ -805,13 +805,7 @@ void TZorvanEnergoCalc::CalcДанныеЭнергоПаспорта(std::shared
     cell(V::enКоличестовоЭтажейНижеОтмЗемли)->SetInteger(КоличествоЭтажейНижеОтметки(aПроект));
     // The run's walk met the constructions in use of the model's building, which has not
     // changed since: the list is made from them instead of walking the building again.
-    TZorvan* zorvan = nullptr;
-    if (table->вИспользовании) {
-        const std::any object = aПроект->GetОбъект();
-        if (TZorvan* const* model = std::any_cast<TZorvan*>(&object))
-            zorvan = *model;
-    }
-    aДанные->SetВсеКонструкции(zorvan ? zorvan->Конструкции(*table->вИспользовании) : aПроект->GetКонструкции());
+    aДанные->SetВсеКонструкции(TЭтажиПрогона::КонструкцииВИспользовании(aПроект));
 
     // Defaults only where nothing was entered.
     auto defaultD = [&](TValueIndex aIndex, double aValue) {

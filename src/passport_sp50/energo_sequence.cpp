@@ -65,7 +65,8 @@ bool TZorvanEnergoCalc::CalcЭнергоПаспорт(std::shared_ptr<IДанЭ
 {
     if (!aДанные || !aПроект)
         return false;
-    const TЭтажиПрогона прогон(aПроект);
+    // The walk also notes the constructions in use: the lists below are made from them.
+    const TЭтажиПрогона прогон(aПроект, true);
     // 1. The sinks of the protocol kinds.
     PПротокол расчет, проем, разное;
     if (aПротокол) {
@@ -165,7 +166,7 @@ bool TZorvanEnergoCalc::CalcЭнергоПаспорт(std::shared_ptr<IДанЭ
 
     // 9.–10. The constructions, kept when the record already holds them.
     if (!aДанные->GetВсеКонструкции())
-        aДанные->SetВсеКонструкции(aПроект->GetКонструкции());
+        aДанные->SetВсеКонструкции(TЭтажиПрогона::КонструкцииВИспользовании(aПроект));
     // A summary made above for the record also serves the protocol at the end.
     const std::shared_ptr<IМодифКонструцияЛист> сводкаПоRo = std::move(сводки.поRo);
     const std::shared_ptr<IМодифКонструцияЛист> сводкаПоИмени = std::move(сводки.поИмени);
@@ -205,7 +206,7 @@ bool TZorvanEnergoCalc::CalcЭнергоПаспорт(std::shared_ptr<IДанЭ
     // A row whose remark names no kind ("кирпич 510 мм, минвата 100 мм") takes it from the
     // names of the constructions it groups.
     QHash<QString, QStringList> именаГрупп;
-    if (const std::shared_ptr<IВсеКонструкции> все = aПроект->GetКонструкции())
+    if (const std::shared_ptr<IВсеКонструкции> все = TЭтажиПрогона::КонструкцииВИспользовании(aПроект))
         for (int i = 0; i < все->GetКоличество(); ++i)
             if (const std::shared_ptr<IКонструкция> k = все->GetКонструкция(i))
                 именаГрупп[k->GetComment().isEmpty() ? k->GetName() : k->GetComment()] << k->GetName();

@@ -178,6 +178,7 @@ std::unique_ptr<TКонструкцияПрогона> конструкция(co
     k.совмещКровля = комментСодержитВсе(aComment, {"СОВМЕЩ", "КРОВ"});
     k.безОстекленияСтрого = !zorvan::ContainsStr(aName, QStringLiteral("ОСТЕК"));
     k.проездСтрого = zorvan::ContainsStr(aComment, QStringLiteral("ПРОЕЗД"));
+    k.внутренняя = ContainsText(aName, QStringLiteral("ВНУТР"));
     return result;
 }
 
@@ -331,12 +332,16 @@ private:
         TOgragdenie* model = объектМодели<TOgragdenie>(aОграждение);
         QString orientation;
         if (model) {
-            aЗапись.оболочка = model->ЧастьОболочки();
             if (TOgragKonstr* konstr = model->OgragKonstr()) {
                 std::unique_ptr<TКонструкцияПрогона>& known = fИзвестные[konstr];
                 if (!known)
                     known = конструкция(konstr->Name, konstr->Comment, konstr->Ru);
                 aЗапись.konstr = known.get();
+                // TOgragdenie::ЧастьОболочки with the construction's kind decided once.
+                const TPomeshenie* room = model->Pomeshenie;
+                for (const TOgragdenie* owner = model->OgragdenieOwner; !room && owner; owner = owner->OgragdenieOwner)
+                    room = owner->Pomeshenie;
+                aЗапись.оболочка = ОграждениеОболочки(known->внутренняя, model->PopKoef, room ? room->Temper : 0);
             }
             aЗапись.a = model->RazmerA;
             aЗапись.b = model->RazmerB;
@@ -351,8 +356,7 @@ private:
             aЗапись.b = aОграждение.GetRazmerB();
             orientation = aОграждение.GetOrintir();
             aЗапись.оболочка = aЗапись.konstr
-                && ОграждениеОболочки(zorvan::ContainsText(aЗапись.konstr->name, QStringLiteral("ВНУТР")),
-                    aОграждение.GetPopKoef(), aТемперПомещения);
+                && ОграждениеОболочки(aЗапись.konstr->внутренняя, aОграждение.GetPopKoef(), aТемперПомещения);
         }
         aЗапись.сОриентацией = !zorvan::TrimText(orientation).isEmpty();
         aЗапись.наружное = aЗапись.konstr && (aЗапись.konstr->наружная || aЗапись.сОриентацией);
@@ -582,6 +586,19 @@ std::vector<std::shared_ptr<IЭтаж>> TЭтажиПрогона::Этажи(co
     for (const TЭтажПрогона& floor : table->этажи)
         result.push_back(floor.этаж);
     return result;
+}
+
+std::shared_ptr<IВсеКонструкции> TЭтажиПрогона::КонструкцииВИспользовании(const std::shared_ptr<IПроект>& aПроект)
+{
+    if (!aПроект)
+        return nullptr;
+    const std::shared_ptr<const TТаблица> table = Таблица(aПроект);
+    if (table->вИспользовании) {
+        const std::any object = aПроект->GetОбъект();
+        if (TZorvan* const* model = std::any_cast<TZorvan*>(&object))
+            return (*model)->Конструкции(*table->вИспользовании);
+    }
+    return aПроект->GetКонструкции();
 }
 
 std::shared_ptr<const TЭтажиПрогона::TТаблица> TЭтажиПрогона::Прочитать(IПроект& aПроект, bool aКонструкции)

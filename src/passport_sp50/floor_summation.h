@@ -40,6 +40,7 @@ struct TКонструкцияПрогона {
     bool совмещКровля = false; // "СОВМЕЩ" and "КРОВ" in the comment
     bool безОстекленияСтрого = false; // no "ОСТЕК" in the name, case kept
     bool проездСтрого = false; // "ПРОЕЗД" in the comment, case kept
+    bool внутренняя = false; // "ВНУТР" in the name: interior (TOgragKonstr::Внутрение)
 };
 
 // An enclosure of a room or an opening of an enclosure, as the run read it.
@@ -147,6 +148,10 @@ public:
     };
     static TСсылка Этаж(const std::shared_ptr<IЭтаж>& aЭтаж);
     static std::vector<std::shared_ptr<IЭтаж>> Этажи(const std::shared_ptr<IПроект>& aПроект);
+    // The list of the constructions in use (IПроект::GetКонструкции): made from what the
+    // run's walk noted when its table noted them for the model's project, which has not
+    // changed since; otherwise asked of the project, which walks its building.
+    static std::shared_ptr<IВсеКонструкции> КонструкцииВИспользовании(const std::shared_ptr<IПроект>& aПроект);
 
 private:
     static std::shared_ptr<const TТаблица> Прочитать(IПроект& aПроект, bool aКонструкции = false);

@@ -1,40 +1,54 @@
 #include "shell/building_tree_model.h"
 
+#include <memory>
+#include <vector>
+
 #include "model/building_tree.h"
 #include "model/editing.h"
 #include "model/project.h"
 
 namespace {
 
+// The view nodes of one build, made in one block: every element holds its node through
+// the block, which lives while any element still holds one.
+class TNodeTreeZorvanFormVCL;
+struct TViewNodes {
+    static constexpr std::size_t kChunk = 1024;
+    std::weak_ptr<TBuildingTreeModel*> model;
+    // Chunks filled up to their reserved size only, so a node never moves.
+    std::vector<std::vector<TNodeTreeZorvanFormVCL>> chunks;
+};
+
 // The view node of one element: the caption shown is always the element's current
 // one, so setting a text only tells the view to draw it again.
 class TNodeTreeZorvanFormVCL : public INode {
 public:
-    TNodeTreeZorvanFormVCL(std::weak_ptr<TBuildingTreeModel*> aModel, TZorvanTreeElement* aElement)
-        : m_model(std::move(aModel))
+    TNodeTreeZorvanFormVCL(const TViewNodes* aBlock, TZorvanTreeElement* aElement)
+        : m_block(aBlock)
         , fTreeNode(aElement)
     {
     }
     void SetText(const QString&) override
     {
-        if (const auto model = m_model.lock())
+        if (const auto model = m_block->model.lock())
             (*model)->CaptionChanged(fTreeNode);
     }
     QString GetText() override
     {
-        if (m_model.expired())
+        if (m_block->model.expired())
             return {};
         return TEditingZorvan::ИмяКонструкции(fTreeNode->ZorvanElement());
     }
 
 private:
-    std::weak_ptr<TBuildingTreeModel*> m_model;
+    const TViewNodes* m_block;
     TZorvanTreeElement* fTreeNode;
 };
 
-TZorvanTreeElement* asNode(TElement* aElement)
+// Asked of the element itself: a tree is walked without a type look-up per node.
+TZorvanTreeElement* asNode(const TElement* aElement)
 {
-    return dynamic_cast<TZorvanTreeElement*>(aElement);
+    return aElement ? aElement->TreeNode() : nullptr;
 }
 
 int rowIn(const TZorvanTreeElement* aParent, const TElement* aChild)
@@ -63,14 +77,23 @@ void TBuildingTreeModel::Rebuild(TZorvan* aProject)
     m_alive = std::make_shared<TBuildingTreeModel*>(this);
     m_root = aProject ? aProject->Floors() : nullptr;
     if (m_root) {
-        const std::weak_ptr<TBuildingTreeModel*> alive = m_alive;
+        // One walk: each node's view node is made in the block's current chunk, whose
+        // places never move, and handed to the element through the block.
+        auto block = std::make_shared<TViewNodes>();
+        block->model = m_alive;
         const auto attach = [&](auto&& self, TZorvanTreeElement* aNode) -> void {
             for (const auto& child : aNode->Children()) {
                 TZorvanTreeElement* node = asNode(child.get());
                 if (!node)
                     continue;
-                if (TZorvanint* element = node->ZorvanElement())
-                    element->Node = std::make_shared<TNodeTreeZorvanFormVCL>(alive, node);
+                if (TZorvanint* element = node->ZorvanElement()) {
+                    if (block->chunks.empty() || block->chunks.back().size() == TViewNodes::kChunk) {
+                        block->chunks.emplace_back();
+                        block->chunks.back().reserve(TViewNodes::kChunk);
+                    }
+                    TNodeTreeZorvanFormVCL& made = block->chunks.back().emplace_back(block.get(), node);
+                    element->Node = std::shared_ptr<INode>(block, &made);
+                }
                 self(self, node);
             }
         };

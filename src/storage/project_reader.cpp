@@ -120,9 +120,15 @@ public:
     bool Has(std::size_t aIndex) const { return m_values[aIndex] != nullptr; }
 
 private:
+    // Compared in place: the names are a few bytes, shorter than a call into the C library.
     static bool named(const char* aName, std::string_view aExpected)
     {
-        return std::strncmp(aName, aExpected.data(), aExpected.size()) == 0 && aName[aExpected.size()] == '\0';
+        for (const char c : aExpected) {
+            if (*aName != c)
+                return false;
+            ++aName;
+        }
+        return *aName == '\0';
     }
     pugi::xml_attribute_struct* m_values[N] = {};
 };

@@ -3,15 +3,20 @@
 // enclosure the passport knows (own windows and windows in walls, lower-case sides,
 // shop windows, skylights, entrance doors, slabs over passages and basements, roofs of
 // both kinds, rooms and enclosures left out, unheated and node rooms, two sections and
-// floors below ground) its sums and protocol lines must be the floors' own.
+// floors below ground) its sums and protocol lines must be the floors' own. The list
+// of the constructions in use that the calculation makes from the table's walk is the
+// project's own list, on that building and on random ones.
 #include <gtest/gtest.h>
 
+#include <any>
 #include <functional>
+#include <random>
 
 #include "doubles.h"
 #include "model/passport_data.h"
 #include "model/sections.h"
 #include "passport_sp50/energo_calc.h"
+#include "passport_sp50/floor_summation.h"
 #include "support/synthetic_project.h"
 
 namespace {
@@ -195,6 +200,129 @@ TEST_F(RunTableTest, SumsWithoutLinesAndGlazingAreTheFloorsOwn)
             [&](IЭтаж& f, P) { return f.GetOtmetka() > -0.3 ? f.ПлощадьОкон(QString::fromUtf8(side)) : 0.0; });
         EXPECT_EQ(record->GetFieldValue(index)->AsDouble(), expected);
         EXPECT_GT(expected, 0.1);
+    }
+}
+
+// Each enclosure's and opening's envelope part in the table is the model's own: interior
+// by name alone (no coefficient), by a heated room behind, by the room's temperature,
+// openings in interior walls and in other openings, enclosures without a construction.
+TEST_F(RunTableTest, EnvelopeOfEveryEnclosureIsTheModelsOwn)
+{
+    int n = 0;
+    for (TEtaj* floor : b.project->Этажи()) {
+        for (TPomeshenie* room : floor->Помещения()) {
+            ++n;
+            TOgragdenie* inner = b.addEnclosure(room, b.innerWall, 3.0, 3.0, n % 2 ? "" : "З");
+            inner->PopKoef = n % 3 == 0 ? 0 : n % 3 == 1 ? 0.7 : 20;
+            TOgragdenie* door = b.addOpening(inner, b.balconyDoor, 0.9, 2.0);
+            if (n % 4 == 0)
+                b.addOpening(door, b.window, 0.3, 0.3);
+            if (n % 5 == 0)
+                room->ДобавитьОграждение(987654, b.project->AllOgragKonstr())->RazmerA = 1;
+        }
+    }
+    const std::shared_ptr<IПроект> project = p();
+    const TЭтажиПрогона run(project);
+    const auto table = TЭтажиПрогона::Таблица(project);
+    const std::vector<TEtaj*> floors = b.project->Этажи();
+    ASSERT_EQ(table->этажи.size(), floors.size());
+    int inside = 0;
+    int outside = 0;
+    for (size_t f = 0; f < floors.size(); ++f) {
+        const TЭтажПрогона& floor = table->этажи[f];
+        const std::vector<TPomeshenie*> rooms = floors[f]->Помещения();
+        ASSERT_EQ(floor.помещения.size(), rooms.size());
+        for (size_t r = 0; r < rooms.size(); ++r) {
+            const TПомещениеПрогона& row = floor.помещения[r];
+            const std::vector<TOgragdenie*> enclosures = rooms[r]->Ограждения();
+            ASSERT_EQ(row.ограждений, static_cast<int>(enclosures.size()));
+            for (int e = 0; e < row.ограждений; ++e) {
+                const TОграждениеПрогона& enclosure = floor.ограждения[static_cast<size_t>(row.первоеОграждение + e)];
+                TOgragdenie* model = enclosures[static_cast<size_t>(e)];
+                EXPECT_EQ(enclosure.оболочка, model->ЧастьОболочки()) << rooms[r]->Nomer().toStdString() << " " << e;
+                (model->ЧастьОболочки() ? outside : inside)++;
+                const std::vector<TOgragdenie*> openings = model->Проемы();
+                ASSERT_EQ(enclosure.проемов, static_cast<int>(openings.size()));
+                for (int o = 0; o < enclosure.проемов; ++o) {
+                    const TОграждениеПрогона& opening = floor.проемы[static_cast<size_t>(enclosure.первыйПроем + o)];
+                    EXPECT_EQ(opening.оболочка, openings[static_cast<size_t>(o)]->ЧастьОболочки());
+                }
+            }
+        }
+    }
+    EXPECT_GT(inside, 0);
+    EXPECT_GT(outside, 0);
+}
+
+// The constructions of a list, in order.
+std::vector<TOgragKonstr*> konstrsOf(const std::shared_ptr<IВсеКонструкции>& aList)
+{
+    std::vector<TOgragKonstr*> result;
+    for (int i = 0; aList && i < aList->GetКоличество(); ++i)
+        result.push_back(std::any_cast<TOgragKonstr*>(aList->GetКонструкция(i)->GetОбъект()));
+    return result;
+}
+
+// The list the calculation makes of the constructions in use, inside a run that noted
+// them, inside one that did not and outside any run, against the project's own.
+void expectOwnList(const std::shared_ptr<IПроект>& aProject)
+{
+    const std::vector<TOgragKonstr*> own = konstrsOf(aProject->GetКонструкции());
+    {
+        const TЭтажиПрогона run(aProject, true);
+        EXPECT_EQ(konstrsOf(TЭтажиПрогона::КонструкцииВИспользовании(aProject)), own);
+    }
+    {
+        const TЭтажиПрогона run(aProject);
+        EXPECT_EQ(konstrsOf(TЭтажиПрогона::КонструкцииВИспользовании(aProject)), own);
+    }
+    EXPECT_EQ(konstrsOf(TЭтажиПрогона::КонструкцииВИспользовании(aProject)), own);
+}
+
+TEST_F(RunTableTest, ConstructionsInUseAreTheProjectsOwnList)
+{
+    expectOwnList(p());
+}
+
+// Random buildings: constructions met first in openings, in later floors or only
+// once, shared between enclosures and openings, unused ones, enclosures whose
+// construction was removed from the catalogue, rooms and floors without enclosures.
+TEST(RunTableConstructions, InUseAreTheProjectsOwnListOnRandomBuildings)
+{
+    for (unsigned seed = 1; seed <= 40; ++seed) {
+        SCOPED_TRACE(seed);
+        std::mt19937 random(seed);
+        const auto below = [&random](int aBound) { return static_cast<int>(random() % static_cast<unsigned>(aBound)); };
+        SyntheticProject b(1 + below(4), below(5));
+        std::vector<TOgragKonstr*> pool;
+        for (int i = 0, n = 1 + below(8); i < n; ++i)
+            pool.push_back(b.addKonstr(QStringLiteral("Конструкция %1").arg(i).toUtf8().constData(), 1.0 + i, 0.5));
+        // A construction that is bound and then removed from the catalogue.
+        TOgragKonstr* removed = below(2) ? b.addKonstr("Удаляемая", 2.0, 0) : nullptr;
+        std::vector<TOgragdenie*> boundToRemoved;
+        for (TEtaj* floor : b.project->Этажи()) {
+            for (int r = 0, rooms = below(4); r < rooms; ++r)
+                floor->СоздатьПомещение();
+            for (TPomeshenie* room : floor->Помещения()) {
+                for (int e = 0, count = below(4); e < count; ++e) {
+                    const bool toRemoved = removed && below(6) == 0;
+                    TOgragdenie* enclosure = b.addEnclosure(room,
+                        toRemoved ? removed : pool[static_cast<size_t>(below(static_cast<int>(pool.size())))], 3.0, 2.5,
+                        "С");
+                    if (toRemoved)
+                        boundToRemoved.push_back(enclosure);
+                    for (int o = 0, openings = below(3); o < openings; ++o)
+                        b.addOpening(
+                            enclosure, pool[static_cast<size_t>(below(static_cast<int>(pool.size())))], 1.0, 1.2);
+                }
+            }
+        }
+        if (removed) {
+            ASSERT_TRUE(b.project->AllOgragKonstr()->Remove(removed));
+            for (TOgragdenie* enclosure : boundToRemoved)
+                ASSERT_EQ(enclosure->OgragKonstr(), nullptr);
+        }
+        expectOwnList(b.project->GetInterface());
     }
 }
 
