@@ -54,8 +54,8 @@
 #include "shell/main_form_logic.h"
 #include "shell/ui/font_preparation.h"
 #include "shell/ui/main_window.h"
-#include "shell/web_update.h"
 #include "shell/ui/startup_mark.h"
+#include "shell/web_update.h"
 #include "storage/project_storage.h"
 #include "support/synthetic_project.h"
 
