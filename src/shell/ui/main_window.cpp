@@ -665,10 +665,10 @@ void TZorvanMainForm::paintEvent(QPaintEvent* event)
     QTimer::singleShot(0, this, [this] { AfterFirstPaint(); });
 }
 
+// The settlement list is not read here: the general page's place lists read it when
+// first opened, and nothing else the first picture leads to needs it.
 void TZorvanMainForm::AfterFirstPaint()
 {
-    if (m_general && m_logic)
-        m_general->LoadChoices();
     EnsureConstructionPage();
 }
 
