@@ -9,7 +9,8 @@
 // the clock runs from starting the process. One untimed round warms the disk's cache,
 // then each of the rounds runs the three in turn; the counters are the minimum and the
 // median of each and the ratios program / plain window with captions (idle_ratio_*, the
-// goal) and program / bare window. The children get a home and XDG folders of their own
+// goal) and program / bare window, and the processor time of each whole child (cpu_*,
+// its end included), which a busy machine disturbs less. The children get a home and XDG folders of their own
 // in a temporary folder (ZORVAN_BENCH_STARTUP_HOME names a folder to keep instead), so
 // the user's settings neither reach the measurement nor are changed by it.
 //
@@ -42,6 +43,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <sys/resource.h>
 #include <vector>
 
 #include "bench_widgets.h"
@@ -191,20 +193,35 @@ BENCHMARK(BM_StartupToPaintedWindow)->Unit(benchmark::kMillisecond)->Iterations(
 // ---- The program's own start-up with a file --------------------------------------------
 
 // The moments a child printed, in seconds from its start; negative when it failed.
+// cpu is the processor time of the whole child, its end included: on a busy machine
+// the wall clock also counts the time the child waited for a processor.
 struct TMarks {
     double painted = -1;
     double idle = -1;
+    double cpu = -1;
 };
+
+double ChildrenCpuSeconds()
+{
+    rusage usage {};
+    getrusage(RUSAGE_CHILDREN, &usage);
+    const auto seconds = [](const timeval& aTime) {
+        return static_cast<double>(aTime.tv_sec) + static_cast<double>(aTime.tv_usec) * 1e-6;
+    };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
 
 TMarks RunMarked(const QString& aProgram, const QStringList& aArguments, const QProcessEnvironment& aEnvironment)
 {
     QProcess child;
     child.setProcessEnvironment(aEnvironment);
     child.setProcessChannelMode(QProcess::SeparateChannels);
+    const double cpuBefore = ChildrenCpuSeconds();
     const auto start = std::chrono::steady_clock::now().time_since_epoch();
     child.start(aProgram, aArguments);
     if (!child.waitForFinished(60000) || child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0)
         return {};
+    const double cpu = ChildrenCpuSeconds() - cpuBefore;
     QList<QByteArray> lines = child.readAllStandardOutput().split('\n');
     lines.removeAll(QByteArray());
     if (lines.size() < 2)
@@ -216,7 +233,7 @@ TMarks RunMarked(const QString& aProgram, const QStringList& aArguments, const Q
     const long long started = std::chrono::duration_cast<std::chrono::nanoseconds>(start).count();
     if (!paintedOk || !idleOk || painted < started || idle < painted)
         return {};
-    return {static_cast<double>(painted - started) / 1e9, static_cast<double>(idle - started) / 1e9};
+    return {static_cast<double>(painted - started) / 1e9, static_cast<double>(idle - started) / 1e9, cpu};
 }
 
 double Min(std::vector<double> aValues)
@@ -236,12 +253,14 @@ double Median(std::vector<double> aValues)
 struct TSeries {
     std::vector<double> painted;
     std::vector<double> idle;
+    std::vector<double> cpu;
     bool Add(const TMarks& aMarks)
     {
         if (aMarks.painted < 0)
             return false;
         painted.push_back(aMarks.painted);
         idle.push_back(aMarks.idle);
+        cpu.push_back(aMarks.cpu);
         return true;
     }
 };
@@ -319,6 +338,9 @@ void BM_ProgramStartupWithFile(benchmark::State& state)
     state.counters["paint_ratio_min"] = ratio(Min(programRuns.painted), Min(textRuns.painted));
     state.counters["bare_ratio_min"] = ratio(Min(programRuns.idle), Min(bareRuns.idle));
     state.counters["bare_ratio_median"] = ratio(Median(programRuns.idle), Median(bareRuns.idle));
+    state.counters["program_cpu_min_ms"] = ms(Min(programRuns.cpu));
+    state.counters["text_cpu_min_ms"] = ms(Min(textRuns.cpu));
+    state.counters["cpu_ratio_min"] = ratio(Min(programRuns.cpu), Min(textRuns.cpu));
 }
 BENCHMARK(BM_ProgramStartupWithFile)->Arg(7)->Unit(benchmark::kMillisecond)->Iterations(1);
 
