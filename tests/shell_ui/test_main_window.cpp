@@ -518,10 +518,13 @@ TEST_F(MainWindowTest, OpeningRepairsOnlyWhatIsWrongAndLeavesTheSettlementListAl
                                                        "(значение меньше 1 не допускается)."));
 
     window->show();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !list.LoadPending(); }));
     QApplication::processEvents();
     auto* place = qobject_cast<QComboBox*>(window->findChild<TGeneralDataPageWidget*>()->ParamEditor("gorValue"));
     ASSERT_NE(place, nullptr);
+    // The list is read at the first look at the place's choices.
+    place->showPopup();
+    place->hidePopup();
+    EXPECT_FALSE(list.LoadPending());
     QStringList shown;
     for (int i = 0; i < place->count(); ++i)
         shown << place->itemText(i);
