@@ -1,19 +1,29 @@
-// Start-up to the painted main window, beside a bare QMainWindow shown and painted,
-// both as whole processes started in turn in the same run (offscreen, or the platform
-// named by ZORVAN_BENCH_STARTUP_PLATFORM): this program
-// started again in a child mode does what the program's main() does before its first
-// picture (application object, the fonts read on a second thread, the user's
+// Start-up as a user meets it, two ways.
+//
+// BM_ProgramStartupWithFile starts the program itself (its main(): settings, style,
+// translator, splash, the file named on its command line, here a generated building of
+// 2,400 rooms) and, in turn, a plain Qt program (bench_startup_plain: a main window with
+// a menu bar and a few captions, or the bare window), each as a process, on the platform
+// below. Both print the monotonic clock when their window first painted and when the
+// loop was idle after it (the program under its start-up mark, kStartupMarkVariable);
+// the clock runs from starting the process. One untimed round warms the disk's cache,
+// then each of the rounds runs the three in turn; the counters are the minimum and the
+// median of each and the ratios program / plain window with captions (idle_ratio_*, the
+// goal) and program / bare window, and the processor time of each whole child (cpu_*,
+// its end included), which a busy machine disturbs less. The children get a home and XDG folders of their own
+// in a temporary folder (ZORVAN_BENCH_STARTUP_HOME names a folder to keep instead), so
+// the user's settings neither reach the measurement nor are changed by it.
+//
+// BM_StartupToPaintedWindow runs the main window's construction in a child of this
+// program (application object, the fonts read on a second thread, the user's
 // preferences, the main window with its core, the update check asked for, the new
-// project's caption, show) or only shows a bare QMainWindow. The clock runs from
-// starting the process to the moment a widget of the window has painted, which the
-// child reports on its standard output (the monotonic clock is the machine's, not the
-// process's); what a child does after that, closing its windows, is not start-up.
-// A third child, a main window with a menu bar and one wrapped caption, shows what any
-// window that shows text pays beyond the bare one (the font configuration read, text
-// shaped and drawn): text_ratio against the same bare window.
-// The secret store of the program child stands for a keyring that takes 200 ms to
-// answer, with an authenticated proxy set up, so a keyring read before the first paint
-// shows in startup_ratio (program time / bare time).
+// project's caption, show) beside a bare QMainWindow and one with a menu bar and one
+// wrapped caption (text_ratio), to the first paint. The secret store of its program
+// child stands for a keyring that takes 200 ms to answer, with an authenticated proxy
+// set up, so a keyring read before the first paint shows in startup_ratio.
+//
+// The platform is offscreen unless ZORVAN_BENCH_STARTUP_PLATFORM names another ("xcb"
+// with DISPLAY set, for example under Xvfb).
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -24,11 +34,17 @@
 #include <QTemporaryDir>
 #include <QThread>
 
+#include <QDir>
+#include <QFile>
+
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <sys/resource.h>
+#include <vector>
 
 #include "bench_widgets.h"
 #include "model/paths.h"
@@ -40,7 +56,10 @@
 #include "shell/main_form_logic.h"
 #include "shell/ui/font_preparation.h"
 #include "shell/ui/main_window.h"
+#include "shell/ui/startup_mark.h"
 #include "shell/web_update.h"
+#include "storage/project_storage.h"
+#include "support/synthetic_project.h"
 
 namespace {
 
@@ -170,6 +189,160 @@ void BM_StartupToPaintedWindow(benchmark::State& state)
     state.counters["text_ms"] = 1000 * text / runs;
 }
 BENCHMARK(BM_StartupToPaintedWindow)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// ---- The program's own start-up with a file --------------------------------------------
+
+// The moments a child printed, in seconds from its start; negative when it failed.
+// cpu is the processor time of the whole child, its end included: on a busy machine
+// the wall clock also counts the time the child waited for a processor.
+struct TMarks {
+    double painted = -1;
+    double idle = -1;
+    double cpu = -1;
+};
+
+double ChildrenCpuSeconds()
+{
+    rusage usage {};
+    getrusage(RUSAGE_CHILDREN, &usage);
+    const auto seconds = [](const timeval& aTime) {
+        return static_cast<double>(aTime.tv_sec) + static_cast<double>(aTime.tv_usec) * 1e-6;
+    };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+TMarks RunMarked(const QString& aProgram, const QStringList& aArguments, const QProcessEnvironment& aEnvironment)
+{
+    QProcess child;
+    child.setProcessEnvironment(aEnvironment);
+    child.setProcessChannelMode(QProcess::SeparateChannels);
+    const double cpuBefore = ChildrenCpuSeconds();
+    const auto start = std::chrono::steady_clock::now().time_since_epoch();
+    child.start(aProgram, aArguments);
+    if (!child.waitForFinished(60000) || child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0)
+        return {};
+    const double cpu = ChildrenCpuSeconds() - cpuBefore;
+    QList<QByteArray> lines = child.readAllStandardOutput().split('\n');
+    lines.removeAll(QByteArray());
+    if (lines.size() < 2)
+        return {};
+    bool paintedOk = false;
+    bool idleOk = false;
+    const long long painted = lines[lines.size() - 2].trimmed().toLongLong(&paintedOk);
+    const long long idle = lines.last().trimmed().toLongLong(&idleOk);
+    const long long started = std::chrono::duration_cast<std::chrono::nanoseconds>(start).count();
+    if (!paintedOk || !idleOk || painted < started || idle < painted)
+        return {};
+    return {static_cast<double>(painted - started) / 1e9, static_cast<double>(idle - started) / 1e9, cpu};
+}
+
+double Min(std::vector<double> aValues)
+{
+    return aValues.empty() ? 0 : *std::min_element(aValues.begin(), aValues.end());
+}
+
+double Median(std::vector<double> aValues)
+{
+    if (aValues.empty())
+        return 0;
+    std::sort(aValues.begin(), aValues.end());
+    const size_t middle = aValues.size() / 2;
+    return aValues.size() % 2 ? aValues[middle] : (aValues[middle - 1] + aValues[middle]) / 2;
+}
+
+struct TSeries {
+    std::vector<double> painted;
+    std::vector<double> idle;
+    std::vector<double> cpu;
+    bool Add(const TMarks& aMarks)
+    {
+        if (aMarks.painted < 0)
+            return false;
+        painted.push_back(aMarks.painted);
+        idle.push_back(aMarks.idle);
+        cpu.push_back(aMarks.cpu);
+        return true;
+    }
+};
+
+// A building of 20 floors × 120 rooms written as a project file in aFolder.
+QString WriteBuildingFile(const QString& aFolder)
+{
+    zorvan::SetSettingsStore(zorvan::MakeMemorySettingsStore());
+    zorvan::test::SyntheticProject building(20, 120);
+    TProjectStorage storage(building.project.get(), false, nullptr);
+    const QString path = aFolder + QStringLiteral("/Здание 2400.zorvan");
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(storage.SaveToBytes()) < 0)
+        return {};
+    return path;
+}
+
+void BM_ProgramStartupWithFile(benchmark::State& state)
+{
+    const int rounds = static_cast<int>(state.range(0));
+    QTemporaryDir temporary;
+    const QString kept = qEnvironmentVariable("ZORVAN_BENCH_STARTUP_HOME");
+    const QString home = kept.isEmpty() ? temporary.path() : kept;
+    const QString building = WriteBuildingFile(home);
+    if (building.isEmpty()) {
+        state.SkipWithError("the building file could not be written");
+        return;
+    }
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    const QByteArray platform = qgetenv(kPlatformVariable);
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"),
+        platform.isEmpty() ? QStringLiteral("offscreen") : QString::fromLocal8Bit(platform));
+    environment.remove(QString::fromLatin1(kChildVariable));
+    for (const char* folder : {"HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_DATA_HOME", "XDG_STATE_HOME"}) {
+        const QString path = home + QLatin1Char('/') + QString::fromLatin1(folder);
+        QDir().mkpath(path);
+        environment.insert(QString::fromLatin1(folder), path);
+    }
+    QProcessEnvironment programEnvironment = environment;
+    programEnvironment.insert(QString::fromLatin1(kStartupMarkVariable), QStringLiteral("1"));
+    const QString folder = QCoreApplication::applicationDirPath();
+    const QString program = folder + QStringLiteral("/zorvan");
+    const QString plain = folder + QStringLiteral("/bench_startup_plain");
+
+    TSeries programRuns;
+    TSeries textRuns;
+    TSeries bareRuns;
+    for (auto _ : state) {
+        // The first round fills the disk's cache and the program's settings; it is not counted.
+        if (RunMarked(program, {building}, programEnvironment).painted < 0
+            || RunMarked(plain, {}, environment).painted < 0) {
+            state.SkipWithError("a child start failed");
+            return;
+        }
+        for (int round = 0; round < rounds; ++round) {
+            if (!programRuns.Add(RunMarked(program, {building}, programEnvironment))
+                || !textRuns.Add(RunMarked(plain, {}, environment))
+                || !bareRuns.Add(RunMarked(plain, {QStringLiteral("bare")}, environment))) {
+                state.SkipWithError("a child start failed");
+                return;
+            }
+        }
+    }
+    const auto ms = [](double aSeconds) { return 1000 * aSeconds; };
+    const auto ratio = [](double aA, double aB) { return aB > 0 ? aA / aB : 0; };
+    state.counters["program_idle_min_ms"] = ms(Min(programRuns.idle));
+    state.counters["program_idle_median_ms"] = ms(Median(programRuns.idle));
+    state.counters["program_paint_min_ms"] = ms(Min(programRuns.painted));
+    state.counters["text_idle_min_ms"] = ms(Min(textRuns.idle));
+    state.counters["text_idle_median_ms"] = ms(Median(textRuns.idle));
+    state.counters["bare_idle_min_ms"] = ms(Min(bareRuns.idle));
+    state.counters["bare_idle_median_ms"] = ms(Median(bareRuns.idle));
+    state.counters["idle_ratio_min"] = ratio(Min(programRuns.idle), Min(textRuns.idle));
+    state.counters["idle_ratio_median"] = ratio(Median(programRuns.idle), Median(textRuns.idle));
+    state.counters["paint_ratio_min"] = ratio(Min(programRuns.painted), Min(textRuns.painted));
+    state.counters["bare_ratio_min"] = ratio(Min(programRuns.idle), Min(bareRuns.idle));
+    state.counters["bare_ratio_median"] = ratio(Median(programRuns.idle), Median(bareRuns.idle));
+    state.counters["program_cpu_min_ms"] = ms(Min(programRuns.cpu));
+    state.counters["text_cpu_min_ms"] = ms(Min(textRuns.cpu));
+    state.counters["cpu_ratio_min"] = ratio(Min(programRuns.cpu), Min(textRuns.cpu));
+}
+BENCHMARK(BM_ProgramStartupWithFile)->Arg(7)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace
 

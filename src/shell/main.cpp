@@ -9,6 +9,7 @@
 #include <QStyleFactory>
 #include <QTranslator>
 
+#include <cstdio>
 #include <memory>
 
 #include "calc/ui/progress_window.h"
@@ -37,6 +38,7 @@
 #include "shell/ui/main_window.h"
 #include "shell/ui/results_window.h"
 #include "shell/ui/splash_window.h"
+#include "shell/ui/startup_mark.h"
 #include "shell/ui/welcome_dialog.h"
 #include "shell/web_update.h"
 #include "storage/project_text.h"
@@ -211,5 +213,13 @@ int main(int argc, char** argv)
 
     if (!actions.Window())
         return 0;
+    // For the start-up measurement only: the moments of the first picture and of the idle
+    // loop after it, then the end of the run.
+    if (qEnvironmentVariableIsSet(kStartupMarkVariable))
+        WatchFirstPaintAndIdle(actions.Window(), [](qint64 aPainted, qint64 aIdle) {
+            std::printf("%lld\n%lld\n", static_cast<long long>(aPainted), static_cast<long long>(aIdle));
+            std::fflush(stdout);
+            QCoreApplication::exit(0);
+        });
     return QApplication::exec();
 }

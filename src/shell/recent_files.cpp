@@ -44,13 +44,20 @@ void THistoryFilesListStrategyReg::store(const QString& aOldFileName, const QStr
     while (list.size() > N + 1)
         list.removeLast();
 
-    if (!program::ПапкаПроектов.Write(zorvan::WithTrailingSeparator(QFileInfo(aNewFileName).absolutePath()), m_store))
+    // Only what differs is written: each write saves the settings file anew, and opening
+    // the file that heads the list (the usual start) changes nothing.
+    const QString folder = zorvan::WithTrailingSeparator(QFileInfo(aNewFileName).absolutePath());
+    if (program::ПапкаПроектов.Find(m_store) != folder && !program::ПапкаПроектов.Write(folder, m_store))
         return;
-    for (qsizetype i = 0; i < list.size(); ++i)
-        program::ПоследнийФайл(static_cast<int>(i)).Write(list.at(i), m_store);
+    for (qsizetype i = 0; i < list.size(); ++i) {
+        const auto position = program::ПоследнийФайл(static_cast<int>(i));
+        if (position.Find(m_store) != list.at(i))
+            position.Write(list.at(i), m_store);
+    }
     // Positions past the new end would otherwise bring back files skipped above.
     for (int i = static_cast<int>(list.size()); i <= N; ++i)
-        program::ПоследнийФайл(i).Remove(m_store);
+        if (program::ПоследнийФайл(i).Exists(m_store))
+            program::ПоследнийФайл(i).Remove(m_store);
 }
 
 std::shared_ptr<IHistoryFilesList> MakeHistoryFilesList()

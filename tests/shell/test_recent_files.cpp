@@ -207,3 +207,66 @@ TEST_F(RecentFilesTest, ListPersistsInTheFileStore)
 }
 
 } // namespace
+
+// Each write saves the settings file anew: adding the file that already heads the list
+// writes nothing, and moving one up writes only the positions that change.
+TEST_F(RecentFilesTest, OnlyChangedPositionsAreWritten)
+{
+    class CountingStore : public ISettingsStore {
+    public:
+        explicit CountingStore(ISettingsStore& aInner)
+            : inner(aInner)
+        {
+        }
+        bool keyExists(RegScope s, const QString& k) const override { return inner.keyExists(s, k); }
+        bool createKey(RegScope s, const QString& k) override { return inner.createKey(s, k); }
+        bool deleteKey(RegScope s, const QString& k) override { return inner.deleteKey(s, k); }
+        std::optional<RegValue> readValue(RegScope s, const QString& k, const QString& n) const override
+        {
+            return inner.readValue(s, k, n);
+        }
+        bool writeValue(RegScope s, const QString& k, const QString& n, const RegValue& v) override
+        {
+            changed << n;
+            return inner.writeValue(s, k, n, v);
+        }
+        bool deleteValue(RegScope s, const QString& k, const QString& n) override
+        {
+            changed << "-" + n;
+            return inner.deleteValue(s, k, n);
+        }
+        QStringList valueNames(RegScope s, const QString& k) const override { return inner.valueNames(s, k); }
+        QStringList subKeys(RegScope s, const QString& k) const override { return inner.subKeys(s, k); }
+        ISettingsStore& inner;
+        QStringList changed;
+    } counting(*store);
+    THistoryFilesListStrategyReg history(&counting);
+    const QString a = file("a.zorvan");
+    const QString b = file("b.zorvan");
+    const QString c = file("c.zorvan");
+    for (const QString& path : {c, b, a})
+        history.Add(path, kHistoryFilesMaxIndex);
+    ASSERT_EQ(load(), (QStringList {a, b, c}));
+
+    struct Case {
+        QString added;
+        QStringList written;
+        QStringList list;
+    };
+    for (const Case& step : {Case {a, {}, {a, b, c}}, Case {b, {"File0", "File1"}, {b, a, c}},
+             Case {c, {"File0", "File1", "File2"}, {c, b, a}}, Case {c, {}, {c, b, a}}}) {
+        SCOPED_TRACE(step.added.toStdString());
+        counting.changed.clear();
+        history.Add(step.added, kHistoryFilesMaxIndex);
+        EXPECT_EQ(counting.changed, step.written);
+        EXPECT_EQ(load(), step.list);
+    }
+
+    // A file gone from the disk drops out, and its position past the end is removed.
+    QFile::remove(b);
+    counting.changed.clear();
+    history.Add(c, kHistoryFilesMaxIndex);
+    EXPECT_EQ(counting.changed, (QStringList {"File1", "-File2"}));
+    EXPECT_EQ(load(), (QStringList {c, a}));
+    EXPECT_FALSE(value("File2").has_value());
+}

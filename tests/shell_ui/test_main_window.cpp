@@ -421,10 +421,10 @@ TEST_F(MainWindowTest, TheUndoButtonKeepsItsWidth)
     EXPECT_TRUE(window->Action("acUndo")->toolTip().contains("очень длинным"));
 }
 
-// The window paints without waiting for the user's settlement list: the settlement
-// shows its value alone until the list is read, which the first look at the choices
-// or the first picture of the window does; the project's settlement joins the list
-// as it did when the list was read first.
+// The window paints without waiting for the user's settlement list, and the picture
+// does not read it either: the settlement shows its value alone until the first look
+// at the choices reads the list; the project's settlement joins the list as it did
+// when the list was read first.
 TEST_F(MainWindowTest, TheSettlementListIsReadWhenFirstNeeded)
 {
     const QString file = folder + "klimat.libx";
@@ -442,7 +442,7 @@ TEST_F(MainWindowTest, TheSettlementListIsReadWhenFirstNeeded)
     list.SetFileName(file);
     const QStringList all = {"Москва", "Тула", "нет данных"};
     for (const bool byPicture : {false, true}) {
-        SCOPED_TRACE(byPicture ? "first picture" : "opening the list");
+        SCOPED_TRACE(byPicture ? "after the first picture" : "before any picture");
         window.reset();
         window = std::make_unique<TZorvanMainForm>(std::make_shared<TAPPZorvanSettingsImpl>());
         window->Logic().ПодготовитьФормуПослеСоздания(folder + "Дом", window->Project());
@@ -454,13 +454,16 @@ TEST_F(MainWindowTest, TheSettlementListIsReadWhenFirstNeeded)
         EXPECT_EQ(place->count(), 1);
         EXPECT_EQ(place->currentText(), "нет данных");
         if (byPicture) {
+            // What the window puts off until it has painted is done once the
+            // construction table exists.
             window->show();
-            EXPECT_TRUE(QTest::qWaitFor([&] { return !list.LoadPending(); }));
+            EXPECT_TRUE(QTest::qWaitFor([&] { return window->findChild<TConstructionTablePageWidget*>() != nullptr; }));
             QApplication::processEvents();
-        } else {
-            place->showPopup();
-            place->hidePopup();
+            EXPECT_TRUE(list.LoadPending()) << "the first picture reads no settlement list";
+            EXPECT_EQ(place->count(), 1);
         }
+        place->showPopup();
+        place->hidePopup();
         EXPECT_FALSE(list.LoadPending());
         QStringList shown;
         for (int i = 0; i < place->count(); ++i)
@@ -515,10 +518,13 @@ TEST_F(MainWindowTest, OpeningRepairsOnlyWhatIsWrongAndLeavesTheSettlementListAl
                                                        "(значение меньше 1 не допускается)."));
 
     window->show();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !list.LoadPending(); }));
     QApplication::processEvents();
     auto* place = qobject_cast<QComboBox*>(window->findChild<TGeneralDataPageWidget*>()->ParamEditor("gorValue"));
     ASSERT_NE(place, nullptr);
+    // The list is read at the first look at the place's choices.
+    place->showPopup();
+    place->hidePopup();
+    EXPECT_FALSE(list.LoadPending());
     QStringList shown;
     for (int i = 0; i < place->count(); ++i)
         shown << place->itemText(i);

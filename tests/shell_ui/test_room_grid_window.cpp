@@ -14,6 +14,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QTest>
 #include <QToolButton>
@@ -36,6 +37,7 @@
 #include "storage/project_text.h"
 #include "storage/undo_stack.h"
 #include "support/building_fixture.h"
+#include "support/synthetic_project.h"
 #include "support/temp_env.h"
 
 #include "modal.h"
@@ -158,6 +160,38 @@ TEST_F(RoomGridWindowTest, TypingATemperatureIntoTheFloorGridIsOneUndoStep)
 // Tab moves right along the row, from the grid and from every editor, the area's
 // calculator included, committing what was typed; the grid's context menu offers the
 // commands of its rows.
+// A grid on a page in the back measures none of its rows (each row measures the text
+// of every cell); once its page is in front it scrolls over every row, as a grid filled
+// in front does.
+TEST_F(RoomGridWindowTest, AGridInTheBackIsMeasuredWhenShown)
+{
+    test::SyntheticProject building(1, 80);
+    TProjectStorage(building.project.get(), false, nullptr).Save(folder + "Длинный.zorvan");
+    QScrollBar* bar = view->verticalScrollBar();
+    ASSERT_EQ(bar->maximum(), 0) << "the fixture's rows fit";
+    window->pgcMainList->setCurrentIndex(0);
+    window->RunCommand([&] { window->Logic().OpenFileZorvan(folder + "Длинный.zorvan", window->Project()); });
+    window->pgcMainList->setCurrentIndex(0);
+    select(floor(0));
+    QApplication::processEvents();
+    ASSERT_EQ(view->model()->rowCount(), 80);
+    EXPECT_FALSE(view->isVisible());
+    EXPECT_EQ(bar->maximum(), 0) << "a grid in the back measures nothing";
+
+    window->pgcMainList->setCurrentIndex(1);
+    QApplication::processEvents();
+    const int shown = bar->maximum();
+    EXPECT_GT(shown, 0);
+    view->scrollToBottom();
+    QApplication::processEvents();
+    EXPECT_TRUE(view->viewport()->rect().intersects(view->visualRect(cell(79, 1))));
+
+    select(room(0, 0));
+    select(floor(0));
+    QApplication::processEvents();
+    EXPECT_EQ(bar->maximum(), shown) << "the same rows filled in front";
+}
+
 TEST_F(RoomGridWindowTest, TabMovesAlongTheRowAndTheGridHasItsMenu)
 {
     select(floor(0));

@@ -44,6 +44,7 @@
 #include "passport_sp50/passport_factory.h"
 #include "platform/text_rules.h"
 #include "platform/ui/html_delegate.h"
+#include "platform/ui/lazy_icon.h"
 #include "platform/ui/report_preview.h"
 #include "platform/ui/widget_file_dialogs.h"
 #include "platform/ui/window_geometry.h"
@@ -367,15 +368,14 @@ void TZorvanMainForm::CreateLayout()
         }
         return button;
     };
-    const QStyle* style = QApplication::style();
-    m_actions.value(QStringLiteral("NewAct1"))->setIcon(style->standardIcon(QStyle::SP_FileIcon));
-    m_actions.value(QStringLiteral("OpenAct1"))->setIcon(style->standardIcon(QStyle::SP_DialogOpenButton));
-    m_actions.value(QStringLiteral("SavAct"))->setIcon(style->standardIcon(QStyle::SP_DialogSaveButton));
-    m_actions.value(QStringLiteral("SavAsAct"))->setIcon(style->standardIcon(QStyle::SP_DriveFDIcon));
-    m_actions.value(QStringLiteral("acUndo"))->setIcon(style->standardIcon(QStyle::SP_ArrowBack));
-    m_actions.value(QStringLiteral("actRashTeplopot"))->setIcon(style->standardIcon(QStyle::SP_MediaPlay));
-    m_actions.value(QStringLiteral("actProtokol"))->setIcon(style->standardIcon(QStyle::SP_FileDialogDetailedView));
-    m_actions.value(QStringLiteral("EdKlimAct"))->setIcon(style->standardIcon(QStyle::SP_DirHomeIcon));
+    // The icons are made when first drawn: those in the toolbar's overflow and the menus
+    // wait until they are seen.
+    for (const auto& [name, kind] : std::initializer_list<std::pair<const char*, QStyle::StandardPixmap>> {
+             {"NewAct1", QStyle::SP_FileIcon}, {"OpenAct1", QStyle::SP_DialogOpenButton},
+             {"SavAct", QStyle::SP_DialogSaveButton}, {"SavAsAct", QStyle::SP_DriveFDIcon},
+             {"acUndo", QStyle::SP_ArrowBack}, {"actRashTeplopot", QStyle::SP_MediaPlay},
+             {"actProtokol", QStyle::SP_FileDialogDetailedView}, {"EdKlimAct", QStyle::SP_DirHomeIcon}})
+        m_actions.value(QString::fromLatin1(name))->setIcon(LazyStandardIcon(kind));
     addButton("EdKlimAct", nullptr);
     addButton("acUndo", m_undoMenu);
     addButton("NewAct1", nullptr);
@@ -665,10 +665,10 @@ void TZorvanMainForm::paintEvent(QPaintEvent* event)
     QTimer::singleShot(0, this, [this] { AfterFirstPaint(); });
 }
 
+// The settlement list is not read here: the general page's place lists read it when
+// first opened, and nothing else the first picture leads to needs it.
 void TZorvanMainForm::AfterFirstPaint()
 {
-    if (m_general && m_logic)
-        m_general->LoadChoices();
     EnsureConstructionPage();
 }
 
@@ -948,9 +948,10 @@ void TZorvanMainForm::FillRecentFilesMenu(const QStringList& aFiles)
     m_recentMenu->menuAction()->setToolTip(aFiles.isEmpty()
             ? QStringLiteral("Недоступно: список ранее открытых файлов пуст, откройте или сохраните проект")
             : QString());
+    const QIcon fileIcon = LazyStandardIcon(QStyle::SP_FileIcon);
     for (const QString& file : aFiles) {
         QAction* item = m_recentMenu->addAction(file);
-        item->setIcon(QApplication::style()->standardIcon(QStyle::SP_FileIcon));
+        item->setIcon(fileIcon);
         connect(item, &QAction::triggered, this,
             [this, file] { RunCommand([this, file] { m_logic->OpenFileMenuClick(file); }); });
     }

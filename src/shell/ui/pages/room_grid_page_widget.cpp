@@ -118,6 +118,22 @@ public:
 // move down).
 class TRoomGridView : public QTreeView {
 protected:
+    // The scroll bars' range measures the text of the rows: a grid that is not on the
+    // screen (the window still being built, another page in front) measures when shown.
+    void updateGeometries() override
+    {
+        m_geometriesWaiting = !isVisible();
+        if (!m_geometriesWaiting)
+            QTreeView::updateGeometries();
+    }
+
+    void showEvent(QShowEvent* aEvent) override
+    {
+        QTreeView::showEvent(aEvent);
+        if (m_geometriesWaiting)
+            updateGeometries();
+    }
+
     QModelIndex moveCursor(CursorAction aAction, Qt::KeyboardModifiers aModifiers) override
     {
         if (aAction == MoveNext || aAction == MovePrevious) {
@@ -126,6 +142,9 @@ protected:
         }
         return QTreeView::moveCursor(aAction, aModifiers);
     }
+
+private:
+    bool m_geometriesWaiting = false;
 };
 
 } // namespace
