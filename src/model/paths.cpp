@@ -64,8 +64,9 @@ TPathForZorvan::~TPathForZorvan()
     if (m_object.isEmpty())
         return;
     // Remembering the projects folder is a convenience, only where the program's settings
-    // already exist; a refused write is passed over.
-    if (zorvan::settings::GroupExists(kZorvanKey))
+    // already exist; a refused write is passed over. Each write saves the settings file
+    // anew, so a folder already remembered is not written again.
+    if (zorvan::settings::GroupExists(kZorvanKey) && zorvan::settings::program::ПапкаПроектов.Read() != m_object)
         zorvan::settings::program::ПапкаПроектов.Write(m_object);
 }
 

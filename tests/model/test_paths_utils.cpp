@@ -13,6 +13,7 @@
 #include "model/profiler.h"
 #include "platform/folders.h"
 #include "platform/registry.h"
+#include "support/counting_settings_store.h"
 #include "support/temp_env.h"
 
 namespace {
@@ -89,6 +90,15 @@ TEST_F(PathsTest, ProjectsFolderIsRememberedOnlyWhenAsked)
     const auto stored = store->readValue(RegScope::CurrentUser, kZorvanKey, "Path_Object");
     ASSERT_TRUE(stored.has_value());
     EXPECT_TRUE(QDir(stored->text).exists());
+
+    // The folder already remembered is not written again (each write saves the file).
+    {
+        zorvan::test::CountingSettingsStore counting(*store);
+        zorvan::SetSettingsStore(std::shared_ptr<zorvan::ISettingsStore>(&counting, [](zorvan::ISettingsStore*) {}));
+        EXPECT_EQ(TPathForZorvan::ПутькПользоватФайлам(), folder);
+        zorvan::SetSettingsStore(store);
+        EXPECT_TRUE(counting.changed.isEmpty()) << counting.changed.join(", ").toStdString();
+    }
 
     const QString projects = tempRoot.path() + "/projects";
     ASSERT_TRUE(QDir().mkpath(projects));

@@ -4,6 +4,7 @@
 
 #include "platform/registry.h"
 #include "shell/recent_files.h"
+#include "support/counting_settings_store.h"
 #include "support/temp_env.h"
 
 using namespace zorvan;
@@ -212,34 +213,7 @@ TEST_F(RecentFilesTest, ListPersistsInTheFileStore)
 // writes nothing, and moving one up writes only the positions that change.
 TEST_F(RecentFilesTest, OnlyChangedPositionsAreWritten)
 {
-    class CountingStore : public ISettingsStore {
-    public:
-        explicit CountingStore(ISettingsStore& aInner)
-            : inner(aInner)
-        {
-        }
-        bool keyExists(RegScope s, const QString& k) const override { return inner.keyExists(s, k); }
-        bool createKey(RegScope s, const QString& k) override { return inner.createKey(s, k); }
-        bool deleteKey(RegScope s, const QString& k) override { return inner.deleteKey(s, k); }
-        std::optional<RegValue> readValue(RegScope s, const QString& k, const QString& n) const override
-        {
-            return inner.readValue(s, k, n);
-        }
-        bool writeValue(RegScope s, const QString& k, const QString& n, const RegValue& v) override
-        {
-            changed << n;
-            return inner.writeValue(s, k, n, v);
-        }
-        bool deleteValue(RegScope s, const QString& k, const QString& n) override
-        {
-            changed << "-" + n;
-            return inner.deleteValue(s, k, n);
-        }
-        QStringList valueNames(RegScope s, const QString& k) const override { return inner.valueNames(s, k); }
-        QStringList subKeys(RegScope s, const QString& k) const override { return inner.subKeys(s, k); }
-        ISettingsStore& inner;
-        QStringList changed;
-    } counting(*store);
+    zorvan::test::CountingSettingsStore counting(*store);
     THistoryFilesListStrategyReg history(&counting);
     const QString a = file("a.zorvan");
     const QString b = file("b.zorvan");
