@@ -15,8 +15,8 @@ class TToolkitTextsRu : public QTranslator {
 public:
     using QTranslator::QTranslator;
 
-    QString translate(
-        const char* aContext, const char* aSourceText, const char* aDisambiguation = nullptr, int aN = -1) const override;
+    QString translate(const char* aContext, const char* aSourceText, const char* aDisambiguation = nullptr,
+        int aN = -1) const override;
     bool isEmpty() const override { return false; }
 };
 
