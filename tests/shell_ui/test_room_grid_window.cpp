@@ -4,10 +4,12 @@
 // F9, save and open again.
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QElapsedTimer>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -321,6 +323,100 @@ TEST_F(RoomGridWindowTest, TheFloorPanelIsShownForRoomsAndWritesZones)
     EXPECT_TRUE(window->Logic().ChangAll);
     select(floor(0));
     EXPECT_FALSE(ground->isVisible());
+}
+
+// At the window's first size, with the floor-on-ground panel open: the room grid keeps
+// rows to work in, all five layout pictures are in sight and the zone grid shows its
+// four zones, nothing to scroll.
+TEST_F(RoomGridWindowTest, TheOpenFloorPanelLeavesEveryPartInSight)
+{
+    select(room(0, 1));
+    auto* ground = window->findChild<TFloorOnGroundPanelWidget*>();
+    ASSERT_NE(ground, nullptr);
+    QTest::mouseClick(ground->advpPolAuto, Qt::LeftButton, {}, QPoint(10, 8));
+    ASSERT_TRUE(ground->advpPolAuto->isChecked());
+    ground->aEdit->setValue(20);
+    ground->bEdit->setValue(14);
+    ASSERT_EQ(ground->ZonGrid->rowCount(), 4);
+    QCoreApplication::processEvents();
+
+    const int rowHeight = view->sizeHintForRow(0);
+    ASSERT_GT(rowHeight, 0);
+    EXPECT_GE(view->viewport()->height(), 6 * rowHeight)
+        << "the grid shows " << view->viewport()->height() / rowHeight << " rows";
+
+    QListWidget* variants = ground->HTMListBox1;
+    ASSERT_EQ(variants->count(), 5);
+    for (int i = 0; i < variants->count(); ++i)
+        EXPECT_TRUE(variants->viewport()->rect().contains(variants->visualItemRect(variants->item(i))))
+            << "layout " << i << " is out of sight";
+    for (int row = 0; row < ground->ZonGrid->rowCount(); ++row)
+        EXPECT_TRUE(ground->ZonGrid->viewport()->rect().contains(
+            ground->ZonGrid->visualItemRect(ground->ZonGrid->item(row, 3))))
+            << "zone " << row + 1 << " is out of sight";
+}
+
+// Each room shows its own floor or the default one; the panel and its insulation box
+// stay as the user set them through "Добавить".
+TEST_F(RoomGridWindowTest, TheFloorPanelShowsEachRoomsOwnFloor)
+{
+    auto* ground = window->findChild<TFloorOnGroundPanelWidget*>();
+    ASSERT_NE(ground, nullptr);
+    const auto chooseLayout = [&](int aVariant) {
+        QListWidget* variants = ground->HTMListBox1;
+        QTest::mouseClick(
+            variants->viewport(), Qt::LeftButton, {}, variants->visualItemRect(variants->item(aVariant)).center());
+        ASSERT_EQ(variants->currentRow(), aVariant);
+    };
+    const auto tickInsulation = [&] {
+        QTest::mouseClick(ground->YtSloi, Qt::LeftButton, {}, QPoint(4, ground->YtSloi->height() / 2));
+        ASSERT_TRUE(ground->YtSloi->isChecked());
+    };
+    TPomeshenie* kitchen = room(0, 1);
+    TPomeshenie* stair = room(0, 2);
+    ASSERT_EQ(kitchen->PolRec()->Zone1, nullptr);
+    ASSERT_EQ(stair->PolRec()->Zone1, nullptr);
+    select(kitchen);
+    ground->advpPolAuto->setChecked(true);
+    ground->aEdit->setValue(10);
+    ground->bEdit->setValue(6);
+    chooseLayout(3);
+    tickInsulation();
+
+    // One of the room's own enclosures: what was typed for the room stays.
+    select(kitchen->Ограждения()[0]);
+    EXPECT_EQ(ground->HTMListBox1->currentRow(), 3);
+    EXPECT_EQ(ground->aEdit->value(), 10);
+
+    // Another room without a floor of its own: the default, not the last room's.
+    select(stair);
+    EXPECT_TRUE(ground->advpPolAuto->isChecked());
+    EXPECT_EQ(ground->HTMListBox1->currentRow(), 0);
+    EXPECT_EQ(ground->aEdit->value(), 0);
+    EXPECT_FALSE(ground->YtSloi->isChecked());
+
+    select(kitchen);
+    EXPECT_EQ(ground->HTMListBox1->currentRow(), 0);
+    chooseLayout(2);
+    tickInsulation();
+    ground->aEdit->setValue(10);
+    ground->bEdit->setValue(6);
+    ground->btnAdd->click();
+    ASSERT_NE(kitchen->PolRec()->Zone1, nullptr);
+    EXPECT_EQ(kitchen->PolRec()->Tip, 2);
+    EXPECT_TRUE(ground->isVisible());
+    EXPECT_TRUE(ground->advpPolAuto->isChecked());
+    EXPECT_TRUE(ground->YtSloi->isChecked());
+    EXPECT_EQ(ground->HTMListBox1->currentRow(), 2);
+
+    // The room with its floor written shows it when selected again, after another room.
+    select(stair);
+    EXPECT_EQ(ground->HTMListBox1->currentRow(), 0);
+    EXPECT_FALSE(ground->YtSloi->isChecked());
+    select(kitchen);
+    EXPECT_EQ(ground->HTMListBox1->currentRow(), 2);
+    EXPECT_TRUE(ground->YtSloi->isChecked());
+    EXPECT_EQ(ground->bEdit->value(), 6);
 }
 
 // The losses the grid shows follow an edit at once: what it shows after typing is what

@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
+#include <QScrollBar>
 #include <QStyle>
 #include <QTimer>
 #include <QToolButton>
@@ -44,6 +45,9 @@ public:
 };
 
 namespace {
+
+// The rows the grid shows at the least, whatever else the page holds.
+constexpr int kRowsAlwaysShown = 6;
 
 bool floorMode(const QModelIndex& aIndex)
 {
@@ -333,8 +337,9 @@ void TRoomGridPageWidget::ShowElement(TElement* aElement)
     lblInfo->setText(m_logic.Information());
     m_floorPanel->setVisible(m_logic.FloorPanelVisible());
     m_roomPanel->setVisible(m_logic.RoomPanelsVisible());
+    // The floor-on-ground panel stays open or folded as the user left it: "Добавить"
+    // shows the room anew, and the next room is often described the same way.
     m_groundPanel->setVisible(m_logic.RoomPanelsVisible());
-    m_groundPanel->Collapse();
     m_floorPanel->Reload();
     m_roomPanel->Reload();
     m_groundPanel->Reload();
@@ -361,6 +366,12 @@ void TRoomGridPageWidget::afterReset()
         header->setMinimumHeight(0);
         header->setMaximumHeight(QWIDGETSIZE_MAX);
     }
+    // However the panels around it and the splitters are set, the grid keeps a few rows
+    // in sight below its header.
+    const int rowHeight = std::max(
+        TabPomOgr->fontMetrics().lineSpacing() + 4, m_viewModel->rowCount() > 0 ? TabPomOgr->sizeHintForRow(0) : 0);
+    TabPomOgr->setMinimumHeight(header->sizeHint().height() + kRowsAlwaysShown * rowHeight
+        + TabPomOgr->horizontalScrollBar()->sizeHint().height() + 2 * TabPomOgr->frameWidth());
     const QModelIndex total = m_viewModel->mapFromSource(m_logic.Model().TotalRowIndex());
     if (total.isValid())
         TabPomOgr->setFirstColumnSpanned(total.row(), QModelIndex(), true);
