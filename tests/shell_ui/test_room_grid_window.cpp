@@ -16,6 +16,8 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QStyle>
+#include <QTableView>
 #include <QTableWidget>
 #include <QTest>
 #include <QToolButton>
@@ -31,6 +33,7 @@
 #include "shell/pages/room_grid_rules.h"
 #include "shell/ui/construction_choice_dialog.h"
 #include "shell/ui/main_window.h"
+#include "shell/ui/pages/construction_table_widget.h"
 #include "shell/ui/pages/floor_on_ground_panel_widget.h"
 #include "shell/ui/pages/room_grid_page_widget.h"
 #include "shell/ui/results_window.h"
@@ -47,6 +50,26 @@ using namespace zorvan;
 using namespace roomgrid;
 
 namespace {
+
+// Every title of aHeader fits its section as the header stands, wrapped between words
+// (a word never splits): measured with the header's font, bold where it highlights.
+void expectTitlesFit(const QHeaderView* aHeader, const char* aGrid)
+{
+    const int margin = aHeader->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, aHeader);
+    QFont font = aHeader->font();
+    font.setBold(aHeader->highlightSections());
+    const QFontMetrics metrics(font);
+    for (int section = 0; section < aHeader->count(); ++section) {
+        if (aHeader->isSectionHidden(section))
+            continue;
+        const QString title = aHeader->model()->headerData(section, Qt::Horizontal).toString();
+        const QRect label(0, 0, aHeader->sectionSize(section) - 2 * margin, aHeader->height() - 2 * margin);
+        const QRect needed = metrics.boundingRect(label, Qt::AlignCenter | Qt::TextWordWrap, title);
+        EXPECT_TRUE(label.contains(needed))
+            << aGrid << ": \"" << title.toStdString() << "\" needs " << needed.width() << "x" << needed.height()
+            << " in " << label.width() << "x" << label.height();
+    }
+}
 
 bool waitFor(const std::function<bool()>& aDone)
 {
@@ -417,6 +440,23 @@ TEST_F(RoomGridWindowTest, TheFloorPanelShowsEachRoomsOwnFloor)
     EXPECT_EQ(ground->HTMListBox1->currentRow(), 2);
     EXPECT_TRUE(ground->YtSloi->isChecked());
     EXPECT_EQ(ground->bEdit->value(), 6);
+}
+
+// At the window's first size no column title is cut: not in the floor grid, the room
+// grid or the construction table.
+TEST_F(RoomGridWindowTest, EveryColumnTitleIsShownWhole)
+{
+    select(floor(0));
+    QCoreApplication::processEvents();
+    expectTitlesFit(view->header(), "floor grid");
+    select(room(0, 0));
+    QCoreApplication::processEvents();
+    expectTitlesFit(view->header(), "room grid");
+    window->pgcMainList->setCurrentIndex(2);
+    QCoreApplication::processEvents();
+    auto* constructions = window->findChild<TConstructionTablePageWidget*>();
+    ASSERT_NE(constructions, nullptr);
+    expectTitlesFit(constructions->OgrStringGrid->horizontalHeader(), "construction table");
 }
 
 // The losses the grid shows follow an edit at once: what it shows after typing is what

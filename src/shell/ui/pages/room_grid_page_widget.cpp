@@ -20,6 +20,7 @@
 #include "platform/ui/decimal_spin_box.h"
 #include "platform/ui/grid_keys.h"
 #include "platform/ui/typed_choice_combo.h"
+#include "platform/ui/wrapping_header.h"
 #include "shell/pages/arithmetic_expression.h"
 #include "shell/ui/pages/floor_on_ground_panel_widget.h"
 
@@ -284,6 +285,10 @@ TRoomGridPageWidget::TRoomGridPageWidget(TRoomGridPageLogic& aLogic, TFloorPanel
     layout->addWidget(m_floorPanel);
     layout->addWidget(m_roomPanel);
     TabPomOgr = new TRoomGridView;
+    m_header = new TWrappingHeaderView(TabPomOgr);
+    m_header->setStretchLastSection(true);
+    m_header->setSectionsClickable(true);
+    TabPomOgr->setHeader(m_header);
     TabPomOgr->setTabKeyNavigation(true);
     TabPomOgr->setObjectName(QStringLiteral("TabPomOgr"));
     m_viewModel = new TRoomGridViewModel(TabPomOgr);
@@ -358,14 +363,12 @@ void TRoomGridPageWidget::afterReset()
     m_restoringWidths = true;
     for (size_t column = 0; column < widths.size(); ++column)
         TabPomOgr->setColumnWidth(static_cast<int>(column), widths[column] + (column == 0 && !floor ? 12 : 0));
+    // No title is cut: a column narrower than its title's longest word is widened, and
+    // the titles wrap in the header's height.
+    m_header->WidenToTitles();
     m_restoringWidths = false;
-    QHeaderView* header = TabPomOgr->header();
-    if (floor) {
-        header->setFixedHeight(qRound(80 * logicalDpiY() / 96.0));
-    } else {
-        header->setMinimumHeight(0);
-        header->setMaximumHeight(QWIDGETSIZE_MAX);
-    }
+    QHeaderView* header = m_header;
+    header->setMinimumHeight(floor ? qRound(80 * logicalDpiY() / 96.0) : 0);
     // However the panels around it and the splitters are set, the grid keeps a few rows
     // in sight below its header.
     const int rowHeight = std::max(
