@@ -158,7 +158,7 @@ TEST_F(MainFormLogicTest, SaveAsProposesACopyAndMovesLaterSaves)
     EXPECT_EQ(request.proposedName, "Дом_копия");
     EXPECT_EQ(request.folder, folder);
     EXPECT_EQ(request.title, "Сохранить объект Zorvan");
-    EXPECT_EQ(request.filter, "Объекты Zorvan|*.zorvan|Все файлы|*.*");
+    EXPECT_EQ(request.filter, "Объекты Zorvan|*.zorvan|Все файлы|*");
     EXPECT_TRUE(QFileInfo(other + "Дом2.zorvan").isFile());
     EXPECT_EQ(view.caption, "Zorvan - расчет потерь тепла зданием: Дом2");
     EXPECT_EQ(project().FolderPoject, other);
@@ -301,7 +301,9 @@ TEST_F(MainFormLogicTest, OpenLoadsTheFileAndResetsUndoAndTheModifiedFlag)
 
     ASSERT_EQ(dialogs->openRequests.size(), 1u);
     EXPECT_EQ(dialogs->openRequests[0].title, "Открыть объект Zorvan");
-    EXPECT_EQ(dialogs->openRequests[0].filter, "Объекты Zorvan|*.zorvan|CAD|*.teplo|PRO|*.pro");
+    EXPECT_EQ(zorvan::QtFileFilter(dialogs->openRequests[0].filter),
+        "Объекты Zorvan (*.zorvan);;Файлы обмена с чертёжной программой (*.teplo);;"
+        "Объекты в текстовом формате прежних версий (*.pro)");
     EXPECT_EQ(ui->taskRequests.size(), 1u) << "the question is asked once, before the dialog";
     EXPECT_EQ(floors(), 1);
     EXPECT_EQ(project().FilePoject, "Дом");

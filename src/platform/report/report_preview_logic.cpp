@@ -56,7 +56,7 @@ FileDialogRequest ReportPreviewLogic::ExportRequest(ReportExportFormat format) c
     const bool pdf = format == ReportExportFormat::Pdf;
     FileDialogRequest request;
     request.title = pdf ? QStringLiteral("Экспорт отчёта в PDF") : QStringLiteral("Экспорт отчёта в ODT");
-    request.filter = pdf ? QStringLiteral("Документ PDF|*.pdf") : QStringLiteral("Текст OpenDocument|*.odt");
+    request.filter = FileFilter({pdf ? FileKind::Pdf : FileKind::Odt});
     request.defaultSuffix = pdf ? QStringLiteral("pdf") : QStringLiteral("odt");
     request.folder = m_exportFolder.isEmpty() ? Folder(FolderKind::Documents) : m_exportFolder;
 
