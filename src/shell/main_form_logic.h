@@ -242,6 +242,9 @@ public:
 
     // ---- Texts ----
     QString Caption() const;
+    // The file the open project was read from or saved to, where "Сохранить" writes it;
+    // empty for a project never saved. Reports are exported next to it.
+    QString ProjectFile() const;
     void ShowSmartMessage(const QString& aDescription, const QString& aTitle, bool aShow);
     // Refreshes the clipboard panel (ClipboardStatusText).
     void ShowClipboardState();

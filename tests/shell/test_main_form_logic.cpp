@@ -145,6 +145,22 @@ TEST_F(MainFormLogicTest, SaveAddsTheExtensionOnlyWhenMissing)
     EXPECT_GT(view.commits, 0) << "a cell being edited is committed before saving";
 }
 
+// Reports are exported next to the project's file: none before the first save, then the
+// file saved to, and after "Сохранить как" the new one.
+TEST_F(MainFormLogicTest, TheProjectFileOfTheExportsIsTheOneSavedTo)
+{
+    EXPECT_EQ(logic->ProjectFile(), "");
+    const QString saved = savedProject("Дом");
+    EXPECT_EQ(logic->ProjectFile(), saved);
+    const QString other = tempRoot.path() + "/other/";
+    ASSERT_TRUE(QDir().mkpath(other));
+    dialogs->saveAnswers.push_back(other + "Дом2.zorvan");
+    logic->SavAsActExecute();
+    EXPECT_EQ(logic->ProjectFile(), other + "Дом2.zorvan");
+    logic->ПодготовитьФормуПослеСоздания(folder + "Новый проект", logic->Project());
+    EXPECT_EQ(logic->ProjectFile(), "");
+}
+
 TEST_F(MainFormLogicTest, SaveAsProposesACopyAndMovesLaterSaves)
 {
     const QString other = tempRoot.path() + "/other/";

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QDoubleSpinBox>
 #include <QElapsedTimer>
 #include <QGroupBox>
@@ -27,6 +28,7 @@
 #include "model/constructions.h"
 #include "model/elements.h"
 #include "model/project.h"
+#include "platform/report/report_preview_logic.h"
 #include "platform/ui/decimal_spin_box.h"
 #include "shell/app_settings.h"
 #include "shell/building_tree_model.h"
@@ -41,6 +43,7 @@
 #include "storage/project_text.h"
 #include "storage/undo_stack.h"
 #include "support/building_fixture.h"
+#include "support/scripted_dialogs.h"
 #include "support/temp_env.h"
 
 #include "modal.h"
@@ -457,6 +460,23 @@ TEST_F(RoomGridWindowTest, EveryColumnTitleIsShownWhole)
     auto* constructions = window->findChild<TConstructionTablePageWidget*>();
     ASSERT_NE(constructions, nullptr);
     expectTitlesFit(constructions->OgrStringGrid->horizontalHeader(), "construction table");
+}
+
+// Every report's export is offered next to the window's project, under its name.
+TEST_F(RoomGridWindowTest, ExportsAreOfferedNextToTheProject)
+{
+    ScriptedFileDialogs dialogs;
+    const auto request = [&] {
+        auto document = MakeReportDocument("<p>Исходные данные</p>", {});
+        document->SetTitle("Исходные данные");
+        return ReportPreviewLogic(std::move(document), dialogs).ExportRequest(ReportExportFormat::Pdf);
+    };
+    EXPECT_EQ(QDir(request().folder), QDir(folder));
+    EXPECT_EQ(request().proposedName, "Дом - Исходные данные.pdf");
+    // Without the window there is no project to export next to.
+    window.reset();
+    EXPECT_EQ(request().folder, documents);
+    EXPECT_EQ(request().proposedName, "Исходные данные.pdf");
 }
 
 // The losses the grid shows follow an edit at once: what it shows after typing is what
