@@ -337,7 +337,7 @@ bool TKlimatDataEditorLogic::acSaveExecute()
     if (!WriteBackOrTell())
         return false;
     zorvan::FileDialogRequest request;
-    request.filter = QStringLiteral("libx|*.libx");
+    request.filter = zorvan::FileFilter({zorvan::FileKind::SettlementList});
     request.defaultSuffix = QStringLiteral("libx");
     request.folder = TKlimatDataList::GetUserPath();
     request.proposedName = TKlimatDataList::GetUserPath() + kUserListName;
@@ -367,7 +367,7 @@ bool TKlimatDataEditorLogic::acOpenExecute()
             return false;
     }
     zorvan::FileDialogRequest request;
-    request.filter = QStringLiteral("libx,libx|*.libx;*.lib");
+    request.filter = zorvan::FileFilter({zorvan::FileKind::SettlementListAny});
     request.folder = TKlimatDataList::GetUserPath();
     const QString name = FDialogs.OpenFileName(request);
     if (name.isEmpty())
@@ -399,7 +399,7 @@ bool TKlimatDataEditorLogic::acOkExecute()
             const int answer = zorvan::UserInteraction().TaskDialog(question).result;
             if (answer == 101) {
                 zorvan::FileDialogRequest request;
-                request.filter = QStringLiteral("libx|*.libx");
+                request.filter = zorvan::FileFilter({zorvan::FileKind::SettlementList});
                 request.defaultSuffix = QStringLiteral("libx");
                 request.folder = folder;
                 request.proposedName = target;

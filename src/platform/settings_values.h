@@ -51,8 +51,10 @@ inline const BoolSetting ДелатьРезервнКопии {kZorvanKey, QStri
 inline const TextSetting ВремяДелатьРезервнКопии {
     kZorvanKey, QStringLiteral("TimeBackupFile"), QStringLiteral("10 минут")};
 
-// Folders: the last projects folder, the installed and the user's reference folders.
+// Folders: the last projects folder, the installed and the user's reference folders,
+// the folder of the last report export.
 inline const TextSetting ПапкаПроектов {kZorvanKey, QStringLiteral("Path_Object")};
+inline const TextSetting ПапкаЭкспортаОтчётов {kZorvanKey, QStringLiteral("Path_Export")};
 inline const TextSetting ПапкаБазы {kZorvanKey, QStringLiteral("Path_Base")};
 inline const TextSetting ПапкаБазыПользователя {kZorvanKey, QStringLiteral("Path_BaseUser")};
 

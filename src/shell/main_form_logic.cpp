@@ -457,6 +457,16 @@ void TZorvanMainFormLogic::ОбновитьДанныеНаФорме(TZorvan_Ob
     m_view.RefreshFromProject();
 }
 
+QString TZorvanMainFormLogic::ProjectFile() const
+{
+    if (m_projectFiles.isEmpty() || !m_project)
+        return QString();
+    QString name = m_project->FilePoject;
+    if (!hasProjectExtension(name))
+        name += kProjectExt;
+    return zorvan::TrimText(m_paths->Path_Object() + name);
+}
+
 bool TZorvanMainFormLogic::SavActExecute()
 {
     if (!m_project)

@@ -17,6 +17,7 @@
 
 #include "model/constructions.h"
 #include "model/model_interfaces.h"
+#include "platform/file_dialogs.h"
 #include "shell/pages/building_tree_page.h"
 #include "shell/pages/main_form_page.h"
 
@@ -132,8 +133,10 @@ public:
     static inline const QString kProjectExt = QStringLiteral(".zorvan");
     static inline const QString kNewProjectName = QStringLiteral("Новый проект");
     static inline const QString kHistoryFolder = QStringLiteral("__history");
-    static inline const QString kOpenFilter = QStringLiteral("Объекты Zorvan|*.zorvan|CAD|*.teplo|PRO|*.pro");
-    static inline const QString kSaveFilter = QStringLiteral("Объекты Zorvan|*.zorvan|Все файлы|*.*");
+    static inline const QString kOpenFilter
+        = zorvan::FileFilter({zorvan::FileKind::Project, zorvan::FileKind::ExchangeFile, zorvan::FileKind::ProText});
+    static inline const QString kSaveFilter
+        = zorvan::FileFilter({zorvan::FileKind::Project, zorvan::FileKind::AnyFile});
     static inline const QString kDefaultExt = QStringLiteral("*.zorvan");
     static inline const QString kOpenTitle = QStringLiteral("Открыть объект Zorvan");
     static inline const QString kSaveTitle = QStringLiteral("Сохранить объект Zorvan");
@@ -242,6 +245,9 @@ public:
 
     // ---- Texts ----
     QString Caption() const;
+    // The file the open project was read from or saved to, where "Сохранить" writes it;
+    // empty for a project never saved. Reports are exported next to it.
+    QString ProjectFile() const;
     void ShowSmartMessage(const QString& aDescription, const QString& aTitle, bool aShow);
     // Refreshes the clipboard panel (ClipboardStatusText).
     void ShowClipboardState();

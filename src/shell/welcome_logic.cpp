@@ -6,6 +6,7 @@
 #include "platform/errors.h"
 #include "platform/file_dialogs.h"
 #include "platform/user_interaction.h"
+#include "shell/main_form_logic.h"
 
 THlpDlgLogic::THlpDlgLogic(
     std::shared_ptr<IHistoryFilesList> aHistory, IStartActions& aActions, zorvan::IFileDialogs& aDialogs)
@@ -31,7 +32,7 @@ bool THlpDlgLogic::OpenExisting()
 {
     zorvan::FileDialogRequest request;
     request.title = QStringLiteral("Открыть объект Zorvan");
-    request.filter = QStringLiteral("Объекты Zorvan|*.zorvan|CAD|*.teplo|PRO|*.pro");
+    request.filter = TZorvanMainFormLogic::kOpenFilter;
     request.defaultSuffix = QStringLiteral("*.zorvan");
     request.folder = TPathForZorvan::ПутькПользоватФайлам();
     const QString file = m_dialogs.OpenFileName(request);

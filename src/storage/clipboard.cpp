@@ -6,6 +6,7 @@
 #include "model/editing.h"
 #include "model/exception.h"
 #include "platform/atomic_save.h"
+#include "platform/file_dialogs.h"
 #include "platform/file_read.h"
 #include "platform/text_format.h"
 #include "platform/user_interaction.h"
@@ -57,7 +58,7 @@ const QString TClipBoardForZorvan::kFormatEtaj = QStringLiteral("Zorvan_ET_Data"
 const QString TClipBoardForZorvan::kFormatPomeshenie = QStringLiteral("Zorvan_PM_Data");
 const QString TClipBoardForZorvan::kFormatOgragdenie = QStringLiteral("Zorvan_OG_Data");
 const QString TClipBoardForZorvan::kBlockFileExt = QStringLiteral(".zorvanbox");
-const QString TClipBoardForZorvan::kBlockFileFilter = QStringLiteral("Блок данных для Zorvan|*.zorvanbox");
+const QString TClipBoardForZorvan::kBlockFileFilter = zorvan::FileFilter({zorvan::FileKind::DataBlock});
 
 namespace {
 

@@ -17,7 +17,7 @@ using zorvan::xml::ReadMode;
 
 const QString TStorageSloiData::kFileExt = QStringLiteral(".zorvanogr");
 const QString TStorageSloiData::kDefaultFileName = QStringLiteral("состав ограждения.zorvanogr");
-const QString TStorageSloiData::kFileFilter = QStringLiteral("Описание состава ограждения|*.zorvanogr");
+const QString TStorageSloiData::kFileFilter = zorvan::FileFilter({zorvan::FileKind::LayerComposition});
 const QString TStorageSloiData::kRootName = QStringLiteral("KELMAR_LAYERS_FOR_WALLS");
 const QString TStorageSloiData::kClipboardFormat = QStringLiteral("application/x-zorvan-layers");
 const QString TStorageSloiData::kClipboardText = QStringLiteral("Буфер содержит: Zorvan - Данные об ограждении");

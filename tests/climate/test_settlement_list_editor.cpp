@@ -303,7 +303,7 @@ TEST_F(Editor, CloseQuestionAnswers)
     const QString saved = documents + "/saved.libx";
     dialogs.saveAnswers = {saved};
     EXPECT_TRUE(logic->CanClose());
-    EXPECT_EQ(dialogs.saveRequests.back().filter, "libx|*.libx");
+    EXPECT_EQ(dialogs.saveRequests.back().filter, "Список населённых пунктов|*.libx");
     TKlimatDataList reread;
     ASSERT_TRUE(reread.Load(saved));
     EXPECT_EQ(reread.Count(), 3);

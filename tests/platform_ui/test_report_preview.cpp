@@ -162,7 +162,7 @@ QPointer<ReportPreviewDialog> OpenAndReturn(QWidget* owner, const QString& folde
     EXPECT_TRUE(QFile::remove(folder + "/Итоги.html"));
     auto dialogs = std::make_unique<ScriptedFileDialogs>();
     dialogs->saveAnswers = {folder + "/report.odt"};
-    return OpenReportPreview(std::move(prepared.document), owner, folder, std::move(dialogs));
+    return OpenReportPreview(std::move(prepared.document), owner, std::move(dialogs));
 }
 
 TEST_F(ReportPreviewWindow, AModelessPreviewOutlivesTheCallThatOpenedIt)
@@ -180,9 +180,13 @@ TEST_F(ReportPreviewWindow, AModelessPreviewOutlivesTheCallThatOpenedIt)
     EXPECT_EQ(EditWithBox(*preview, PointOf(*preview, "Кухня"), QString("Кухня-столовая")), "Кухня");
     EXPECT_TRUE(preview->Logic().Document().toPlainText().contains("Кухня-столовая\n1234 Вт"));
     // The pages paint again from the window's own report, and the export goes through
-    // the window's own dialogs, where the caller said.
+    // the window's own dialogs, next to the program's project.
     preview->findChild<QPrintPreviewWidget*>()->updatePreview();
-    EXPECT_EQ(preview->Logic().ExportRequest(ReportExportFormat::Odt).folder, tempRoot.path());
+    SetExportProjectFile([this] { return tempRoot.path() + "/Дом.zorvan"; });
+    const FileDialogRequest request = preview->Logic().ExportRequest(ReportExportFormat::Odt);
+    SetExportProjectFile(nullptr);
+    EXPECT_EQ(request.folder, tempRoot.path());
+    EXPECT_EQ(request.proposedName, "Дом - Итоги.odt");
     ASSERT_TRUE(preview->Logic().Export(ReportExportFormat::Odt));
     const auto zip = ReadZip(tempRoot.path() + "/report.odt");
     ASSERT_TRUE(zip && zip->members.count("content.xml"));

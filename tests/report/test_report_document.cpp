@@ -328,6 +328,46 @@ TEST_F(ReportFolders, AnExportOntoAFullDiskKeepsThePreviousFile)
 
 class ReportPreview : public IsolatedEnvironment { };
 
+// Every export is offered in one place: a saved project's folder under the project's
+// name and the report's; for a project never saved the last export's folder, else the
+// documents folder.
+TEST_F(ReportPreview, ExportsAreOfferedNextToTheProjectUnderItsName)
+{
+    const QString projects = tempRoot.filePath("Проекты");
+    const QString last = tempRoot.filePath("Экспорт");
+    ASSERT_TRUE(QDir().mkpath(projects) && QDir().mkpath(last));
+    const QString house = projects + "/Дом.zorvan";
+    struct Case {
+        QString project, report, lastFolder, expected;
+    };
+    const Case cases[] = {
+        {house, "Воздухообмен", last, projects + "/Дом - Воздухообмен.pdf"},
+        {house, "Дом - Результаты расчёта теплопотерь", "", projects + "/Дом - Результаты расчёта теплопотерь.pdf"},
+        {house, "Итоги: 1/2", "", projects + "/Дом - Итоги_ 1_2.pdf"},
+        {house, "  ", "", projects + "/Дом - Отчёт.pdf"},
+        {"", "Воздухообмен", last, last + "/Воздухообмен.pdf"},
+        {"", "Воздухообмен", tempRoot.filePath("нет такой"), documents + "/Воздухообмен.pdf"},
+        {"", "Воздухообмен", "", documents + "/Воздухообмен.pdf"},
+        {tempRoot.filePath("удалена/Дом.zorvan"), "Воздухообмен", last, last + "/Воздухообмен.pdf"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE((c.project + " | " + c.report).toStdString());
+        EXPECT_EQ(ReportExportPath(c.project, c.report, "pdf", c.lastFolder), c.expected);
+    }
+
+    // The preview asks the program for its project.
+    ScriptedFileDialogs dialogs;
+    auto document = SampleDocument();
+    document->SetTitle("Воздухообмен");
+    ReportPreviewLogic logic(std::move(document), dialogs);
+    SetExportProjectFile([&] { return house; });
+    const FileDialogRequest request = logic.ExportRequest(ReportExportFormat::Odt);
+    SetExportProjectFile(nullptr);
+    EXPECT_EQ(request.folder, projects);
+    EXPECT_EQ(request.proposedName, "Дом - Воздухообмен.odt");
+    EXPECT_EQ(logic.ExportRequest(ReportExportFormat::Odt).folder, documents);
+}
+
 TEST_F(ReportPreview, ExportAsksForANameFromTheTitleAndTellsAFailure)
 {
     ScriptedFileDialogs dialogs;
@@ -341,10 +381,6 @@ TEST_F(ReportPreview, ExportAsksForANameFromTheTitleAndTellsAFailure)
     EXPECT_EQ(pdf.filter, "Документ PDF|*.pdf");
     EXPECT_EQ(pdf.folder, documents);
     EXPECT_EQ(logic.ExportRequest(ReportExportFormat::Odt).proposedName, "Дом_ 1_2 - Результаты.odt");
-    // A project's report is offered in the project's folder.
-    logic.SetExportFolder(tempRoot.filePath("Проекты"));
-    EXPECT_EQ(logic.ExportRequest(ReportExportFormat::Odt).folder, tempRoot.filePath("Проекты"));
-    logic.SetExportFolder(QString());
 
     // Cancelled: nothing written, nothing said.
     EXPECT_FALSE(logic.Export(ReportExportFormat::Pdf));
@@ -354,6 +390,8 @@ TEST_F(ReportPreview, ExportAsksForANameFromTheTitleAndTellsAFailure)
     dialogs.saveAnswers = {written, tempRoot.filePath("missing/report.pdf")};
     EXPECT_TRUE(logic.Export(ReportExportFormat::Odt));
     EXPECT_TRUE(ReadZip(written).has_value());
+    // A project never saved: the next export starts where the last one went.
+    EXPECT_EQ(logic.ExportRequest(ReportExportFormat::Pdf).folder, tempRoot.path());
     EXPECT_FALSE(logic.Export(ReportExportFormat::Pdf));
     ASSERT_EQ(ui->messages.size(), 1u);
     EXPECT_EQ(ui->messages[0].kind, MessageKind::Error);

@@ -140,6 +140,41 @@ TEST_F(FloorOnGroundPanel, RowsOfTheGrid)
     EXPECT_EQ(panel.Input().Tip, 0);
 }
 
+// The controls belong to the room they were set for: another room shows its own floor
+// or the default one; the same room shown again keeps what was typed; after an undo
+// (Refresh) the room's record again.
+TEST_F(FloorOnGroundPanel, EachRoomStartsFromItsOwnFloor)
+{
+    panel.ShowRoom(kitchen);
+    panel.SetInput(input(3, 10, 6));
+    panel.ShowRoom(nullptr); // the window empties the panels before it shows a node
+    panel.ShowRoom(kitchen);
+    EXPECT_EQ(panel.Input().Tip, 3);
+    EXPECT_EQ(panel.Input().a, 10);
+
+    TPomeshenie* other = bedroom;
+    ASSERT_EQ(other->PolRec()->Zone1, nullptr);
+    panel.ShowRoom(other);
+    EXPECT_EQ(panel.Input().Tip, 0);
+    EXPECT_EQ(panel.Input().a, 0);
+    EXPECT_TRUE(panel.Rows().empty());
+
+    panel.ShowRoom(kitchen);
+    panel.SetInput(input(2, 10, 6));
+    ASSERT_TRUE(panel.Add());
+    panel.ShowRoom(other);
+    panel.ShowRoom(kitchen);
+    EXPECT_EQ(panel.Input().Tip, 2);
+    EXPECT_EQ(panel.Rows().size(), 3u);
+
+    // Typed over the record, then undone: the record again.
+    panel.SetInput(input(3, 4, 4));
+    panel.Refresh();
+    panel.ShowRoom(kitchen);
+    EXPECT_EQ(panel.Input().Tip, 2);
+    EXPECT_EQ(panel.Input().a, 10);
+}
+
 TEST_F(FloorOnGroundPanel, AddWritesAndRemovesTheZoneEnclosures)
 {
     EXPECT_FALSE(panel.Add()); // no room

@@ -145,6 +145,22 @@ TEST_F(MainFormLogicTest, SaveAddsTheExtensionOnlyWhenMissing)
     EXPECT_GT(view.commits, 0) << "a cell being edited is committed before saving";
 }
 
+// Reports are exported next to the project's file: none before the first save, then the
+// file saved to, and after "Сохранить как" the new one.
+TEST_F(MainFormLogicTest, TheProjectFileOfTheExportsIsTheOneSavedTo)
+{
+    EXPECT_EQ(logic->ProjectFile(), "");
+    const QString saved = savedProject("Дом");
+    EXPECT_EQ(logic->ProjectFile(), saved);
+    const QString other = tempRoot.path() + "/other/";
+    ASSERT_TRUE(QDir().mkpath(other));
+    dialogs->saveAnswers.push_back(other + "Дом2.zorvan");
+    logic->SavAsActExecute();
+    EXPECT_EQ(logic->ProjectFile(), other + "Дом2.zorvan");
+    logic->ПодготовитьФормуПослеСоздания(folder + "Новый проект", logic->Project());
+    EXPECT_EQ(logic->ProjectFile(), "");
+}
+
 TEST_F(MainFormLogicTest, SaveAsProposesACopyAndMovesLaterSaves)
 {
     const QString other = tempRoot.path() + "/other/";
@@ -158,7 +174,7 @@ TEST_F(MainFormLogicTest, SaveAsProposesACopyAndMovesLaterSaves)
     EXPECT_EQ(request.proposedName, "Дом_копия");
     EXPECT_EQ(request.folder, folder);
     EXPECT_EQ(request.title, "Сохранить объект Zorvan");
-    EXPECT_EQ(request.filter, "Объекты Zorvan|*.zorvan|Все файлы|*.*");
+    EXPECT_EQ(request.filter, "Объекты Zorvan|*.zorvan|Все файлы|*");
     EXPECT_TRUE(QFileInfo(other + "Дом2.zorvan").isFile());
     EXPECT_EQ(view.caption, "Zorvan - расчет потерь тепла зданием: Дом2");
     EXPECT_EQ(project().FolderPoject, other);
@@ -301,7 +317,9 @@ TEST_F(MainFormLogicTest, OpenLoadsTheFileAndResetsUndoAndTheModifiedFlag)
 
     ASSERT_EQ(dialogs->openRequests.size(), 1u);
     EXPECT_EQ(dialogs->openRequests[0].title, "Открыть объект Zorvan");
-    EXPECT_EQ(dialogs->openRequests[0].filter, "Объекты Zorvan|*.zorvan|CAD|*.teplo|PRO|*.pro");
+    EXPECT_EQ(zorvan::QtFileFilter(dialogs->openRequests[0].filter),
+        "Объекты Zorvan (*.zorvan);;Файлы обмена с чертёжной программой (*.teplo);;"
+        "Объекты в текстовом формате прежних версий (*.pro)");
     EXPECT_EQ(ui->taskRequests.size(), 1u) << "the question is asked once, before the dialog";
     EXPECT_EQ(floors(), 1);
     EXPECT_EQ(project().FilePoject, "Дом");

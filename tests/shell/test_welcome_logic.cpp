@@ -4,6 +4,7 @@
 #include "model/exception.h"
 #include "model/paths.h"
 #include "platform/file_dialogs.h"
+#include "shell/main_form_logic.h"
 #include "shell/welcome_logic.h"
 #include "support/scripted_dialogs.h"
 #include "support/temp_env.h"
@@ -79,7 +80,7 @@ TEST_F(WelcomeLogicTest, OpenExistingCancelledKeepsTheDialog)
     ASSERT_EQ(dialogs.openRequests.size(), 1u);
     const FileDialogRequest& request = dialogs.openRequests.front();
     EXPECT_EQ(request.title, QString::fromUtf8("Открыть объект Zorvan"));
-    EXPECT_EQ(request.filter, QString::fromUtf8("Объекты Zorvan|*.zorvan|CAD|*.teplo|PRO|*.pro"));
+    EXPECT_EQ(request.filter, TZorvanMainFormLogic::kOpenFilter);
     EXPECT_EQ(request.defaultSuffix, "*.zorvan");
     EXPECT_EQ(request.folder, TPathForZorvan::ПутькПользоватФайлам());
     EXPECT_FALSE(request.folder.isEmpty());

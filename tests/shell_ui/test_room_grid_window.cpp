@@ -4,10 +4,13 @@
 // F9, save and open again.
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QDoubleSpinBox>
 #include <QElapsedTimer>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -15,6 +18,8 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScrollBar>
+#include <QStyle>
+#include <QTableView>
 #include <QTableWidget>
 #include <QTest>
 #include <QToolButton>
@@ -24,12 +29,14 @@
 #include "model/constructions.h"
 #include "model/elements.h"
 #include "model/project.h"
+#include "platform/report/report_preview_logic.h"
 #include "platform/ui/decimal_spin_box.h"
 #include "shell/app_settings.h"
 #include "shell/building_tree_model.h"
 #include "shell/pages/room_grid_rules.h"
 #include "shell/ui/construction_choice_dialog.h"
 #include "shell/ui/main_window.h"
+#include "shell/ui/pages/construction_table_widget.h"
 #include "shell/ui/pages/floor_on_ground_panel_widget.h"
 #include "shell/ui/pages/room_grid_page_widget.h"
 #include "shell/ui/results_window.h"
@@ -37,6 +44,7 @@
 #include "storage/project_text.h"
 #include "storage/undo_stack.h"
 #include "support/building_fixture.h"
+#include "support/scripted_dialogs.h"
 #include "support/synthetic_project.h"
 #include "support/temp_env.h"
 
@@ -47,6 +55,26 @@ using namespace zorvan;
 using namespace roomgrid;
 
 namespace {
+
+// Every title of aHeader fits its section as the header stands, wrapped between words
+// (a word never splits): measured with the header's font, bold where it highlights.
+void expectTitlesFit(const QHeaderView* aHeader, const char* aGrid)
+{
+    const int margin = aHeader->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, aHeader);
+    QFont font = aHeader->font();
+    font.setBold(aHeader->highlightSections());
+    const QFontMetrics metrics(font);
+    for (int section = 0; section < aHeader->count(); ++section) {
+        if (aHeader->isSectionHidden(section))
+            continue;
+        const QString title = aHeader->model()->headerData(section, Qt::Horizontal).toString();
+        const QRect label(0, 0, aHeader->sectionSize(section) - 2 * margin, aHeader->height() - 2 * margin);
+        const QRect needed = metrics.boundingRect(label, Qt::AlignCenter | Qt::TextWordWrap, title);
+        EXPECT_TRUE(label.contains(needed))
+            << aGrid << ": \"" << title.toStdString() << "\" needs " << needed.width() << "x" << needed.height()
+            << " in " << label.width() << "x" << label.height();
+    }
+}
 
 bool waitFor(const std::function<bool()>& aDone)
 {
@@ -355,6 +383,134 @@ TEST_F(RoomGridWindowTest, TheFloorPanelIsShownForRoomsAndWritesZones)
     EXPECT_TRUE(window->Logic().ChangAll);
     select(floor(0));
     EXPECT_FALSE(ground->isVisible());
+}
+
+// At the window's first size, with the floor-on-ground panel open: the room grid keeps
+// rows to work in, all five layout pictures are in sight and the zone grid shows its
+// four zones, nothing to scroll.
+TEST_F(RoomGridWindowTest, TheOpenFloorPanelLeavesEveryPartInSight)
+{
+    select(room(0, 1));
+    auto* ground = window->findChild<TFloorOnGroundPanelWidget*>();
+    ASSERT_NE(ground, nullptr);
+    QTest::mouseClick(ground->advpPolAuto, Qt::LeftButton, {}, QPoint(10, 8));
+    ASSERT_TRUE(ground->advpPolAuto->isChecked());
+    ground->aEdit->setValue(20);
+    ground->bEdit->setValue(14);
+    ASSERT_EQ(ground->ZonGrid->rowCount(), 4);
+    QCoreApplication::processEvents();
+
+    const int rowHeight = view->sizeHintForRow(0);
+    ASSERT_GT(rowHeight, 0);
+    EXPECT_GE(view->viewport()->height(), 6 * rowHeight)
+        << "the grid shows " << view->viewport()->height() / rowHeight << " rows";
+
+    QListWidget* variants = ground->HTMListBox1;
+    ASSERT_EQ(variants->count(), 5);
+    for (int i = 0; i < variants->count(); ++i)
+        EXPECT_TRUE(variants->viewport()->rect().contains(variants->visualItemRect(variants->item(i))))
+            << "layout " << i << " is out of sight";
+    for (int row = 0; row < ground->ZonGrid->rowCount(); ++row)
+        EXPECT_TRUE(ground->ZonGrid->viewport()->rect().contains(
+            ground->ZonGrid->visualItemRect(ground->ZonGrid->item(row, 3))))
+            << "zone " << row + 1 << " is out of sight";
+}
+
+// Each room shows its own floor or the default one; the panel and its insulation box
+// stay as the user set them through "Добавить".
+TEST_F(RoomGridWindowTest, TheFloorPanelShowsEachRoomsOwnFloor)
+{
+    auto* ground = window->findChild<TFloorOnGroundPanelWidget*>();
+    ASSERT_NE(ground, nullptr);
+    const auto chooseLayout = [&](int aVariant) {
+        QListWidget* variants = ground->HTMListBox1;
+        QTest::mouseClick(
+            variants->viewport(), Qt::LeftButton, {}, variants->visualItemRect(variants->item(aVariant)).center());
+        ASSERT_EQ(variants->currentRow(), aVariant);
+    };
+    const auto tickInsulation = [&] {
+        QTest::mouseClick(ground->YtSloi, Qt::LeftButton, {}, QPoint(4, ground->YtSloi->height() / 2));
+        ASSERT_TRUE(ground->YtSloi->isChecked());
+    };
+    TPomeshenie* kitchen = room(0, 1);
+    TPomeshenie* stair = room(0, 2);
+    ASSERT_EQ(kitchen->PolRec()->Zone1, nullptr);
+    ASSERT_EQ(stair->PolRec()->Zone1, nullptr);
+    select(kitchen);
+    ground->advpPolAuto->setChecked(true);
+    ground->aEdit->setValue(10);
+    ground->bEdit->setValue(6);
+    chooseLayout(3);
+    tickInsulation();
+
+    // One of the room's own enclosures: what was typed for the room stays.
+    select(kitchen->Ограждения()[0]);
+    EXPECT_EQ(ground->HTMListBox1->currentRow(), 3);
+    EXPECT_EQ(ground->aEdit->value(), 10);
+
+    // Another room without a floor of its own: the default, not the last room's.
+    select(stair);
+    EXPECT_TRUE(ground->advpPolAuto->isChecked());
+    EXPECT_EQ(ground->HTMListBox1->currentRow(), 0);
+    EXPECT_EQ(ground->aEdit->value(), 0);
+    EXPECT_FALSE(ground->YtSloi->isChecked());
+
+    select(kitchen);
+    EXPECT_EQ(ground->HTMListBox1->currentRow(), 0);
+    chooseLayout(2);
+    tickInsulation();
+    ground->aEdit->setValue(10);
+    ground->bEdit->setValue(6);
+    ground->btnAdd->click();
+    ASSERT_NE(kitchen->PolRec()->Zone1, nullptr);
+    EXPECT_EQ(kitchen->PolRec()->Tip, 2);
+    EXPECT_TRUE(ground->isVisible());
+    EXPECT_TRUE(ground->advpPolAuto->isChecked());
+    EXPECT_TRUE(ground->YtSloi->isChecked());
+    EXPECT_EQ(ground->HTMListBox1->currentRow(), 2);
+
+    // The room with its floor written shows it when selected again, after another room.
+    select(stair);
+    EXPECT_EQ(ground->HTMListBox1->currentRow(), 0);
+    EXPECT_FALSE(ground->YtSloi->isChecked());
+    select(kitchen);
+    EXPECT_EQ(ground->HTMListBox1->currentRow(), 2);
+    EXPECT_TRUE(ground->YtSloi->isChecked());
+    EXPECT_EQ(ground->bEdit->value(), 6);
+}
+
+// At the window's first size no column title is cut: not in the floor grid, the room
+// grid or the construction table.
+TEST_F(RoomGridWindowTest, EveryColumnTitleIsShownWhole)
+{
+    select(floor(0));
+    QCoreApplication::processEvents();
+    expectTitlesFit(view->header(), "floor grid");
+    select(room(0, 0));
+    QCoreApplication::processEvents();
+    expectTitlesFit(view->header(), "room grid");
+    window->pgcMainList->setCurrentIndex(2);
+    QCoreApplication::processEvents();
+    auto* constructions = window->findChild<TConstructionTablePageWidget*>();
+    ASSERT_NE(constructions, nullptr);
+    expectTitlesFit(constructions->OgrStringGrid->horizontalHeader(), "construction table");
+}
+
+// Every report's export is offered next to the window's project, under its name.
+TEST_F(RoomGridWindowTest, ExportsAreOfferedNextToTheProject)
+{
+    ScriptedFileDialogs dialogs;
+    const auto request = [&] {
+        auto document = MakeReportDocument("<p>Исходные данные</p>", {});
+        document->SetTitle("Исходные данные");
+        return ReportPreviewLogic(std::move(document), dialogs).ExportRequest(ReportExportFormat::Pdf);
+    };
+    EXPECT_EQ(QDir(request().folder), QDir(folder));
+    EXPECT_EQ(request().proposedName, "Дом - Исходные данные.pdf");
+    // Without the window there is no project to export next to.
+    window.reset();
+    EXPECT_EQ(request().folder, documents);
+    EXPECT_EQ(request().proposedName, "Исходные данные.pdf");
 }
 
 // The losses the grid shows follow an edit at once: what it shows after typing is what

@@ -289,7 +289,7 @@ void TFactfrm::print()
     if (prepared.outcome != ReportOutcome::Ready || !prepared.document)
         throw EZorvanException(QStringLiteral("Файл не доступен: ") + kMeasuredReportName
             + QStringLiteral(".html. Установите программу заново или положите шаблон в папку базы."));
-    ShowReportPreview(std::move(prepared.document), *m_dialogs, this, Path_Object);
+    ShowReportPreview(std::move(prepared.document), *m_dialogs, this);
 }
 
 void TFactfrm::Execute(TLayersB& aSloi, const std::function<void()>& aLoadIshData, const QString& aNameWall,

@@ -1106,7 +1106,7 @@ void TSlForm::print(const QAction* aCommand)
         OnReportPreview(std::move(prepared.document), picture);
         return;
     }
-    ShowReportPreview(std::move(prepared.document), *m_dialogs, this, StartFolder());
+    ShowReportPreview(std::move(prepared.document), *m_dialogs, this);
 }
 
 // ---- The pictures --------------------------------------------------------------------

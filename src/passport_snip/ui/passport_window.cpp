@@ -19,6 +19,7 @@
 #include "passport_snip/passport_reports.h"
 #include "passport_snip/ui/pasp_grid_model.h"
 #include "passport_snip/ui/wizard_window.h"
+#include "platform/file_dialogs.h"
 #include "platform/help.h"
 #include "platform/ui/html_delegate.h"
 #include "platform/ui/report_preview.h"
@@ -252,7 +253,7 @@ void TEnergoPasForm::openOld()
 {
     const zorvan::DialogOwnerScope owner(this);
     const QString name = QFileDialog::getOpenFileName(this, QStringLiteral("Открыть старый расчет Энергопаспорта"),
-        TZorvan_Enrgo_Pasp::GetUserPath(), QStringLiteral("Старые расчеты (*.en)"));
+        TZorvan_Enrgo_Pasp::GetUserPath(), zorvan::QtFileFilter(zorvan::FileFilter({zorvan::FileKind::OldPassport})));
     m_logic.Open(name);
     RefreshAll();
 }

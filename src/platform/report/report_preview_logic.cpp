@@ -1,6 +1,8 @@
 #include "platform/report/report_preview_logic.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QDir>
+#include <QFileInfo>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextLayout>
@@ -9,9 +11,65 @@
 
 #include "platform/errors.h"
 #include "platform/folders.h"
+#include "platform/settings_values.h"
 #include "platform/user_interaction.h"
 
 namespace zorvan {
+
+namespace {
+
+std::function<QString()>& exportProjectFileSource()
+{
+    static std::function<QString()> source;
+    return source;
+}
+
+QString exportProjectFile()
+{
+    const std::function<QString()>& source = exportProjectFileSource();
+    return source ? source() : QString();
+}
+
+// A name a file can have on any of the user's disks.
+QString fileNameOf(QString name)
+{
+    for (QChar& c : name) {
+        if (c == QLatin1Char('/') || c == QLatin1Char('\\') || c == QLatin1Char(':') || c == QLatin1Char('*')
+            || c == QLatin1Char('?') || c == QLatin1Char('"') || c == QLatin1Char('<') || c == QLatin1Char('>')
+            || c == QLatin1Char('|') || c.category() == QChar::Other_Control)
+            c = QLatin1Char('_');
+    }
+    return name;
+}
+
+} // namespace
+
+void SetExportProjectFile(std::function<QString()> projectFile)
+{
+    exportProjectFileSource() = std::move(projectFile);
+}
+
+QString ReportExportPath(
+    const QString& projectFile, const QString& reportName, const QString& suffix, const QString& lastFolder)
+{
+    QString report = reportName.trimmed();
+    if (report.isEmpty())
+        report = QStringLiteral("Отчёт");
+    const QFileInfo project(projectFile.trimmed());
+    QString folder;
+    QString name = report;
+    if (!projectFile.trimmed().isEmpty() && project.isAbsolute() && project.absoluteDir().exists()) {
+        folder = project.absolutePath();
+        const QString projectName = project.completeBaseName();
+        if (!projectName.isEmpty() && !report.startsWith(projectName + QStringLiteral(" - ")))
+            name = projectName + QStringLiteral(" - ") + report;
+    } else if (!lastFolder.trimmed().isEmpty() && QFileInfo(lastFolder).isAbsolute() && QDir(lastFolder).exists()) {
+        folder = QDir(lastFolder).absolutePath();
+    } else {
+        folder = Folder(FolderKind::Documents);
+    }
+    return QDir(folder).filePath(fileNameOf(name) + QLatin1Char('.') + suffix);
+}
 
 ReportPreviewLogic::ReportPreviewLogic(std::unique_ptr<ReportDocument> document, IFileDialogs& dialogs)
     : m_document(std::move(document))
@@ -56,20 +114,12 @@ FileDialogRequest ReportPreviewLogic::ExportRequest(ReportExportFormat format) c
     const bool pdf = format == ReportExportFormat::Pdf;
     FileDialogRequest request;
     request.title = pdf ? QStringLiteral("Экспорт отчёта в PDF") : QStringLiteral("Экспорт отчёта в ODT");
-    request.filter = pdf ? QStringLiteral("Документ PDF|*.pdf") : QStringLiteral("Текст OpenDocument|*.odt");
+    request.filter = FileFilter({pdf ? FileKind::Pdf : FileKind::Odt});
     request.defaultSuffix = pdf ? QStringLiteral("pdf") : QStringLiteral("odt");
-    request.folder = m_exportFolder.isEmpty() ? Folder(FolderKind::Documents) : m_exportFolder;
-
-    QString name = m_document->Title().trimmed();
-    for (QChar& c : name) {
-        if (c == QLatin1Char('/') || c == QLatin1Char('\\') || c == QLatin1Char(':') || c == QLatin1Char('*')
-            || c == QLatin1Char('?') || c == QLatin1Char('"') || c == QLatin1Char('<') || c == QLatin1Char('>')
-            || c == QLatin1Char('|') || c.category() == QChar::Other_Control)
-            c = QLatin1Char('_');
-    }
-    if (name.isEmpty())
-        name = QStringLiteral("Отчёт");
-    request.proposedName = name + QLatin1Char('.') + request.defaultSuffix;
+    const QFileInfo place(ReportExportPath(exportProjectFile(), m_document->Title(), request.defaultSuffix,
+        settings::program::ПапкаЭкспортаОтчётов.Read()));
+    request.folder = place.path();
+    request.proposedName = place.fileName();
     return request;
 }
 
@@ -88,6 +138,8 @@ bool ReportPreviewLogic::Export(ReportExportFormat format)
             QStringLiteral("Экспорт отчёта"), error.message(), MessageKind::Error, {MessageAnswer::Ok});
         return false;
     }
+    // The next export of a project never saved starts here.
+    settings::program::ПапкаЭкспортаОтчётов.Write(QFileInfo(path).absolutePath());
     return true;
 }
 

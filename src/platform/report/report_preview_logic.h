@@ -18,6 +18,20 @@
 
 namespace zorvan {
 
+// ---- Where exports are offered ----
+// The file the program's open project was last opened from or saved to; empty for a
+// project never saved. The main window installs it (nullptr removes it); without it every
+// export is one of an unsaved project.
+void SetExportProjectFile(std::function<QString()> projectFile);
+// The file an export of a report is offered as, the one rule of every export of the
+// program: for a saved project its folder and "<project> - <report>.<suffix>" (a report
+// named after the project already, "Дом - Результаты", is not named twice); for a
+// project never saved (`projectFile` empty, or its folder gone) `lastFolder` (the last
+// export's) while it exists, else the documents folder, and "<report>.<suffix>".
+// Characters a file name cannot hold become "_"; a report without a name is "Отчёт".
+QString ReportExportPath(
+    const QString& projectFile, const QString& reportName, const QString& suffix, const QString& lastFolder);
+
 class ReportPreviewLogic {
 public:
     // `dialogs` must outlive the logic.
@@ -33,14 +47,13 @@ public:
     // "Просмотр отчёта: <title>", or "Просмотр отчёта" for a report without a title.
     QString WindowTitle() const;
 
-    // The save dialog offered for an export: filter, suffix, the documents folder and a
-    // file name made from the title (characters a file name cannot hold become "_").
+    // The save dialog offered for an export: filter, suffix, and the folder and name of
+    // ReportExportPath for the document's title (its report name).
     FileDialogRequest ExportRequest(ReportExportFormat format) const;
-    // The folder exports are offered in (the project's); empty: the documents folder.
-    void SetExportFolder(const QString& folder) { m_exportFolder = folder; }
 
-    // Asks for a file name and writes the report there. False when the user cancelled or
-    // the file could not be written (then the user is told why through UserInteraction()).
+    // Asks for a file name and writes the report there, remembering its folder as the last
+    // export's. False when the user cancelled or the file could not be written (then the
+    // user is told why through UserInteraction()).
     bool Export(ReportExportFormat format);
 
     // Where a point of a printed page falls in the report, the pages laid out as
@@ -68,7 +81,6 @@ private:
     std::unique_ptr<ReportDocument> m_document;
     std::unique_ptr<IFileDialogs> m_ownDialogs;
     IFileDialogs& m_dialogs;
-    QString m_exportFolder;
     // The report laid out on pages for finding what a click hit; made again after an
     // edit or for another page size.
     std::unique_ptr<QTextDocument> m_pages;

@@ -145,20 +145,17 @@ std::optional<QString> ReportPreviewDialog::AskText(const QString& present)
     return box.textValue();
 }
 
-void ShowReportPreview(
-    std::unique_ptr<ReportDocument> document, IFileDialogs& dialogs, QWidget* parent, const QString& exportFolder)
+void ShowReportPreview(std::unique_ptr<ReportDocument> document, IFileDialogs& dialogs, QWidget* parent)
 {
     ReportPreviewDialog dialog(std::move(document), dialogs, parent);
-    dialog.Logic().SetExportFolder(exportFolder);
     dialog.PlaceOver(parent);
     dialog.exec();
 }
 
-ReportPreviewDialog* OpenReportPreview(std::unique_ptr<ReportDocument> document, QWidget* parent,
-    const QString& exportFolder, std::unique_ptr<IFileDialogs> dialogs)
+ReportPreviewDialog* OpenReportPreview(
+    std::unique_ptr<ReportDocument> document, QWidget* parent, std::unique_ptr<IFileDialogs> dialogs)
 {
     auto* dialog = new ReportPreviewDialog(std::move(document), std::move(dialogs), parent);
-    dialog->Logic().SetExportFolder(exportFolder);
     dialog->setModal(false);
     // However it ends (the close button, Esc, printing), the window goes with the report.
     QObject::connect(dialog, &QDialog::finished, dialog, &QObject::deleteLater);

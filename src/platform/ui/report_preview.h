@@ -52,17 +52,15 @@ private:
 };
 
 // Shows the report modally in the preview (the caller's window stays blocked until the
-// preview is closed).
-// `exportFolder`: where PDF and ODT exports are offered (the documents folder when empty).
-void ShowReportPreview(std::unique_ptr<ReportDocument> document, IFileDialogs& dialogs, QWidget* parent = nullptr,
-    const QString& exportFolder = QString());
+// preview is closed). PDF and ODT exports are offered where ReportExportPath says.
+void ShowReportPreview(std::unique_ptr<ReportDocument> document, IFileDialogs& dialogs, QWidget* parent = nullptr);
 
 // Shows the report in a preview of its own and returns at once: the caller's window stays
 // usable while the preview is open. The preview owns the report and the file dialogs
 // (widget dialogs when `dialogs` is empty), so it needs nothing of the caller once this
 // returns; it is destroyed when it is closed, or with `parent`.
 ReportPreviewDialog* OpenReportPreview(std::unique_ptr<ReportDocument> document, QWidget* parent = nullptr,
-    const QString& exportFolder = QString(), std::unique_ptr<IFileDialogs> dialogs = nullptr);
+    std::unique_ptr<IFileDialogs> dialogs = nullptr);
 
 // A progress window for a long report: the returned callback shows the rows rendered so
 // far (after half a second) and says stop when the user presses "Отмена". The window

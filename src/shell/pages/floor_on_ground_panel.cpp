@@ -103,11 +103,13 @@ void TFloorOnGroundPanelLogic::Refresh()
 {
     // The room object may be gone after an undo; the grid shows the selection anew.
     m_room = nullptr;
+    m_inputRoom = {};
 }
 
 void TFloorOnGroundPanelLogic::Clear()
 {
     m_room = nullptr;
+    m_inputRoom = {};
     m_input = {};
     m_rows.clear();
 }
@@ -149,8 +151,16 @@ QString TFloorOnGroundPanelLogic::ZoneText(double aValue)
 void TFloorOnGroundPanelLogic::ShowRoom(TPomeshenie* aRoom)
 {
     m_room = aRoom;
-    if (!aRoom || !aRoom->PolRec()->Zone1)
+    // The room shown again (one of its enclosures selected, or after "Добавить") keeps
+    // what was typed for it.
+    if (!aRoom || (m_inputRoom.attached() && m_inputRoom.get() == aRoom))
         return;
+    m_inputRoom = TModelRef<TPomeshenie>(aRoom, aRoom->Life());
+    // Another room: its own floor, or the default one, never what was typed for the last.
+    if (!aRoom->PolRec()->Zone1) {
+        SetInput({});
+        return;
+    }
     const TPolRec& record = *aRoom->PolRec();
     TFloorGroundInput input;
     input.a = record.a;

@@ -11,6 +11,7 @@
 #include <functional>
 #include <vector>
 
+#include "model/lifetime.h"
 #include "shell/pages/main_form_page.h"
 
 class TElement;
@@ -65,7 +66,10 @@ public:
     static QString ZoneText(double aValue);
 
     // The room whose zones the panel shows and writes (nullptr: none). With a first
-    // zone written, the controls come from its record and the grid is computed.
+    // zone written, the controls come from its record and the grid is computed, else
+    // they are the default ones. The room the controls were last set for, shown again
+    // (one of its enclosures selected, or after "Добавить"), keeps them as they are;
+    // after an undo or a load (Refresh) every room starts from its record again.
     void ShowRoom(TPomeshenie* aRoom);
     TPomeshenie* Room() const { return m_room; }
 
@@ -96,6 +100,8 @@ public:
 private:
     TFloorOnGroundContext m_ctx;
     TPomeshenie* m_room = nullptr;
+    // The room the controls were set for; detached once that room is gone.
+    TModelRef<TPomeshenie> m_inputRoom;
     TFloorGroundInput m_input;
     std::vector<TFloorZoneRow> m_rows;
 };

@@ -140,7 +140,7 @@ void TFormKr::Print()
     if (prepared.outcome != zorvan::ReportOutcome::Ready || !prepared.document)
         return;
     WidgetFileDialogs dialogs(this);
-    zorvan::ShowReportPreview(std::move(prepared.document), dialogs, this, ProjectStartFolder(m_projectFile));
+    zorvan::ShowReportPreview(std::move(prepared.document), dialogs, this);
 }
 
 void TFormKr::ExpandAll(bool aExpand)

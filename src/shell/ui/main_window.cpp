@@ -232,6 +232,8 @@ TZorvanMainForm::TZorvanMainForm(std::shared_ptr<IAPPZorvanSettings> aAppSetting
         if (logic->Project() && logic->Project()->ДанныеЭнергоПаспорта == aRecord)
             logic->ProjectChanging(QStringLiteral("Энергопаспорт"));
     });
+    // Every report's export is offered next to this window's project.
+    zorvan::SetExportProjectFile([logic = m_logic.get()] { return logic->ProjectFile(); });
 
     FillMainFormCommands(m_commands, m_logic.get(), this);
     CreateActions();
@@ -249,6 +251,7 @@ TZorvanMainForm::TZorvanMainForm(std::shared_ptr<IAPPZorvanSettings> aAppSetting
 TZorvanMainForm::~TZorvanMainForm()
 {
     SetEnPaspChanging(nullptr); // the logic goes with this window
+    zorvan::SetExportProjectFile(nullptr);
     FormClose();
 }
 

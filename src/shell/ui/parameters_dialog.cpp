@@ -196,7 +196,7 @@ QWidget* TParamFrm::createInputPage()
     auto* form = new QFormLayout;
     edtLogoFileName = named(new QLineEdit, "edtLogoFileName");
     form->addRow(QStringLiteral("Логотип:"),
-        fileEdit(edtLogoFileName, m_context.fileDialogs, QStringLiteral("*.bmp,*.jpg|*.bmp;*.jpg"), page));
+        fileEdit(edtLogoFileName, m_context.fileDialogs, zorvan::FileFilter({zorvan::FileKind::Picture}), page));
     slngcmb1 = named(new QComboBox, "slngcmb1");
     for (const QString& language : TParamFrmLogic::Языки())
         slngcmb1->addItem(TParamFrmLogic::ИмяЯзыка(language));
@@ -315,7 +315,8 @@ QWidget* TParamFrm::createToolsPage()
     auto* climateForm = new QFormLayout(climate);
     edtPathKlimatLib = named(new QLineEdit, "edtPathKlimatLib");
     climateForm->addRow(QStringLiteral("Подключена база:"),
-        fileEdit(edtPathKlimatLib, m_context.fileDialogs, QStringLiteral("*.libx|*.libx"), page));
+        fileEdit(
+            edtPathKlimatLib, m_context.fileDialogs, zorvan::FileFilter({zorvan::FileKind::SettlementList}), page));
     layout->addWidget(climate);
     layout->addStretch();
     return page;
@@ -606,7 +607,7 @@ void TParamFrm::РедактироватьШаблон()
         folder = zorvan::ProgramBaseFolder();
     const QString chosen
         = m_context.fileDialogs->OpenFileName({QStringLiteral("Редактирование шаблонов энергопаспорта"),
-            QStringLiteral("Шаблоны отчётов|*.html"), QString(), folder, QString()});
+            zorvan::FileFilter({zorvan::FileKind::ReportTemplate}), QString(), folder, QString()});
     if (chosen.isEmpty())
         return;
     const QString copy = TParamFrmLogic::КопияШаблонаДляПравки(chosen, m_context.userBaseFolder);

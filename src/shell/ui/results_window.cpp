@@ -173,9 +173,7 @@ void TfrmRez::PrintReport(int aNumber)
     if (prepared.outcome != zorvan::ReportOutcome::Ready || !prepared.document)
         return;
     WidgetFileDialogs dialogs(this);
-    // Exports are offered next to the project, under its name (the report's title).
-    const QString folder = m_logic->Result() ? m_logic->Result()->GetFolderPoject() : QString();
-    zorvan::ShowReportPreview(std::move(prepared.document), dialogs, this, folder);
+    zorvan::ShowReportPreview(std::move(prepared.document), dialogs, this);
 }
 
 void TfrmRez::ShowProtocol()

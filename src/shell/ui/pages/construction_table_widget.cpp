@@ -18,6 +18,7 @@
 #include "model/constructions.h"
 #include "platform/ui/decimal_spin_box.h"
 #include "platform/ui/grid_keys.h"
+#include "platform/ui/wrapping_header.h"
 #include "platform/user_interaction.h"
 
 using T = TConstructionTablePageLogic;
@@ -228,6 +229,10 @@ TConstructionTablePageWidget::TConstructionTablePageWidget(TConstructionTablePag
 
     OgrStringGrid = new QTableView;
     OgrStringGrid->setObjectName(QStringLiteral("OgrStringGrid"));
+    auto* header = new TWrappingHeaderView(OgrStringGrid);
+    header->setSectionsClickable(true);
+    header->setHighlightSections(true);
+    OgrStringGrid->setHorizontalHeader(header);
     m_model = new TConstructionTableModel(m_logic, this);
     OgrStringGrid->setModel(m_model);
     OgrStringGrid->setItemDelegate(new TConstructionDelegate(m_logic, OgrStringGrid));
@@ -242,6 +247,8 @@ TConstructionTablePageWidget::TConstructionTablePageWidget(TConstructionTablePag
     for (int c = 1; c < T::colCount; ++c)
         if (widths[static_cast<size_t>(c)] > 0)
             OgrStringGrid->setColumnWidth(c, widths[static_cast<size_t>(c)]);
+    // No title is cut: the titles wrap, each column as wide as its longest word at least.
+    header->WidenToTitles();
     layout->addWidget(OgrStringGrid, 1);
     SetGridContextMenu(OgrStringGrid, QStringLiteral("OgrStringGridMenu"), {}, true);
 

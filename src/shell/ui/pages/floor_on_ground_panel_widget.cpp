@@ -91,28 +91,22 @@ TFloorOnGroundPanelWidget::TFloorOnGroundPanelWidget(
     boxLayout->addWidget(m_body);
     connect(advpPolAuto, &QGroupBox::toggled, m_body, &QWidget::setVisible);
 
+    // Four columns side by side, each no taller than the zone grid's four rows, so the
+    // room grid above keeps most of the page: the sizes, construction and buttons; the
+    // insulation; the five layouts, all in sight; the zones.
     auto* layout = new QHBoxLayout(m_body);
-    auto* controls = new QGridLayout;
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* sizes = new QGridLayout;
     aEdit = spin(QStringLiteral("aEdit"), 2, 0.5);
     bEdit = spin(QStringLiteral("bEdit"), 2, 0.5);
-    controls->addWidget(new QLabel(QStringLiteral("a =")), 0, 0);
-    controls->addWidget(aEdit, 0, 1);
-    controls->addWidget(new QLabel(QStringLiteral("b =")), 1, 0);
-    controls->addWidget(bEdit, 1, 1);
-    YtSloi = new QCheckBox(QStringLiteral("Утепленный"));
-    YtSloi->setObjectName(QStringLiteral("YtSloi"));
-    controls->addWidget(YtSloi, 2, 0, 1, 2);
-    betaEdit = spin(QStringLiteral("betaEdit"), 3, 0.01);
-    LamdaEdit = spin(QStringLiteral("LamdaEdit"), 3, 0.005);
-    auto* betaLabel = new QLabel(QStringLiteral("Утепляющий <B>слой</B>, м"));
-    auto* lamdaLabel = new QLabel(QStringLiteral("Коэф.<BR>теплопроводности, Вт/м"));
-    controls->addWidget(betaLabel, 3, 0);
-    controls->addWidget(betaEdit, 3, 1);
-    controls->addWidget(lamdaLabel, 4, 0);
-    controls->addWidget(LamdaEdit, 4, 1);
+    sizes->addWidget(new QLabel(QStringLiteral("a =")), 0, 0);
+    sizes->addWidget(aEdit, 0, 1);
+    sizes->addWidget(new QLabel(QStringLiteral("b =")), 1, 0);
+    sizes->addWidget(bEdit, 1, 1);
     auto* konstr = new QGroupBox(QStringLiteral("Конструкция"));
     konstr->setObjectName(QStringLiteral("KonstrukPol"));
     auto* konstrLayout = new QHBoxLayout(konstr);
+    konstrLayout->setContentsMargins(4, 2, 4, 2);
     rbGround = new QRadioButton(QStringLiteral("На грунте"));
     rbJoists = new QRadioButton(QStringLiteral("На лагах"));
     auto* group = new QButtonGroup(konstr);
@@ -120,30 +114,7 @@ TFloorOnGroundPanelWidget::TFloorOnGroundPanelWidget(
     group->addButton(rbJoists, 1);
     konstrLayout->addWidget(rbGround);
     konstrLayout->addWidget(rbJoists);
-    controls->addWidget(konstr, 5, 0, 1, 2);
-    layout->addLayout(controls);
-
-    HTMListBox1 = new QListWidget;
-    HTMListBox1->setObjectName(QStringLiteral("HTMListBox1"));
-    HTMListBox1->setViewMode(QListView::IconMode);
-    HTMListBox1->setIconSize(QSize(56, 40));
-    HTMListBox1->setFlow(QListView::TopToBottom);
-    HTMListBox1->setMaximumWidth(90);
-    for (int variant = 0; variant <= TFloorOnGroundPanelLogic::kManualVariant; ++variant) {
-        auto* item = new QListWidgetItem(QIcon(variantPicture(variant)), QString::number(variant));
-        item->setToolTip(kVariantHints[variant]);
-        HTMListBox1->addItem(item);
-    }
-    layout->addWidget(HTMListBox1);
-
-    auto* gridColumn = new QVBoxLayout;
-    ZonGrid = new QTableWidget(0, 4);
-    ZonGrid->setObjectName(QStringLiteral("ZonGrid"));
-    ZonGrid->setHorizontalHeaderLabels(
-        {QStringLiteral("Зона"), QStringLiteral("Ширина,м"), QStringLiteral("Длина, м"), QStringLiteral("R пола")});
-    ZonGrid->verticalHeader()->hide();
-    SetGridContextMenu(ZonGrid, QStringLiteral("ZonGridMenu"), {}, true);
-    gridColumn->addWidget(ZonGrid);
+    sizes->addWidget(konstr, 2, 0, 1, 2);
     auto* buttons = new QHBoxLayout;
     btnCalc = new QPushButton(QStringLiteral("Расчет"));
     btnCalc->setObjectName(QStringLiteral("RashPolBtn"));
@@ -151,8 +122,72 @@ TFloorOnGroundPanelWidget::TFloorOnGroundPanelWidget(
     btnAdd->setObjectName(QStringLiteral("AdvGlowButton19"));
     buttons->addWidget(btnCalc);
     buttons->addWidget(btnAdd);
-    gridColumn->addLayout(buttons);
-    layout->addLayout(gridColumn, 1);
+    sizes->addLayout(buttons, 3, 0, 1, 2);
+    sizes->setRowStretch(4, 1);
+    layout->addLayout(sizes);
+
+    // The insulation's labels above their fields: the column stays narrow.
+    auto* insulation = new QVBoxLayout;
+    insulation->setSpacing(2);
+    YtSloi = new QCheckBox(QStringLiteral("Утепленный"));
+    YtSloi->setObjectName(QStringLiteral("YtSloi"));
+    insulation->addWidget(YtSloi);
+    betaEdit = spin(QStringLiteral("betaEdit"), 3, 0.01);
+    LamdaEdit = spin(QStringLiteral("LamdaEdit"), 3, 0.005);
+    auto* betaLabel = new QLabel(QStringLiteral("Утепляющий <B>слой</B>, м"));
+    auto* lamdaLabel = new QLabel(QStringLiteral("Коэф.<BR>теплопроводности, Вт/м"));
+    insulation->addWidget(betaLabel);
+    insulation->addWidget(betaEdit);
+    insulation->addWidget(lamdaLabel);
+    insulation->addWidget(LamdaEdit);
+    insulation->addStretch(1);
+    layout->addLayout(insulation);
+
+    // The layouts in two rows of a fixed size: every picture in sight, nothing to scroll.
+    HTMListBox1 = new QListWidget;
+    HTMListBox1->setObjectName(QStringLiteral("HTMListBox1"));
+    HTMListBox1->setViewMode(QListView::IconMode);
+    HTMListBox1->setMovement(QListView::Static);
+    HTMListBox1->setFlow(QListView::LeftToRight);
+    HTMListBox1->setWrapping(true);
+    HTMListBox1->setIconSize(QSize(56, 40));
+    const QSize cell(56 + 12, 40 + HTMListBox1->fontMetrics().height() + 10);
+    HTMListBox1->setGridSize(cell);
+    HTMListBox1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    HTMListBox1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    const int frame = 2 * HTMListBox1->frameWidth();
+    HTMListBox1->setFixedSize(3 * cell.width() + frame + 2, 2 * cell.height() + frame + 2);
+    for (int variant = 0; variant <= TFloorOnGroundPanelLogic::kManualVariant; ++variant) {
+        auto* item = new QListWidgetItem(QIcon(variantPicture(variant)), QString::number(variant));
+        item->setToolTip(kVariantHints[variant]);
+        HTMListBox1->addItem(item);
+    }
+    layout->addWidget(HTMListBox1, 0, Qt::AlignTop);
+
+    // The zone grid as tall as its header and four zones.
+    ZonGrid = new QTableWidget(0, 4);
+    ZonGrid->setObjectName(QStringLiteral("ZonGrid"));
+    ZonGrid->setHorizontalHeaderLabels(
+        {QStringLiteral("Зона"), QStringLiteral("Ширина,м"), QStringLiteral("Длина, м"), QStringLiteral("R пола")});
+    ZonGrid->verticalHeader()->hide();
+    ZonGrid->setWordWrap(false);
+    ZonGrid->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    ZonGrid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // Wide enough for every title and for the zone names and values it shows.
+    int zoneWidth = 2 * ZonGrid->frameWidth();
+    for (int column = 0; column < ZonGrid->columnCount(); ++column) {
+        const QString widest = column == 0 ? kZoneTitles[3] : QStringLiteral("999,99");
+        zoneWidth += std::max(ZonGrid->horizontalHeader()->sectionSizeHint(column),
+            ZonGrid->fontMetrics().horizontalAdvance(widest) + 12);
+    }
+    ZonGrid->setMinimumWidth(zoneWidth);
+    ZonGrid->setFixedHeight(ZonGrid->horizontalHeader()->sizeHint().height()
+        + 4 * ZonGrid->verticalHeader()->defaultSectionSize() + 2 * ZonGrid->frameWidth());
+    SetGridContextMenu(ZonGrid, QStringLiteral("ZonGridMenu"), {}, true);
+    auto* zoneColumn = new QVBoxLayout;
+    zoneColumn->addWidget(ZonGrid);
+    zoneColumn->addStretch(1);
+    layout->addLayout(zoneColumn, 1);
 
     for (TDecimalSpinBox* box : {aEdit, bEdit, betaEdit, LamdaEdit})
         connect(box, &QDoubleSpinBox::valueChanged, this, [this] { controlsChanged(); });
@@ -166,11 +201,6 @@ TFloorOnGroundPanelWidget::TFloorOnGroundPanelWidget(
     });
     connect(btnAdd, &QPushButton::clicked, this, [this] { m_run([this] { m_logic.Add(); }); });
     Reload();
-}
-
-void TFloorOnGroundPanelWidget::Collapse()
-{
-    advpPolAuto->setChecked(false);
 }
 
 bool TFloorOnGroundPanelWidget::Expanded() const

@@ -23,7 +23,6 @@ public:
 
     // Shows what the logic holds, without firing the change handlers.
     void Reload();
-    void Collapse();
     bool Expanded() const;
 
     QGroupBox* advpPolAuto = nullptr;

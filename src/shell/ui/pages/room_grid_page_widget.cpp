@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
+#include <QScrollBar>
 #include <QStyle>
 #include <QTimer>
 #include <QToolButton>
@@ -19,6 +20,7 @@
 #include "platform/ui/decimal_spin_box.h"
 #include "platform/ui/grid_keys.h"
 #include "platform/ui/typed_choice_combo.h"
+#include "platform/ui/wrapping_header.h"
 #include "shell/pages/arithmetic_expression.h"
 #include "shell/ui/pages/floor_on_ground_panel_widget.h"
 
@@ -44,6 +46,9 @@ public:
 };
 
 namespace {
+
+// The rows the grid shows at the least, whatever else the page holds.
+constexpr int kRowsAlwaysShown = 6;
 
 bool floorMode(const QModelIndex& aIndex)
 {
@@ -299,6 +304,10 @@ TRoomGridPageWidget::TRoomGridPageWidget(TRoomGridPageLogic& aLogic, TFloorPanel
     layout->addWidget(m_floorPanel);
     layout->addWidget(m_roomPanel);
     TabPomOgr = new TRoomGridView;
+    m_header = new TWrappingHeaderView(TabPomOgr);
+    m_header->setStretchLastSection(true);
+    m_header->setSectionsClickable(true);
+    TabPomOgr->setHeader(m_header);
     TabPomOgr->setTabKeyNavigation(true);
     TabPomOgr->setObjectName(QStringLiteral("TabPomOgr"));
     m_viewModel = new TRoomGridViewModel(TabPomOgr);
@@ -352,8 +361,9 @@ void TRoomGridPageWidget::ShowElement(TElement* aElement)
     lblInfo->setText(m_logic.Information());
     m_floorPanel->setVisible(m_logic.FloorPanelVisible());
     m_roomPanel->setVisible(m_logic.RoomPanelsVisible());
+    // The floor-on-ground panel stays open or folded as the user left it: "Добавить"
+    // shows the room anew, and the next room is often described the same way.
     m_groundPanel->setVisible(m_logic.RoomPanelsVisible());
-    m_groundPanel->Collapse();
     m_floorPanel->Reload();
     m_roomPanel->Reload();
     m_groundPanel->Reload();
@@ -372,14 +382,18 @@ void TRoomGridPageWidget::afterReset()
     m_restoringWidths = true;
     for (size_t column = 0; column < widths.size(); ++column)
         TabPomOgr->setColumnWidth(static_cast<int>(column), widths[column] + (column == 0 && !floor ? 12 : 0));
+    // No title is cut: a column narrower than its title's longest word is widened, and
+    // the titles wrap in the header's height.
+    m_header->WidenToTitles();
     m_restoringWidths = false;
-    QHeaderView* header = TabPomOgr->header();
-    if (floor) {
-        header->setFixedHeight(qRound(80 * logicalDpiY() / 96.0));
-    } else {
-        header->setMinimumHeight(0);
-        header->setMaximumHeight(QWIDGETSIZE_MAX);
-    }
+    QHeaderView* header = m_header;
+    header->setMinimumHeight(floor ? qRound(80 * logicalDpiY() / 96.0) : 0);
+    // However the panels around it and the splitters are set, the grid keeps a few rows
+    // in sight below its header.
+    const int rowHeight = std::max(
+        TabPomOgr->fontMetrics().lineSpacing() + 4, m_viewModel->rowCount() > 0 ? TabPomOgr->sizeHintForRow(0) : 0);
+    TabPomOgr->setMinimumHeight(header->sizeHint().height() + kRowsAlwaysShown * rowHeight
+        + TabPomOgr->horizontalScrollBar()->sizeHint().height() + 2 * TabPomOgr->frameWidth());
     const QModelIndex total = m_viewModel->mapFromSource(m_logic.Model().TotalRowIndex());
     if (total.isValid())
         TabPomOgr->setFirstColumnSpanned(total.row(), QModelIndex(), true);

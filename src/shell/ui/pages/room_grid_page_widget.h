@@ -17,6 +17,7 @@ class QLabel;
 class QTreeView;
 class TFloorOnGroundPanelWidget;
 class TRoomGridViewModel;
+class TWrappingHeaderView;
 
 // The editors of the grid's cells.
 class TRoomGridDelegate : public THtmlItemDelegate {
@@ -67,5 +68,6 @@ private:
     TRunCommand m_run;
     TRoomGridViewModel* m_viewModel = nullptr;
     TRoomGridDelegate* m_delegate = nullptr;
+    TWrappingHeaderView* m_header = nullptr;
     bool m_restoringWidths = false;
 };
