@@ -219,7 +219,7 @@ TZorvanMainForm::TZorvanMainForm(std::shared_ptr<IAPPZorvanSettings> aAppSetting
         opener.Shifr = Project()->FilePoject;
         opener.ProjectData = LayerProjectData(*Project(), nullptr);
         opener.Execute(
-            layers, *Project()->FullKlimData(), ProjectStartFolder(Project()->FilePoject), QString(), result);
+            layers, *Project()->FullKlimData(), ProjectStartFolder(Logic().ProjectFile()), QString(), result);
     };
     services.materialBaseEditor = [this] { ShowMaterialBaseEditor(this); };
     services.chooseConstructions
@@ -468,7 +468,7 @@ QWidget* TZorvanMainForm::CreateConstructionPage()
         opener.Shifr = Project()->FilePoject;
         opener.ProjectData = LayerProjectData(*Project(), &aKonstr);
         if (!opener.Execute(
-                aCopy, *Project()->FullKlimData(), ProjectStartFolder(Project()->FilePoject), aKonstr.Name, result))
+                aCopy, *Project()->FullKlimData(), ProjectStartFolder(Logic().ProjectFile()), aKonstr.Name, result))
             return std::nullopt;
         return result.ФактТермичСопрСтены;
     };
