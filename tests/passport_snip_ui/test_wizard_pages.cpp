@@ -248,11 +248,12 @@ TEST_F(SnipWizardPages, RoomsAreTickedInTheTreeAndLeftOutAtTheLastStep)
         ADD_FAILURE() << aText;
         return static_cast<QPushButton*>(nullptr);
     };
+    // Ticking and clearing all fill the tree anew: its items are fetched again after each.
     QTest::mouseClick(button("Отметить"), Qt::LeftButton);
-    EXPECT_EQ(first->checkState(0), Qt::Checked);
+    EXPECT_EQ(tree->topLevelItem(0)->checkState(0), Qt::Checked);
     EXPECT_EQ(tree->topLevelItem(1)->child(0)->checkState(0), Qt::Checked);
     QTest::mouseClick(button("Снять метки"), Qt::LeftButton);
-    EXPECT_EQ(first->child(0)->checkState(0), Qt::Unchecked);
+    EXPECT_EQ(tree->topLevelItem(0)->child(0)->checkState(0), Qt::Unchecked);
     QTest::mouseClick(button("Свернуть"), Qt::LeftButton);
     EXPECT_FALSE(tree->topLevelItem(0)->isExpanded());
     QTest::mouseClick(button("Развернуть"), Qt::LeftButton);
