@@ -85,7 +85,8 @@ TEST(BoxIndex, FindsWhatEveryPairFindsOnRandomSets)
         }
         // Some boxes exactly at the reach of the one before, on each side.
         for (int i = 0; i < 10; ++i) {
-            const TgRect& b = boxes[static_cast<size_t>(i)];
+            // A copy: the pushes below may move the vector's elements.
+            const TgRect b = boxes[static_cast<size_t>(i)];
             boxes.push_back(Box(b.Xmax + 21, b.Ymin, b.Xmax + 100, b.Ymax));
             boxes.push_back(Box(b.Xmin - 100, b.Ymax + 21, b.Xmin - 21, b.Ymax + 30));
         }
