@@ -779,10 +779,14 @@ TEST_F(BrokenFileTest, FilesThatUnfoldIntoTooManyElementsAreRefused)
         }
         expectUntouched();
     }
-    // What the process ever held, checked after the fact: not a measure of time.
+    // What the process ever held, checked after the fact: not a measure of time. Under
+    // the address sanitizer freed memory is held in quarantine, so the figure is the
+    // sanitizer's, not the reader's.
+#if !defined(ZORVAN_TEST_ASAN)
     struct rusage usage { };
     ASSERT_EQ(::getrusage(RUSAGE_SELF, &usage), 0);
     EXPECT_LT(usage.ru_maxrss, 512L * 1024) << "peak memory in KiB";
+#endif
 }
 
 TEST_F(BrokenFileTest, MissingFileLeavesTheOpenProjectAndSaysSo)

@@ -252,6 +252,9 @@ TZorvanMainForm::~TZorvanMainForm()
 {
     SetEnPaspChanging(nullptr); // the logic goes with this window
     zorvan::SetExportProjectFile(nullptr);
+    // The pages' widgets read their logic up to their last signal (a grid's header
+    // reports its sections while it is taken down): they go before the logic does.
+    delete takeCentralWidget();
     FormClose();
 }
 
