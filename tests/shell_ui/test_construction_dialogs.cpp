@@ -220,6 +220,26 @@ TEST_F(NameDialogs, TickedNamesAreAppended)
     EXPECT_FALSE(ПолучитьСписокОтмеченныНаименований(nullptr, {U("ПРОЕМЫ")}, nullptr));
 }
 
+TEST_F(NameDialogs, NamesAreTickedFromTheKeyboard)
+{
+    QStringList names;
+    OnModal<TForm_Konstr>([](TForm_Konstr* dialog) {
+        const auto rows = Rows(dialog);
+        ASSERT_EQ(rows.size(), 3);
+        dialog->List->setFocus();
+        dialog->List->setCurrentItem(rows[0], 2);
+        QTest::keyClick(dialog->List, Qt::Key_Space);
+        dialog->List->setCurrentItem(rows[2], 2);
+        QTest::keyClick(dialog->List, Qt::Key_Space);
+        // A group's caption has no tick: Space there changes nothing.
+        dialog->List->setCurrentItem(dialog->List->topLevelItem(0), 0);
+        QTest::keyClick(dialog->List, Qt::Key_Space);
+        QTest::keyClick(dialog->List, Qt::Key_Return);
+    });
+    EXPECT_TRUE(ПолучитьСписокОтмеченныНаименований(&names, {U("проемы"), U("ограждения")}, nullptr));
+    EXPECT_EQ(names, (QStringList {U("Стена наружная"), U("Окно")}));
+}
+
 TEST_F(NameDialogs, OneNameIsTheSelectedRow)
 {
     OnModal<TForm_Konstr>([](TForm_Konstr* dialog) {

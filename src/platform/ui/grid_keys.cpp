@@ -137,3 +137,47 @@ void AddGridCommands(QMenu* aMenu, const QList<QAction*>& aCommands)
         if (command)
             aMenu->insertAction(before, command);
 }
+
+namespace {
+
+// The filter behind TickCurrentRowWithSpace; it lives as the view's child.
+class TSpaceTicks : public QObject {
+public:
+    TSpaceTicks(QAbstractItemView* aView, int aColumn)
+        : QObject(aView)
+        , m_view(aView)
+        , m_column(aColumn)
+    {
+    }
+
+protected:
+    bool eventFilter(QObject* aWatched, QEvent* aEvent) override
+    {
+        if (aEvent->type() != QEvent::KeyPress)
+            return false;
+        const auto* key = static_cast<QKeyEvent*>(aEvent);
+        if (key->key() != Qt::Key_Space || key->modifiers() != Qt::NoModifier)
+            return false;
+        const QModelIndex current = m_view->currentIndex();
+        if (!current.isValid())
+            return false;
+        const QModelIndex tick = current.siblingAtColumn(m_column);
+        if (!(tick.flags() & Qt::ItemIsUserCheckable) || !(tick.flags() & Qt::ItemIsEnabled))
+            return false;
+        const bool ticked = tick.data(Qt::CheckStateRole).toInt() == Qt::Checked;
+        m_view->model()->setData(tick, ticked ? Qt::Unchecked : Qt::Checked, Qt::CheckStateRole);
+        (void)aWatched;
+        return true;
+    }
+
+private:
+    QAbstractItemView* m_view;
+    int m_column;
+};
+
+} // namespace
+
+void TickCurrentRowWithSpace(QAbstractItemView* aView, int aColumn)
+{
+    aView->installEventFilter(new TSpaceTicks(aView, aColumn));
+}

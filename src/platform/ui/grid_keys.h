@@ -1,8 +1,8 @@
 #pragma once
 // Keys and menus of the program's grids: Tab and Shift+Tab move along a row (to the next
 // row at its end), in an editor as in the grid, the way a user fills a table row by
-// row; a grid's context menu offers its commands, and the cell's value to copy and
-// paste.
+// row; Space ticks a row of a list of ticks; a grid's context menu offers its commands,
+// and the cell's value to copy and paste.
 
 #include <QAbstractItemView>
 #include <QList>
@@ -30,3 +30,8 @@ QModelIndex RowWiseMove(const QTreeView& aView, const QModelIndex& aCurrent, boo
 QMenu* SetGridContextMenu(
     QAbstractItemView* aView, const QString& aName, const QList<QAction*>& aCommands, bool aCellValues);
 void AddGridCommands(QMenu* aMenu, const QList<QAction*>& aCommands);
+
+// Space ticks or unticks the check box of the current row in column aColumn, whichever
+// of the row's cells is current: a list of ticks can then be filled from the keyboard.
+// Rows without a check box in that column are left alone.
+void TickCurrentRowWithSpace(QAbstractItemView* aView, int aColumn);

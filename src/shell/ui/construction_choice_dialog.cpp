@@ -2,12 +2,12 @@
 
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include "platform/ui/grid_keys.h"
 #include "platform/ui/window_geometry.h"
 
 namespace {
@@ -75,7 +75,7 @@ TAddReplOgrFrm::TAddReplOgrFrm(TAddReplOgrFrmLogic& aLogic, QWidget* parent)
     m_showing = false;
     connect(Grid, &QTableWidget::itemChanged, this, &TAddReplOgrFrm::ItemChanged);
     if (adding)
-        Grid->installEventFilter(this);
+        TickCurrentRowWithSpace(Grid, colTick);
     connect(Grid, &QTableWidget::currentCellChanged, this, [this](int aRow) {
         if (!m_showing)
             m_logic.SetCurrentRow(aRow);
@@ -121,21 +121,6 @@ void TAddReplOgrFrm::ItemChanged(QTableWidgetItem* aItem)
     const int row = aItem->row();
     m_logic.SetTicked(row, aItem->checkState() == Qt::Checked);
     Grid->setCurrentCell(row, colName);
-}
-
-bool TAddReplOgrFrm::eventFilter(QObject* aWatched, QEvent* aEvent)
-{
-    // Space ticks the current row, whichever of its cells has the focus, so the window
-    // is usable from the keyboard alone.
-    if (aWatched == Grid && aEvent->type() == QEvent::KeyPress
-        && static_cast<QKeyEvent*>(aEvent)->key() == Qt::Key_Space
-        && static_cast<QKeyEvent*>(aEvent)->modifiers() == Qt::NoModifier) {
-        if (QTableWidgetItem* tick = Grid->item(Grid->currentRow(), colTick)) {
-            tick->setCheckState(tick->checkState() == Qt::Checked ? Qt::Unchecked : Qt::Checked);
-            return true;
-        }
-    }
-    return QDialog::eventFilter(aWatched, aEvent);
 }
 
 void TAddReplOgrFrm::done(int r)

@@ -20,7 +20,6 @@ public:
     explicit TAddReplOgrFrm(TAddReplOgrFrmLogic& aLogic, QWidget* parent = nullptr);
 
     void done(int r) override;
-    bool eventFilter(QObject* aWatched, QEvent* aEvent) override;
 
     TAddReplOgrFrmLogic& Logic() { return m_logic; }
     QTableWidget* Grid = nullptr;

@@ -6,6 +6,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include "platform/ui/grid_keys.h"
 #include "platform/ui/window_geometry.h"
 
 namespace {
@@ -71,6 +72,8 @@ TForm_Konstr::TForm_Konstr(const QStringList& aKinds, bool aOneName, QWidget* pa
     List->expandAll();
     m_showing = false;
     connect(List, &QTreeWidget::itemChanged, this, &TForm_Konstr::ItemChanged);
+    if (!aOneName)
+        TickCurrentRowWithSpace(List, colTick);
     connect(List, &QTreeWidget::itemSelectionChanged, this, &TForm_Konstr::SelectionChanged);
 
     auto* buttons = new QHBoxLayout;
