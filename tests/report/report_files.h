@@ -16,9 +16,9 @@
 
 namespace zorvan::test {
 
-// The PDF's text with every run of blanks and line breaks made one space, so a cell
-// that wraps still reads as one phrase; nullopt (with `error` set) when it cannot be read.
-inline std::optional<QString> PdfText(const QString& path, QString* error)
+// The PDF's text as pdftotext gives it, pages ended by form feeds; nullopt (with
+// `error` set) when it cannot be read.
+inline std::optional<QString> PdfRawText(const QString& path, QString* error)
 {
     const QString tool = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
     if (tool.isEmpty()) {
@@ -31,7 +31,31 @@ inline std::optional<QString> PdfText(const QString& path, QString* error)
         *error = "pdftotext failed: " + QString::fromUtf8(process.readAllStandardError());
         return std::nullopt;
     }
-    return QString::fromUtf8(process.readAllStandardOutput()).simplified();
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+// The PDF's text with every run of blanks and line breaks made one space, so a cell
+// that wraps still reads as one phrase; nullopt (with `error` set) when it cannot be read.
+inline std::optional<QString> PdfText(const QString& path, QString* error)
+{
+    const auto text = PdfRawText(path, error);
+    if (!text)
+        return std::nullopt;
+    return text->simplified();
+}
+
+// The same page by page.
+inline std::optional<QStringList> PdfPages(const QString& path, QString* error)
+{
+    const auto text = PdfRawText(path, error);
+    if (!text)
+        return std::nullopt;
+    QStringList pages = text->split(QChar(u'\f'));
+    if (!pages.isEmpty() && pages.back().trimmed().isEmpty())
+        pages.removeLast();
+    for (QString& page : pages)
+        page = page.simplified();
+    return pages;
 }
 
 // The members of a zip archive by name, in the order of the central directory (first

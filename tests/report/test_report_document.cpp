@@ -286,6 +286,52 @@ TEST_F(ReportFolders, ExportsWriteAReadablePdfAndOdt)
     EXPECT_TRUE(content.contains("Кухня"));
 }
 
+// The pages are cut between table rows, never inside one; a page that goes on with a
+// table starts with its header rows; a page break the template asks for is kept; a row
+// taller than a page still prints whole over several pages.
+TEST_F(ReportFolders, PagesKeepRowsWholeRepeatHeadersAndKeepPageBreaks)
+{
+    QString html = "<p>Начало</p><table border=\"1\" width=\"100%\"><thead><tr><th>Шапка</th><th>Б</th></tr></thead>";
+    for (int r = 0; r < 60; ++r)
+        html += QString("<tr><td>R%1<br>строка<br>строка<br>Z%1</td><td>%1</td></tr>").arg(r, 3, 10, QChar('0'));
+    html += "</table><p style=\"page-break-before: always\">Конец отчёта</p>";
+    html += "<table border=\"1\"><tr><td>Высокая";
+    for (int line = 0; line < 150; ++line)
+        html += "<br>строка";
+    html += "<br>последняя</td></tr></table>";
+    const auto document = MakeReportDocument(html, {});
+    const QString pdf = root.filePath("pages.pdf");
+    ExportReportPdf(*document, pdf);
+    QString error;
+    const auto pages = PdfPages(pdf, &error);
+    ASSERT_TRUE(pages) << error.toStdString();
+    ASSERT_GE(pages->size(), 5);
+
+    int tablePages = 0;
+    for (int r = 0; r < 60; ++r) {
+        const QString mark = QString("%1").arg(r, 3, 10, QChar('0'));
+        int first = -1;
+        int last = -1;
+        for (int i = 0; i < pages->size(); ++i) {
+            if ((*pages)[i].contains("R" + mark) && first < 0)
+                first = i;
+            if ((*pages)[i].contains("Z" + mark))
+                last = i;
+        }
+        EXPECT_GE(first, 0) << mark.toStdString();
+        EXPECT_EQ(first, last) << "row " << mark.toStdString() << " is cut by a page";
+        tablePages = std::max(tablePages, last + 1);
+    }
+    ASSERT_GE(tablePages, 2);
+    for (int i = 0; i < tablePages; ++i)
+        EXPECT_EQ((*pages)[i].count("Шапка"), 1) << "page " << i + 1 << ": " << (*pages)[i].toStdString();
+    EXPECT_TRUE((*pages)[tablePages].startsWith("Конец отчёта")) << (*pages)[tablePages].toStdString();
+    EXPECT_TRUE((*pages)[tablePages + 1].startsWith("Высокая")) << (*pages)[tablePages + 1].toStdString();
+    EXPECT_TRUE(pages->back().contains("последняя"));
+    // What comes before the table prints once, not again above its repeated header.
+    EXPECT_EQ(pages->join(' ').count("Начало"), 1);
+}
+
 TEST_F(ReportFolders, AnExportThatCannotBeWrittenSaysWhereAndLeavesNoFile)
 {
     const auto document = SampleDocument();

@@ -6,6 +6,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "platform/report/report_document.h"
 #include "report/fake_source.h"
 #include "report/report_files.h"
@@ -58,6 +60,18 @@ FakeBuilding SmallBuilding(const QString& logo)
     return b;
 }
 
+// For a person to look at: ZORVAN_REPORT_KEEP=<folder> keeps the PDFs.
+void KeepForALook(const QString& pdf, const QString& name)
+{
+    const QString keep = qEnvironmentVariable("ZORVAN_REPORT_KEEP");
+    if (keep.isEmpty())
+        return;
+    QDir().mkpath(keep);
+    const QString kept = QDir(keep).filePath(name + ".pdf");
+    QFile::remove(kept);
+    QFile::copy(pdf, kept);
+}
+
 struct ShippedCase {
     const char* id; // the test's name
     const char* report;
@@ -94,6 +108,14 @@ TEST_P(ShippedTemplates, RenderTheBuildingToPdfAndOdt)
     for (const QString& expected : c.expected)
         EXPECT_TRUE(text->contains(expected)) << "missing \"" << expected.toStdString() << "\" in\n"
                                               << text->toStdString();
+    // The header names the object, once and before the report's title; never the
+    // program that printed it.
+    EXPECT_FALSE(text->contains("zorvan", Qt::CaseInsensitive)) << text->toStdString();
+    EXPECT_FALSE(text->contains("01.02.2024")) << text->toStdString();
+    const QString object = "Объект: Дом на Садовой (г. Примерный, ул. Садовая, 5)";
+    EXPECT_EQ(text->count("Дом на Садовой"), 1) << text->toStdString();
+    EXPECT_TRUE(text->contains(object)) << text->toStdString();
+    EXPECT_LT(text->indexOf(object), text->indexOf(c.expected.front())) << text->toStdString();
 
     const QString odt = out.filePath("report.odt");
     ExportReportOdt(*report.document, odt);
@@ -105,20 +127,13 @@ TEST_P(ShippedTemplates, RenderTheBuildingToPdfAndOdt)
     for (const auto& [name, bytes] : zip->members)
         EXPECT_FALSE(name.endsWith(".png")) << name.toStdString();
 
-    // For a person to look at: ZORVAN_REPORT_KEEP=<folder> keeps the PDFs.
-    const QString keep = qEnvironmentVariable("ZORVAN_REPORT_KEEP");
-    if (!keep.isEmpty()) {
-        QDir().mkpath(keep);
-        const QString kept = QDir(keep).filePath(QString(c.report) + ".pdf");
-        QFile::remove(kept);
-        QFile::copy(pdf, kept);
-    }
+    KeepForALook(pdf, c.report);
 }
 
 INSTANTIATE_TEST_SUITE_P(Base, ShippedTemplates,
     ::testing::Values(ShippedCase {"Results", "Результаты",
-                          {"Результаты расчёта теплопотерь", "ООО «Теплопроект»", "Дом на Садовой", "zorvan 24.0.0.1",
-                              "Примерный", "-26°С", "214", "Этаж № 1", "Гостиная", "1510", "Этаж № 2",
+                          {"Результаты расчёта теплопотерь", "ООО «Теплопроект»", "Дом на Садовой", "Примерный",
+                              "-26°С", "214", "Этаж № 1", "Гостиная", "1510", "Этаж № 2",
                               // The totals are the floor's and the building's own, rounded once (the
                               // rooms' rounded losses add up to 2000 and 2400).
                               "Итого по этажу:", "2001 Вт", "Итого по зданию:", "2401 Вт", "2430 Вт", "120 Вт",
@@ -135,6 +150,103 @@ INSTANTIATE_TEST_SUITE_P(Base, ShippedTemplates,
             {"Сводная таблица теплопотерь", "Дом на Садовой", "Гостиная", "Спальня", "Итого по этажу",
                 "Итого по зданию", "2001", "2401", "2430", "37 Вт/м2"}}),
     [](const ::testing::TestParamInfo<ShippedCase>& info) { return std::string(info.param.id); });
+
+// The room types the program offers, printed as the room's type.
+const QStringList kRoomTypes {"Общественное, админ-бытовое", "Промышленное",
+    "Жилое,Лечебно-проф. и детск, школа, интернат", "Общественное, Химлаборатории", "Техническое"};
+
+// Many rooms over several pages, each room's row several lines high: its name is long
+// and begins and ends with marks of its own ("R0012" ... "Z0012"), so a row cut by a
+// page shows as the two marks on different pages.
+FakeBuilding ManyRooms(int floorCount, int roomsPerFloor)
+{
+    FakeBuilding b = SmallBuilding(QString());
+    const std::vector<QVariantMap> roomEnclosures = b.enclosures.front().front();
+    b.floors.resize(floorCount, b.floors.front());
+    b.rooms.assign(floorCount, {});
+    b.enclosures.assign(floorCount, {});
+    int number = 0;
+    for (int f = 0; f < floorCount; ++f) {
+        b.floors[f]["Num"] = QString::number(f + 1);
+        for (int r = 0; r < roomsPerFloor; ++r, ++number) {
+            const QString mark = QStringLiteral("%1").arg(number, 4, 10, QLatin1Char('0'));
+            const QString type = kRoomTypes[number % kRoomTypes.size()];
+            b.rooms[f].push_back({{"Nomer", QString::number(1000 + number)},
+                {"Pomesh", "R" + mark + " Помещение для хранения уборочного инвентаря и моющих средств Z" + mark},
+                {"Temp", 18}, {"Tip", type}, {"TipName", type}, {"PoteriAdditional", 0}, {"ParB", 1000 + number},
+                {"Telopost", 0}, {"RasRas", 1000 + number}, {"SumF", 20.5}, {"SumPotInf", 12.5}, {"SumPotVent", 30},
+                {"SumPotTrans", 900}, {"TeploPotZad", 0}, {"Rem", ""}});
+            b.enclosures[f].push_back(roomEnclosures);
+        }
+    }
+    return b;
+}
+
+class ManyRoomReports : public ::testing::TestWithParam<const char*> { };
+
+// Every room's row is whole on one page (the table's header repeats on each page), and
+// the type column breaks its texts only between words.
+TEST_P(ManyRoomReports, RowsStayWholeOnAPageAndTypesUnbroken)
+{
+    const QString reportName = QString::fromUtf8(GetParam());
+    const FakeBuilding building = ManyRooms(2, 45);
+    FakeSource fake(building);
+    const PreparedReport report
+        = PrepareReport({reportName, {QStringLiteral(ZORVAN_SOURCE_BASE_DIR)}, reportName, "Zorvan"}, fake.source);
+    ASSERT_EQ(report.outcome, ReportOutcome::Ready);
+    QTemporaryDir out;
+    const QString pdf = out.filePath("report.pdf");
+    ExportReportPdf(*report.document, pdf);
+    QString error;
+    const auto pages = PdfPages(pdf, &error);
+    ASSERT_TRUE(pages) << error.toStdString();
+    ASSERT_GE(pages->size(), 3) << "the fixture should fill several pages";
+    KeepForALook(pdf, reportName + " (many rooms)");
+
+    const auto pageOf = [&pages](const QString& mark) {
+        int found = -1;
+        for (int i = 0; i < pages->size(); ++i)
+            if ((*pages)[i].contains(mark))
+                found = found == -1 ? i : -2;
+        return found;
+    };
+    int rooms = 0;
+    for (const auto& floorRooms : building.rooms) {
+        for (std::size_t i = 0; i < floorRooms.size(); ++i, ++rooms) {
+            const QString mark = QStringLiteral("%1").arg(rooms, 4, 10, QLatin1Char('0'));
+            const int first = pageOf("R" + mark);
+            EXPECT_GE(first, 0) << mark.toStdString() << " printed once";
+            EXPECT_EQ(first, pageOf("Z" + mark)) << "room " << mark.toStdString() << " is cut by a page";
+        }
+    }
+    EXPECT_EQ(rooms, 90);
+
+    // The column titles print at the top of every page of the table.
+    const QString title = reportName == "Результаты" ? "Потери теплоты"
+        : reportName == "Подробности_2022"           ? "Наименование"
+        : reportName == "Результаты Г1"              ? "Характеристика ограждения"
+                                                     : "Наименование помещения";
+    for (int i = 0; i < pages->size(); ++i)
+        EXPECT_TRUE((*pages)[i].contains(title)) << "page " << i + 1 << ": " << (*pages)[i].toStdString();
+
+    // Each word of each room's type prints whole, as often as the rooms name it: a line
+    // may break after a hyphen (which pdftotext then drops), never inside a word.
+    if (reportName == "Результаты" || reportName == "Подробности_2022") {
+        const QString text = " " + pages->join(' ').remove('-') + " ";
+        std::map<QString, int> expected;
+        for (const auto& floorRooms : building.rooms)
+            for (const QVariantMap& room : floorRooms)
+                for (const QString& word : room["TipName"].toString().remove('-').split(' '))
+                    if (word.size() > 4)
+                        ++expected[word];
+        for (const auto& [word, count] : expected)
+            EXPECT_EQ(text.count(" " + word + " "), count) << word.toStdString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Base, ManyRoomReports,
+    ::testing::Values("Результаты", "Подробности_2022", "Результаты Г1", "Результаты Г2"),
+    [](const ::testing::TestParamInfo<const char*>& info) { return "Report" + std::to_string(info.index); });
 
 } // namespace
 } // namespace zorvan::test

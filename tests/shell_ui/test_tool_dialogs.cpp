@@ -437,6 +437,7 @@ TEST_F(ToolDialogsTest, SourceDataReportInThePreviewAndAsPdf)
     house.PrepareForCalculation();
     house.project->FullKlimData()->НаселенныйПункт = "Зорград";
     house.kitchen->Setname("Кухня <угловая> & Ко");
+    house.project->FilePoject = "Дом Петровых";
     PreparedReport report = PrepareSourceDataReport(*house.project, {QStringLiteral(ZORVAN_SOURCE_BASE_DIR)});
     ASSERT_EQ(report.outcome, ReportOutcome::Ready);
     const QString pdf = tempRoot.path() + "/source.pdf";
@@ -452,6 +453,9 @@ TEST_F(ToolDialogsTest, SourceDataReportInThePreviewAndAsPdf)
     // The east wall of the living room has no opening: no empty opening line for it.
     EXPECT_FALSE(text->contains("в т.ч. С")) << text->toStdString();
     EXPECT_EQ(text->count("в т.ч."), 5) << "one line per opening of the house";
+    // The object is named once, in the title block.
+    EXPECT_TRUE(text->contains("Объект: Дом Петровых")) << text->toStdString();
+    EXPECT_EQ(text->count("Дом Петровых"), 1) << text->toStdString();
 }
 
 } // namespace

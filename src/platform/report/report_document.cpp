@@ -1,5 +1,6 @@
 #include "platform/report/report_document.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QDir>
@@ -11,13 +12,18 @@
 #include <QMarginsF>
 #include <QPageLayout>
 #include <QPageSize>
+#include <QPainter>
 #include <QPdfWriter>
 #include <QScreen>
+#include <QTextBlock>
 #include <QTextDocumentWriter>
 #include <QTextFrame>
+#include <QTextLayout>
+#include <QTextTable>
 
 #include <algorithm>
 #include <climits>
+#include <limits>
 #include <utility>
 #include <vector>
 
@@ -421,22 +427,327 @@ void SaveBytes(const QString& path, const QByteArray& bytes)
 
 } // namespace
 
-void PrintReport(const ReportDocument& document, QPagedPaintDevice* device)
+namespace {
+
+// A stretch of the laid-out copy that is printed whole on one page: a line of a
+// paragraph, a row of a table (the header rows together with the first row below them),
+// a frame. `header`: the index of the table header to repeat above it when it starts a
+// page, or -1.
+struct PagePiece {
+    qreal top = 0;
+    qreal bottom = 0;
+    int header = -1;
+    bool newPage = false; // the template asks for a page break before it
+    // For a row taller than a page: where its lines end, top to bottom, so that it is
+    // cut between lines over the pages it needs.
+    std::vector<qreal> lineEnds;
+};
+
+PagePiece MakePiece(qreal top, qreal bottom, int header = -1)
 {
-    // A document without a page size would be printed with 2 cm margins and page numbers
-    // of Qt's own choosing; a copy laid out on pages of the printable area is printed as
-    // it is, scaled from screen to device resolution. The copy's parent is the report, so
-    // its images still come through the report's restricted loader.
-    LayOutReportPages(document, device->pageLayout().paintRect(QPageLayout::Inch).size())->print(device);
+    PagePiece piece;
+    piece.top = top;
+    piece.bottom = bottom;
+    piece.header = header;
+    return piece;
 }
 
-std::unique_ptr<QTextDocument> LayOutReportPages(const ReportDocument& document, const QSizeF& areaInch)
+struct RepeatedHeader {
+    qreal top = 0;
+    qreal bottom = 0;
+};
+
+// The lines (and nested frames) of a table cell, top to bottom.
+void CellExtent(QAbstractTextDocumentLayout* layout, const QTextTableCell& cell, qreal& top, qreal& bottom)
 {
+    for (QTextFrame::iterator it = cell.begin(); !it.atEnd(); ++it) {
+        if (QTextFrame* frame = it.currentFrame()) {
+            const QRectF rect = layout->frameBoundingRect(frame);
+            top = std::min(top, rect.top());
+            bottom = std::max(bottom, rect.bottom());
+            continue;
+        }
+        const QTextBlock block = it.currentBlock();
+        if (!block.isValid() || !block.isVisible())
+            continue;
+        const QRectF rect = layout->blockBoundingRect(block);
+        top = std::min(top, rect.top());
+        bottom = std::max(bottom, rect.bottom());
+    }
+}
+
+// Where the lines of the cells of rows `first` to `last` end, in order.
+std::vector<qreal> LineEnds(QAbstractTextDocumentLayout* layout, QTextTable* table, int first, int last)
+{
+    std::vector<qreal> ends;
+    for (int r = first; r <= last; ++r) {
+        for (int c = 0; c < table->columns(); ++c) {
+            const QTextTableCell cell = table->cellAt(r, c);
+            if (!cell.isValid() || cell.row() != r || cell.column() != c)
+                continue;
+            for (QTextFrame::iterator it = cell.begin(); !it.atEnd(); ++it) {
+                const QTextBlock block = it.currentBlock();
+                const QTextLayout* lines = block.layout();
+                if (it.currentFrame() || !block.isValid() || !lines)
+                    continue;
+                const qreal origin = layout->blockBoundingRect(block).top() - lines->boundingRect().top();
+                for (int i = 0; i < lines->lineCount(); ++i)
+                    ends.push_back(origin + lines->lineAt(i).y() + lines->lineAt(i).height());
+            }
+        }
+    }
+    std::sort(ends.begin(), ends.end());
+    return ends;
+}
+
+void AddTableRows(QAbstractTextDocumentLayout* layout, QTextTable* table, qreal pageHeight,
+    std::vector<PagePiece>& pieces, std::vector<RepeatedHeader>& headers)
+{
+    const int rows = table->rows();
+    const int columns = table->columns();
+    constexpr qreal kNone = std::numeric_limits<qreal>::max();
+    std::vector<qreal> tops(rows, kNone);
+    std::vector<qreal> bottoms(rows, -kNone);
+    // A row reaches down to the last row its cells span: those rows stay together.
+    std::vector<int> reach(rows);
+    for (int r = 0; r < rows; ++r)
+        reach[r] = r;
+    for (int r = 0; r < rows; ++r) {
+        for (int c = 0; c < columns; ++c) {
+            const QTextTableCell cell = table->cellAt(r, c);
+            if (!cell.isValid() || cell.row() != r || cell.column() != c)
+                continue;
+            const int last = std::min(rows - 1, r + std::max(1, cell.rowSpan()) - 1);
+            reach[r] = std::max(reach[r], last);
+            CellExtent(layout, cell, tops[r], bottoms[last]);
+        }
+    }
+    // Rows without any line take their neighbours' edges.
+    for (int r = 0; r < rows; ++r) {
+        if (tops[r] == kNone)
+            tops[r] = r > 0 ? bottoms[r - 1] : bottoms[r];
+        if (bottoms[r] == -kNone)
+            bottoms[r] = std::max(tops[r], r > 0 ? bottoms[r - 1] : tops[r]);
+    }
+
+    const int headerRows = std::clamp(table->format().headerRowCount(), 0, rows - 1);
+    int header = -1;
+    if (headerRows > 0) {
+        // From the table's top edge (above the first row's text by half the space between
+        // two rows' texts, and the line) to halfway between the last header row and the
+        // row below.
+        qreal between = std::numeric_limits<qreal>::max();
+        for (int r = headerRows; r + 1 < rows; ++r)
+            if (tops[r + 1] > bottoms[r])
+                between = std::min(between, tops[r + 1] - bottoms[r]);
+        if (between == std::numeric_limits<qreal>::max())
+            between = 0;
+        // Never above what comes before the table: its text would print again, hidden
+        // but still in the file's text.
+        qreal top = tops[0] - between / 2 - 2;
+        if (!pieces.empty())
+            top = std::max(top, std::min(tops[0], pieces.back().bottom + 0.5));
+        headers.push_back({top, (bottoms[headerRows - 1] + tops[headerRows]) / 2});
+        header = static_cast<int>(headers.size()) - 1;
+    }
+    int r = 0;
+    while (r < rows) {
+        // The header rows stay with the first row below them.
+        int last = r == 0 ? std::max(0, headerRows) : r;
+        for (int k = r; k <= last; ++k)
+            last = std::max(last, reach[k]);
+        pieces.push_back(MakePiece(tops[r], bottoms[last], r == 0 ? -1 : header));
+        if (bottoms[last] - tops[r] > pageHeight / 2)
+            pieces.back().lineEnds = LineEnds(layout, table, r, last);
+        r = last + 1;
+    }
+}
+
+// The pieces of the whole copy in their order down the page.
+void CollectPieces(
+    QTextDocument& copy, qreal pageHeight, std::vector<PagePiece>& pieces, std::vector<RepeatedHeader>& headers)
+{
+    QAbstractTextDocumentLayout* layout = copy.documentLayout();
+    bool breakNext = false;
+    // Marks the first piece from `from` on as starting a page when asked before it or
+    // after the piece before it.
+    const auto markBreak = [&pieces, &breakNext](std::size_t from, QTextFormat::PageBreakFlags policy) {
+        if (from < pieces.size() && (breakNext || (policy & QTextFormat::PageBreak_AlwaysBefore)))
+            pieces[from].newPage = true;
+        if (from < pieces.size())
+            breakNext = false;
+        if (policy & QTextFormat::PageBreak_AlwaysAfter)
+            breakNext = true;
+    };
+    for (QTextFrame::iterator it = copy.rootFrame()->begin(); !it.atEnd(); ++it) {
+        const std::size_t from = pieces.size();
+        if (QTextFrame* frame = it.currentFrame()) {
+            if (auto* table = qobject_cast<QTextTable*>(frame)) {
+                AddTableRows(layout, table, pageHeight, pieces, headers);
+            } else {
+                const QRectF rect = layout->frameBoundingRect(frame);
+                pieces.push_back(MakePiece(rect.top(), rect.bottom()));
+            }
+            markBreak(from, frame->frameFormat().pageBreakPolicy());
+            continue;
+        }
+        const QTextBlock block = it.currentBlock();
+        if (!block.isValid() || !block.isVisible())
+            continue;
+        const QRectF rect = layout->blockBoundingRect(block);
+        const QTextLayout* lines = block.layout();
+        if (!lines || lines->lineCount() == 0) {
+            pieces.push_back(MakePiece(rect.top(), rect.bottom()));
+        } else {
+            const qreal origin = rect.top() - lines->boundingRect().top();
+            for (int i = 0; i < lines->lineCount(); ++i) {
+                const QTextLine line = lines->lineAt(i);
+                pieces.push_back(MakePiece(origin + line.y(), origin + line.y() + line.height()));
+            }
+        }
+        markBreak(from, block.blockFormat().pageBreakPolicy());
+    }
+}
+
+// Where the copy is cut after piece i: halfway to the next piece, so that a line between
+// table rows prints with the rows on both sides.
+qreal CutAfter(const std::vector<PagePiece>& pieces, std::size_t i, qreal end)
+{
+    if (i + 1 >= pieces.size())
+        return std::max(end, pieces[i].bottom);
+    return std::max(pieces[i].bottom, (pieces[i].bottom + pieces[i + 1].top) / 2);
+}
+
+} // namespace
+
+ReportPages::ReportPages(std::unique_ptr<QTextDocument> copy, qreal pageHeight)
+    : m_copy(std::move(copy))
+    , m_pageHeight(pageHeight)
+{
+    const qreal end = m_copy->documentLayout()->documentSize().height();
+    std::vector<PagePiece> pieces;
+    std::vector<RepeatedHeader> headers;
+    CollectPieces(*m_copy, m_pageHeight, pieces, headers);
+    if (pieces.empty() || !(m_pageHeight > 0)) {
+        m_pages.push_back({{0, std::max<qreal>(end, 0), 0}});
+        return;
+    }
+    // A cut between two table rows keeps the line between them on both pages.
+    constexpr qreal kRule = 1.0;
+    std::size_t i = 0;
+    qreal top = 0;
+    while (i < pieces.size()) {
+        std::vector<Slice> page;
+        qreal available = m_pageHeight;
+        qreal shift = 0;
+        const int header = top > 0 ? pieces[i].header : -1;
+        if (header >= 0) {
+            const RepeatedHeader& h = headers[header];
+            // A header that leaves no room for rows is not repeated.
+            if (h.bottom - h.top < m_pageHeight / 2) {
+                page.push_back({h.top, h.bottom + kRule, 0});
+                available -= h.bottom - h.top;
+                shift = h.bottom - h.top;
+            }
+        }
+        std::size_t next = i;
+        qreal bottom = top;
+        while (next < pieces.size()) {
+            const qreal cut = CutAfter(pieces, next, end);
+            if (next > i && (cut - top > available || pieces[next].newPage))
+                break;
+            bottom = cut;
+            ++next;
+        }
+        if (bottom - top > available) {
+            // One piece taller than a page: it goes on over the next pages, cut after the
+            // last of its lines that fits.
+            bottom = top + available;
+            const std::vector<qreal>& ends = pieces[i].lineEnds;
+            const auto fits = std::upper_bound(ends.begin(), ends.end(), bottom);
+            if (fits != ends.begin() && *std::prev(fits) > top)
+                bottom = *std::prev(fits);
+            next = i;
+        }
+        const qreal from = top > 0 && header >= 0 ? top - kRule : top;
+        page.push_back({from, bottom, shift - (top - from)});
+        m_pages.push_back(std::move(page));
+        top = bottom;
+        i = next;
+    }
+}
+
+QSizeF ReportPages::PageSize() const
+{
+    return QSizeF(m_copy->textWidth(), m_pageHeight);
+}
+
+std::optional<QPointF> ReportPages::CopyPoint(int page, const QPointF& pagePoint) const
+{
+    if (page < 0 || page >= pageCount())
+        return std::nullopt;
+    // The later slice is the page's body, painted over the header's last line.
+    const std::vector<Slice>& slices = m_pages[page];
+    for (auto slice = slices.rbegin(); slice != slices.rend(); ++slice) {
+        const qreal y = pagePoint.y() - slice->pageTop;
+        if (y >= 0 && y <= slice->bottom - slice->top)
+            return QPointF(pagePoint.x(), slice->top + y);
+    }
+    return std::nullopt;
+}
+
+std::pair<int, QPointF> ReportPages::PagePoint(const QPointF& copyPoint) const
+{
+    // Each page's last slice is its body; bodies follow each other down the copy.
+    const auto after = std::upper_bound(m_pages.begin(), m_pages.end(), copyPoint.y(),
+        [](qreal y, const std::vector<Slice>& page) { return y < page.back().top; });
+    const int page = std::max(0, static_cast<int>(after - m_pages.begin()) - 1);
+    const Slice& body = m_pages[page].back();
+    return {page, QPointF(copyPoint.x(), body.pageTop + copyPoint.y() - body.top)};
+}
+
+void ReportPages::Print(QPagedPaintDevice* device) const
+{
+    QPainter painter(device);
+    if (!painter.isActive())
+        return;
+    const QSizeF size = PageSize();
+    const qreal scaleX = device->width() / size.width();
+    const qreal scaleY = device->height() / size.height();
+    QAbstractTextDocumentLayout* layout = m_copy->documentLayout();
+    QAbstractTextDocumentLayout::PaintContext context;
+    context.palette.setColor(QPalette::Text, Qt::black);
+    for (int page = 0; page < pageCount(); ++page) {
+        if (page > 0)
+            device->newPage();
+        for (const Slice& slice : m_pages[page]) {
+            painter.save();
+            painter.scale(scaleX, scaleY);
+            const qreal height = slice.bottom - slice.top;
+            painter.setClipRect(QRectF(0, slice.pageTop, size.width(), height));
+            painter.translate(0, slice.pageTop - slice.top);
+            context.clip = QRectF(0, slice.top, size.width(), height);
+            layout->draw(&painter, context);
+            painter.restore();
+        }
+    }
+}
+
+void PrintReport(const ReportDocument& document, QPagedPaintDevice* device)
+{
+    LayOutReportPages(document, device->pageLayout().paintRect(QPageLayout::Inch).size())->Print(device);
+}
+
+std::unique_ptr<ReportPages> LayOutReportPages(const ReportDocument& document, const QSizeF& areaInch)
+{
+    // Laid out as one long page at the area's width: the layout's own pages would cut
+    // table rows between their lines.
     std::unique_ptr<QTextDocument> copy(document.clone(const_cast<ReportDocument*>(&document)));
     const qreal dpi = LayoutDpi();
+    copy->setUndoRedoEnabled(false);
     copy->setDocumentMargin(0);
-    copy->setPageSize(QSizeF(areaInch.width() * dpi, areaInch.height() * dpi));
-    return copy;
+    copy->setTextWidth(areaInch.width() * dpi);
+    return std::make_unique<ReportPages>(std::move(copy), areaInch.height() * dpi);
 }
 
 void ExportReportPdf(const ReportDocument& document, const QString& path)

@@ -17,6 +17,9 @@
 #include <QVariant>
 
 #include <memory>
+#include <optional>
+#include <utility>
+#include <vector>
 
 #include "platform/report/report_source.h"
 #include "platform/report/report_template.h"
@@ -113,17 +116,52 @@ struct PreparedReport {
 // when the template is faulty or does not fit the source.
 PreparedReport PrepareReport(const ReportRequest& request, ReportSource& source, const ReportProgress& progress = {});
 
-// Paints the document on a printer or PDF writer page after page, filling the device's
-// printable area (inside its page layout's margins) at the sizes the template gives, with
-// no margins or page numbers of its own. The preview and the PDF export both print here.
+// The report cut into pages of a printable area. The copy of the report is laid out
+// once at the area's width as one long page; each printed page shows a stretch of it,
+// cut only between the lines of a paragraph or between the rows of a table, never
+// inside a row, and a page that goes on with a table starts with the table's header
+// rows (<thead>). Positions in the copy are the report's own; points are in the copy's
+// units (LayOutReportPages' resolution), pages count from 0.
+class ReportPages {
+public:
+    // A stretch of the copy, from `top` to `bottom`, shown on a page from `pageTop` down.
+    struct Slice {
+        qreal top = 0;
+        qreal bottom = 0;
+        qreal pageTop = 0;
+    };
+
+    ReportPages(std::unique_ptr<QTextDocument> copy, qreal pageHeight);
+
+    QTextDocument& Document() const { return *m_copy; }
+    int pageCount() const { return static_cast<int>(m_pages.size()); }
+    // The printable area in the copy's units.
+    QSizeF PageSize() const;
+    const std::vector<Slice>& Slices(int page) const { return m_pages.at(page); }
+
+    // Where a point of a page lies in the copy; nullopt outside every stretch of it.
+    std::optional<QPointF> CopyPoint(int page, const QPointF& pagePoint) const;
+    // The page and the point on it that show a point of the copy (a header repeated on
+    // later pages counts where it first prints).
+    std::pair<int, QPointF> PagePoint(const QPointF& copyPoint) const;
+
+    // Paints the pages on a printer or PDF writer, each filling the device's printable
+    // area, with no margins or page numbers of their own.
+    void Print(QPagedPaintDevice* device) const;
+
+private:
+    std::unique_ptr<QTextDocument> m_copy;
+    qreal m_pageHeight;
+    std::vector<std::vector<Slice>> m_pages;
+};
+
+// Paints the report on a printer or PDF writer page after page as LayOutReportPages cuts
+// it for the device's printable area. The preview and the PDF export both print here.
 void PrintReport(const ReportDocument& document, QPagedPaintDevice* device);
 
-// The copy of the report that PrintReport prints: laid out on pages the size of a
-// printable area of `areaInch` (inches), with no margin of its own, so that page i
-// covers the copy's heights from i * pageSize().height(). Positions in the copy are
-// the report's own. The copy's parent is the report (its images come through the
-// report's restricted loader).
-std::unique_ptr<QTextDocument> LayOutReportPages(const ReportDocument& document, const QSizeF& areaInch);
+// The report cut into pages of a printable area of `areaInch` (inches). The copy's
+// parent is the report (its images come through the report's restricted loader).
+std::unique_ptr<ReportPages> LayOutReportPages(const ReportDocument& document, const QSizeF& areaInch);
 
 // Writes the document as PDF (A4 portrait, 15 mm margins) or as OpenDocument text. The
 // file is replaced only when the whole export succeeded. Throws zorvan::Exception with

@@ -143,13 +143,11 @@ bool ReportPreviewLogic::Export(ReportExportFormat format)
     return true;
 }
 
-QTextDocument& ReportPreviewLogic::Pages(const QSizeF& areaInch)
+ReportPages& ReportPreviewLogic::Pages(const QSizeF& areaInch)
 {
     if (!m_pages || m_pagesArea != areaInch) {
         m_pages = LayOutReportPages(*m_document, areaInch);
         m_pagesArea = areaInch;
-        // Lays the whole report out now: the lines of a block are known only after.
-        m_pages->pageCount();
     }
     return *m_pages;
 }
@@ -159,19 +157,20 @@ int ReportPreviewLogic::PositionAt(const QSizeF& areaInch, int page, const QPoin
     if (page < 0 || areaInch.isEmpty() || pointInch.x() < 0 || pointInch.y() < 0 || pointInch.x() > areaInch.width()
         || pointInch.y() > areaInch.height())
         return -1;
-    QTextDocument& pages = Pages(areaInch);
-    if (page >= pages.pageCount())
+    ReportPages& pages = Pages(areaInch);
+    const qreal scale = pages.PageSize().width() / areaInch.width();
+    const std::optional<QPointF> found = pages.CopyPoint(page, pointInch * scale);
+    if (!found)
         return -1;
-    const QSizeF pageSize = pages.pageSize();
-    const qreal scale = pageSize.width() / areaInch.width();
-    const QPointF point(pointInch.x() * scale, page * pageSize.height() + pointInch.y() * scale);
-    QAbstractTextDocumentLayout* layout = pages.documentLayout();
+    const QPointF point = *found;
+    QTextDocument& copy = pages.Document();
+    QAbstractTextDocumentLayout* layout = copy.documentLayout();
     const int position = layout->hitTest(point, Qt::FuzzyHit);
     if (position < 0)
         return -1;
     // A fuzzy hit finds the nearest text anywhere; only a point on the paragraph or cell
     // line that holds it counts.
-    const QTextBlock block = pages.findBlock(position);
+    const QTextBlock block = copy.findBlock(position);
     const QRectF blockRect = layout->blockBoundingRect(block);
     if (!blockRect.contains(point))
         return -1;
@@ -189,8 +188,9 @@ std::optional<std::pair<int, QPointF>> ReportPreviewLogic::PagePointOf(const QSi
 {
     if (areaInch.isEmpty() || position < 0 || position >= m_document->characterCount())
         return std::nullopt;
-    QTextDocument& pages = Pages(areaInch);
-    const QTextBlock block = pages.findBlock(position);
+    ReportPages& pages = Pages(areaInch);
+    QTextDocument& copy = pages.Document();
+    const QTextBlock block = copy.findBlock(position);
     const QTextLayout* lines = block.layout();
     if (!block.isValid() || !lines)
         return std::nullopt;
@@ -198,15 +198,14 @@ std::optional<std::pair<int, QPointF>> ReportPreviewLogic::PagePointOf(const QSi
     const QTextLine line = lines->lineForTextPosition(offset);
     if (!line.isValid())
         return std::nullopt;
-    const QRectF blockRect = pages.documentLayout()->blockBoundingRect(block);
+    const QRectF blockRect = copy.documentLayout()->blockBoundingRect(block);
     const qreal left = line.cursorToX(offset);
     const qreal right = line.cursorToX(offset + 1);
     const QPointF origin = blockRect.topLeft() - lines->boundingRect().topLeft();
     const QPointF point(origin.x() + (left + right) / 2, origin.y() + line.y() + line.height() / 2);
-    const QSizeF pageSize = pages.pageSize();
-    const int page = static_cast<int>(std::floor(point.y() / pageSize.height()));
-    const qreal scale = areaInch.width() / pageSize.width();
-    return std::make_pair(page, QPointF(point.x() * scale, (point.y() - page * pageSize.height()) * scale));
+    const auto [page, onPage] = pages.PagePoint(point);
+    const qreal scale = areaInch.width() / pages.PageSize().width();
+    return std::make_pair(page, onPage * scale);
 }
 
 std::optional<ReportTextSpan> ReportPreviewLogic::EditableTextAt(int position) const

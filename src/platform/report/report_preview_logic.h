@@ -76,14 +76,14 @@ public:
     bool EditTextAt(int position, const AskText& ask);
 
 private:
-    QTextDocument& Pages(const QSizeF& areaInch);
+    ReportPages& Pages(const QSizeF& areaInch);
 
     std::unique_ptr<ReportDocument> m_document;
     std::unique_ptr<IFileDialogs> m_ownDialogs;
     IFileDialogs& m_dialogs;
     // The report laid out on pages for finding what a click hit; made again after an
     // edit or for another page size.
-    std::unique_ptr<QTextDocument> m_pages;
+    std::unique_ptr<ReportPages> m_pages;
     QSizeF m_pagesArea;
 };
 
