@@ -3,6 +3,7 @@
 
 #include "model/elements.h"
 #include "platform/text_format.h"
+#include "platform/text_rules.h"
 #include "platform/user_interaction.h"
 
 namespace {
@@ -233,6 +234,20 @@ void TEnergoPasFormLogic::ShowProjectPassport()
     m_pasp->Assign(*own);
     m_pasp->MasterEn()->Assign(own->MasterEn());
     m_pasp->LoadInTable();
+    m_changed = false;
+}
+
+bool TEnergoPasFormLogic::EditCell(TGrid aGrid, int aCol, int aRow, const QString& aText)
+{
+    if (aGrid < 0 || aGrid >= gCount || !Editable(aGrid, aCol, aRow))
+        return false;
+    IEnergoPasGrid& grid = Grid(aGrid);
+    const QString escaped = zorvan::HtmlEscape(aText);
+    if (grid.Cell(aCol, aRow) != escaped) {
+        grid.SetCell(aCol, aRow, escaped);
+        m_changed = true;
+    }
+    return true;
 }
 
 void TEnergoPasFormLogic::PrepareMaster(const TZorvan_Enrgo_Pasp* aOffered)
@@ -269,6 +284,7 @@ void TEnergoPasFormLogic::merge(bool aWithMaster)
     target.Assign(*m_pasp);
     if (aWithMaster)
         target.MasterEn()->Assign(m_pasp->MasterEn());
+    m_changed = false;
 }
 
 bool TEnergoPasFormLogic::SaveEn()
@@ -293,6 +309,25 @@ void TEnergoPasFormLogic::SaveAsEn()
     merge(false);
 }
 
+bool TEnergoPasFormLogic::CloseQuery()
+{
+    // Without a project there is nothing to merge into.
+    if (!m_changed || !m_project)
+        return true;
+    zorvan::TaskDialogRequest request;
+    request.title = kCaption + QLatin1Char(' ') + DocumentName();
+    request.instruction = QStringLiteral("Сохранить изменения энергетического паспорта в проекте?");
+    request.content = QStringLiteral("Значения этого окна ещё не перенесены в проект. «Да» — перенести их в проект, "
+                                     "«Нет» — закрыть окно без них, «Отмена» — вернуться к паспорту.");
+    request.buttons = {QStringLiteral("Да"), QStringLiteral("Нет"), QStringLiteral("Отмена")};
+    request.icon = zorvan::MessageKind::Question;
+    switch (zorvan::UserInteraction().TaskDialog(request).result) {
+    case 100: merge(true); return true;
+    case 101: return true;
+    default: return false; // "Отмена" and a question closed without an answer
+    }
+}
+
 void TEnergoPasFormLogic::New()
 {
     m_pasp.reset();
@@ -300,14 +335,17 @@ void TEnergoPasFormLogic::New()
     LoadData();
     Binding();
     m_pasp->Shifr = m_pasp->NameProjekt;
+    m_changed = true;
 }
 
 void TEnergoPasFormLogic::Open(const QString& aFileName)
 {
     // The protocol is cleared first, so a line about a damaged file stays.
     m_pasp->Protokol.clear();
-    if (!aFileName.isEmpty())
+    if (!aFileName.isEmpty()) {
         m_pasp->LoadFormOldFile(aFileName);
+        m_changed = true;
+    }
     m_pasp->Shifr = m_pasp->NameProjekt;
 }
 

@@ -30,6 +30,21 @@ public:
     static QList<TGridNode> GeomGroups();
     QString DocumentName() const { return m_pasp->Shifr; }
 
+    // Whether the working copy holds values not merged into the project's passport: a
+    // changed cell, a wizard calculation, a fresh passport or an old file read since the
+    // copy last matched the project.
+    bool HasChanges() const { return m_changed; }
+    // A value the user typed into a cell (plain text; it is stored escaped). False for a
+    // cell the user may not edit. Only a value other than the cell's marks a change.
+    bool EditCell(TGrid aGrid, int aCol, int aRow, const QString& aText);
+    // The wizard has calculated into the working copy.
+    void MasterCalculated() { m_changed = true; }
+    // Before the window closes: with changes, asks whether to merge them into the project
+    // ("Да" merges as "Сохранить" does, without its own question; "Нет" drops them;
+    // "Отмена" or a question closed keeps the window). True when the window may close.
+    // A non-number in a grid raises, and the window stays.
+    bool CloseQuery();
+
     // Shows a copy of the project's passport (when it has one).
     void ShowProjectPassport();
     // Before the wizard starts: today's calendar date, the offer of the stored wizard
@@ -66,4 +81,5 @@ private:
     std::unique_ptr<TZorvan_Enrgo_Pasp> m_pasp;
     TEnergoPasGridSet m_grids;
     QList<TGridSpan> m_spans[gCount];
+    bool m_changed = false;
 };

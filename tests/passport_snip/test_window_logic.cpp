@@ -2,6 +2,9 @@
 // passport, a fresh passport, an old file and the protocol's copy.
 #include <QTemporaryDir>
 
+#include <functional>
+#include <vector>
+
 #include "pasp_fixture.h"
 #include "passport_snip/passport_window_logic.h"
 
@@ -102,6 +105,116 @@ TEST_F(WindowLogicTest, NewOpenAndCopy)
     logic->New();
     EXPECT_EQ(logic->Grids().ObshInf().Cell(1, 2), QString());
     EXPECT_EQ(logic->Grids().ObshInf().Cell(0, 2), QStringLiteral("Адрес здания"));
+}
+
+// What the window holds and the project does not is known, and asked about on closing:
+// "Да" merges as "Сохранить" does (one undo step, no second question), "Нет" drops it,
+// "Отмена" or a question closed keeps the window.
+TEST_F(WindowLogicTest, ChangesNotInTheProjectAreAskedAboutOnClose)
+{
+    window();
+    EXPECT_FALSE(logic->HasChanges());
+    logic->Pasp().LoadFromTable();
+    logic->ShowProjectPassport();
+    EXPECT_FALSE(logic->EditCell(TEnergoPasFormLogic::gObshInf, 0, 2, QStringLiteral("Тверь"))) << "a caption";
+    EXPECT_TRUE(logic->EditCell(TEnergoPasFormLogic::gObshInf, 1, 2, QString())) << "the same empty value";
+    EXPECT_FALSE(logic->HasChanges()) << "reading and unchanged cells are no changes";
+    EXPECT_TRUE(logic->CloseQuery());
+    EXPECT_TRUE(ui->taskRequests.empty());
+
+    ASSERT_TRUE(logic->EditCell(TEnergoPasFormLogic::gObshInf, 1, 2, QStringLiteral("Тверь <Клин> & К")));
+    EXPECT_EQ(logic->Grids().ObshInf().Cell(1, 2), QStringLiteral("Тверь &lt;Клин&gt; &amp; К"));
+    EXPECT_TRUE(logic->HasChanges());
+    logic->Pasp().MasterEn()->FOtopObem = 900;
+
+    for (const int keep : {102, zorvan::kTaskDialogCancel}) {
+        ui->taskAnswers = {{keep, -1}};
+        EXPECT_FALSE(logic->CloseQuery()) << keep;
+    }
+    ASSERT_EQ(ui->taskRequests.size(), 2u);
+    const zorvan::TaskDialogRequest& asked = ui->taskRequests[0];
+    EXPECT_EQ(asked.instruction, QStringLiteral("Сохранить изменения энергетического паспорта в проекте?"));
+    EXPECT_EQ(asked.buttons, QStringList({QStringLiteral("Да"), QStringLiteral("Нет"), QStringLiteral("Отмена")}));
+    EXPECT_EQ(asked.title, TEnergoPasFormLogic::kCaption + QLatin1Char(' ') + logic->DocumentName());
+
+    ui->taskAnswers = {{101, -1}};
+    EXPECT_TRUE(logic->CloseQuery());
+    EXPECT_FALSE(project->Zorvan_Enrgo_Pasp) << "Нет and Отмена leave the project alone";
+    EXPECT_TRUE(changes.isEmpty());
+    EXPECT_TRUE(logic->HasChanges());
+
+    // A non-number where a number belongs: nothing merged, the window stays.
+    ASSERT_TRUE(logic->EditCell(TEnergoPasFormLogic::gRasUsl, 3, 9, QStringLiteral("много")));
+    ui->taskAnswers = {{100, -1}};
+    EXPECT_ANY_THROW(logic->CloseQuery());
+    EXPECT_FALSE(project->Zorvan_Enrgo_Pasp);
+    EXPECT_TRUE(logic->HasChanges());
+    ASSERT_TRUE(logic->EditCell(TEnergoPasFormLogic::gRasUsl, 3, 9, QStringLiteral("4100,5")));
+
+    ui->taskRequests.clear();
+    ui->taskAnswers = {{100, -1}};
+    EXPECT_TRUE(logic->CloseQuery());
+    EXPECT_EQ(ui->taskRequests.size(), 1u) << "Да does not ask again as Сохранить would";
+    ASSERT_TRUE(projectPasp());
+    EXPECT_EQ(projectPasp()->FAdrZdan, QStringLiteral("Тверь <Клин> & К"));
+    EXPECT_EQ(projectPasp()->FGsop, 4100.5);
+    EXPECT_EQ(projectPasp()->MasterEn()->FOtopObem, 900);
+    EXPECT_EQ(changes, QStringList {QStringLiteral("Сохранить энергопаспорт")});
+    EXPECT_FALSE(logic->HasChanges());
+    EXPECT_TRUE(logic->CloseQuery());
+    EXPECT_EQ(ui->taskRequests.size(), 1u);
+}
+
+// Which commands leave the working copy apart from the project and which bring them together.
+TEST_F(WindowLogicTest, CommandsSetAndClearTheChanges)
+{
+    QTemporaryDir dir;
+    const QString oldFile = dir.filePath(QStringLiteral("старый.en"));
+    QFile file(oldFile);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray("\x75\x10\x00\x00\x00", 5));
+    file.close();
+    const auto edit = [this] { logic->EditCell(TEnergoPasFormLogic::gObshInf, 1, 3, QStringLiteral("ООО «Проект»")); };
+
+    struct TStep {
+        const char* what;
+        std::function<void()> run;
+        bool changed;
+    };
+    const std::vector<TStep> steps = {
+        {"a cell edited", edit, true},
+        {"saved, answered Нет",
+            [this] {
+                ui->taskAnswers = {{101, -1}};
+                logic->SaveEn();
+            },
+            true},
+        {"saved, answered Да",
+            [this] {
+                ui->taskAnswers = {{100, -1}};
+                logic->SaveEn();
+            },
+            false},
+        {"the wizard calculated", [this] { logic->MasterCalculated(); }, true},
+        {"saved as", [this] { logic->SaveAsEn(); }, false},
+        {"a fresh passport", [this] { logic->New(); }, true},
+        {"the project's passport shown", [this] { logic->ShowProjectPassport(); }, false},
+        {"an open cancelled", [this] { logic->Open(QString()); }, false},
+        {"an old file read", [this, oldFile] { logic->Open(oldFile); }, true},
+        {"the project's passport shown again", [this] { logic->ShowProjectPassport(); }, false},
+        {"the protocol copied and the grids read",
+            [this] {
+                logic->CopyProtocol({});
+                logic->Pasp().LoadFromTable();
+                logic->AskFirstFloor();
+            },
+            false},
+    };
+    window();
+    for (const TStep& step : steps) {
+        step.run();
+        EXPECT_EQ(logic->HasChanges(), step.changed) << step.what;
+    }
 }
 
 } // namespace

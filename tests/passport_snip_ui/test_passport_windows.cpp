@@ -25,6 +25,7 @@
 #include "platform/ui/report_preview.h"
 #include "platform/user_interaction.h"
 #include "storage/project_storage.h"
+#include "storage/undo_stack.h"
 #include "support/building_fixture.h"
 #include "support/scripted_dialogs.h"
 #include "support/temp_env.h"
@@ -110,6 +111,16 @@ TEST(SnipPassportWindows, WizardToTheEndThenSaveAndReopen)
     EXPECT_FALSE(geom->index(3, 4).data().toString().isEmpty()) << "the wall area is shown";
     EXPECT_EQ(changes, QStringList {QStringLiteral("Мастер энергопаспорта")});
 
+    // The calculated values are not the project's yet: closing asks, "Отмена" keeps them.
+    ui->taskAnswers = {{102, -1}};
+    window->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(window && window->isVisible());
+    ASSERT_FALSE(ui->taskRequests.empty());
+    EXPECT_EQ(
+        ui->taskRequests.back().instruction, QStringLiteral("Сохранить изменения энергетического паспорта в проекте?"));
+    EXPECT_EQ(changes, QStringList {QStringLiteral("Мастер энергопаспорта")});
+
     // "Сохранить", answered "Да", merges the values into the project's passport.
     ui->taskAnswers = {{100, -1}};
     QToolBar* toolbar = window->findChild<QToolBar*>();
@@ -136,8 +147,13 @@ TEST(SnipPassportWindows, WizardToTheEndThenSaveAndReopen)
     ASSERT_TRUE(shown);
     EXPECT_EQ(shown->GridView(TEnergoPasFormLogic::gGeomPokaz)->model()->index(19, 4).data().toString(),
         QStringLiteral("<P align=\"right\">408,0</P>"));
+    const size_t asked = ui->taskRequests.size();
     shown->close();
     window->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(ui->taskRequests.size(), asked) << "nothing left to merge, nothing asked";
+    EXPECT_TRUE(shown.isNull());
+    EXPECT_TRUE(window.isNull());
     SetSnipSolarBaseFactory(nullptr);
 }
 
@@ -161,6 +177,120 @@ TEST(SnipPassportWindows, WizardClosedEarlyFreesItsWindows)
     SetSnipSolarBaseFactory(nullptr);
     EXPECT_EQ(OpenSnipPassport(nullptr, fx.project.get(), nullptr, true), nullptr);
     EXPECT_FALSE(ui->messages.empty());
+}
+
+// Types into a cell of a passport grid; with aCommit Enter ends the edit, without it the
+// editor is still open.
+void TypeIntoCell(QTableView* aGrid, int aRow, int aCol, const QString& aText, bool aCommit)
+{
+    const QRect rect = aGrid->visualRect(aGrid->model()->index(aRow, aCol));
+    QTest::mouseClick(aGrid->viewport(), Qt::LeftButton, {}, rect.center());
+    QTest::mouseDClick(aGrid->viewport(), Qt::LeftButton, {}, rect.center());
+    auto* line = aGrid->viewport()->findChild<QLineEdit*>();
+    ASSERT_TRUE(line) << "no editor on row " << aRow;
+    line->selectAll();
+    // Key by key with the character's text: the users type Cyrillic.
+    for (const QChar ch : aText)
+        QTest::sendKeyEvent(QTest::Click, line, Qt::Key_unknown, QString(ch), Qt::NoModifier);
+    if (aCommit) {
+        QTest::keyClick(line, Qt::Key_Return);
+        // The view commits an editor's text after the key's event.
+        QCoreApplication::processEvents();
+    }
+}
+
+QAction* ExitOfTheProjectMenu(TEnergoPasForm& aWindow)
+{
+    for (QAction* action : aWindow.menuBar()->actions())
+        if (action->text() == QStringLiteral("Проект"))
+            for (QAction* item : action->menu()->actions())
+                if (item->text() == QStringLiteral("Выход"))
+                    return item;
+    return nullptr;
+}
+
+// A value typed into the window is not dropped on closing: the user is asked, "Отмена"
+// keeps the window, "Нет" closes it leaving the project as it was, "Да" makes the value
+// the project's in one undo step, as "Сохранить" does, without a second question.
+TEST(SnipPassportWindows, ClosingWithTypedValuesAsksWhetherToKeepThem)
+{
+    auto ui = std::make_shared<zorvan::ScriptedUserInteraction>();
+    zorvan::SetUserInteraction(ui);
+    zorvan::test::BuildingFixture fx;
+    fx.project->FilePoject = QStringLiteral("дом");
+    TZorvanStateStack undo(fx.project.get(), nullptr, nullptr);
+    QStringList changes;
+    const auto open = [&] {
+        return QPointer<TEnergoPasForm>(OpenSnipPassport(
+            nullptr, fx.project.get(),
+            [&](const QString& aLabel) {
+                undo.Push(aLabel);
+                changes << aLabel;
+            },
+            false));
+    };
+    const auto settle = [] {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    };
+    const auto projectAddress = [&] {
+        auto* pasp = dynamic_cast<TZorvan_Enrgo_Pasp*>(fx.project->Zorvan_Enrgo_Pasp.get());
+        return pasp ? pasp->FAdrZdan : QString();
+    };
+
+    // Nothing typed: the window closes at once.
+    QPointer<TEnergoPasForm> window = open();
+    ASSERT_TRUE(window);
+    QAction* exit = ExitOfTheProjectMenu(*window);
+    ASSERT_TRUE(exit);
+    exit->trigger();
+    settle();
+    EXPECT_TRUE(window.isNull());
+    EXPECT_TRUE(ui->taskRequests.empty());
+
+    window = open();
+    ASSERT_TRUE(window);
+    QTableView* general = window->GridView(TEnergoPasFormLogic::gObshInf);
+    TypeIntoCell(general, 2, 1, QStringLiteral("ул. Садовая, 5"), true);
+    EXPECT_TRUE(window->Logic().HasChanges());
+    for (const int keep : {102, zorvan::kTaskDialogCancel}) {
+        ui->taskAnswers = {{keep, -1}};
+        ExitOfTheProjectMenu(*window)->trigger();
+        settle();
+        ASSERT_TRUE(window && window->isVisible()) << keep;
+    }
+    ASSERT_EQ(ui->taskRequests.size(), 2u);
+    EXPECT_EQ(
+        ui->taskRequests[0].instruction, QStringLiteral("Сохранить изменения энергетического паспорта в проекте?"));
+    EXPECT_EQ(ui->taskRequests[0].buttons,
+        QStringList({QStringLiteral("Да"), QStringLiteral("Нет"), QStringLiteral("Отмена")}));
+    EXPECT_EQ(ui->taskOwners[0], window.data()) << "asked over the passport window";
+    EXPECT_EQ(general->model()->index(2, 1).data().toString(), QStringLiteral("ул. Садовая, 5"));
+
+    ui->taskAnswers = {{101, -1}};
+    window->close();
+    settle();
+    EXPECT_TRUE(window.isNull()) << "Нет closes";
+    EXPECT_EQ(ui->taskRequests.size(), 3u);
+    EXPECT_FALSE(fx.project->Zorvan_Enrgo_Pasp);
+    EXPECT_TRUE(changes.isEmpty());
+    EXPECT_EQ(undo.Count(), 0);
+
+    // Typed and closed with the editor still open: the typed text counts.
+    window = open();
+    ASSERT_TRUE(window);
+    TypeIntoCell(window->GridView(TEnergoPasFormLogic::gObshInf), 2, 1, QStringLiteral("ул. Садовая, 7"), false);
+    ui->taskRequests.clear();
+    ui->taskAnswers = {{100, -1}};
+    window->close();
+    settle();
+    EXPECT_TRUE(window.isNull()) << "Да closes";
+    EXPECT_EQ(ui->taskRequests.size(), 1u) << "Да does not ask again as Сохранить would";
+    EXPECT_EQ(projectAddress(), QStringLiteral("ул. Садовая, 7"));
+    EXPECT_EQ(changes, QStringList {QStringLiteral("Сохранить энергопаспорт")});
+    ASSERT_EQ(undo.Count(), 1);
+    undo.Undo();
+    EXPECT_EQ(projectAddress(), QString()) << "the merge is undone as one step";
 }
 
 class SnipPassportPreview : public zorvan::test::IsolatedEnvironment { };

@@ -48,8 +48,11 @@ protected:
     }
     void TearDown() override
     {
-        if (window)
+        if (window) {
+            // A calculation not merged into the project is dropped here.
+            ui->taskAnswers = {{101, -1}};
             window->close();
+        }
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         SetSnipSolarBaseFactory(nullptr);
         IsolatedEnvironment::TearDown();

@@ -48,7 +48,10 @@ bool TPaspGridModel::setData(const QModelIndex& aIndex, const QVariant& aValue, 
     if (!aIndex.isValid() || aRole != Qt::EditRole || !m_editable(aIndex.column(), aIndex.row()))
         return false;
     const QString text = aValue.toString();
-    m_grid.SetCell(aIndex.column(), aIndex.row(), zorvan::HtmlEscape(text));
+    if (Write)
+        Write(aIndex.column(), aIndex.row(), text);
+    else
+        m_grid.SetCell(aIndex.column(), aIndex.row(), zorvan::HtmlEscape(text));
     emit dataChanged(aIndex, aIndex);
     if (OnEdited)
         OnEdited(aIndex.column(), aIndex.row(), text);

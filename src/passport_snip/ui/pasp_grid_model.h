@@ -24,6 +24,9 @@ public:
     void Refresh();
     // The rows the model shows (the wizard's first grid changes its count).
     void SetRowLimit(int aRows);
+    // Stores what the user typed in place of the model (a caller that keeps track of its
+    // changes); without it the model escapes the text into the grid itself.
+    std::function<void(int aCol, int aRow, const QString& aText)> Write;
     // Called after the user changed a cell.
     std::function<void(int aCol, int aRow, const QString& aText)> OnEdited;
     // Row hints.

@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QCloseEvent>
 #include <QFileDialog>
 #include <QHeaderView>
 #include <QListView>
@@ -116,6 +117,8 @@ void TEnergoPasForm::buildGrids()
         const auto grid = static_cast<L::TGrid>(g);
         m_models[g] = new TPaspGridModel(
             m_logic.Grid(grid), [grid](int aCol, int aRow) { return L::Editable(grid, aCol, aRow); }, this);
+        m_models[g]->Write
+            = [this, grid](int aCol, int aRow, const QString& aText) { m_logic.EditCell(grid, aCol, aRow, aText); };
         auto* delegate = new TPaspChoiceDelegate(
             [grid](int aCol, int aRow) -> QStringList {
                 if (grid == L::gObshInf && aCol == 1 && aRow == 7)
@@ -208,6 +211,7 @@ TEnergoVibForm* TEnergoPasForm::StartMaster(const TZorvan_Enrgo_Pasp* aOffered)
     m_logic.PrepareMaster(aOffered);
     auto* wizard = new TEnergoVibForm(&m_logic.Pasp(), m_projectChanging, this);
     connect(wizard, &TEnergoVibForm::Calculated, this, [this] {
+        m_logic.MasterCalculated();
         RefreshAll();
         show();
     });
@@ -225,6 +229,31 @@ TEnergoVibForm* TEnergoPasForm::StartMaster(const TZorvan_Enrgo_Pasp* aOffered)
         throw;
     }
     return wizard;
+}
+
+void TEnergoPasForm::closeEvent(QCloseEvent* aEvent)
+{
+    const zorvan::DialogOwnerScope owner(this);
+    commitOpenEditors();
+    bool mayClose = false;
+    const bool ran = zorvan::RunShowingFailure([&] { mayClose = m_logic.CloseQuery(); });
+    if (!ran || !mayClose) {
+        aEvent->ignore();
+        return;
+    }
+    QMainWindow::closeEvent(aEvent);
+}
+
+void TEnergoPasForm::commitOpenEditors()
+{
+    // A cell's editor is open on the view's current cell; what it holds is written as
+    // the view writes it when the editor closes.
+    for (QTableView* view : m_views) {
+        const QModelIndex index = view->currentIndex();
+        QWidget* editor = index.isValid() ? view->indexWidget(index) : nullptr;
+        if (editor)
+            view->itemDelegateForIndex(index)->setModelData(editor, view->model(), index);
+    }
 }
 
 void TEnergoPasForm::saveEn()

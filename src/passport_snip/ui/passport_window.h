@@ -39,8 +39,15 @@ public:
     void RefreshAll();
     void SetGroupsCollapsed(bool aCollapsed);
 
+protected:
+    // With changes not merged into the project the user is asked first (see
+    // TEnergoPasFormLogic::CloseQuery); a typed value still in its editor counts.
+    void closeEvent(QCloseEvent* aEvent) override;
+
 private:
     void buildGrids();
+    // The text of a cell still being typed goes into the grid.
+    void commitOpenEditors();
     void saveEn();
     void saveAsEn();
     void newPassport();
