@@ -106,6 +106,28 @@ TEST_F(StartWindowsTest, WelcomeClosesOnlyOnASuccessfulChoice)
     EXPECT_EQ(actions.calls, (QStringList {"recent:/p/gone.zorvan", "recent:/p/here.zorvan"}));
 }
 
+TEST_F(StartWindowsTest, WelcomeChoicesAreWalkedWithTheArrowsAndTakenWithEnter)
+{
+    THlpDlg dialog(actions, dialogs, std::make_shared<FixedHistory>(QStringList {"/p/one.zorvan"}));
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    dialog.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    dialog.btnExit->setFocus();
+    // Down from the last choice comes round to the first; Up goes back.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    EXPECT_EQ(QApplication::focusWidget(), dialog.btnNew);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    EXPECT_EQ(QApplication::focusWidget(), dialog.RecentButtons[0]);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
+    EXPECT_EQ(QApplication::focusWidget(), dialog.btnOpen);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(actions.calls, QStringList {"new"});
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+}
+
 TEST_F(StartWindowsTest, WelcomeExitLeavesWithoutAChoiceAndKeepsItsPlace)
 {
     {

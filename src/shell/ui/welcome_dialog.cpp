@@ -2,6 +2,7 @@
 
 #include <QFrame>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QScreen>
 #include <QScrollArea>
@@ -89,6 +90,8 @@ QAbstractButton* THlpDlg::AddButton(
     QVBoxLayout* aLayout, const QString& aCaption, const QString& aHint, const QIcon& aIcon)
 {
     auto* button = new QToolButton;
+    // The choices are walked with the arrows and taken with Enter, like a menu.
+    button->installEventFilter(this);
     button->setText(aCaption);
     button->setToolTip(aHint);
     button->setIcon(aIcon);
@@ -98,6 +101,28 @@ QAbstractButton* THlpDlg::AddButton(
     button->setMinimumHeight(24);
     aLayout->addWidget(button);
     return button;
+}
+
+bool THlpDlg::eventFilter(QObject* aWatched, QEvent* aEvent)
+{
+    if (aEvent->type() != QEvent::KeyPress)
+        return QDialog::eventFilter(aWatched, aEvent);
+    QList<QAbstractButton*> choices {btnNew, btnOpen};
+    choices << RecentButtons << btnExit;
+    const int current = static_cast<int>(choices.indexOf(qobject_cast<QAbstractButton*>(aWatched)));
+    if (current < 0)
+        return QDialog::eventFilter(aWatched, aEvent);
+    const int key = static_cast<QKeyEvent*>(aEvent)->key();
+    if (key == Qt::Key_Down || key == Qt::Key_Up) {
+        const int count = static_cast<int>(choices.size());
+        choices[(current + (key == Qt::Key_Down ? 1 : -1) + count) % count]->setFocus(Qt::TabFocusReason);
+        return true;
+    }
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+        choices[current]->click();
+        return true;
+    }
+    return QDialog::eventFilter(aWatched, aEvent);
 }
 
 void THlpDlg::Choose(bool aClose)

@@ -10,6 +10,7 @@
 #include "shell/welcome_logic.h"
 
 class QAbstractButton;
+class QEvent;
 class QVBoxLayout;
 
 class THlpDlg : public QDialog {
@@ -28,6 +29,10 @@ public:
     QAbstractButton* btnExit = nullptr;
     // One per recent file, in the order stored.
     QList<QAbstractButton*> RecentButtons;
+
+protected:
+    // The choices are walked with the arrows and taken with Enter, like a menu.
+    bool eventFilter(QObject* aWatched, QEvent* aEvent) override;
 
 private:
     QAbstractButton* AddButton(QVBoxLayout* aLayout, const QString& aCaption, const QString& aHint, const QIcon& aIcon);
