@@ -113,6 +113,7 @@ TEST_F(StartWindowsTest, WelcomeChoicesAreWalkedWithTheArrowsAndTakenWithEnter)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
     dialog.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    EXPECT_EQ(QApplication::focusWidget(), dialog.btnNew) << "the first choice has the keys";
     dialog.btnExit->setFocus();
     // Down from the last choice comes round to the first; Up goes back.
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);

@@ -80,6 +80,8 @@ THlpDlg::THlpDlg(IStartActions& aActions, zorvan::IFileDialogs& aDialogs, std::s
     layout->addStretch();
     scroll->setWidget(categories);
 
+    // The first choice has the keys from the start.
+    btnNew->setFocus();
     resize(404, 282);
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
