@@ -12,6 +12,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTableView>
+#include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
@@ -157,6 +158,21 @@ TEST_F(RoomDialogsTest, ChooseRoomsAppendsTickedLinesInGroupOrder)
     });
     EXPECT_FALSE(ChooseRooms(lines, nullptr));
     EXPECT_EQ(lines.size(), 3) << "a cancelled choice adds nothing";
+}
+
+TEST_F(RoomDialogsTest, RoomsAreTickedAndTakenFromTheKeyboard)
+{
+    QStringList lines;
+    OnModal([](QDialog* modal) {
+        auto* dialog = qobject_cast<TPomFrm*>(modal);
+        ASSERT_TRUE(dialog);
+        dialog->List->setFocus();
+        dialog->List->setCurrentItem(Row(dialog, 1, 0), 1);
+        QTest::keyClick(dialog->List, Qt::Key_Space);
+        QTest::keyClick(dialog->List, Qt::Key_Return);
+    });
+    EXPECT_TRUE(ChooseRooms(lines, nullptr)) << "Enter in the list is \"Готов\"";
+    EXPECT_EQ(lines, QStringList({Str("Цех;18;0;0,5;1;;")}));
 }
 
 TEST_F(RoomDialogsTest, ReplaceTakesTheFirstTickedRowOrNothing)

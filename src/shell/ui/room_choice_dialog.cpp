@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStyle>
@@ -10,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "platform/errors.h"
+#include "platform/ui/grid_keys.h"
 #include "platform/ui/window_geometry.h"
 #include "platform/user_interaction.h"
 #include "shell/ui/room_base_editor.h"
@@ -73,6 +75,8 @@ TPomFrm::TPomFrm(QWidget* parent)
         if (aItem && aItem->data(colTick, kGroupRole).toInt() >= 0 && aItem->parent())
             accept();
     });
+    List->installEventFilter(this);
+    TickCurrentRowWithSpace(List, colTick);
     layout->addWidget(List, 1);
 
     auto* buttons = new QHBoxLayout;
@@ -105,6 +109,18 @@ void TPomFrm::done(int r)
 {
     SaveWindowGeometry(this, kGeometryName);
     QDialog::done(r);
+}
+
+bool TPomFrm::eventFilter(QObject* aWatched, QEvent* aEvent)
+{
+    if (aWatched == List && aEvent->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(aEvent)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            accept();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(aWatched, aEvent);
 }
 
 void TPomFrm::Fill(const QString& aFilter)

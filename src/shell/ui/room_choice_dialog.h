@@ -49,6 +49,8 @@ public:
 
 protected:
     void done(int r) override;
+    // Enter in the list ends the choice like "Готов" (in the filter it filters).
+    bool eventFilter(QObject* aWatched, QEvent* aEvent) override;
 
 private:
     void Fill(const QString& aFilter);
