@@ -365,7 +365,8 @@ TEST_F(RoomGridTest, AnEditMarksTheRoomsLossesNotCurrentUntilCalculated)
     EXPECT_EQ(edited, QList<TPomeshenie*> {living});
     EXPECT_EQ(model.data(model.TotalRowIndex()).toString(),
         "<FONT color=\"#808080\"><B>1163,0 Вт<BR>1000,0 ккал/час</B> (не актуально)</FONT>");
-    EXPECT_EQ(model.data(model.index(0, rcLoss)).toString(), "<FONT color=\"#808080\">600 Вт (не актуально)</FONT>");
+    // The enclosure's bar paints its text as it is: words, no mark-up.
+    EXPECT_EQ(model.data(model.index(0, rcLoss)).toString(), "600 Вт (не актуально)");
     // Shown again, the old result is still not current.
     model.FillFloor(project.get(), floor1);
     EXPECT_EQ(model.data(model.index(0, fcLoss)).toString(), "<FONT color=\"#808080\">1273 Вт (не актуально)</FONT>");

@@ -51,9 +51,11 @@ const QStringList kRoomTitles = {
 };
 
 // A loss of a result its room's edit has overtaken: still readable, plainly not current.
+const QString kNotCurrentMark = QStringLiteral(" (не актуально)");
+
 QString notCurrentText(const QString& aText)
 {
-    return QStringLiteral("<FONT color=\"#808080\">") + aText + QStringLiteral(" (не актуально)</FONT>");
+    return QStringLiteral("<FONT color=\"#808080\">") + aText + kNotCurrentMark + QStringLiteral("</FONT>");
 }
 
 QString shown(double aValue, const char* aPattern = "0.##")
@@ -567,7 +569,8 @@ QVariant TRoomGridModel::roomData(const TRow& aRow, int aColumn, int aRole) cons
         const int loss = wholeWatts(result->GetПотериБезИнфильтрации());
         switch (aRole) {
         case Qt::DisplayRole:
-            return notCurrent(roomResult) ? notCurrentText(zorvan::Format("%d Вт", {loss}))
+            // The bar paints its text as it is: the mark is words, not mark-up.
+            return notCurrent(roomResult) ? zorvan::Format("%d Вт", {loss}) + kNotCurrentMark
                                           : zorvan::Format("%d Вт", {loss});
         case TRoomGridModel::BarMaximumRole: return wholeWatts(roomResult->GetПотериБезИнфильтрации());
         case TRoomGridModel::BarValueRole: return loss;
