@@ -33,6 +33,7 @@
 
 #include <pugixml.hpp>
 
+#include "bench_child_main.h"
 #include "bench_stats.h"
 #include "climate/settlement_list.h"
 #include "model/passport_data.h"
@@ -493,14 +494,5 @@ BENCHMARK(BM_SaveFloorBuiltDocument)->Arg(120)->Unit(benchmark::kMillisecond)->A
 
 int main(int argc, char** argv)
 {
-    if (const char* mode = std::getenv(kChildVariable))
-        return RunChild(argc, argv, mode);
-    // QProcess and applicationFilePath need an application object in the parent too.
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return BenchmarkOrChildMain(argc, argv, kChildVariable, &RunChild);
 }

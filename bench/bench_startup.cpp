@@ -46,6 +46,7 @@
 #include <sys/resource.h>
 #include <vector>
 
+#include "bench_child_main.h"
 #include "bench_widgets.h"
 #include "model/paths.h"
 #include "platform/folders.h"
@@ -348,14 +349,5 @@ BENCHMARK(BM_ProgramStartupWithFile)->Arg(7)->Unit(benchmark::kMillisecond)->Ite
 
 int main(int argc, char** argv)
 {
-    if (const char* mode = std::getenv(kChildVariable))
-        return RunChild(argc, argv, mode);
-    // QProcess and applicationFilePath need an application object in the parent too.
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return BenchmarkOrChildMain(argc, argv, kChildVariable, &RunChild);
 }
