@@ -325,6 +325,11 @@ zorvan::ReportSource SnipAppendix24Source(const TZorvan_Enrgo_Pasp& aPasp)
     auto f1 = [&source](const char* aName, double aValue) {
         source.SetVariable(QString::fromLatin1(aName), Fmt("0.#", aValue));
     };
+    // Resistances and the transmission coefficient as the window and appendix D show them:
+    // a window of 0,54 printed as 0,5 beside its norm of 0,479 is not the value computed.
+    auto f3 = [&source](const char* aName, double aValue) {
+        source.SetVariable(QString::fromLatin1(aName), Fmt("0.###", aValue));
+    };
     const TSnipKindMap kinds = p.EnvelopeKinds();
     auto has = [&kinds](std::initializer_list<const char*> aKinds) {
         for (const QString& kind : kinds)
@@ -337,7 +342,7 @@ zorvan::ReportSource SnipAppendix24Source(const TZorvan_Enrgo_Pasp& aPasp)
     const QString window = QStringLiteral("Окно, балконная дв.");
     if (has({"Стена наружная"})) {
         source.SetVariable(QStringLiteral("Memo34"), p.FTeplStenNorm);
-        f1("Memo71", p.FTeplStenRas);
+        f3("Memo71", p.FTeplStenRas);
         const double g = p.Air(wall);
         f1("Memo142", g);
         if (g != 0)
@@ -345,7 +350,7 @@ zorvan::ReportSource SnipAppendix24Source(const TZorvan_Enrgo_Pasp& aPasp)
     }
     if (has({"Окно, балконная дв."})) {
         source.SetVariable(QStringLiteral("Memo46"), p.FTeplOkonBalDverNorm);
-        f1("Memo74", p.FTeplOkonBalDverRas);
+        f3("Memo74", p.FTeplOkonBalDverRas);
         const double g = p.Air(window);
         if (g != 0) {
             f1("Memo178", 10 / g);
@@ -368,10 +373,10 @@ zorvan::ReportSource SnipAppendix24Source(const TZorvan_Enrgo_Pasp& aPasp)
             "Перекр. теплого чердака"}))
         if (const auto r = weighted({{p.FGeomCherdPerHolRas, p.FTeplCherdPerHolRas},
                 {p.FGeomPerTeplCherdRas, p.FTeplPerTeplCherdRas}, {p.FGeomPokrRas, p.FTeplPokrSovmRas}}))
-            f1("Memo86", *r);
+            f3("Memo86", *r);
     if (has({"Перекр. над проездом"})) {
         source.SetVariable(QStringLiteral("Memo70"), p.FTeplPerProezdNorm);
-        f1("Memo95", p.FTeplPerProezdRas);
+        f3("Memo95", p.FTeplPerProezdRas);
     }
     if (has({"Перекр. над холодным (без ограждающих стенок) подпольем",
             "Перекр. над холодным подвалом, сообщающимся с наружным воздухом",
@@ -382,7 +387,7 @@ zorvan::ReportSource SnipAppendix24Source(const TZorvan_Enrgo_Pasp& aPasp)
             "Перекр. техподполья (технического подвала)"}))
         if (const auto r = weighted(
                 {{p.FGeomPerTehPodpolRas, p.FTeplPerTehpodpolRas}, {p.FGeomPerNeotPodRas, p.FTeplPerNeotPodvRas}}))
-            f1("Memo89", *r);
+            f3("Memo89", *r);
     if (has({"Перекр. над неотапл. подв. без световых проемов в стенах, располож. выше уровня земли"}))
         source.SetVariable(QStringLiteral("Memo82"), p.FTeplPerNeotPodvNorm);
     const QString flatDoor = QStringLiteral("Дверь в квартиру выше первого этажа здания с отапливаемыми ЛК");
@@ -395,7 +400,7 @@ zorvan::ReportSource SnipAppendix24Source(const TZorvan_Enrgo_Pasp& aPasp)
     f1("Memo94", p.GetTrPrKof12());
     f1("Memo61", p.GetNormObobZdan());
     source.SetVariable(QStringLiteral("Memo22"), QString::number(p.Zorvan_Obj ? p.Zorvan_Obj->KolPomZdan() : 0));
-    f1("Memo98", p.FGeomObshPlNarOgrKonRas != 0 ? p.Kmtr() : 0);
+    f3("Memo98", p.FGeomObshPlNarOgrKonRas != 0 ? p.Kmtr() : 0);
     if (const double g = p.Air(QStringLiteral("Стыки стеновой панели")); g != 0)
         f1("Memo122", 10 / g);
     f1("Memo125", p.GetNormObobZdan10());

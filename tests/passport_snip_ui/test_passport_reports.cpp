@@ -82,10 +82,14 @@ TEST_F(SnipReportTest, Appendix24AreasAndWeightedResistances)
     p.FGeomPokrRas = 50;
     p.FTeplPokrSovmRas = 5;
     fx.roof->Comment = QStringLiteral("Покрытие (в том числе вентилируемое наружным воздухом)");
+    fx.window->Comment = QStringLiteral("Окно, балконная дв.");
+    p.FTeplOkonBalDverRas = 0.54;
     const QStringList protocol = p.Protokol;
     zorvan::ReportSource source = SnipAppendix24Source(p);
     EXPECT_EQ(Text(source, "OtnOkKBl"), QStringLiteral("0,4"));
-    EXPECT_EQ(Text(source, "Memo86"), QStringLiteral("4,3")) << "150 / (100 / 4 + 50 / 5)";
+    // Resistances to the thousandth, as the window shows them.
+    EXPECT_EQ(Text(source, "Memo86"), QStringLiteral("4,286")) << "150 / (100 / 4 + 50 / 5)";
+    EXPECT_EQ(Text(source, "Memo74"), QStringLiteral("0,54")) << "not 0,5";
     EXPECT_EQ(Text(source, "AllSquireO"), QStringLiteral("650"));
     EXPECT_EQ(Text(source, "Memo89"), QStringLiteral("<нет>")) << "no floor over a basement";
     EXPECT_EQ(p.Protokol, protocol) << "the window's protocol stays as it was";
