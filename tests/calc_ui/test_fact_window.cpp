@@ -206,6 +206,12 @@ TEST(FactReport, RendersBothTablesAndTheTitleBlockIntoAPdf)
     for (const char* expected : {"Стена <b>по оси</b> А", "ООО «Теплопроект»", "Стена наружная кирпичная",
              "Организация:", "05.03.2024", "14:30:00", "Наименование ограждения", "Учётный конструк"})
         EXPECT_TRUE(text->contains(QString::fromUtf8(expected))) << expected << "\n" << text->toStdString();
+    // Every column fits the page: the two emission coefficients of the first table were
+    // printed past its right edge and lost.
+    EXPECT_EQ(text->count(QStringLiteral("излучения")), 2) << text->toStdString();
+    EXPECT_EQ(text->count(QStringLiteral("Вт/(M2")), 6) << "the six columns of the second table";
+    EXPECT_TRUE(text->contains(QStringLiteral("Версия программы от")));
+    EXPECT_FALSE(text->contains(QStringLiteral(".exe")));
 }
 
 } // namespace
