@@ -4,6 +4,8 @@
 #include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
+#include <QTextFrame>
+#include <QTextTable>
 #include <QUrl>
 #include <gtest/gtest.h>
 
@@ -330,6 +332,85 @@ TEST_F(ReportFolders, PagesKeepRowsWholeRepeatHeadersAndKeepPageBreaks)
     EXPECT_TRUE(pages->back().contains("последняя"));
     // What comes before the table prints once, not again above its repeated header.
     EXPECT_EQ(pages->join(' ').count("Начало"), 1);
+}
+
+int TopLevelTables(const QTextDocument& document)
+{
+    int tables = 0;
+    for (QTextFrame* frame : document.rootFrame()->childFrames())
+        tables += qobject_cast<QTextTable*>(frame) ? 1 : 0;
+    return tables;
+}
+
+// A long table is read in pieces to keep the layout's time linear; printed, the pieces
+// are the one table they came from: every row at the same place, every page cut at the
+// same place, the same text on each page. The same table inside <tbody> is read whole
+// and serves as the reference.
+TEST_F(ReportFolders, ALongTableReadInPiecesPrintsAsTheWholeTable)
+{
+    struct Case {
+        const char* start;
+        int pieces; // top-level tables the long table is read as
+    };
+    const Case cases[] = {
+        {R"(<table border="1" cellspacing="0" cellpadding="3" width="100%" style="border-collapse:collapse;">)", 6},
+        {R"(<table border="2" cellspacing="3" cellpadding="1" width="100%">)", 6},
+        {R"(<table border="1" width="100%" style="page-break-before: always; page-break-after: always;">)", 6},
+        // A column whose width its contents decide keeps the table whole.
+        {R"(<table border="1" cellspacing="0" cellpadding="3" style="border-collapse:collapse;">)", 1},
+    };
+    for (const Case& c : cases) {
+        const bool widths = QString(c.start).contains("width");
+        const QString cell = widths ? QStringLiteral("<th width=\"%1%\">") : QStringLiteral("<th>");
+        QString rows = "<thead><tr bgcolor=\"#e8e8e8\">" + cell.arg(20) + "№</th>" + cell.arg(50) + "Помещение</th>"
+            + cell.arg(30) + "Вт</th></tr></thead>";
+        for (int r = 0; r < 220; ++r) {
+            if (r % 50 == 0)
+                rows += QString("<tr><td colspan=\"3\"><b>Этаж %1</b></td></tr>").arg(r / 50 + 1);
+            if (r % 37 == 5)
+                rows += QString("<tr><td rowspan=\"2\">%1</td><td>R%1 объединённая<br>строка</td><td>1</td></tr>"
+                                "<tr><td>вторая часть Z%1</td><td>2</td></tr>")
+                            .arg(r, 3, 10, QChar('0'));
+            else
+                rows += QString("<tr><td>%1</td><td>R%1 Помещение%2 Z%1</td><td align=\"right\">%3</td></tr>")
+                            .arg(r, 3, 10, QChar('0'))
+                            .arg(r % 3 == 0 ? "<br>на две строки" : "")
+                            .arg(1000 + r);
+        }
+        const QString before = "<p>Начало</p>";
+        const QString after = "</table><p>Конец отчёта</p>";
+        const auto pieces = MakeReportDocument(before + c.start + rows + after, {});
+        QString whole = rows;
+        whole.replace("</thead>", "</thead><tbody>");
+        const auto reference = MakeReportDocument(before + c.start + whole + "</tbody>" + after, {});
+        SCOPED_TRACE(c.start);
+        EXPECT_EQ(TopLevelTables(*pieces), c.pieces);
+        ASSERT_EQ(TopLevelTables(*reference), 1);
+
+        const QSizeF area(7.0, 10.5);
+        const auto printed = LayOutReportPages(*pieces, area);
+        const auto expected = LayOutReportPages(*reference, area);
+        ASSERT_EQ(printed->pageCount(), expected->pageCount());
+        ASSERT_GE(printed->pageCount(), 4);
+        for (int page = 0; page < printed->pageCount(); ++page) {
+            const auto& got = printed->Slices(page);
+            const auto& want = expected->Slices(page);
+            ASSERT_EQ(got.size(), want.size()) << "page " << page + 1;
+            for (std::size_t i = 0; i < got.size(); ++i) {
+                EXPECT_DOUBLE_EQ(got[i].top, want[i].top) << "page " << page + 1;
+                EXPECT_DOUBLE_EQ(got[i].bottom, want[i].bottom) << "page " << page + 1;
+                EXPECT_DOUBLE_EQ(got[i].pageTop, want[i].pageTop) << "page " << page + 1;
+            }
+        }
+        ExportReportPdf(*pieces, root.filePath("pieces.pdf"));
+        ExportReportPdf(*reference, root.filePath("whole.pdf"));
+        QString error;
+        const auto gotText = PdfPages(root.filePath("pieces.pdf"), &error);
+        ASSERT_TRUE(gotText) << error.toStdString();
+        const auto wantText = PdfPages(root.filePath("whole.pdf"), &error);
+        ASSERT_TRUE(wantText) << error.toStdString();
+        EXPECT_EQ(*gotText, *wantText);
+    }
 }
 
 TEST_F(ReportFolders, AnExportThatCannotBeWrittenSaysWhereAndLeavesNoFile)

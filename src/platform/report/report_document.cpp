@@ -14,6 +14,7 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QTextBlock>
 #include <QTextDocumentWriter>
@@ -24,6 +25,7 @@
 #include <algorithm>
 #include <climits>
 #include <limits>
+#include <map>
 #include <utility>
 #include <vector>
 
@@ -363,6 +365,203 @@ void CheckReportNesting(QStringView html, const QString& templatePath)
         RefuseNesting(nesting, templatePath);
 }
 
+namespace {
+
+// A table's cells find themselves in their table by a search over all its cells, so the
+// time to read and lay out one table grows with the square of its rows. A long table is
+// therefore read as a run of tables of at most this many rows, each after the first
+// taking the first one's column widths and marked as going on with it: printed, the run
+// is cut into pages as one table (LayOutReportPages).
+constexpr int kRowsPerTable = 40;
+constexpr int kContinuedTable = QTextFormat::UserProperty + 1;
+
+// The HTML with each top-level table of more than kRowsPerTable rows (below its
+// <thead>) closed and opened again with the same start tag every kRowsPerTable rows,
+// never inside rows joined by a rowspan; `continued` gets, for each top-level table of
+// the result in order, the start tag it repeats when it goes on with the one before,
+// else an empty text. Tables with <tbody> or <tfoot> stay whole.
+QString SplitLongTables(const QString& html, std::vector<QString>& continued)
+{
+    continued.clear();
+    QString result;
+    result.reserve(html.size() + html.size() / 16);
+    qsizetype copied = 0;
+    int depth = 0;
+    QString startTag;
+    bool inHead = false;
+    bool splittable = true;
+    int rows = 0;
+    int spanned = 0; // rows still joined to the ones above by a rowspan
+    std::vector<qsizetype> cuts;
+    const auto tagName = [&html](qsizetype at, bool& closing) {
+        qsizetype i = at + 1;
+        closing = i < html.size() && html[i] == u'/';
+        if (closing)
+            ++i;
+        const qsizetype start = i;
+        while (i < html.size() && (html[i].isLetterOrNumber()))
+            ++i;
+        return html.mid(start, i - start).toLower();
+    };
+    qsizetype i = 0;
+    while ((i = html.indexOf(u'<', i)) >= 0) {
+        if (html.mid(i, 4) == u"<!--") {
+            const qsizetype end = html.indexOf(QStringLiteral("-->"), i + 4);
+            if (end < 0)
+                break;
+            i = end + 3;
+            continue;
+        }
+        // The end of the tag, quotes respected.
+        qsizetype end = i + 1;
+        QChar quote;
+        for (; end < html.size(); ++end) {
+            const QChar c = html[end];
+            if (!quote.isNull()) {
+                if (c == quote)
+                    quote = QChar();
+            } else if (c == u'"' || c == u'\'') {
+                quote = c;
+            } else if (c == u'>') {
+                break;
+            }
+        }
+        if (end >= html.size())
+            break;
+        bool closing = false;
+        const QString name = tagName(i, closing);
+        const QStringView tag = QStringView(html).mid(i, end - i + 1);
+        if (name == u"table") {
+            if (closing) {
+                if (depth == 1) {
+                    if (splittable) {
+                        for (const qsizetype cut : cuts) {
+                            result += QStringView(html).mid(copied, cut - copied);
+                            result += QStringLiteral("</table>");
+                            result += startTag;
+                            copied = cut;
+                            continued.push_back(startTag);
+                        }
+                    }
+                    cuts.clear();
+                }
+                depth = std::max(0, depth - 1);
+            } else {
+                if (++depth == 1) {
+                    startTag = tag.toString();
+                    inHead = false;
+                    splittable = true;
+                    rows = 0;
+                    spanned = 0;
+                    continued.push_back(QString());
+                }
+            }
+        } else if (depth == 1) {
+            if (name == u"thead") {
+                inHead = !closing;
+            } else if (name == u"tbody" || name == u"tfoot") {
+                splittable = false;
+            } else if (name == u"tr" && !closing && !inHead) {
+                if (spanned > 0) {
+                    --spanned;
+                } else if (rows >= kRowsPerTable) {
+                    cuts.push_back(i);
+                    rows = 0;
+                }
+                ++rows;
+            } else if ((name == u"td" || name == u"th") && !closing && !inHead) {
+                static const QRegularExpression rowspan(
+                    QStringLiteral("rowspan\\s*=\\s*[\"']?\\s*(\\d+)"), QRegularExpression::CaseInsensitiveOption);
+                const QRegularExpressionMatch match = rowspan.match(tag);
+                if (match.hasMatch())
+                    spanned = std::max(spanned, std::min(match.captured(1).toInt(), 100000) - 1);
+            }
+        }
+        i = end + 1;
+    }
+    result += QStringView(html).mid(copied);
+    return result;
+}
+
+// How far a table of `startTag` that goes on with one before it must be pulled up so
+// that its rows stand where they would in one table: the first table's bottom border
+// and the second's top border take the place of the one line between two rows. Measured
+// on two tiny tables, so that any border, padding or spacing a template gives is met.
+qreal ContinuationPull(const QString& startTag, const QFont& font)
+{
+    const auto secondRowTop = [&font](const QString& html) {
+        QTextDocument probe;
+        probe.setDefaultFont(font);
+        probe.setHtml(html);
+        probe.setTextWidth(400);
+        QAbstractTextDocumentLayout* layout = probe.documentLayout();
+        qreal top = 0;
+        int seen = 0;
+        for (QTextBlock block = probe.begin(); block.isValid(); block = block.next())
+            if (block.text() == QLatin1String("x") && ++seen == 2)
+                top = layout->blockBoundingRect(block).top();
+        return top;
+    };
+    const QString row = QStringLiteral("<tr><td>x</td></tr>");
+    const QString end = QStringLiteral("</table>");
+    const qreal whole = secondRowTop(startTag + row + row + end);
+    const qreal split = secondRowTop(startTag + row + end + startTag + row + end);
+    return split - whole;
+}
+
+// Gives each table that goes on with the one before that one's column widths, no header
+// of its own and the place of the rows it continues. False when a table to be continued
+// has a column whose width its contents decide: its pieces could come out with other
+// widths than the whole, so the document must be read with the table whole.
+bool JoinContinuedTables(QTextDocument& document, const std::vector<QString>& continued)
+{
+    std::vector<QTextTable*> tables;
+    for (QTextFrame* frame : document.rootFrame()->childFrames())
+        if (auto* table = qobject_cast<QTextTable*>(frame))
+            tables.push_back(table);
+    // A template's table that the reader did not make a table (no cells) would shift
+    // the count.
+    if (tables.size() != continued.size())
+        return false;
+    std::map<QString, qreal> pulls;
+    QTextTable* first = nullptr;
+    for (std::size_t t = 0; t < tables.size(); ++t) {
+        if (continued[t].isEmpty()) {
+            first = tables[t];
+            continue;
+        }
+        if (!first || first->columns() != tables[t]->columns())
+            return false;
+        const QList<QTextLength> widths = first->format().columnWidthConstraints();
+        if (widths.size() != first->columns())
+            return false;
+        for (const QTextLength& width : widths)
+            if (width.type() == QTextLength::VariableLength)
+                return false;
+        auto pull = pulls.find(continued[t]);
+        if (pull == pulls.end())
+            pull = pulls.emplace(continued[t], ContinuationPull(continued[t], document.defaultFont())).first;
+        // A page break the template asks for before the table comes before its first
+        // piece only, one after it after its last.
+        QTextTableFormat before = tables[t - 1]->format();
+        const QTextFormat::PageBreakFlags breakAfter = before.pageBreakPolicy() & QTextFormat::PageBreak_AlwaysAfter;
+        if (breakAfter) {
+            before.setPageBreakPolicy(before.pageBreakPolicy() & ~QTextFormat::PageBreak_AlwaysAfter);
+            tables[t - 1]->setFormat(before);
+        }
+        QTextTableFormat format = tables[t]->format();
+        format.setColumnWidthConstraints(widths);
+        format.setHeaderRowCount(0);
+        format.setProperty(kContinuedTable, true);
+        format.setTopMargin(format.topMargin() - pull->second);
+        format.setPageBreakPolicy(breakAfter);
+        tables[t]->setFormat(format);
+    }
+    return true;
+}
+
+} // namespace
+
 std::unique_ptr<ReportDocument> MakeReportDocument(
     const QString& html, const QStringList& resourceFolders, const QString& templatePath)
 {
@@ -372,11 +571,16 @@ std::unique_ptr<ReportDocument> MakeReportDocument(
     font.setStyleHint(QFont::SansSerif);
     font.setPointSizeF(9.0);
     document->setDefaultFont(font);
-    document->setHtml(html);
+    std::vector<QString> continued;
+    const QString split = SplitLongTables(html, continued);
+    const bool isSplit = split.size() != html.size();
+    document->setHtml(isSplit ? split : html);
     // Parsing lays nothing out; the layout's time doubles with each table in a table.
     const int tables = TableNesting(document->rootFrame());
     if (tables > kReportMaxTableNesting)
         RefuseNesting({0, tables}, templatePath);
+    if (isSplit && !JoinContinuedTables(*document, continued))
+        document->setHtml(html);
     return document;
 }
 
@@ -501,7 +705,7 @@ std::vector<qreal> LineEnds(QAbstractTextDocumentLayout* layout, QTextTable* tab
 }
 
 void AddTableRows(QAbstractTextDocumentLayout* layout, QTextTable* table, qreal pageHeight,
-    std::vector<PagePiece>& pieces, std::vector<RepeatedHeader>& headers)
+    std::vector<PagePiece>& pieces, std::vector<RepeatedHeader>& headers, int& lastHeader)
 {
     const int rows = table->rows();
     const int columns = table->columns();
@@ -550,13 +754,19 @@ void AddTableRows(QAbstractTextDocumentLayout* layout, QTextTable* table, qreal 
         headers.push_back({top, (bottoms[headerRows - 1] + tops[headerRows]) / 2});
         header = static_cast<int>(headers.size()) - 1;
     }
+    // A table read apart from the one before it (MakeReportDocument) goes on under that
+    // one's header.
+    const bool continued = table->format().boolProperty(kContinuedTable);
+    if (continued)
+        header = lastHeader;
+    lastHeader = header;
     int r = 0;
     while (r < rows) {
         // The header rows stay with the first row below them.
         int last = r == 0 ? std::max(0, headerRows) : r;
         for (int k = r; k <= last; ++k)
             last = std::max(last, reach[k]);
-        pieces.push_back(MakePiece(tops[r], bottoms[last], r == 0 ? -1 : header));
+        pieces.push_back(MakePiece(tops[r], bottoms[last], r == 0 && !continued ? -1 : header));
         if (bottoms[last] - tops[r] > pageHeight / 2)
             pieces.back().lineEnds = LineEnds(layout, table, r, last);
         r = last + 1;
@@ -569,6 +779,7 @@ void CollectPieces(
 {
     QAbstractTextDocumentLayout* layout = copy.documentLayout();
     bool breakNext = false;
+    int lastHeader = -1;
     // Marks the first piece from `from` on as starting a page when asked before it or
     // after the piece before it.
     const auto markBreak = [&pieces, &breakNext](std::size_t from, QTextFormat::PageBreakFlags policy) {
@@ -583,7 +794,7 @@ void CollectPieces(
         const std::size_t from = pieces.size();
         if (QTextFrame* frame = it.currentFrame()) {
             if (auto* table = qobject_cast<QTextTable*>(frame)) {
-                AddTableRows(layout, table, pageHeight, pieces, headers);
+                AddTableRows(layout, table, pageHeight, pieces, headers, lastHeader);
             } else {
                 const QRectF rect = layout->frameBoundingRect(frame);
                 pieces.push_back(MakePiece(rect.top(), rect.bottom()));
@@ -594,6 +805,15 @@ void CollectPieces(
         const QTextBlock block = it.currentBlock();
         if (!block.isValid() || !block.isVisible())
             continue;
+        // The empty block the document keeps between a table and the table that goes
+        // on with it takes no room: it is no place to cut.
+        if (block.length() <= 1) {
+            QTextFrame::iterator next = it;
+            ++next;
+            const auto* table = next.atEnd() ? nullptr : qobject_cast<QTextTable*>(next.currentFrame());
+            if (table && table->format().boolProperty(kContinuedTable))
+                continue;
+        }
         const QRectF rect = layout->blockBoundingRect(block);
         const QTextLayout* lines = block.layout();
         if (!lines || lines->lineCount() == 0) {
