@@ -188,6 +188,25 @@ QImage ReportDocument::LoadImage(const QUrl& name) const
 
 namespace {
 
+// The index of the ">" that ends a tag, searched from aFrom with the quotes of attribute
+// values respected; aHtml.size() when the tag never ends.
+qsizetype TagEnd(QStringView aHtml, qsizetype aFrom)
+{
+    QChar quote;
+    for (qsizetype i = aFrom; i < aHtml.size(); ++i) {
+        const QChar c = aHtml[i];
+        if (!quote.isNull()) {
+            if (c == quote)
+                quote = QChar();
+        } else if (c == u'"' || c == u'\'') {
+            quote = c;
+        } else if (c == u'>') {
+            return i;
+        }
+    }
+    return aHtml.size();
+}
+
 bool IsNameChar(QChar c)
 {
     return c.isLetterOrNumber() || c == u'-' || c == u'_' || c == u':';
@@ -248,21 +267,11 @@ HtmlNesting MeasureHtmlNesting(QStringView html)
         if (i == nameStart || !html[nameStart].isLetter())
             continue; // "<!DOCTYPE", "<?xml", a lone "<" in text
         const QString name = html.sliced(nameStart, i - nameStart).toString().toLower();
-        // The end of the tag, quotes of attribute values respected.
-        QChar quote;
         bool selfClosed = false;
-        for (; i < n; ++i) {
-            const QChar c = html[i];
-            if (!quote.isNull()) {
-                if (c == quote)
-                    quote = QChar();
-            } else if (c == u'"' || c == u'\'') {
-                quote = c;
-            } else if (c == u'>') {
-                selfClosed = i > 0 && html[i - 1] == u'/';
-                ++i;
-                break;
-            }
+        i = TagEnd(html, i);
+        if (i < n) {
+            selfClosed = i > 0 && html[i - 1] == u'/';
+            ++i;
         }
         if (closing) {
             // An end tag closes what it names, never across a table opened since: a
@@ -412,20 +421,7 @@ QString SplitLongTables(const QString& html, std::vector<QString>& continued)
             i = end + 3;
             continue;
         }
-        // The end of the tag, quotes respected.
-        qsizetype end = i + 1;
-        QChar quote;
-        for (; end < html.size(); ++end) {
-            const QChar c = html[end];
-            if (!quote.isNull()) {
-                if (c == quote)
-                    quote = QChar();
-            } else if (c == u'"' || c == u'\'') {
-                quote = c;
-            } else if (c == u'>') {
-                break;
-            }
-        }
+        const qsizetype end = TagEnd(html, i + 1);
         if (end >= html.size())
             break;
         bool closing = false;
