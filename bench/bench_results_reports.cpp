@@ -48,12 +48,7 @@ struct Building {
 
 std::unique_ptr<zorvan::ReportDocument> Prepare(const Building& aBuilding, int aReport)
 {
-    const std::shared_ptr<TRezReportData> data = TRezReportData::Make(aBuilding.result, {});
-    zorvan::ReportSource source;
-    source.AddDataSet(data->Floors(), zorvan::ReportNameCase::IgnoreCase);
-    source.AddDataSet(data->Rooms(), zorvan::ReportNameCase::IgnoreCase);
-    source.AddDataSet(data->Enclosures(), zorvan::ReportNameCase::IgnoreCase);
-    source.AddDataSet(data->AppInfo(), zorvan::ReportNameCase::Exact);
+    zorvan::ReportSource source = TRezReportData::Make(aBuilding.result, {})->Source();
     zorvan::ReportRequest request;
     request.reportName = TfrmRezLogic::Report(aReport).templateName;
     request.folders = QStringList {QStringLiteral(ZORVAN_SOURCE_BASE_DIR)};

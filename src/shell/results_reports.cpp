@@ -425,16 +425,21 @@ QStringList ResultsReportFolders()
     return folders;
 }
 
+zorvan::ReportSource TRezReportData::Source()
+{
+    zorvan::ReportSource source;
+    source.AddDataSet(Floors(), zorvan::ReportNameCase::IgnoreCase);
+    source.AddDataSet(Rooms(), zorvan::ReportNameCase::IgnoreCase);
+    source.AddDataSet(Enclosures(), zorvan::ReportNameCase::IgnoreCase);
+    source.AddDataSet(AppInfo(), zorvan::ReportNameCase::Exact);
+    return source;
+}
+
 zorvan::PreparedReport PrepareResultsReport(
     const TfrmRezLogic& aLogic, int aNumber, const zorvan::ReportProgress& aProgress)
 {
     const TRezReport report = TfrmRezLogic::Report(aNumber);
-    const std::shared_ptr<TRezReportData> data = TRezReportData::Make(aLogic.Result());
-    zorvan::ReportSource source;
-    source.AddDataSet(data->Floors(), zorvan::ReportNameCase::IgnoreCase);
-    source.AddDataSet(data->Rooms(), zorvan::ReportNameCase::IgnoreCase);
-    source.AddDataSet(data->Enclosures(), zorvan::ReportNameCase::IgnoreCase);
-    source.AddDataSet(data->AppInfo(), zorvan::ReportNameCase::Exact);
+    zorvan::ReportSource source = TRezReportData::Make(aLogic.Result())->Source();
 
     zorvan::ReportRequest request;
     request.reportName = report.templateName;

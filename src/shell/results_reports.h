@@ -120,6 +120,8 @@ public:
 
     static std::shared_ptr<TRezReportData> Make(
         std::shared_ptr<IОбшиеРезультатыЗдание> aResult, TRezProgramFile aProgram = CurrentProgramFile());
+    // A report source holding the four data sets under the names the templates use.
+    zorvan::ReportSource Source();
 
 private:
     std::weak_ptr<TRezReportData> m_self;
