@@ -153,6 +153,52 @@ TEST_F(ReportPreviewEditing, APointOfAPageNamesTheTextPrintedThere)
     EXPECT_LT(logic.PositionAt(kArea, last->first, QPointF(1, kArea.height() - 0.05)), 0);
 }
 
+// The preview keeps its pages; an edit that makes a row taller moves the rows below it
+// as a report laid out afresh with the same text would, and the export prints them.
+TEST_F(ReportPreviewEditing, AnEditMovesTheRowsBelowAsAFreshLayoutWould)
+{
+    ScriptedFileDialogs dialogs;
+    ReportPreviewLogic kept(LongReport(), dialogs);
+    const int lastRow = PositionOf(kept.Document(), "Помещение 150");
+    const auto before = kept.PagePointOf(kArea, lastRow);
+    ASSERT_TRUE(before);
+
+    QString longName;
+    for (int word = 0; word < 300; ++word)
+        longName += QString("слово%1 ").arg(word);
+    longName = longName.trimmed();
+    const auto answer = [&](const QString&) { return std::optional<QString>(longName); };
+    ASSERT_TRUE(kept.EditTextAt(PositionOf(kept.Document(), "Помещение 10") + 2, answer));
+
+    ReportPreviewLogic fresh(LongReport(), dialogs);
+    ASSERT_TRUE(fresh.EditTextAt(PositionOf(fresh.Document(), "Помещение 10") + 2, answer));
+    ASSERT_EQ(kept.Document().toPlainText(), fresh.Document().toPlainText());
+
+    const auto after = kept.PagePointOf(kArea, PositionOf(kept.Document(), "Помещение 150"));
+    ASSERT_TRUE(after);
+    EXPECT_GT(after->first, before->first);
+    for (int row = 1; row <= 150; ++row) {
+        const QString name = row == 10 ? QString("слово299") : QString("Помещение %1").arg(row);
+        const QString end = QString("%1 Вт").arg(row * 10);
+        for (const QString& text : {name, end}) {
+            const auto a = kept.PagePointOf(kArea, PositionOf(kept.Document(), text));
+            const auto b = fresh.PagePointOf(kArea, PositionOf(fresh.Document(), text));
+            ASSERT_TRUE(a && b) << text.toStdString();
+            EXPECT_EQ(a->first, b->first) << text.toStdString();
+            EXPECT_NEAR(a->second.y(), b->second.y(), 1e-6) << text.toStdString();
+        }
+    }
+
+    const QString pdf = tempRoot.path() + "/edited.pdf";
+    dialogs.saveAnswers = {pdf};
+    ASSERT_TRUE(kept.Export(ReportExportFormat::Pdf));
+    QString error;
+    const auto text = PdfText(pdf, &error);
+    ASSERT_TRUE(text) << error.toStdString();
+    EXPECT_TRUE(text->contains("слово299")) << text->toStdString();
+    EXPECT_TRUE(text->contains("Помещение 150")) << text->toStdString();
+}
+
 TEST_F(ReportPreviewEditing, TheChangedTextIsWhatExportsAndTheDataStayAsTheyWere)
 {
     ReportSource source;

@@ -676,6 +676,14 @@ void CellExtent(QAbstractTextDocumentLayout* layout, const QTextTableCell& cell,
     }
 }
 
+// True when `cell`, found at row r and column c, starts there (is not the rest of a cell
+// spanning from above or from the left). Compares with the neighbours, which costs
+// nothing, where asking a cell its row and column searches its whole table.
+bool StartsAt(const QTextTable& table, const QTextTableCell& cell, int r, int c)
+{
+    return cell.isValid() && (r == 0 || table.cellAt(r - 1, c) != cell) && (c == 0 || table.cellAt(r, c - 1) != cell);
+}
+
 // Where the lines of the cells of rows `first` to `last` end, in order.
 std::vector<qreal> LineEnds(QAbstractTextDocumentLayout* layout, QTextTable* table, int first, int last)
 {
@@ -683,7 +691,7 @@ std::vector<qreal> LineEnds(QAbstractTextDocumentLayout* layout, QTextTable* tab
     for (int r = first; r <= last; ++r) {
         for (int c = 0; c < table->columns(); ++c) {
             const QTextTableCell cell = table->cellAt(r, c);
-            if (!cell.isValid() || cell.row() != r || cell.column() != c)
+            if (!StartsAt(*table, cell, r, c))
                 continue;
             for (QTextFrame::iterator it = cell.begin(); !it.atEnd(); ++it) {
                 const QTextBlock block = it.currentBlock();
@@ -715,7 +723,7 @@ void AddTableRows(QAbstractTextDocumentLayout* layout, QTextTable* table, qreal 
     for (int r = 0; r < rows; ++r) {
         for (int c = 0; c < columns; ++c) {
             const QTextTableCell cell = table->cellAt(r, c);
-            if (!cell.isValid() || cell.row() != r || cell.column() != c)
+            if (!StartsAt(*table, cell, r, c))
                 continue;
             const int last = std::min(rows - 1, r + std::max(1, cell.rowSpan()) - 1);
             reach[r] = std::max(reach[r], last);
@@ -836,9 +844,21 @@ qreal CutAfter(const std::vector<PagePiece>& pieces, std::size_t i, qreal end)
 
 } // namespace
 
-ReportPages::ReportPages(std::unique_ptr<QTextDocument> copy, qreal pageHeight)
+ReportPages::ReportPages(std::unique_ptr<QTextDocument> copy, qreal pageHeight, const QSizeF& areaInch)
     : m_copy(std::move(copy))
     , m_pageHeight(pageHeight)
+    , m_areaInch(areaInch)
+{
+    Cut();
+}
+
+void ReportPages::Refresh()
+{
+    m_pages.clear();
+    Cut();
+}
+
+void ReportPages::Cut()
 {
     const qreal end = m_copy->documentLayout()->documentSize().height();
     std::vector<PagePiece> pieces;
@@ -963,25 +983,47 @@ std::unique_ptr<ReportPages> LayOutReportPages(const ReportDocument& document, c
     copy->setUndoRedoEnabled(false);
     copy->setDocumentMargin(0);
     copy->setTextWidth(areaInch.width() * dpi);
-    return std::make_unique<ReportPages>(std::move(copy), areaInch.height() * dpi);
+    return std::make_unique<ReportPages>(std::move(copy), areaInch.height() * dpi, areaInch);
 }
 
-void ExportReportPdf(const ReportDocument& document, const QString& path)
+QPageLayout ReportPageLayout()
+{
+    return QPageLayout(
+        QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter);
+}
+
+namespace {
+
+void WritePdf(const ReportDocument& document, const ReportPages* pages, const QString& path)
 {
     QByteArray bytes;
     {
         QBuffer buffer(&bytes);
         buffer.open(QIODevice::WriteOnly);
         QPdfWriter writer(&buffer);
-        writer.setPageLayout(QPageLayout(
-            QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter));
+        writer.setPageLayout(ReportPageLayout());
         writer.setTitle(document.Title());
         writer.setCreator(document.Author());
-        PrintReport(document, &writer);
+        if (pages && pages->AreaInch() == writer.pageLayout().paintRect(QPageLayout::Inch).size())
+            pages->Print(&writer);
+        else
+            PrintReport(document, &writer);
     }
     if (bytes.isEmpty())
         ThrowWriteError(path, QStringLiteral("документ PDF не создан"));
     SaveBytes(path, bytes);
+}
+
+} // namespace
+
+void ExportReportPdf(const ReportDocument& document, const QString& path)
+{
+    WritePdf(document, nullptr, path);
+}
+
+void ExportReportPdf(const ReportDocument& document, const ReportPages& pages, const QString& path)
+{
+    WritePdf(document, &pages, path);
 }
 
 void ExportReportOdt(const ReportDocument& document, const QString& path)

@@ -9,6 +9,7 @@
 
 #include <QDateTime>
 #include <QImage>
+#include <QPageLayout>
 #include <QPagedPaintDevice>
 #include <QString>
 #include <QStringList>
@@ -131,9 +132,14 @@ public:
         qreal pageTop = 0;
     };
 
-    ReportPages(std::unique_ptr<QTextDocument> copy, qreal pageHeight);
+    // `areaInch`: the printable area the copy was laid out for (AreaInch), when known.
+    ReportPages(std::unique_ptr<QTextDocument> copy, qreal pageHeight, const QSizeF& areaInch = QSizeF());
 
     QTextDocument& Document() const { return *m_copy; }
+    QSizeF AreaInch() const { return m_areaInch; }
+    // Cuts the copy into pages again after its text was changed (ReplaceReportText on
+    // Document()): the copy lays out again only what changed.
+    void Refresh();
     int pageCount() const { return static_cast<int>(m_pages.size()); }
     // The printable area in the copy's units.
     QSizeF PageSize() const;
@@ -150,8 +156,11 @@ public:
     void Print(QPagedPaintDevice* device) const;
 
 private:
+    void Cut();
+
     std::unique_ptr<QTextDocument> m_copy;
     qreal m_pageHeight;
+    QSizeF m_areaInch;
     std::vector<std::vector<Slice>> m_pages;
 };
 
@@ -163,10 +172,17 @@ void PrintReport(const ReportDocument& document, QPagedPaintDevice* device);
 // parent is the report (its images come through the report's restricted loader).
 std::unique_ptr<ReportPages> LayOutReportPages(const ReportDocument& document, const QSizeF& areaInch);
 
-// Writes the document as PDF (A4 portrait, 15 mm margins) or as OpenDocument text. The
+// The sheet every report prints on: A4 portrait with 15 mm margins (the preview's printer
+// and the PDF export).
+QPageLayout ReportPageLayout();
+
+// Writes the document as PDF (ReportPageLayout) or as OpenDocument text. The
 // file is replaced only when the whole export succeeded. Throws zorvan::Exception with
 // a Russian message when the file cannot be written.
 void ExportReportPdf(const ReportDocument& document, const QString& path);
+// The same, printing `pages` (the document's, as the preview shows them) when they were
+// laid out for the PDF's printable area, so that the report is not laid out again.
+void ExportReportPdf(const ReportDocument& document, const ReportPages& pages, const QString& path);
 void ExportReportOdt(const ReportDocument& document, const QString& path);
 
 enum class ReportExportFormat { Pdf, Odt };

@@ -132,7 +132,7 @@ bool ReportPreviewLogic::Export(ReportExportFormat format)
         if (format == ReportExportFormat::Odt)
             ExportReportOdt(*m_document, path);
         else
-            ExportReportPdf(*m_document, path);
+            ExportReportPdf(*m_document, Pages(ReportPageLayout().paintRect(QPageLayout::Inch).size()), path);
     } catch (const Exception& error) {
         UserInteraction().MessageBox(
             QStringLiteral("Экспорт отчёта"), error.message(), MessageKind::Error, {MessageAnswer::Ok});
@@ -150,6 +150,11 @@ ReportPages& ReportPreviewLogic::Pages(const QSizeF& areaInch)
         m_pagesArea = areaInch;
     }
     return *m_pages;
+}
+
+void ReportPreviewLogic::Print(QPagedPaintDevice* device)
+{
+    Pages(device->pageLayout().paintRect(QPageLayout::Inch).size()).Print(device);
 }
 
 int ReportPreviewLogic::PositionAt(const QSizeF& areaInch, int page, const QPointF& pointInch)
@@ -221,7 +226,12 @@ bool ReportPreviewLogic::EditTextAt(int position, const AskText& ask)
     const std::optional<QString> answer = ask(span->text);
     if (!answer || !ReplaceReportText(*m_document, *span, *answer))
         return false;
-    m_pages.reset();
+    // The laid-out copy is the report's clone and has had every change the report had,
+    // so the span stands at the same place in it.
+    if (m_pages) {
+        ReplaceReportText(m_pages->Document(), *span, *answer);
+        m_pages->Refresh();
+    }
     return true;
 }
 

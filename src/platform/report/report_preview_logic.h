@@ -66,6 +66,10 @@ public:
     // printable area's top left corner, of the middle of the character at `position`.
     std::optional<std::pair<int, QPointF>> PagePointOf(const QSizeF& areaInch, int position);
 
+    // Paints the report's pages on the preview's printer or another device, laid out once
+    // for each printable area and kept (an export to PDF prints the same pages).
+    void Print(QPagedPaintDevice* device);
+
     // The text to change at `position` (nullopt: no text there).
     std::optional<ReportTextSpan> EditableTextAt(int position) const;
     // Asks `ask` for the new wording of the text at `position`, offering its present one,
@@ -81,8 +85,8 @@ private:
     std::unique_ptr<ReportDocument> m_document;
     std::unique_ptr<IFileDialogs> m_ownDialogs;
     IFileDialogs& m_dialogs;
-    // The report laid out on pages for finding what a click hit; made again after an
-    // edit or for another page size.
+    // The report laid out on pages, for painting, exporting and finding what a click hit;
+    // made again for another page size, cut again after an edit.
     std::unique_ptr<ReportPages> m_pages;
     QSizeF m_pagesArea;
 };

@@ -41,8 +41,7 @@ void ReportPreviewDialog::Prepare()
 {
     // The dialog's own printer, set up for the report: A4, margins, the title.
     QPrinter* base = printer();
-    base->setPageLayout(QPageLayout(
-        QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter));
+    base->setPageLayout(ReportPageLayout());
     base->setDocName(m_logic.Document().Title());
     base->setCreator(m_logic.Document().Author());
 
@@ -66,7 +65,7 @@ ReportPreviewDialog::~ReportPreviewDialog() = default;
 
 void ReportPreviewDialog::PaintPages(QPrinter* printer)
 {
-    PrintReport(m_logic.Document(), printer);
+    m_logic.Print(printer);
 }
 
 void ReportPreviewDialog::PlaceOver(QWidget* parent)
