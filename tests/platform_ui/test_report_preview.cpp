@@ -1,4 +1,5 @@
-// The report preview window: a double click on a text of a page opens the box
+// The report preview window: each page shows its text when seen and printing paints
+// every page; a double click on a text of a page opens the box
 // "Редактирование"; OK puts the typed text in the report that prints and exports, Cancel
 // leaves it. A preview opened without waiting keeps working after the code that opened
 // it has returned and everything it had is gone.
@@ -63,7 +64,11 @@ protected:
         if (!point)
             return {};
         QGraphicsView* view = preview.PageView();
-        const QList<QGraphicsItem*> pages = view->scene()->items(Qt::AscendingOrder);
+        // One item per page, in page order; the text painted on a page is a child of it.
+        QList<QGraphicsItem*> pages;
+        for (QGraphicsItem* item : view->scene()->items(Qt::AscendingOrder))
+            if (!item->parentItem())
+                pages.push_back(item);
         QGraphicsItem* page = pages.at(point->first);
         const QPointF local
             = QPointF(layout.paintRectPixels(printer->resolution()).topLeft()) + point->second * printer->resolution();
@@ -140,6 +145,53 @@ TEST_F(ReportPreviewWindow, ADoubleClickedTextIsChangedOnOkAndKeptOnCancel)
     ASSERT_TRUE(text) << error.toStdString();
     EXPECT_TRUE(text->contains("Кухня-столовая 1234 Вт")) << text->toStdString();
     EXPECT_TRUE(text->contains("Помещение 80 801 Вт")) << text->toStdString();
+}
+
+// The dark pixels of what the page view shows now.
+int DarkPixels(ReportPreviewDialog& preview)
+{
+    QCoreApplication::processEvents();
+    const QImage shot = preview.PageView()->viewport()->grab().toImage();
+    int dark = 0;
+    for (int y = 0; y < shot.height(); ++y)
+        for (int x = 0; x < shot.width(); ++x)
+            dark += qGray(shot.pixel(x, y)) < 96;
+    return dark;
+}
+
+// Each page shows its text when it comes into sight (the preview paints only what is
+// seen), and printing from the preview paints every page on the printer.
+TEST_F(ReportPreviewWindow, EachPageShowsItsTextAndPrintingPaintsEveryPage)
+{
+    ScriptedFileDialogs dialogs;
+    ReportPreviewDialog preview(Report("Кухня"), dialogs);
+    preview.resize(700, 900);
+    preview.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&preview));
+    auto* pages = preview.findChild<QPrintPreviewWidget*>();
+    ASSERT_NE(pages, nullptr);
+    ASSERT_GE(pages->pageCount(), 2);
+    pages->setViewMode(QPrintPreviewWidget::SinglePageView);
+    pages->fitInView();
+    for (int page = 1; page <= pages->pageCount(); ++page) {
+        pages->setCurrentPage(page);
+        EXPECT_GT(DarkPixels(preview), 300) << "page " << page;
+    }
+    // A page edited and painted again still shows its text.
+    EXPECT_EQ(EditWithBox(preview, PointOf(preview, "Кухня"), QString("Кухня-столовая")), "Кухня");
+    pages->setCurrentPage(1);
+    EXPECT_GT(DarkPixels(preview), 300);
+
+    const QString pdf = tempRoot.path() + "/printed.pdf";
+    preview.printer()->setOutputFormat(QPrinter::PdfFormat);
+    preview.printer()->setOutputFileName(pdf);
+    pages->print();
+    QString error;
+    const auto text = PdfText(pdf, &error);
+    ASSERT_TRUE(text) << error.toStdString();
+    EXPECT_TRUE(text->contains("Кухня-столовая 1234 Вт")) << text->toStdString();
+    EXPECT_TRUE(text->contains("Помещение 80")) << text->toStdString();
+    EXPECT_TRUE(text->contains("800 Вт")) << text->toStdString();
 }
 
 // The window a caller opens and forgets: the report is made from a source and a

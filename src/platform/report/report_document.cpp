@@ -942,30 +942,35 @@ std::pair<int, QPointF> ReportPages::PagePoint(const QPointF& copyPoint) const
     return {page, QPointF(copyPoint.x(), body.pageTop + copyPoint.y() - body.top)};
 }
 
+void ReportPages::PaintPage(QPainter* painter, int page, const QSizeF& size) const
+{
+    if (page < 0 || page >= pageCount())
+        return;
+    const QSizeF area = PageSize();
+    QAbstractTextDocumentLayout* layout = m_copy->documentLayout();
+    QAbstractTextDocumentLayout::PaintContext context;
+    context.palette.setColor(QPalette::Text, Qt::black);
+    for (const Slice& slice : m_pages[page]) {
+        painter->save();
+        painter->scale(size.width() / area.width(), size.height() / area.height());
+        const qreal height = slice.bottom - slice.top;
+        painter->setClipRect(QRectF(0, slice.pageTop, area.width(), height), Qt::IntersectClip);
+        painter->translate(0, slice.pageTop - slice.top);
+        context.clip = QRectF(0, slice.top, area.width(), height);
+        layout->draw(painter, context);
+        painter->restore();
+    }
+}
+
 void ReportPages::Print(QPagedPaintDevice* device) const
 {
     QPainter painter(device);
     if (!painter.isActive())
         return;
-    const QSizeF size = PageSize();
-    const qreal scaleX = device->width() / size.width();
-    const qreal scaleY = device->height() / size.height();
-    QAbstractTextDocumentLayout* layout = m_copy->documentLayout();
-    QAbstractTextDocumentLayout::PaintContext context;
-    context.palette.setColor(QPalette::Text, Qt::black);
     for (int page = 0; page < pageCount(); ++page) {
         if (page > 0)
             device->newPage();
-        for (const Slice& slice : m_pages[page]) {
-            painter.save();
-            painter.scale(scaleX, scaleY);
-            const qreal height = slice.bottom - slice.top;
-            painter.setClipRect(QRectF(0, slice.pageTop, size.width(), height));
-            painter.translate(0, slice.pageTop - slice.top);
-            context.clip = QRectF(0, slice.top, size.width(), height);
-            layout->draw(&painter, context);
-            painter.restore();
-        }
+        PaintPage(&painter, page, QSizeF(device->width(), device->height()));
     }
 }
 

@@ -11,6 +11,7 @@
 #include <QImage>
 #include <QPageLayout>
 #include <QPagedPaintDevice>
+#include <QPainter>
 #include <QString>
 #include <QStringList>
 #include <QTextDocument>
@@ -151,6 +152,9 @@ public:
     // later pages counts where it first prints).
     std::pair<int, QPointF> PagePoint(const QPointF& copyPoint) const;
 
+    // Paints one page on `painter` from its origin over `size` (the printable area in the
+    // painter's units). A page out of range paints nothing.
+    void PaintPage(QPainter* painter, int page, const QSizeF& size) const;
     // Paints the pages on a printer or PDF writer, each filling the device's printable
     // area, with no margins or page numbers of their own.
     void Print(QPagedPaintDevice* device) const;

@@ -157,6 +157,16 @@ void ReportPreviewLogic::Print(QPagedPaintDevice* device)
     Pages(device->pageLayout().paintRect(QPageLayout::Inch).size()).Print(device);
 }
 
+int ReportPreviewLogic::PageCount(const QSizeF& areaInch)
+{
+    return Pages(areaInch).pageCount();
+}
+
+void ReportPreviewLogic::PaintPage(QPainter* painter, const QSizeF& areaInch, int page, const QSizeF& size)
+{
+    Pages(areaInch).PaintPage(painter, page, size);
+}
+
 int ReportPreviewLogic::PositionAt(const QSizeF& areaInch, int page, const QPointF& pointInch)
 {
     if (page < 0 || areaInch.isEmpty() || pointInch.x() < 0 || pointInch.y() < 0 || pointInch.x() > areaInch.width()

@@ -69,6 +69,11 @@ public:
     // Paints the report's pages on the preview's printer or another device, laid out once
     // for each printable area and kept (an export to PDF prints the same pages).
     void Print(QPagedPaintDevice* device);
+    // The pages on a printable area of `areaInch`, and one of them painted from the
+    // painter's origin over `size` (the area in the painter's units): the preview paints
+    // only the pages in sight.
+    int PageCount(const QSizeF& areaInch);
+    void PaintPage(QPainter* painter, const QSizeF& areaInch, int page, const QSizeF& size);
 
     // The text to change at `position` (nullopt: no text there).
     std::optional<ReportTextSpan> EditableTextAt(int position) const;

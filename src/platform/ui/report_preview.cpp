@@ -11,11 +11,15 @@
 #include <QMouseEvent>
 #include <QPageLayout>
 #include <QPageSize>
+#include <QPaintEngine>
+#include <QPainter>
 #include <QPrintPreviewWidget>
 #include <QProgressDialog>
 #include <QScreen>
 #include <QStyle>
 #include <QToolBar>
+
+#include <algorithm>
 
 #include "platform/ui/widget_file_dialogs.h"
 
@@ -59,13 +63,83 @@ void ReportPreviewDialog::Prepare()
     }
     if (QGraphicsView* view = PageView())
         view->viewport()->installEventFilter(this);
+    if (auto* pages = findChild<QPrintPreviewWidget*>())
+        connect(pages, &QPrintPreviewWidget::previewChanged, this, &ReportPreviewDialog::AttachPages);
 }
 
 ReportPreviewDialog::~ReportPreviewDialog() = default;
 
+namespace {
+
+// The text of a page of the preview: the preview's own page holds only the paper, and
+// this item on it paints the report's page when it comes into sight, kept as a picture
+// of the screen until the zoom changes. A long report shows at once and is painted
+// again after an edit only where it is seen.
+class ReportPageItem : public QGraphicsItem {
+public:
+    ReportPageItem(ReportPreviewLogic& logic, const QPrinter& printer, int page, QGraphicsItem* paper)
+        : QGraphicsItem(paper)
+        , m_logic(logic)
+        , m_page(page)
+        , m_areaInch(printer.pageLayout().paintRect(QPageLayout::Inch).size())
+        , m_area(printer.pageLayout().paintRectPixels(printer.resolution()))
+    {
+        setCacheMode(QGraphicsItem::DeviceCoordinateCache);
+    }
+
+    QRectF boundingRect() const override { return m_area; }
+
+    void paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*) override
+    {
+        painter->save();
+        painter->setClipRect(m_area, Qt::IntersectClip);
+        painter->translate(m_area.topLeft());
+        m_logic.PaintPage(painter, m_areaInch, m_page, m_area.size());
+        painter->restore();
+    }
+
+private:
+    ReportPreviewLogic& m_logic;
+    int m_page;
+    QSizeF m_areaInch;
+    QRectF m_area;
+};
+
+} // namespace
+
 void ReportPreviewDialog::PaintPages(QPrinter* printer)
 {
-    m_logic.Print(printer);
+    // Printing paints every page; the preview's pages take only their number here and
+    // are painted by their items (AttachPages) when seen. The preview records what is
+    // painted on its printer as pictures, which printing never does.
+    QPaintEngine* engine = printer->paintEngine();
+    if (!engine || engine->type() != QPaintEngine::Picture) {
+        m_logic.Print(printer);
+        return;
+    }
+    QPainter painter(printer);
+    const int count = m_logic.PageCount(printer->pageLayout().paintRect(QPageLayout::Inch).size());
+    for (int page = 1; page < count; ++page)
+        printer->newPage();
+}
+
+void ReportPreviewDialog::AttachPages()
+{
+    QGraphicsView* view = PageView();
+    if (!view || !view->scene())
+        return;
+    // The view holds one item per page, added in page order.
+    int page = 0;
+    for (QGraphicsItem* paper : view->scene()->items(Qt::AscendingOrder)) {
+        if (paper->parentItem())
+            continue;
+        const QList<QGraphicsItem*> children = paper->childItems();
+        const bool attached = std::any_of(children.begin(), children.end(),
+            [](QGraphicsItem* child) { return dynamic_cast<ReportPageItem*>(child) != nullptr; });
+        if (!attached)
+            new ReportPageItem(m_logic, *printer(), page, paper);
+        ++page;
+    }
 }
 
 void ReportPreviewDialog::PlaceOver(QWidget* parent)
@@ -105,6 +179,8 @@ bool ReportPreviewDialog::EditAt(const QPoint& viewportPoint)
     QGraphicsItem* item = view->itemAt(viewportPoint);
     if (!item)
         return false;
+    // The page under the text painted on it.
+    item = item->topLevelItem();
     // The view holds one item per page, added in page order.
     int page = 0;
     for (QGraphicsItem* each : view->scene()->items(Qt::AscendingOrder)) {

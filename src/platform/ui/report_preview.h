@@ -46,6 +46,8 @@ protected:
 private:
     void Prepare();
     void PaintPages(QPrinter* printer);
+    // Puts the report's text on each page of the preview that has none yet.
+    void AttachPages();
     std::optional<QString> AskText(const QString& present);
 
     ReportPreviewLogic m_logic;
