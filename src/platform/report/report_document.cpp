@@ -846,6 +846,15 @@ qreal CutAfter(const std::vector<PagePiece>& pieces, std::size_t i, qreal end)
 
 ReportPages::ReportPages(std::unique_ptr<QTextDocument> copy, qreal pageHeight, const QSizeF& areaInch)
     : m_copy(std::move(copy))
+    , m_document(m_copy.get())
+    , m_pageHeight(pageHeight)
+    , m_areaInch(areaInch)
+{
+    Cut();
+}
+
+ReportPages::ReportPages(QTextDocument& document, qreal pageHeight, const QSizeF& areaInch)
+    : m_document(&document)
     , m_pageHeight(pageHeight)
     , m_areaInch(areaInch)
 {
@@ -860,10 +869,10 @@ void ReportPages::Refresh()
 
 void ReportPages::Cut()
 {
-    const qreal end = m_copy->documentLayout()->documentSize().height();
+    const qreal end = m_document->documentLayout()->documentSize().height();
     std::vector<PagePiece> pieces;
     std::vector<RepeatedHeader> headers;
-    CollectPieces(*m_copy, m_pageHeight, pieces, headers);
+    CollectPieces(*m_document, m_pageHeight, pieces, headers);
     if (pieces.empty() || !(m_pageHeight > 0)) {
         m_pages.push_back({{0, std::max<qreal>(end, 0), 0}});
         return;
@@ -915,7 +924,7 @@ void ReportPages::Cut()
 
 QSizeF ReportPages::PageSize() const
 {
-    return QSizeF(m_copy->textWidth(), m_pageHeight);
+    return QSizeF(m_document->textWidth(), m_pageHeight);
 }
 
 std::optional<QPointF> ReportPages::CopyPoint(int page, const QPointF& pagePoint) const
@@ -947,7 +956,7 @@ void ReportPages::PaintPage(QPainter* painter, int page, const QSizeF& size) con
     if (page < 0 || page >= pageCount())
         return;
     const QSizeF area = PageSize();
-    QAbstractTextDocumentLayout* layout = m_copy->documentLayout();
+    QAbstractTextDocumentLayout* layout = m_document->documentLayout();
     QAbstractTextDocumentLayout::PaintContext context;
     context.palette.setColor(QPalette::Text, Qt::black);
     for (const Slice& slice : m_pages[page]) {
@@ -977,6 +986,15 @@ void ReportPages::Print(QPagedPaintDevice* device) const
 void PrintReport(const ReportDocument& document, QPagedPaintDevice* device)
 {
     LayOutReportPages(document, device->pageLayout().paintRect(QPageLayout::Inch).size())->Print(device);
+}
+
+std::unique_ptr<ReportPages> LayOutReportPagesInPlace(ReportDocument& document, const QSizeF& areaInch)
+{
+    const qreal dpi = LayoutDpi();
+    document.setUndoRedoEnabled(false);
+    document.setDocumentMargin(0);
+    document.setTextWidth(areaInch.width() * dpi);
+    return std::make_unique<ReportPages>(document, areaInch.height() * dpi, areaInch);
 }
 
 std::unique_ptr<ReportPages> LayOutReportPages(const ReportDocument& document, const QSizeF& areaInch)

@@ -118,8 +118,9 @@ struct PreparedReport {
 // when the template is faulty or does not fit the source.
 PreparedReport PrepareReport(const ReportRequest& request, ReportSource& source, const ReportProgress& progress = {});
 
-// The report cut into pages of a printable area. The copy of the report is laid out
-// once at the area's width as one long page; each printed page shows a stretch of it,
+// The report cut into pages of a printable area. A copy of the report (or the report
+// itself, LayOutReportPagesInPlace) is laid out once at the area's width as one long
+// page; each printed page shows a stretch of it,
 // cut only between the lines of a paragraph or between the rows of a table, never
 // inside a row, and a page that goes on with a table starts with the table's header
 // rows (<thead>). Positions in the copy are the report's own; points are in the copy's
@@ -136,7 +137,11 @@ public:
     // `areaInch`: the printable area the copy was laid out for (AreaInch), when known.
     ReportPages(std::unique_ptr<QTextDocument> copy, qreal pageHeight, const QSizeF& areaInch = QSizeF());
 
-    QTextDocument& Document() const { return *m_copy; }
+    // Lays out no copy: the pages are cut from `document` as it is laid out (the caller
+    // keeps it alive and sets its width).
+    ReportPages(QTextDocument& document, qreal pageHeight, const QSizeF& areaInch);
+
+    QTextDocument& Document() const { return *m_document; }
     QSizeF AreaInch() const { return m_areaInch; }
     // Cuts the copy into pages again after its text was changed (ReplaceReportText on
     // Document()): the copy lays out again only what changed.
@@ -162,7 +167,8 @@ public:
 private:
     void Cut();
 
-    std::unique_ptr<QTextDocument> m_copy;
+    std::unique_ptr<QTextDocument> m_copy; // empty when the pages are cut from the report itself
+    QTextDocument* m_document;
     qreal m_pageHeight;
     QSizeF m_areaInch;
     std::vector<std::vector<Slice>> m_pages;
@@ -175,6 +181,10 @@ void PrintReport(const ReportDocument& document, QPagedPaintDevice* device);
 // The report cut into pages of a printable area of `areaInch` (inches). The copy's
 // parent is the report (its images come through the report's restricted loader).
 std::unique_ptr<ReportPages> LayOutReportPages(const ReportDocument& document, const QSizeF& areaInch);
+// The same, the report itself laid out at the area's width, no copy made: for the preview,
+// which owns its report, so that an edit of the report is an edit of its pages. The
+// pages live no longer than the report.
+std::unique_ptr<ReportPages> LayOutReportPagesInPlace(ReportDocument& document, const QSizeF& areaInch);
 
 // The sheet every report prints on: A4 portrait with 15 mm margins (the preview's printer
 // and the PDF export).

@@ -146,7 +146,7 @@ bool ReportPreviewLogic::Export(ReportExportFormat format)
 ReportPages& ReportPreviewLogic::Pages(const QSizeF& areaInch)
 {
     if (!m_pages || m_pagesArea != areaInch) {
-        m_pages = LayOutReportPages(*m_document, areaInch);
+        m_pages = LayOutReportPagesInPlace(*m_document, areaInch);
         m_pagesArea = areaInch;
     }
     return *m_pages;
@@ -236,12 +236,9 @@ bool ReportPreviewLogic::EditTextAt(int position, const AskText& ask)
     const std::optional<QString> answer = ask(span->text);
     if (!answer || !ReplaceReportText(*m_document, *span, *answer))
         return false;
-    // The laid-out copy is the report's clone and has had every change the report had,
-    // so the span stands at the same place in it.
-    if (m_pages) {
-        ReplaceReportText(m_pages->Document(), *span, *answer);
+    // The pages are cut from the report itself, which laid out again only what changed.
+    if (m_pages)
         m_pages->Refresh();
-    }
     return true;
 }
 
