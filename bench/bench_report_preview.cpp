@@ -1,9 +1,10 @@
 // The results reports in their preview window, as the user waits for them: "shown" is
 // from the report's data to the preview painted with the first page in sight (the
-// template filled, the report laid out and every page painted into the preview);
-// "edit" is a text changed in place (the one in the middle of the report) until the pages are painted
-// again; "pdf" is the export from the open preview. Arguments: the report (0 details,
-// 1 results, 2 and 3 the results by the other forms), the floors and the rooms per floor.
+// template filled, the report laid out and cut into pages, what is in sight painted);
+// "edit" is a text changed in place (the one in the middle of the report) until the
+// pages are painted again; "pdf" is the export from the open preview, which prints
+// every page. Arguments: the report (0 details, 1 results, 2 and 3 the results by the
+// other forms), the floors and the rooms per floor.
 #include <benchmark/benchmark.h>
 
 #include <QPrintPreviewWidget>
