@@ -244,6 +244,33 @@ TEST_P(ManyRoomReports, RowsStayWholeOnAPageAndTypesUnbroken)
     }
 }
 
+// The totals of the detailed report print whole however large: a floor's infiltration of
+// 188178,24 W was split in its narrow column as "188178,2" above "4".
+TEST(DetailsReport, LargeTotalsPrintWhole)
+{
+    FakeBuilding building = SmallBuilding(QString());
+    building.floors.front()["SumF"] = "12345,5";
+    building.floors.front()["SumPotInf"] = "188178,24";
+    building.floors.front()["SumPotTrans"] = "100064,36";
+    building.rooms.front().front()["SumF"] = "1234,56";
+    building.rooms.front().front()["SumPotInf"] = "18817,24";
+    building.rooms.front().front()["SumPotTrans"] = "10006,43";
+    FakeSource fake(building);
+    const PreparedReport report = PrepareReport(
+        {"Подробности_2022", {QStringLiteral(ZORVAN_SOURCE_BASE_DIR)}, "Подробности_2022", "Zorvan"}, fake.source);
+    ASSERT_EQ(report.outcome, ReportOutcome::Ready);
+    QTemporaryDir out;
+    const QString pdf = out.filePath("report.pdf");
+    ExportReportPdf(*report.document, pdf);
+    QString error;
+    const auto pages = PdfPages(pdf, &error);
+    ASSERT_TRUE(pages) << error.toStdString();
+    KeepForALook(pdf, "Подробности_2022 (large totals)");
+    const QString text = pages->join(' ');
+    for (const char* total : {"12345,5", "188178,24", "100064,36", "1234,56", "18817,24", "10006,43"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(total))) << total << " in " << text.toStdString();
+}
+
 INSTANTIATE_TEST_SUITE_P(Base, ManyRoomReports,
     ::testing::Values("Результаты", "Подробности_2022", "Результаты Г1", "Результаты Г2"),
     [](const ::testing::TestParamInfo<const char*>& info) { return "Report" + std::to_string(info.index); });
