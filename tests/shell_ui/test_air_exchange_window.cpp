@@ -4,6 +4,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QRegularExpression>
 #include <QTreeView>
 #include <gtest/gtest.h>
 
@@ -110,6 +111,12 @@ TEST_F(AirExchangeWindowTest, TheReportPrintsTheRoomsAndTheirFlows)
              " 62 ", " 124 ", " 93 ", "Спальня"})
         EXPECT_TRUE(text->contains(QString::fromUtf8(expected))) << expected << "\n" << text->toStdString();
     EXPECT_FALSE(text->contains("этаж №")) << "floor headers stay out of the report";
+    // The titles break only between words.
+    for (const char* word : {"Наименование", "помещения", "Кратность", "Вытяжк", "Вытяжка"})
+        EXPECT_TRUE(
+            QRegularExpression(QStringLiteral("(^|\\s)%1(\\s|$)").arg(QString::fromUtf8(word))).match(*text).hasMatch())
+            << word << "\n"
+            << text->toStdString();
 
     // Without its template there is nothing to show.
     EXPECT_EQ(PrepareAirExchangeReport(table, info, {tempRoot.path()}).outcome, ReportOutcome::TemplateNotFound);
