@@ -1,7 +1,9 @@
 // The four results reports of the generated building, as the user waits for them:
 // "prepare" fills the shipped template and renders it into a document; "preview" adds
-// the pages the preview shows (the report laid out on an A4 printable area); "pdf"
-// adds the export to a PDF file. Arguments: the report (0 details, 1 results, 2 and 3
+// the pages the preview shows (the report itself laid out on an A4 printable area, as
+// the preview lays it out); "pdf" adds the export to a PDF file of a report never
+// previewed (laid out on a copy). The window's own stages are in bench_report_preview.
+// Arguments: the report (0 details, 1 results, 2 and 3
 // the results by the other forms), the floors and the rooms per floor. Growth per 10x
 // rooms is the ratio of the 2,400-room figure to the 240-room one.
 #include <benchmark/benchmark.h>
@@ -71,7 +73,7 @@ void RunReport(benchmark::State& state, Stage aStage)
     for (auto _ : state) {
         std::unique_ptr<zorvan::ReportDocument> document = Prepare(building, report);
         if (aStage == kPreview) {
-            pages = zorvan::LayOutReportPages(*document, kPrintableInch)->pageCount();
+            pages = zorvan::LayOutReportPagesInPlace(*document, kPrintableInch)->pageCount();
         } else if (aStage == kPdf) {
             zorvan::ExportReportPdf(*document, folder.filePath(QStringLiteral("report.pdf")));
         }
