@@ -9,6 +9,10 @@
 #include <QTextTable>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+#include <vector>
+
 #include "platform/report/report_document.h"
 #include "platform/report/report_preview_logic.h"
 #include "platform/report/report_text_edit.h"
@@ -151,6 +155,57 @@ TEST_F(ReportPreviewEditing, APointOfAPageNamesTheTextPrintedThere)
     EXPECT_LT(logic.PositionAt(kArea, 0, QPointF(kArea.width() + 0.1, 1)), 0);
     EXPECT_LT(logic.PositionAt(kArea, last->first + 1, QPointF(1, 1)), 0);
     EXPECT_LT(logic.PositionAt(kArea, last->first, QPointF(1, kArea.height() - 0.05)), 0);
+}
+
+// A long report is laid out a hundredth at a time with its progress told; stopped, it
+// keeps nothing, and laid out later it is as if never stopped; the pages are those of a
+// layout at one go.
+TEST_F(ReportPreviewEditing, TheLayoutTellsItsProgressAndStopsWhenAsked)
+{
+    ScriptedFileDialogs dialogs;
+    ReportPreviewLogic plain(LongReport(), dialogs);
+
+    ReportPreviewLogic stopped(LongReport(), dialogs);
+    int asked = 0;
+    EXPECT_FALSE(stopped.LayOut(kArea, [&](int) {
+        ++asked;
+        return false;
+    }));
+    EXPECT_EQ(asked, 1);
+
+    // Paragraphs are laid out as far as asked; a table is laid out whole.
+    QString html = "<p>Пояснения</p>";
+    for (int line = 1; line <= 600; ++line)
+        html += QString("<p>Строка пояснений %1</p>").arg(line);
+    ReportPreviewLogic told(MakeReportDocument(html, {}), dialogs);
+    ReportPreviewLogic whole(MakeReportDocument(html, {}), dialogs);
+    std::vector<int> percents;
+    const auto tell = [&](int percent) {
+        percents.push_back(percent);
+        return true;
+    };
+    ASSERT_TRUE(told.LayOut(kArea, tell));
+    // Told as the layout goes on (the engine lays out more at each step), the percents
+    // going up to 99.
+    ASSERT_GE(percents.size(), 3u);
+    EXPECT_EQ(percents.back(), 99);
+    EXPECT_TRUE(std::adjacent_find(percents.begin(), percents.end(), std::greater_equal<int>()) == percents.end());
+    // Laid out once: asked again, it has nothing to do.
+    percents.clear();
+    EXPECT_TRUE(told.LayOut(kArea, tell));
+    EXPECT_TRUE(percents.empty());
+
+    const auto same = [](ReportPreviewLogic& a, ReportPreviewLogic& b, const QString& text) {
+        const auto expected = a.PagePointOf(kArea, PositionOf(a.Document(), text));
+        const auto found = b.PagePointOf(kArea, PositionOf(b.Document(), text));
+        ASSERT_TRUE(expected && found) << text.toStdString();
+        EXPECT_EQ(found->first, expected->first) << text.toStdString();
+        EXPECT_EQ(found->second, expected->second) << text.toStdString();
+    };
+    for (int row = 1; row <= 150; ++row)
+        same(plain, stopped, QString("%1 Вт").arg(row * 10));
+    for (int line = 1; line <= 600; line += 7)
+        same(whole, told, QString("Строка пояснений %1").arg(line));
 }
 
 // The preview keeps its pages; an edit that makes a row taller moves the rows below it

@@ -988,12 +988,34 @@ void PrintReport(const ReportDocument& document, QPagedPaintDevice* device)
     LayOutReportPages(document, device->pageLayout().paintRect(QPageLayout::Inch).size())->Print(device);
 }
 
-std::unique_ptr<ReportPages> LayOutReportPagesInPlace(ReportDocument& document, const QSizeF& areaInch)
+std::unique_ptr<ReportPages> LayOutReportPagesInPlace(
+    ReportDocument& document, const QSizeF& areaInch, const ReportLayoutProgress& progress)
 {
     const qreal dpi = LayoutDpi();
     document.setUndoRedoEnabled(false);
     document.setDocumentMargin(0);
     document.setTextWidth(areaInch.width() * dpi);
+    if (progress) {
+        // The layout goes as far as the text asked about, the way the engine lays out a
+        // long document a piece at a time: the same lines and rows as at one go. While
+        // the progress is shown the engine goes on by itself; the steps it has passed
+        // are not waited for.
+        QAbstractTextDocumentLayout* layout = document.documentLayout();
+        const int length = document.characterCount();
+        constexpr int kSteps = 100;
+        const auto blockAt = [&document, length](int step) {
+            return document.findBlock(static_cast<int>(static_cast<qint64>(length) * step / kSteps));
+        };
+        const auto laidOut
+            = [](const QTextBlock& block) { return block.layout() != nullptr && block.layout()->lineCount() > 0; };
+        for (int step = 1; step < kSteps; ++step) {
+            layout->blockBoundingRect(blockAt(step));
+            while (step + 1 < kSteps && laidOut(blockAt(step + 1)))
+                ++step;
+            if (!progress(step))
+                return nullptr;
+        }
+    }
     return std::make_unique<ReportPages>(document, areaInch.height() * dpi, areaInch);
 }
 

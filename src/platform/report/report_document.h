@@ -18,6 +18,7 @@
 #include <QUrl>
 #include <QVariant>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -181,10 +182,15 @@ void PrintReport(const ReportDocument& document, QPagedPaintDevice* device);
 // The report cut into pages of a printable area of `areaInch` (inches). The copy's
 // parent is the report (its images come through the report's restricted loader).
 std::unique_ptr<ReportPages> LayOutReportPages(const ReportDocument& document, const QSizeF& areaInch);
+// How far the layout of a long report has come, in percent; false says stop.
+using ReportLayoutProgress = std::function<bool(int percent)>;
+
 // The same, the report itself laid out at the area's width, no copy made: for the preview,
 // which owns its report, so that an edit of the report is an edit of its pages. The
-// pages live no longer than the report.
-std::unique_ptr<ReportPages> LayOutReportPagesInPlace(ReportDocument& document, const QSizeF& areaInch);
+// pages live no longer than the report. With `progress`, the report is laid out a
+// hundredth at a time and `progress` is told after each; nullptr when it said stop.
+std::unique_ptr<ReportPages> LayOutReportPagesInPlace(
+    ReportDocument& document, const QSizeF& areaInch, const ReportLayoutProgress& progress = {});
 
 // The sheet every report prints on: A4 portrait with 15 mm margins (the preview's printer
 // and the PDF export).

@@ -143,12 +143,22 @@ bool ReportPreviewLogic::Export(ReportExportFormat format)
     return true;
 }
 
+bool ReportPreviewLogic::LayOut(const QSizeF& areaInch, const ReportLayoutProgress& progress)
+{
+    if (m_pages && m_pagesArea == areaInch)
+        return true;
+    m_pages.reset();
+    std::unique_ptr<ReportPages> pages = LayOutReportPagesInPlace(*m_document, areaInch, progress);
+    if (!pages)
+        return false;
+    m_pages = std::move(pages);
+    m_pagesArea = areaInch;
+    return true;
+}
+
 ReportPages& ReportPreviewLogic::Pages(const QSizeF& areaInch)
 {
-    if (!m_pages || m_pagesArea != areaInch) {
-        m_pages = LayOutReportPagesInPlace(*m_document, areaInch);
-        m_pagesArea = areaInch;
-    }
+    LayOut(areaInch, {});
     return *m_pages;
 }
 

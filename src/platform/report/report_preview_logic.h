@@ -66,6 +66,11 @@ public:
     // printable area's top left corner, of the middle of the character at `position`.
     std::optional<std::pair<int, QPointF>> PagePointOf(const QSizeF& areaInch, int position);
 
+    // Lays the report out on pages of a printable area of `areaInch` unless it is already,
+    // telling `progress` how far it has come. False when `progress` said stop (nothing is
+    // kept then).
+    bool LayOut(const QSizeF& areaInch, const ReportLayoutProgress& progress);
+
     // Paints the report's pages on the preview's printer or another device, laid out once
     // for each printable area and kept (an export to PDF prints the same pages).
     void Print(QPagedPaintDevice* device);

@@ -220,9 +220,17 @@ std::optional<QString> ReportPreviewDialog::AskText(const QString& present)
     return box.textValue();
 }
 
+bool ReportPreviewDialog::LayOutPages(QWidget* progressParent)
+{
+    ReportProgressWindow progress(progressParent);
+    return m_logic.LayOut(printer()->pageLayout().paintRect(QPageLayout::Inch).size(), progress.LayoutCallback());
+}
+
 void ShowReportPreview(std::unique_ptr<ReportDocument> document, IFileDialogs& dialogs, QWidget* parent)
 {
     ReportPreviewDialog dialog(std::move(document), dialogs, parent);
+    if (!dialog.LayOutPages(parent))
+        return;
     dialog.PlaceOver(parent);
     dialog.exec();
 }
@@ -231,6 +239,10 @@ ReportPreviewDialog* OpenReportPreview(
     std::unique_ptr<ReportDocument> document, QWidget* parent, std::unique_ptr<IFileDialogs> dialogs)
 {
     auto* dialog = new ReportPreviewDialog(std::move(document), std::move(dialogs), parent);
+    if (!dialog->LayOutPages(parent)) {
+        delete dialog;
+        return nullptr;
+    }
     dialog->setModal(false);
     // However it ends (the close button, Esc, printing), the window goes with the report.
     QObject::connect(dialog, &QDialog::finished, dialog, &QObject::deleteLater);
@@ -263,6 +275,18 @@ ReportProgress ReportProgressWindow::Callback()
             dialog->setValue(0);
             QCoreApplication::processEvents();
         }
+        return !dialog->wasCanceled();
+    };
+}
+
+ReportLayoutProgress ReportProgressWindow::LayoutCallback()
+{
+    QProgressDialog* dialog = m_dialog.get();
+    dialog->setRange(0, 100);
+    dialog->setLabelText(QStringLiteral("Разметка страниц отчёта..."));
+    return [dialog](int percent) {
+        dialog->setValue(percent);
+        QCoreApplication::processEvents();
         return !dialog->wasCanceled();
     };
 }

@@ -29,6 +29,11 @@ public:
 
     ReportPreviewLogic& Logic() { return m_logic; }
 
+    // Lays the report out on the preview's pages before the window shows, with a
+    // progress window over `progressParent` for a long report. False when the user
+    // pressed "Отмена" there: the preview is not to be shown.
+    bool LayOutPages(QWidget* progressParent);
+
     // Gives the preview most of the screen its parent is on (a window manager may not
     // honour "maximised") and shows the pages fitted to its width.
     void PlaceOver(QWidget* parent);
@@ -54,13 +59,16 @@ private:
 };
 
 // Shows the report modally in the preview (the caller's window stays blocked until the
-// preview is closed). PDF and ODT exports are offered where ReportExportPath says.
+// preview is closed), after laying it out with a progress window (LayOutPages; nothing
+// is shown when the user stops it there). PDF and ODT exports are offered where
+// ReportExportPath says.
 void ShowReportPreview(std::unique_ptr<ReportDocument> document, IFileDialogs& dialogs, QWidget* parent = nullptr);
 
 // Shows the report in a preview of its own and returns at once: the caller's window stays
 // usable while the preview is open. The preview owns the report and the file dialogs
 // (widget dialogs when `dialogs` is empty), so it needs nothing of the caller once this
-// returns; it is destroyed when it is closed, or with `parent`.
+// returns; it is destroyed when it is closed, or with `parent`. Like ShowReportPreview
+// it lays the report out first; nullptr when the user stopped that.
 ReportPreviewDialog* OpenReportPreview(std::unique_ptr<ReportDocument> document, QWidget* parent = nullptr,
     std::unique_ptr<IFileDialogs> dialogs = nullptr);
 
@@ -72,6 +80,8 @@ public:
     explicit ReportProgressWindow(QWidget* parent = nullptr);
     ~ReportProgressWindow();
     ReportProgress Callback();
+    // The same window for laying out the pages: a bar in percent.
+    ReportLayoutProgress LayoutCallback();
 
 private:
     std::unique_ptr<QProgressDialog> m_dialog;
