@@ -284,9 +284,15 @@ ReportLayoutProgress ReportProgressWindow::LayoutCallback()
     QProgressDialog* dialog = m_dialog.get();
     dialog->setRange(0, 100);
     dialog->setLabelText(QStringLiteral("Разметка страниц отчёта..."));
+    // Nothing else of the program is used while the pages are laid out: a window left
+    // open beside the one that asked (a passport window) could close it, and the report
+    // with it, under the layout.
+    dialog->setWindowModality(Qt::ApplicationModal);
     return [dialog](int percent) {
         dialog->setValue(percent);
-        QCoreApplication::processEvents();
+        // Once shown, the window keeps the rest waiting; before that no input is taken.
+        QCoreApplication::processEvents(
+            dialog->isVisible() ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents);
         return !dialog->wasCanceled();
     };
 }
