@@ -13,44 +13,16 @@
 #include <memory>
 
 #include "bench_widgets.h"
-#include "calc/calc_driver.h"
-#include "platform/report/report_document.h"
 #include "platform/ui/report_preview.h"
-#include "shell/results_logic.h"
-#include "shell/results_reports.h"
+#include "results_report_bench.h"
 #include "support/scripted_dialogs.h"
-#include "support/synthetic_project.h"
 
 namespace {
 
-struct Building {
-    zorvan::test::SyntheticProject project;
-    std::shared_ptr<IОбшиеРезультатыЗдание> result;
-
-    Building(int aFloors, int aRoomsPerFloor)
-        : project(aFloors, aRoomsPerFloor)
-    {
-        TCalcZorvan::CalcZorvanProject(*project.project, nullptr, nullptr, project.settings, result);
-    }
-};
-
-std::unique_ptr<zorvan::ReportDocument> Prepare(const Building& aBuilding, int aReport)
-{
-    zorvan::ReportSource source = TRezReportData::Make(aBuilding.result, {})->Source();
-    zorvan::ReportRequest request;
-    request.reportName = TfrmRezLogic::Report(aReport).templateName;
-    request.folders = QStringList {QStringLiteral(ZORVAN_SOURCE_BASE_DIR)};
-    request.title = QStringLiteral("Дом");
-    zorvan::PreparedReport prepared = zorvan::PrepareReport(request, source);
-    if (!prepared.document)
-        throw std::runtime_error("no template");
-    return std::move(prepared.document);
-}
-
 std::unique_ptr<zorvan::ReportPreviewDialog> Show(
-    const Building& aBuilding, int aReport, zorvan::ScriptedFileDialogs& aDialogs)
+    const ResultsBuilding& aBuilding, int aReport, zorvan::ScriptedFileDialogs& aDialogs)
 {
-    auto dialog = std::make_unique<zorvan::ReportPreviewDialog>(Prepare(aBuilding, aReport), aDialogs);
+    auto dialog = std::make_unique<zorvan::ReportPreviewDialog>(PrepareResultsReport(aBuilding, aReport), aDialogs);
     dialog->PlaceOver(nullptr);
     dialog->show();
     UntilPainted(*dialog);
@@ -63,7 +35,7 @@ void RunPreview(benchmark::State& state, Stage aStage)
 {
     BenchApplication("bench_report_preview");
     const int report = static_cast<int>(state.range(0));
-    const Building building(static_cast<int>(state.range(1)), static_cast<int>(state.range(2)));
+    const ResultsBuilding building(static_cast<int>(state.range(1)), static_cast<int>(state.range(2)));
     QTemporaryDir folder;
     zorvan::ScriptedFileDialogs dialogs;
     std::unique_ptr<zorvan::ReportPreviewDialog> dialog;
@@ -109,17 +81,8 @@ void BM_ReportPreviewPdf(benchmark::State& state)
     RunPreview(state, kPdf);
 }
 
-void Sizes(benchmark::internal::Benchmark* aBench)
-{
-    for (int report = 0; report < 4; ++report) {
-        aBench->Args({report, 20, 12});
-        aBench->Args({report, 20, 120});
-    }
-    aBench->Unit(benchmark::kMillisecond);
-}
-
 } // namespace
 
-BENCHMARK(BM_ReportPreviewShown)->Apply(Sizes);
-BENCHMARK(BM_ReportPreviewEdit)->Apply(Sizes);
-BENCHMARK(BM_ReportPreviewPdf)->Apply(Sizes);
+BENCHMARK(BM_ReportPreviewShown)->Apply(ResultsReportSizes);
+BENCHMARK(BM_ReportPreviewEdit)->Apply(ResultsReportSizes);
+BENCHMARK(BM_ReportPreviewPdf)->Apply(ResultsReportSizes);

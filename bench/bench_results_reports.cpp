@@ -13,12 +13,8 @@
 
 #include <memory>
 
-#include "calc/calc_driver.h"
 #include "platform/registry.h"
-#include "platform/report/report_document.h"
-#include "shell/results_logic.h"
-#include "shell/results_reports.h"
-#include "support/synthetic_project.h"
+#include "results_report_bench.h"
 
 namespace {
 
@@ -37,41 +33,17 @@ QGuiApplication& Application()
 // The A4 sheet with 15 mm margins that the PDF export and the preview's printer use.
 const QSizeF kPrintableInch((210.0 - 30.0) / 25.4, (297.0 - 30.0) / 25.4);
 
-struct Building {
-    zorvan::test::SyntheticProject project;
-    std::shared_ptr<IОбшиеРезультатыЗдание> result;
-
-    Building(int aFloors, int aRoomsPerFloor)
-        : project(aFloors, aRoomsPerFloor)
-    {
-        TCalcZorvan::CalcZorvanProject(*project.project, nullptr, nullptr, project.settings, result);
-    }
-};
-
-std::unique_ptr<zorvan::ReportDocument> Prepare(const Building& aBuilding, int aReport)
-{
-    zorvan::ReportSource source = TRezReportData::Make(aBuilding.result, {})->Source();
-    zorvan::ReportRequest request;
-    request.reportName = TfrmRezLogic::Report(aReport).templateName;
-    request.folders = QStringList {QStringLiteral(ZORVAN_SOURCE_BASE_DIR)};
-    request.title = QStringLiteral("Дом");
-    zorvan::PreparedReport prepared = zorvan::PrepareReport(request, source);
-    if (!prepared.document)
-        throw std::runtime_error("no template");
-    return std::move(prepared.document);
-}
-
 enum Stage { kPrepare, kPreview, kPdf };
 
 void RunReport(benchmark::State& state, Stage aStage)
 {
     Application();
     const int report = static_cast<int>(state.range(0));
-    const Building building(static_cast<int>(state.range(1)), static_cast<int>(state.range(2)));
+    const ResultsBuilding building(static_cast<int>(state.range(1)), static_cast<int>(state.range(2)));
     QTemporaryDir folder;
     int pages = 0;
     for (auto _ : state) {
-        std::unique_ptr<zorvan::ReportDocument> document = Prepare(building, report);
+        std::unique_ptr<zorvan::ReportDocument> document = PrepareResultsReport(building, report);
         if (aStage == kPreview) {
             pages = zorvan::LayOutReportPagesInPlace(*document, kPrintableInch)->pageCount();
         } else if (aStage == kPdf) {
@@ -99,17 +71,8 @@ void BM_ResultsReportPdf(benchmark::State& state)
     RunReport(state, kPdf);
 }
 
-void Sizes(benchmark::internal::Benchmark* aBench)
-{
-    for (int report = 0; report < 4; ++report) {
-        aBench->Args({report, 20, 12});
-        aBench->Args({report, 20, 120});
-    }
-    aBench->Unit(benchmark::kMillisecond);
-}
-
 } // namespace
 
-BENCHMARK(BM_ResultsReportPrepare)->Apply(Sizes);
-BENCHMARK(BM_ResultsReportPreview)->Apply(Sizes);
-BENCHMARK(BM_ResultsReportPdf)->Apply(Sizes);
+BENCHMARK(BM_ResultsReportPrepare)->Apply(ResultsReportSizes);
+BENCHMARK(BM_ResultsReportPreview)->Apply(ResultsReportSizes);
+BENCHMARK(BM_ResultsReportPdf)->Apply(ResultsReportSizes);
