@@ -182,6 +182,29 @@ FakeBuilding ManyRooms(int floorCount, int roomsPerFloor)
     return b;
 }
 
+// The shipped report `reportName` of `building` exported to PDF, as the text of each page,
+// the PDF kept for a look as "<reportName> (<look>)"; nullopt, with the failure
+// recorded, when the report or its text could not be had.
+std::optional<QStringList> ExportedPages(const QString& reportName, const FakeBuilding& building, const QString& look)
+{
+    FakeSource fake(building);
+    const PreparedReport report
+        = PrepareReport({reportName, {QStringLiteral(ZORVAN_SOURCE_BASE_DIR)}, reportName, "Zorvan"}, fake.source);
+    if (report.outcome != ReportOutcome::Ready || !report.document) {
+        ADD_FAILURE() << reportName.toStdString() << " was not prepared";
+        return std::nullopt;
+    }
+    QTemporaryDir out;
+    const QString pdf = out.filePath("report.pdf");
+    ExportReportPdf(*report.document, pdf);
+    QString error;
+    auto pages = PdfPages(pdf, &error);
+    if (!pages)
+        ADD_FAILURE() << error.toStdString();
+    KeepForALook(pdf, reportName + " (" + look + ")");
+    return pages;
+}
+
 class ManyRoomReports : public ::testing::TestWithParam<const char*> { };
 
 // Every room's row is whole on one page (the table's header repeats on each page), and
@@ -190,18 +213,9 @@ TEST_P(ManyRoomReports, RowsStayWholeOnAPageAndTypesUnbroken)
 {
     const QString reportName = QString::fromUtf8(GetParam());
     const FakeBuilding building = ManyRooms(2, 45);
-    FakeSource fake(building);
-    const PreparedReport report
-        = PrepareReport({reportName, {QStringLiteral(ZORVAN_SOURCE_BASE_DIR)}, reportName, "Zorvan"}, fake.source);
-    ASSERT_EQ(report.outcome, ReportOutcome::Ready);
-    QTemporaryDir out;
-    const QString pdf = out.filePath("report.pdf");
-    ExportReportPdf(*report.document, pdf);
-    QString error;
-    const auto pages = PdfPages(pdf, &error);
-    ASSERT_TRUE(pages) << error.toStdString();
+    const auto pages = ExportedPages(reportName, building, "many rooms");
+    ASSERT_TRUE(pages);
     ASSERT_GE(pages->size(), 3) << "the fixture should fill several pages";
-    KeepForALook(pdf, reportName + " (many rooms)");
 
     const auto pageOf = [&pages](const QString& mark) {
         int found = -1;
@@ -255,17 +269,8 @@ TEST(DetailsReport, LargeTotalsPrintWhole)
     building.rooms.front().front()["SumF"] = "1234,56";
     building.rooms.front().front()["SumPotInf"] = "18817,24";
     building.rooms.front().front()["SumPotTrans"] = "10006,43";
-    FakeSource fake(building);
-    const PreparedReport report = PrepareReport(
-        {"Подробности_2022", {QStringLiteral(ZORVAN_SOURCE_BASE_DIR)}, "Подробности_2022", "Zorvan"}, fake.source);
-    ASSERT_EQ(report.outcome, ReportOutcome::Ready);
-    QTemporaryDir out;
-    const QString pdf = out.filePath("report.pdf");
-    ExportReportPdf(*report.document, pdf);
-    QString error;
-    const auto pages = PdfPages(pdf, &error);
-    ASSERT_TRUE(pages) << error.toStdString();
-    KeepForALook(pdf, "Подробности_2022 (large totals)");
+    const auto pages = ExportedPages("Подробности_2022", building, "large totals");
+    ASSERT_TRUE(pages);
     const QString text = pages->join(' ');
     for (const char* total : {"12345,5", "188178,24", "100064,36", "1234,56", "18817,24", "10006,43"})
         EXPECT_TRUE(text.contains(QString::fromUtf8(total))) << total << " in " << text.toStdString();
