@@ -121,11 +121,11 @@ PreparedReport PrepareReport(const ReportRequest& request, ReportSource& source,
 
 // The report cut into pages of a printable area. A copy of the report (or the report
 // itself, LayOutReportPagesInPlace) is laid out once at the area's width as one long
-// page; each printed page shows a stretch of it,
-// cut only between the lines of a paragraph or between the rows of a table, never
-// inside a row, and a page that goes on with a table starts with the table's header
-// rows (<thead>). Positions in the copy are the report's own; points are in the copy's
-// units (LayOutReportPages' resolution), pages count from 0.
+// page; each printed page shows a stretch of it, cut only between the lines of a
+// paragraph or between the rows of a table, never inside a row, and a page that goes
+// on with a table starts with the table's header rows (<thead>). Positions in the copy
+// are the report's own; points are in the copy's units (LayOutReportPages' resolution),
+// pages count from 0.
 class ReportPages {
 public:
     // A stretch of the copy, from `top` to `bottom`, shown on a page from `pageTop` down.
@@ -135,8 +135,8 @@ public:
         qreal pageTop = 0;
     };
 
-    // `areaInch`: the printable area the copy was laid out for (AreaInch), when known.
-    ReportPages(std::unique_ptr<QTextDocument> copy, qreal pageHeight, const QSizeF& areaInch = QSizeF());
+    // `areaInch`: the printable area the copy was laid out for (AreaInch).
+    ReportPages(std::unique_ptr<QTextDocument> copy, qreal pageHeight, const QSizeF& areaInch);
 
     // Lays out no copy: the pages are cut from `document` as it is laid out (the caller
     // keeps it alive and sets its width).

@@ -123,22 +123,29 @@ void ReportPreviewDialog::PaintPages(QPrinter* printer)
         printer->newPage();
 }
 
-void ReportPreviewDialog::AttachPages()
+QList<QGraphicsItem*> ReportPreviewDialog::Papers() const
 {
+    // The view holds one item per page, added in page order; what is painted on a page
+    // is a child of it.
+    QList<QGraphicsItem*> papers;
     QGraphicsView* view = PageView();
     if (!view || !view->scene())
-        return;
-    // The view holds one item per page, added in page order.
-    int page = 0;
-    for (QGraphicsItem* paper : view->scene()->items(Qt::AscendingOrder)) {
-        if (paper->parentItem())
-            continue;
-        const QList<QGraphicsItem*> children = paper->childItems();
+        return papers;
+    for (QGraphicsItem* item : view->scene()->items(Qt::AscendingOrder))
+        if (!item->parentItem())
+            papers.push_back(item);
+    return papers;
+}
+
+void ReportPreviewDialog::AttachPages()
+{
+    const QList<QGraphicsItem*> papers = Papers();
+    for (int page = 0; page < papers.size(); ++page) {
+        const QList<QGraphicsItem*> children = papers[page]->childItems();
         const bool attached = std::any_of(children.begin(), children.end(),
             [](QGraphicsItem* child) { return dynamic_cast<ReportPageItem*>(child) != nullptr; });
         if (!attached)
-            new ReportPageItem(m_logic, *printer(), page, paper);
-        ++page;
+            new ReportPageItem(m_logic, *printer(), page, papers[page]);
     }
 }
 
@@ -181,14 +188,9 @@ bool ReportPreviewDialog::EditAt(const QPoint& viewportPoint)
         return false;
     // The page under the text painted on it.
     item = item->topLevelItem();
-    // The view holds one item per page, added in page order.
-    int page = 0;
-    for (QGraphicsItem* each : view->scene()->items(Qt::AscendingOrder)) {
-        if (each == item)
-            break;
-        if (!each->parentItem())
-            ++page;
-    }
+    const int page = static_cast<int>(Papers().indexOf(item));
+    if (page < 0)
+        return false;
     // An item shows its page at the printer's resolution, the paper's corner at its
     // origin and the printed picture from the printable area's corner.
     QPrinter* paper = printer();

@@ -11,6 +11,7 @@
 
 #include "platform/report/report_preview_logic.h"
 
+class QGraphicsItem;
 class QGraphicsView;
 class QPrintPreviewWidget;
 class QProgressDialog;
@@ -53,6 +54,8 @@ private:
     void PaintPages(QPrinter* printer);
     // Puts the report's text on each page of the preview that has none yet.
     void AttachPages();
+    // The view's pages (its top-level items), in page order.
+    QList<QGraphicsItem*> Papers() const;
     std::optional<QString> AskText(const QString& present);
 
     ReportPreviewLogic m_logic;
