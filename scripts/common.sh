@@ -9,7 +9,7 @@ PACKAGES=(
   qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins qt6-svg-dev qt6-translations-l10n libgl-dev
   libpugixml-dev zlib1g-dev nlohmann-json3-dev qtkeychain-qt6-dev libsecret-1-0
   libgtest-dev libgmock-dev libbenchmark-dev
-  fonts-dejavu-core poppler-utils clang-format
+  fonts-dejavu-core poppler-utils clang-format python3
 )
 
 install_missing() {

@@ -10,6 +10,9 @@ import pathlib
 import sys
 from xml.sax.saxutils import quoteattr
 
+# The repository's copies of the public tables (tools/data/README.md names their sources).
+DATA_FOLDER = pathlib.Path(__file__).resolve().parent / "data"
+
 # Record fields in the order of their XML attributes: (attribute, CSV column, kind).
 # kind: "int" (whole number), "real" (single or double precision), "text".
 FIELDS = [
@@ -111,7 +114,12 @@ def run(argv, doc, tool, default_output, date_help, build, report):
     build(csv_path, date, author) gives the output text followed by its counts;
     report(*counts) says what was written. Returns the exit code."""
     parser = argparse.ArgumentParser(description=doc.splitlines()[0])
-    parser.add_argument("csv", help="climate_sp131_2020.csv")
+    parser.add_argument(
+        "csv",
+        nargs="?",
+        default=str(DATA_FOLDER / "climate_sp131_2020.csv"),
+        help="climate_sp131_2020.csv (default: the copy in tools/data)",
+    )
     parser.add_argument("-o", "--output", default=str(default_output))
     parser.add_argument("--date", help=date_help)
     parser.add_argument("--author", default="Zorvan")

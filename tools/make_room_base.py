@@ -2,7 +2,7 @@
 """Builds the shipped room characteristics base (20 section files) and the two window-base
 files in Base/ as XML data packets (see tools/README.md for the sources and the mapping).
 
-The rows come from the public tables of the shared data folder: the residential rooms of
+The rows come from the public tables of tools/data: the residential rooms of
 GOST R 51617-2000 table 3 ("Jile.xml"); the design temperatures of public rooms of the
 cold period (shops, auditoria, sports halls, libraries); the medical rooms of SanPiN
 1.2.3685-21 table 5.30; the preschool and school rooms; the room categories of GOST 30494.
@@ -70,7 +70,7 @@ WINDOW_FILES = ["Plast_L.xml", "Allum_L.xml"]
 
 SOURCE = "ГОСТ Р 51617-2000, табл. 3"
 
-# The CSV files of the shared data folder.
+# The CSV files in tools/data.
 RESIDENTIAL_CSV = "rooms_residential_gost_r_51617_2000_t3.csv"
 PUBLIC_CSV = "rooms_public_t_design_cold_garant_app3.csv"
 MEDICAL_CSV = "rooms_medical_sanpin_1_2_3685_21_t5_30.csv"
@@ -313,7 +313,12 @@ def packet(fields, rows):
 def main(argv):
     repository = pathlib.Path(__file__).resolve().parent.parent
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("data", help="the shared data folder with the rooms_*.csv tables")
+    parser.add_argument(
+        "data",
+        nargs="?",
+        default=str(repository / "tools" / "data"),
+        help="the folder with the rooms_*.csv tables (default: tools/data)",
+    )
     parser.add_argument("-o", "--output", default=str(repository / "Base"), help="output folder")
     args = parser.parse_args(argv)
     try:
