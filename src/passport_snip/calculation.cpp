@@ -3,8 +3,10 @@
 #include "passport_snip/energo_pasp.h"
 
 #include "model/constructions.h"
+#include "model/elements.h"
 #include "passport_sp50/energo_calc.h"
 #include "platform/text_format.h"
+#include "platform/text_rules.h"
 
 namespace {
 
@@ -43,14 +45,50 @@ void TZorvan_Enrgo_Pasp::GemPolPoGruntu()
 
 // The floor areas come from the building's rooms, as the SP 50 passport sums them: a
 // value left at 0 would drop the household gains of every building with a "Нет
-// параметра" line although the rooms are there.
+// параметра" line although the rooms are there. The useful area is that of a public
+// building; a residential building has the flats' area instead (GemPloshKv).
 double TZorvan_Enrgo_Pasp::GemPolezPlosh()
 {
     FGeomPolezPlRas = 0;
-    if (Zorvan_Obj)
+    if (Zorvan_Obj && GetTypeZdan() != 1)
         FGeomPolezPlRas = TZorvanEnergoCalc::CalcПлощадьПолаЭтажейЗдания(Zorvan_Obj->GetInterface());
-    GetTypeZdan();
     return FGeomPolezPlRas;
+}
+
+bool TZorvan_Enrgo_Pasp::OneFamilyHouse() const
+{
+    if (!Zorvan_Obj || GetTypeZdan() != 1 || KolEtj() > 3)
+        return false;
+    if (FFunkRameshZastr == QStringLiteral("Блокированное"))
+        return true;
+    if (FFunkRameshZastr == QStringLiteral("Встроенное") || FFunkRameshZastr == QStringLiteral("Пристроенное"))
+        return false;
+    // A detached house of one flat has one kitchen; a block of flats has one per flat.
+    int kitchens = 0;
+    for (const TEtaj* etaj : Zorvan_Obj->Этажи())
+        for (const TPomeshenie* room : etaj->Помещения())
+            if (!room->Check() && room->Temper > 8 && zorvan::ContainsText(room->name(), QStringLiteral("КУХН")))
+                ++kitchens;
+    return kitchens <= 1;
+}
+
+double TZorvan_Enrgo_Pasp::GemPloshKv()
+{
+    FGeomPlKvRas = 0;
+    if (!Zorvan_Obj || GetTypeZdan() != 1)
+        return 0;
+    // A one-family house is one flat: its whole heated area. In a block of flats the
+    // stairwells, lift halls and technical rooms are no flat's.
+    if (OneFamilyHouse()) {
+        FGeomPlKvRas = TZorvanEnergoCalc::CalcПлощадьПолаЭтажейЗдания(Zorvan_Obj->GetInterface());
+        return FGeomPlKvRas;
+    }
+    for (const TEtaj* etaj : Zorvan_Obj->Этажи())
+        for (const TPomeshenie* room : etaj->Помещения())
+            if (!room->Check() && room->Temper > 8
+                && room->ТипНазначениеПомещения() == TТипНазначениеПомещения::тнпЖилое)
+                FGeomPlKvRas += room->PloshPola;
+    return FGeomPlKvRas;
 }
 
 double TZorvan_Enrgo_Pasp::GemPloshGilPom()
@@ -58,7 +96,6 @@ double TZorvan_Enrgo_Pasp::GemPloshGilPom()
     FGeomPlGilPomRas = 0;
     if (Zorvan_Obj)
         FGeomPlGilPomRas = TZorvanEnergoCalc::CalcПлощадьПолаЖилыхПомещ(Zorvan_Obj->GetInterface());
-    GetTypeZdan();
     return FGeomPlGilPomRas;
 }
 
@@ -67,7 +104,6 @@ double TZorvan_Enrgo_Pasp::GemRasPloshObshZdan()
     FGeomRasPlObshZdanRas = 0;
     if (Zorvan_Obj)
         FGeomRasPlObshZdanRas = TZorvanEnergoCalc::CalcПлощадьПолаОбществПомещ(Zorvan_Obj->GetInterface());
-    GetTypeZdan();
     return FGeomRasPlObshZdanRas;
 }
 
@@ -217,8 +253,13 @@ void TZorvan_Enrgo_Pasp::RashGeomPok()
             this->*kGroups[g].resistance = this->*kGroups[g].area / sums[g];
     TepPolPoGrunt();
     GemPolezPlosh();
+    GemPloshKv();
     GemPloshGilPom();
     GemRasPloshObshZdan();
+    // The norm's table of low residential buildings is entered with the area the
+    // specific consumption is computed for.
+    if (FGeomPlKvRas > 0)
+        FPloshPom = FGeomPlKvRas;
 
     addProt(QStringLiteral("Общая площадь наружных ограждающих конструкций здания = ") + F3(FGeomObshPlNarOgrKonRas));
     for (int g = 0; g < groupCount; ++g)
@@ -228,6 +269,7 @@ void TZorvan_Enrgo_Pasp::RashGeomPok()
     addProt(QStringLiteral("Расчетная площадь (общественных зданий) = ") + F3(FGeomRasPlObshZdanRas));
     addProt(QStringLiteral("Площадь жилых помещений = ") + F3(FGeomPlGilPomRas));
     addProt(QStringLiteral("Полезная площадь (общественных зданий) = ") + F3(FGeomPolezPlRas));
+    addProt(QStringLiteral("Площадь квартир = ") + F3(FGeomPlKvRas));
 
     GemOtoplObem();
     GemKofOstZdan();

@@ -372,6 +372,9 @@ public:
     double Qhu();
     double qhdes();
     double qhreq();
+    // True when the class compares the values per square metre (both known), else per
+    // cubic metre.
+    bool ClassPerSquareMetre() const;
     void AnalisKlasEnef();
     QString GetUkazClassEn(const QString& aClas) const;
     bool SootvProektZdan(const QString& aKlass);
@@ -388,6 +391,12 @@ public:
         return 0;
     }
     double GemPolezPlosh();
+    // The flats' area A_h of a residential building: the heated rooms of the flats, or
+    // the whole heated area of a one-family house; 0 for other purposes.
+    double GemPloshKv();
+    // A residential building of up to three storeys that is one flat: blocked, or
+    // detached with one kitchen.
+    bool OneFamilyHouse() const;
     double GemPloshGilPom();
     double GemRasPloshObshZdan();
 

@@ -49,7 +49,7 @@ double TZorvan_Enrgo_Pasp::Kmtr()
         FTeplPrivKofTeplRas = result;
         if (state.KmtrCount == 1) {
             QString line
-                = QStringLiteral("Kmtr - ") + zorvan::FormatFloat(QStringLiteral("0.#"), n) + QStringLiteral("*( ");
+                = QStringLiteral("Kmtr - ") + zorvan::FormatFloat(QStringLiteral("0.##"), n) + QStringLiteral("*( ");
             if (terms[0] > 0)
                 line += F3(terms[0]);
             for (int i = 1; i < 12; ++i)
@@ -171,6 +171,8 @@ double TZorvan_Enrgo_Pasp::Qs()
     if (!Zorvan_Obj)
         return 0;
     TMasterEn& m = *FMasterEn;
+    // The list is this calculation's glazing: a second run must not repeat it.
+    m.ClearWindows();
     TEnergoPaspUnitState& state = EnergoPaspUnitState();
     const TAllOgragKonstr& catalogue = *Zorvan_Obj->AllOgragKonstr();
     const TSnipKindMap kinds = EnvelopeKinds();
@@ -223,6 +225,14 @@ double TZorvan_Enrgo_Pasp::Qs()
                        .arg(zorvan::HtmlEscapeText(konstr.Name)));
         m.Zorvan_Energo_Okn_List.emplace_back(QString::number(state.QsCount), std::move(record));
     }
+    m.FCount = static_cast<int>(m.Zorvan_Energo_Okn_List.size());
+    if (m.FCount > 0 && !(m.FC > 0 || m.FCVCZ > 0 || m.FVZ > 0 || m.FUVUZ > 0 || m.FU > 0))
+        addRed(QStringLiteral("Нет параметра - солнечная радиация отопительного периода на вертикальные поверхности%1: "
+                              "теплопоступления от солнечной радиации приняты равными 0. Введите ее на странице "
+                              "«Климатические данные» Мастера Энергопаспорта.")
+                   .arg(m.FNameSunrad.isEmpty()
+                           ? QString()
+                           : QStringLiteral(" для пункта «%1»").arg(zorvan::HtmlEscapeText(m.FNameSunrad))));
     return Round3(FEnTeplSolnRas);
 }
 
@@ -246,15 +256,29 @@ double TZorvan_Enrgo_Pasp::Qhu()
 
 double TZorvan_Enrgo_Pasp::qhdes()
 {
-    if (FGeomOtopObRas != 0 && FGsop != 0) {
-        addProt(QStringLiteral("<B>Расчетный удельный расход тепловой энергии на отопление Снип 23-02-2003  Г.1</B>"));
+    FKomplRasUdRasNorm = 0;
+    FKomplRasUdRasNorm2 = 0;
+    if (FGsop == 0) {
+        addRed(QStringLiteral("Расчетный удельный расход тепловой энергии не вычисляется: градусо-сутки "
+                              "отопительного периода равны нулю"));
+        return 0;
+    }
+    addProt(QStringLiteral("<B>Расчетный удельный расход тепловой энергии на отопление Снип 23-02-2003  Г.1</B>"));
+    // Per square metre of the flats (residential) or of the useful area (public), and per
+    // cubic metre of the heated volume.
+    const double area = GetTypeZdan() == 1 ? FGeomPlKvRas : FGeomPolezPlRas;
+    if (area != 0) {
+        FKomplRasUdRasNorm = 1000 * FEnPotrTeplEnRas / (area * FGsop);
+        addProt(zorvan::Format(QStringLiteral("(1000 * %s)/(%s * %s) = %s кДж/(м<sup>2</sup>·°С·сут)"),
+            {F3(FEnPotrTeplEnRas), F3(area), F3(FGsop), F3(FKomplRasUdRasNorm)}));
+    }
+    if (FGeomOtopObRas != 0) {
         FKomplRasUdRasNorm2 = 1000 * FEnPotrTeplEnRas / (FGeomOtopObRas * FGsop);
-        addProt(zorvan::Format(QStringLiteral("(1000 * %4.3f)/(%4.3f * %4.3f )= %4.3f"),
-            {FEnPotrTeplEnRas, FGeomOtopObRas, FGsop, FKomplRasUdRasNorm2}));
+        addProt(zorvan::Format(QStringLiteral("(1000 * %s)/(%s * %s) = %s кДж/(м<sup>3</sup>·°С·сут)"),
+            {F3(FEnPotrTeplEnRas), F3(FGeomOtopObRas), F3(FGsop), F3(FKomplRasUdRasNorm2)}));
     } else {
-        FKomplRasUdRasNorm2 = 0;
-        addRed(QStringLiteral("Расчетный удельный расход тепловой энергии не вычисляется: отапливаемый объем или "
-                              "градусо-сутки отопительного периода равны нулю"));
+        addRed(QStringLiteral("Расчетный удельный расход тепловой энергии на 1 м³ не вычисляется: отапливаемый "
+                              "объем равен нулю"));
     }
     return FKomplRasUdRasNorm2;
 }
@@ -265,9 +289,18 @@ double TZorvan_Enrgo_Pasp::qhreq()
     return FKomplNormUdRashNorm;
 }
 
+bool TZorvan_Enrgo_Pasp::ClassPerSquareMetre() const
+{
+    return FKomplNormUdRashNorm > 0 && FKomplRasUdRasNorm > 0;
+}
+
 void TZorvan_Enrgo_Pasp::AnalisKlasEnef()
 {
-    QString klass = GetClassEneref(FKomplRasUdRasNorm2, FKomplNormUdRashNorm2);
+    // The norm gives a residential building its value per square metre of the flats
+    // (low buildings only so); public buildings per cubic metre.
+    const bool perArea = ClassPerSquareMetre();
+    QString klass = perArea ? GetClassEneref(FKomplRasUdRasNorm, FKomplNormUdRashNorm)
+                            : GetClassEneref(FKomplRasUdRasNorm2, FKomplNormUdRashNorm2);
     const bool known = klass == QStringLiteral("A") || klass == QStringLiteral("B") || klass == QStringLiteral("C")
         || klass == QStringLiteral("D") || klass == QStringLiteral("E");
     if (!known) {
@@ -277,12 +310,12 @@ void TZorvan_Enrgo_Pasp::AnalisKlasEnef()
         if (kind != 1 && kind != 2)
             addRed(QStringLiteral("Класс энергоэффективности не определяется: назначение здания не жилое и не "
                                   "общественное"));
-        else if (kind == 1 && NaznachNumber(FMasterEn->FNaznach) == 0 && KolEtj() <= 3)
-            addRed(QStringLiteral("Класс энергоэффективности не определяется: для жилых зданий до трех этажей "
-                                  "нормируемый удельный расход задан только на 1 м² отапливаемой площади"));
+        else if (kind == 1 && FGeomPlKvRas == 0)
+            addRed(QStringLiteral("Класс энергоэффективности не определяется: нет площади квартир (жилых "
+                                  "помещений с температурой выше 8 °C)"));
         else
             addRed(QStringLiteral("Класс энергоэффективности не определяется: нет нормируемого удельного расхода "
-                                  "тепловой энергии на 1 м³ отапливаемого объема"));
+                                  "тепловой энергии для этого назначения и этажности"));
     }
     FKomplKlasEnEfNorm = klass;
     addProt(QStringLiteral("Устанавливаем клас энергоэффективности - ") + klass);

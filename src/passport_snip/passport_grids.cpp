@@ -143,6 +143,15 @@ double Strict(const QString& aText)
         QStringLiteral("В таблице энергопаспорта «%1» не является числом. Исправьте значение и повторите.").arg(aText));
 }
 
+// A value read back from the cell that shows it: the value itself while the cell still
+// shows it as LoadInTable wrote it, so sums and reports go on from the unrounded value;
+// what the user typed otherwise.
+void ReadBack(double& aValue, double aShown, int aDecimals)
+{
+    if (aShown != zorvan::RoundDisplay(aValue, aDecimals))
+        aValue = aShown;
+}
+
 } // namespace
 
 void TZorvan_Enrgo_Pasp::LoadInTable()
@@ -235,7 +244,10 @@ void TZorvan_Enrgo_Pasp::LoadFromTable()
     FProdOtoplPer = Plain(ras, 3, 7);
     FSredTempNarVozdOtopPer = Plain(ras, 3, 8);
     const QString gsop = Plain(ras, 3, 9);
-    FGsop = gsop.isEmpty() ? 0 : Strict(gsop);
+    if (gsop.isEmpty())
+        FGsop = 0;
+    else
+        ReadBack(FGsop, Strict(gsop), 0);
 
     const IEnergoPasGrid& geom = Grids->GeomPokaz();
     for (const TGeomRow& r : kGeomRows) {
@@ -245,14 +257,15 @@ void TZorvan_Enrgo_Pasp::LoadFromTable()
         if (value.isEmpty())
             continue;
         const bool tolerant = r.row >= 3 && r.row <= 5;
-        this->*r.ras = tolerant ? Tolerant(value) : Strict(value);
+        const int decimals = r.fmt == TFmt::One || r.fmt == TFmt::Ground ? 1 : 3;
+        ReadBack(this->*r.ras, tolerant ? Tolerant(value) : Strict(value), decimals);
     }
 
     const IEnergoPasGrid& kof = Grids->KofGrid();
     for (const TKofRow& r : kKofRows) {
         const QString value = Plain(kof, 2, r.row);
         if (!value.isEmpty())
-            this->*r.norm = Strict(value);
+            ReadBack(this->*r.norm, Strict(value), 3);
         this->*r.fakt = Plain(kof, 3, r.row);
     }
     for (const TKofTextRow& r : kKofTextRows) {

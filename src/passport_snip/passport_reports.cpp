@@ -119,7 +119,7 @@ QStringList NormDocuments(const TZorvan_Enrgo_Pasp& p)
     const double height = p.Zorvan_Obj ? p.Zorvan_Obj->ВысотаЗданияСтроительная() : 0;
     switch (purpose) {
     case 0:
-        if (p.MasterEn()->FMans)
+        if (p.MasterEn()->FMans || p.OneFamilyHouse())
             return {QStringLiteral("СНиП 31-02-2001 \"Дома жилые одноквартирные\""), gost, QString()};
         if (height <= 75)
             return {QStringLiteral("СНиП 31-01-2003 \"Здания жилые многоквартирные\""), gost, QString()};
@@ -204,12 +204,31 @@ zorvan::ReportSource SnipNoteSource(const TZorvan_Enrgo_Pasp& p)
     number("Gsop", p.FGsop);
     number("Dd", p.FGsop);
     text("Rsten", p.FTeplStenNorm);
-    text("Rpokr", p.FTeplPokrSovmNorm);
-    text("Rteh", p.FTeplPerTehpodpolNorm);
+    // The normative resistance of the kind the building has: its roofs are a covering,
+    // a cold or a warm attic floor; its lowest floors are over a technical underground
+    // or an unheated basement.
+    const auto normOf = [](std::initializer_list<std::pair<double, QString>> aKinds) {
+        for (const auto& [area, norm] : aKinds)
+            if (area != 0 && !norm.isEmpty() && norm != QStringLiteral("0"))
+                return norm;
+        for (const auto& [area, norm] : aKinds)
+            if (!norm.isEmpty() && norm != QStringLiteral("0"))
+                return norm;
+        return QString();
+    };
+    text("Rpokr",
+        normOf({{p.FGeomPokrRas, p.FTeplPokrSovmNorm}, {p.FGeomCherdPerHolRas, p.FTeplCherdPerHolNorm},
+            {p.FGeomPerTeplCherdRas, p.FTeplPerTeplCherdNorm}}));
+    text("Rteh",
+        normOf({{p.FGeomPerTehPodpolRas, p.FTeplPerTehpodpolNorm}, {p.FGeomPerNeotPodRas, p.FTeplPerNeotPodvNorm}}));
     text("Rokn", p.FTeplOkonBalDverNorm);
     text("Etaj", m.FTipZdanRash.mid(3));
     text("TipZdan", p.FFunkNaznach);
-    number("UdRas", p.FKomplNormUdRashNorm);
+    // The calculated and the normative specific consumption the class compares, in
+    // their unit.
+    const bool perArea = p.ClassPerSquareMetre();
+    text("qhdim", perArea ? QStringLiteral("2") : QStringLiteral("3"));
+    f3("UdRas", perArea ? p.FKomplNormUdRashNorm : p.FKomplNormUdRashNorm2);
     number("PolPoGrunt", p.FTeplPolGruntRas);
     f3("Kmtr", p.FTeplPrivKofTeplRas);
     number("v", p.FGeomOtopObRas);
@@ -240,7 +259,7 @@ zorvan::ReportSource SnipNoteSource(const TZorvan_Enrgo_Pasp& p)
     number("Qint", p.FEnBitTeplopRas);
     number("Qs", p.FEnTeplSolnRas);
     number("Qhu", p.FEnPotrTeplEnRas);
-    f3("qhdes", p.FKomplRasUdRasNorm2);
+    f3("qhdes", perArea ? p.FKomplRasUdRasNorm : p.FKomplRasUdRasNorm2);
 
     // The thermal paragraphs, each for an envelope part that the building has.
     QString rich;
@@ -400,7 +419,8 @@ zorvan::ReportSource SnipAppendix24Source(const TZorvan_Enrgo_Pasp& aPasp)
     f1("Memo94", p.GetTrPrKof12());
     f1("Memo61", p.GetNormObobZdan());
     source.SetVariable(QStringLiteral("Memo22"), QString::number(p.Zorvan_Obj ? p.Zorvan_Obj->KolPomZdan() : 0));
-    f3("Memo98", p.FGeomObshPlNarOgrKonRas != 0 ? p.Kmtr() : 0);
+    // The coefficient the passport computed, not one recomputed from printed values.
+    f3("Memo98", p.FTeplPrivKofTeplRas);
     if (const double g = p.Air(QStringLiteral("Стыки стеновой панели")); g != 0)
         f1("Memo122", 10 / g);
     f1("Memo125", p.GetNormObobZdan10());
@@ -409,10 +429,7 @@ zorvan::ReportSource SnipAppendix24Source(const TZorvan_Enrgo_Pasp& aPasp)
     f1("OkBdO", p.FGeomOkoBalkDverRas);
     f1("PokPerO", p.FGeomPokrRas + p.FGeomCherdPerHolRas + p.FGeomPerTeplCherdRas);
     f1("PerNeotO", p.FGeomPerTehPodpolRas + p.FGeomPerNeotPodRas + p.FGeomPerProezdRas + p.FGeomPolGruntRas);
-    f1("AllSquireO",
-        p.FGeomStenRas + p.FGeomOkoBalkDverRas + p.FGeomVhDverVorotRas + p.FGeomPokrRas + p.FGeomPerTehPodpolRas
-            + p.FGeomPerNeotPodRas + p.FGeomPerProezdRas + p.FGeomPolGruntRas + p.FGeomCherdPerHolRas
-            + p.FGeomPerTeplCherdRas);
+    f1("AllSquireO", p.FGeomObshPlNarOgrKonRas);
     const double facade = p.FGeomStenRas + p.FGeomOkoBalkDverRas;
     source.SetVariable(QStringLiteral("OtnOkKBl"), facade > 0 ? Fmt("0.#", p.FGeomOkoBalkDverRas / facade) : QString());
     EnergoPaspUnitState() = saved;

@@ -253,7 +253,8 @@ bool TEnergoPasFormLogic::EditCell(TGrid aGrid, int aCol, int aRow, const QStrin
 void TEnergoPasFormLogic::PrepareMaster(const TZorvan_Enrgo_Pasp* aOffered)
 {
     m_pasp->MasterEn()->FCalendarDataYear = QDate::currentDate();
-    if (aOffered) {
+    // The window's own passport ("Мастер" in the window) has nothing to offer.
+    if (aOffered && aOffered != m_pasp.get()) {
         const TMasterEn& m = *aOffered->MasterEn();
         const bool holds = m.FOtopObem != 0 || m.FDopVvod2PloshEtaj != 0 || !m.FNaznach.isEmpty() || m.FSredTZdan != 0
             || !m.FRasTempTeplCherd.isEmpty() || !m.FRasTempTehpodpol.isEmpty();

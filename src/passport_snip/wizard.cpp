@@ -11,6 +11,8 @@
 #include "model/elements.h"
 #include "model/exception.h"
 #include "model/paths.h"
+#include "passport_sp50/energo_calc.h"
+#include "passport_sp50/floor_summation.h"
 #include "platform/text_format.h"
 #include "platform/text_rules.h"
 #include "platform/user_interaction.h"
@@ -58,11 +60,12 @@ const char* const kHints1[] = {"", "Коэффициент эффективно�
     ""};
 
 const char* const kHints2[] = {"",
-    "Сумма площадей всех помещений, помноженая на строительную высоту здания.            Вы можете ввести свое "
-    "значение",
-    "Сумма площадей всех помещений, Вы можете ввести свое значение", "Функциональное назначение",
-    "Расчетная температура внутреннего воздуха расчитывается как сумма всех температур помещений, деленная на "
-    "количество помещений в здании, можно задать вручную",
+    "Сумма объемов отапливаемых помещений: площадь каждого, умноженная на высоту его этажа (как в мастере СП 50). "
+    "Вы можете ввести свое значение",
+    "Площадь отапливаемых помещений наибольшего этажа, Вы можете ввести свое значение",
+    "Функциональное назначение; предлагается по помещениям здания",
+    "Для жилого здания - температура жилых комнат, для остальных - средняя по площади температура отапливаемых "
+    "помещений; можно задать вручную",
     "Расчетная температура теплого чердака", "Расчетная температура техподполья"};
 
 struct TStepText {
@@ -382,7 +385,8 @@ void TEnergoVibFormLogic::loadKinds()
     m_kindRows.clear();
     for (const TSnipKonstrKind& entry : SnipKinds(*m_pasp->Zorvan_Obj))
         if (entry.used)
-            m_kindRows.push_back({TModelRef<TOgragKonstr>(entry.konstr, entry.konstr->Life()), entry.kind, QString()});
+            m_kindRows.push_back({TModelRef<TOgragKonstr>(entry.konstr, entry.konstr->Life()), entry.kind, QString(),
+                QString(), QString()});
     m_kindGrid = TEnergoPasGridTable(3, static_cast<int>(m_kindRows.size()) + 1);
     m_kindGrid.SetCell(0, 0, QStringLiteral("Конструкция"));
     m_kindGrid.SetCell(1, 0, QStringLiteral("Примечание"));
@@ -393,6 +397,120 @@ void TEnergoVibFormLogic::loadKinds()
         m_kindGrid.SetCell(1, i + 1, zorvan::HtmlEscape(konstr.Comment));
         m_kindGrid.SetCell(2, i + 1, zorvan::HtmlEscape(m_kindRows[static_cast<std::size_t>(i)].found));
     }
+    // τ and k: the construction's own, else the project's SP 50 record's, else the SP 50
+    // wizard's proposals.
+    double recordTau[2] = {0, 0};
+    double recordK[2] = {0, 0};
+    if (const auto& record = m_pasp->Zorvan_Obj->ДанныеЭнергоПаспорта) {
+        recordTau[0] = record->GetFieldValue(TValueIndex::enКоэфЗетененияОкн)->AsDouble();
+        recordTau[1] = record->GetFieldValue(TValueIndex::enКоэфЗетененияФон)->AsDouble();
+        recordK[0] = record->GetFieldValue(TValueIndex::enКоэфОтносПронСолнРадиацииОкн)->AsDouble();
+        recordK[1] = record->GetFieldValue(TValueIndex::enКоэфОтносПронСолнРадиацииФон)->AsDouble();
+    }
+    for (TKindRow& row : m_kindRows) {
+        const TOgragKonstr& konstr = *row.konstr.get();
+        const int skylight = zorvan::ContainsText(row.found, QStringLiteral("ФОН")) ? 1 : 0;
+        const auto pick = [](double aOwn, double aRecord, double aProposed) {
+            return aOwn > 0 ? aOwn : aRecord > 0 ? aRecord : aProposed;
+        };
+        row.tau = F2(pick(konstr.Tau, recordTau[skylight], kProposedTau));
+        row.k = F2(pick(konstr.K, recordK[skylight], kProposedK));
+    }
+    loadGlazing();
+}
+
+bool TEnergoVibFormLogic::TKindRow::glazing() const
+{
+    const QString kind = zorvan::UpperCase(chosen.isEmpty() ? found : chosen);
+    return kind.contains(QStringLiteral("ОКН")) || kind.contains(QStringLiteral("ФОН"))
+        || kind.contains(QStringLiteral("ВИТР"));
+}
+
+void TEnergoVibFormLogic::loadGlazing()
+{
+    m_glazingRows.clear();
+    for (int i = 0; i < static_cast<int>(m_kindRows.size()); ++i)
+        if (m_kindRows[static_cast<std::size_t>(i)].glazing())
+            m_glazingRows.push_back(i);
+    m_glazingGrid = TEnergoPasGridTable(3, static_cast<int>(m_glazingRows.size()) + 1);
+    m_glazingGrid.SetCell(0, 0, QStringLiteral("Светопрозрачная конструкция"));
+    m_glazingGrid.SetCell(1, 0, QStringLiteral("τ - затенение проема"));
+    m_glazingGrid.SetCell(2, 0, QStringLiteral("k - относительное проникание солнечной радиации"));
+    for (int i = 0; i < static_cast<int>(m_glazingRows.size()); ++i) {
+        const TKindRow& row = m_kindRows[static_cast<std::size_t>(m_glazingRows[static_cast<std::size_t>(i)])];
+        m_glazingGrid.SetCell(0, i + 1, zorvan::HtmlEscape(row.konstr.get()->Name));
+        m_glazingGrid.SetCell(1, i + 1, zorvan::HtmlEscape(row.tau));
+        m_glazingGrid.SetCell(2, i + 1, zorvan::HtmlEscape(row.k));
+    }
+}
+
+void TEnergoVibFormLogic::SetGlazing(int aCol, int aRow, const QString& aText)
+{
+    if (aCol < 1 || aCol > 2 || aRow < 1 || aRow > static_cast<int>(m_glazingRows.size()))
+        return;
+    TKindRow& row = m_kindRows[static_cast<std::size_t>(m_glazingRows[static_cast<std::size_t>(aRow - 1)])];
+    const QString text = zorvan::TrimText(aText);
+    const std::optional<double> value = zorvan::ParseFloat(text);
+    const QString shown = value ? F2(*value) : text;
+    (aCol == 1 ? row.tau : row.k) = shown;
+    m_glazingGrid.SetCell(aCol, aRow, zorvan::HtmlEscape(shown));
+    Modify = true;
+}
+
+bool TEnergoVibFormLogic::applyGlazing(bool aChanging)
+{
+    bool changed = aChanging;
+    for (const int index : m_glazingRows) {
+        const TKindRow& row = m_kindRows[static_cast<std::size_t>(index)];
+        if (!row.konstr.attached())
+            continue;
+        TOgragKonstr& konstr = *row.konstr.get();
+        const double tau = zorvan::ParseFloat(row.tau).value_or(0);
+        const double k = zorvan::ParseFloat(row.k).value_or(0);
+        if (konstr.Tau == tau && konstr.K == k)
+            continue;
+        if (!changed && m_projectChanging)
+            m_projectChanging(QStringLiteral("Мастер энергопаспорта"));
+        changed = true;
+        konstr.Tau = tau;
+        konstr.K = k;
+    }
+    return changed;
+}
+
+TEnergoVibFormLogic::TMissing TEnergoVibFormLogic::MissingInput() const
+{
+    const auto title1 = [this](int aRow) { return TZorvan_Enrgo_Pasp::GetClearHtml(m_grid1.Cell(0, aRow)); };
+    const auto title2 = [this](int aRow) { return TZorvan_Enrgo_Pasp::GetClearHtml(m_grid2.Cell(0, aRow)); };
+    const auto missing = [](int aPage, int aGrid, int aRow, const QString& aWhat) {
+        return TMissing {aPage, aGrid, aRow,
+            QStringLiteral("Класс энергетической эффективности не может быть определен: не задано «%1». Введите "
+                           "значение на открытой странице мастера и повторите расчет.")
+                .arg(aWhat)};
+    };
+    const int purpose = NaznachNumber(zorvan::TrimText(m_grid2.Cell(1, 3)));
+    if (purpose < 0)
+        return missing(2, 2, 3, title2(3));
+    if (!(Tolerant(m_grid2.Cell(1, 1)) > 0))
+        return missing(2, 2, 1, title2(1));
+    // The norm classes residential and public buildings only.
+    if (purpose > 6)
+        return TMissing();
+    if (zorvan::TrimText(m_grid1.Cell(1, 1)).isEmpty())
+        return missing(1, 1, 1, title1(1));
+    if (zorvan::TrimText(m_grid1.Cell(1, 2)).isEmpty())
+        return missing(1, 1, 2, title1(2));
+    if (!(Tolerant(m_grid1.Cell(1, 3)) > 0))
+        return missing(1, 1, 3, title1(3));
+    for (int i = 0; i < static_cast<int>(m_glazingRows.size()); ++i) {
+        const TKindRow& row = m_kindRows[static_cast<std::size_t>(m_glazingRows[static_cast<std::size_t>(i)])];
+        const QString name = row.konstr.attached() ? row.konstr.get()->Name : QString();
+        if (!(zorvan::ParseFloat(row.tau).value_or(0) > 0))
+            return missing(3, 3, i + 1, QStringLiteral("τ остекления «%1»").arg(name));
+        if (!(zorvan::ParseFloat(row.k).value_or(0) > 0))
+            return missing(3, 3, i + 1, QStringLiteral("k остекления «%1»").arg(name));
+    }
+    return TMissing();
 }
 
 void TEnergoVibFormLogic::SetKind(int aRow, const QString& aKind)
@@ -405,6 +523,7 @@ void TEnergoVibFormLogic::SetKind(int aRow, const QString& aKind)
     row.chosen = kind == row.found ? QString() : kind;
     m_kindGrid.SetCell(2, aRow, zorvan::HtmlEscape(kind.isEmpty() ? row.found : kind));
     Modify = true;
+    loadGlazing();
 }
 
 bool TEnergoVibFormLogic::applyKinds(bool aChanging)
@@ -458,19 +577,70 @@ void TEnergoVibFormLogic::LoadFromMaster()
 
 double TEnergoVibFormLogic::ProposedVolume() const
 {
-    TZorvan& project = *m_pasp->Zorvan_Obj;
-    double area = 0;
-    for (TEtaj* etaj : project.Этажи())
-        area += etaj->ПлощадьПомещений();
-    return area * project.ВысотаЗданияСтроительная();
+    return TZorvanEnergoCalc::CalcОтаплОбъемаЗдан(m_pasp->Zorvan_Obj->GetInterface(), nullptr);
 }
 
 double TEnergoVibFormLogic::ProposedFloorArea() const
 {
     double largest = 0;
-    for (TEtaj* etaj : m_pasp->Zorvan_Obj->Этажи())
-        largest = std::max(largest, etaj->ПлощадьПомещений());
+    const auto table = TЭтажиПрогона::Таблица(m_pasp->Zorvan_Obj->GetInterface());
+    for (const TЭтажПрогона& floor : table->этажи)
+        largest = std::max(largest, floor.отаплПлощадь);
     return largest;
+}
+
+namespace {
+
+bool Heated(const TPomeshenie& aRoom)
+{
+    return !aRoom.Check() && aRoom.Temper > 8;
+}
+
+// A living room proper: the living rooms less kitchens and dining rooms.
+bool LivingRoom(const TPomeshenie& aRoom)
+{
+    return aRoom.Жилое() && !zorvan::ContainsAnyText(aRoom.name(), {"КУХН", "СТОЛ"});
+}
+
+} // namespace
+
+QString TEnergoVibFormLogic::ProposedPurpose() const
+{
+    double living = 0;
+    double pub = 0;
+    for (const TEtaj* etaj : m_pasp->Zorvan_Obj->Этажи())
+        for (const TPomeshenie* room : etaj->Помещения()) {
+            if (!Heated(*room))
+                continue;
+            if (room->Обществ())
+                pub += room->PloshPola;
+            else if (room->Жилое())
+                living += room->PloshPola;
+        }
+    if (living > 0 && living >= pub)
+        return Choices2(3).value(0);
+    if (pub > 0)
+        return Choices2(3).value(5);
+    return QString();
+}
+
+double TEnergoVibFormLogic::ProposedTint(const QString& aNaznach) const
+{
+    const bool residential = NaznachNumber(aNaznach) == 0;
+    double area = 0;
+    double sum = 0;
+    auto add = [&](bool aLivingOnly) {
+        for (const TEtaj* etaj : m_pasp->Zorvan_Obj->Этажи())
+            for (const TPomeshenie* room : etaj->Помещения())
+                if (Heated(*room) && (!aLivingOnly || LivingRoom(*room))) {
+                    area += room->PloshPola;
+                    sum += room->PloshPola * room->Temper;
+                }
+    };
+    add(residential);
+    if (residential && area <= 0)
+        add(false);
+    return area > 0 ? sum / area : 0;
 }
 
 double TEnergoVibFormLogic::GetLv() const
@@ -513,16 +683,22 @@ void TEnergoVibFormLogic::LoadInAllTable()
     offer(1, ProposedVolume(), QStringLiteral("Изменился объём здания (был %1м3 стал %2 м3), обновить днные?"));
     offer(2, ProposedFloorArea(),
         QStringLiteral("Изменилась максимальная площадь этажа(было %1м2 стало %2 м2), обновить днные?"));
-    if (Tolerant(m_grid2.Cell(1, 4)) < 1)
-        m_grid2.SetCell(1, 4, zorvan::FormatFloat(QStringLiteral("0.###"), project.SredTZdan()));
+    // The purpose first: the indoor temperature and the heating period follow it.
+    if (zorvan::TrimText(m_grid2.Cell(1, 3)).isEmpty())
+        m_grid2.SetCell(1, 3, ProposedPurpose());
+    offer(4, ProposedTint(m_grid2.Cell(1, 3)),
+        QStringLiteral("Изменилась расчетная температура внутреннего воздуха (была %1 °C стала %2 °C), обновить "
+                       "данные?"));
     if (zorvan::TrimText(m_grid1.Cell(1, 6)).isEmpty())
         m_grid1.SetCell(1, 6, kNo);
     if (Tolerant(m_grid1.Cell(1, 8)) < 0.2)
         m_grid1.SetCell(1, 8, QStringLiteral("0,8"));
     if (Tolerant(m_grid1.Cell(1, 9)) < 1)
         m_grid1.SetCell(1, 9, QStringLiteral("55"));
+    // The norm's β of the transmission losses (1,13 residential, 1,1 others) applies
+    // unless the user answers otherwise.
     if (zorvan::TrimText(m_grid1.Cell(1, 10)).isEmpty())
-        m_grid1.SetCell(1, 10, kNo);
+        m_grid1.SetCell(1, 10, kYes);
     if (m_climate[cfOtopper].isEmpty())
         if (const std::optional<TSnipClimate> climate = projectClimate(m_grid2.Cell(1, 3)))
             takeClimate(*climate);
@@ -532,9 +708,18 @@ int TEnergoVibFormLogic::StepClick(int aStepIndex)
 {
     const int step = std::max(aStepIndex, 0);
     if (step >= kPages) {
+        // Never a passport without its class for want of an input: the user is told
+        // which one and taken to it.
+        m_focus = MissingInput();
+        if (m_focus.page >= 0) {
+            zorvan::UserInteraction().MessageBox(
+                QStringLiteral("Zorvan"), m_focus.text, zorvan::MessageKind::Warning, {zorvan::MessageAnswer::Ok});
+            return m_focus.page;
+        }
         Finish();
         return -1;
     }
+    m_focus = TMissing();
     switch (step) {
     case 1: {
         if (m_rowCount1 == 12)
@@ -575,6 +760,9 @@ void TEnergoVibFormLogic::SetCell2(int aRow, const QString& aText)
     // Another purpose may take another heating period: the values follow it while they
     // are still the ones the climate gave for the purpose before.
     const std::optional<TSnipClimate> before = aRow == 3 ? projectClimate(m_grid2.Cell(1, 3)) : std::nullopt;
+    // The indoor temperature follows the purpose while it is the one proposed before.
+    if (aRow == 3 && m_pasp && m_pasp->Zorvan_Obj && m_grid2.Cell(1, 4) == F1(ProposedTint(m_grid2.Cell(1, 3))))
+        m_grid2.SetCell(1, 4, F1(ProposedTint(aText)));
     m_grid2.SetCell(1, aRow, aText);
     Modify = true;
     if (aRow != 3)
@@ -833,7 +1021,7 @@ void TEnergoVibFormLogic::Finish()
     // The kinds the user chose become the constructions' remarks, and the rooms ticked on
     // the first page are left out, before the calculation reads them; those changes and
     // the passport's are one undo step.
-    const bool changing = applyExclusions(applyKinds(false));
+    const bool changing = applyGlazing(applyExclusions(applyKinds(false)));
     m_pasp->RashGeomPok();
 
     TZorvan& project = *m_pasp->Zorvan_Obj;

@@ -110,6 +110,45 @@ public:
     // it as the construction's remark, so the remark names it from then on.
     void SetKind(int aRow, const QString& aKind);
 
+    // ---- Glazing for the solar gains (the page of the solar radiation) ----
+    // The windows, glazed walls and skylights of the building (by the kind each has on
+    // the page of the extended data): column 0 the name, 1 τ (shading of the opening by
+    // its frame), 2 k (relative penetration of solar radiation); row 0 the captions.
+    // Proposed: the construction's own values, else those of the project's SP 50
+    // passport record, else what the SP 50 wizard proposes for the same windows. The last
+    // step writes them into the constructions, in the same undo step as the calculation.
+    TEnergoPasGridTable& GlazingGrid() { return m_glazingGrid; }
+    // A value typed into the glazing grid (aCol 1 τ, 2 k; aRow from 1).
+    void SetGlazing(int aCol, int aRow, const QString& aText);
+    static constexpr double kProposedTau = 0.59;
+    static constexpr double kProposedK = 0.5;
+
+    // ---- What the last step needs ----
+    // An input without which the class cannot be determined: the page that holds it, the
+    // grid of that page (1 the first grid, 2 the second, 3 the glazing) and its row.
+    struct TMissing {
+        int page = -1;
+        int grid = 0;
+        int row = 0;
+        QString text;
+    };
+    // The first input missing for the class; page -1 when nothing is missing.
+    TMissing MissingInput() const;
+    // Where the last refused step took the user (page -1 for nowhere).
+    const TMissing& Focus() const { return m_focus; }
+
+    // ---- Proposals from the project ----
+    // The heated volume and areas the SP 50 wizard proposes for the same project.
+    double ProposedVolume() const;
+    double ProposedFloorArea() const;
+    // The purpose the rooms suggest: residential when the living rooms outweigh the
+    // public ones, public in the opposite case, empty when neither is there.
+    QString ProposedPurpose() const;
+    // The design indoor temperature for the purpose: the living rooms' for a
+    // residential building, else the area-weighted mean of the heated rooms; 0 without
+    // such rooms.
+    double ProposedTint(const QString& aNaznach) const;
+
     // ---- Rooms left out of the calculation (the first page) ----
     // The floors of the project with their rooms; a ticked room is left out of the
     // passport's sums. The ticks start as the rooms are marked in the project; the last
@@ -197,8 +236,8 @@ private:
     void LoadInMaster();
     void HaveVent(bool aVent);
     void Finish();
-    double ProposedVolume() const;
-    double ProposedFloorArea() const;
+    void loadGlazing();
+    bool applyGlazing(bool aChanging);
     double GetLv() const;
     std::optional<TSnipClimate> projectClimate(const QString& aNaznach) const;
     void takeClimate(const TSnipClimate& aClimate);
@@ -218,10 +257,16 @@ private:
         TModelRef<TOgragKonstr> konstr;
         QString found; // the kind the passport gives it now
         QString chosen; // the user's, empty for none
+        QString tau; // τ and k as typed or proposed
+        QString k;
+        bool glazing() const;
     };
     std::vector<TKindRow> m_kindRows;
     std::vector<TExcludeFloor> m_exclude;
     TEnergoPasGridTable m_kindGrid {3, 1};
+    TEnergoPasGridTable m_glazingGrid {3, 1};
+    std::vector<int> m_glazingRows; // the kind row of each glazing row
+    TMissing m_focus;
     QDate m_calendar;
     bool m_step3Shown = false;
     bool m_finished = false;

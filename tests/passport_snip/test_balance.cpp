@@ -255,13 +255,19 @@ TEST_F(BalanceTest, DegenerateInputsGiveZeroWithARedLine)
 
 TEST_F(BalanceTest, EmptyClassSaysWhy)
 {
-    // Low residential buildings have only a per-m² norm.
+    // Low residential buildings have only a per-m² norm: without the flats' area no class.
     project->Clear();
     setStoreys(2);
     pasp->FPloshPom = 120;
     runBalance();
     EXPECT_TRUE(pasp->FKomplKlasEnEfNorm.isEmpty());
-    EXPECT_EQ(prot().filter(QStringLiteral("для жилых зданий до трех этажей")).size(), 1);
+    EXPECT_EQ(prot().filter(QStringLiteral("нет площади квартир")).size(), 1);
+    // With it the class compares the values per square metre.
+    pasp->FGeomPlKvRas = 120;
+    runBalance();
+    EXPECT_TRUE(pasp->ClassPerSquareMetre());
+    EXPECT_NE(pasp->FKomplRasUdRasNorm, 0);
+    EXPECT_FALSE(pasp->FKomplKlasEnEfNorm.isEmpty());
 
     prot().clear();
     setPurpose(QStringLiteral("9. Производственное с сухим или нормальным режимом"));
@@ -323,7 +329,11 @@ TEST(RashGeomPok, SharedHouse)
     EXPECT_GT(pasp.FGeomPlGilPomRas, 0);
     EXPECT_DOUBLE_EQ(pasp.FGeomPlGilPomRas, TZorvanEnergoCalc::CalcПлощадьПолаЖилыхПомещ(project));
     EXPECT_DOUBLE_EQ(pasp.FGeomRasPlObshZdanRas, TZorvanEnergoCalc::CalcПлощадьПолаОбществПомещ(project));
-    EXPECT_DOUBLE_EQ(pasp.FGeomPolezPlRas, TZorvanEnergoCalc::CalcПлощадьПолаЭтажейЗдания(project));
+    // A residential building has the flats' area, not a public building's useful area;
+    // this house of one kitchen is one flat: its whole heated area.
+    EXPECT_EQ(pasp.FGeomPolezPlRas, 0);
+    EXPECT_DOUBLE_EQ(pasp.FGeomPlKvRas, TZorvanEnergoCalc::CalcПлощадьПолаЭтажейЗдания(project));
+    EXPECT_TRUE(pasp.OneFamilyHouse());
     for (const QString& line : pasp.Protokol)
         EXPECT_FALSE(line.contains(QStringLiteral("Нет параметра - \"Площадь жилых помещений\"")))
             << line.toStdString();
@@ -332,7 +342,9 @@ TEST(RashGeomPok, SharedHouse)
     // Two storeys, no extended type: no norm, which the grid turns into "0".
     EXPECT_EQ(pasp.FGeomPokKompNorm, QStringLiteral("0"));
     EXPECT_EQ(pasp.FTeplKratVozdhoobRas, 0.5);
-    EXPECT_NEAR(pasp.FKomplNormUdRashNorm, 109.8, 1e-9); // two storeys, 120 m²
+    // The norm's table is entered with the flats' area; two storeys start at 100 m².
+    EXPECT_DOUBLE_EQ(pasp.FPloshPom, pasp.FGeomPlKvRas);
+    EXPECT_EQ(pasp.FKomplNormUdRashNorm, 0);
     EXPECT_TRUE(pasp.FKomplKlasEnEfNorm.isEmpty());
     EXPECT_EQ(pasp.FFunkTip, QStringLiteral("2   этажа"));
     EXPECT_EQ(pasp.EnListOgr.size(), 4u);
@@ -365,12 +377,12 @@ TEST(RashGeomPok, SharedHouse)
             at = found;
     }
 
-    // Only the warnings are once per wizard start; the window list grows by calculation.
-    const auto windows = m.Zorvan_Energo_Okn_List.size();
-    EXPECT_EQ(windows, 1u);
+    // The window list is the last calculation's: a second one lists each glazing once.
+    EXPECT_EQ(m.Zorvan_Energo_Okn_List.size(), 1u);
     pasp.RashGeomPok();
-    EXPECT_EQ(m.Zorvan_Energo_Okn_List.size(), 2u);
-    EXPECT_EQ(m.Zorvan_Energo_Okn_List[1].first, QStringLiteral("1"));
+    EXPECT_EQ(m.Zorvan_Energo_Okn_List.size(), 1u);
+    EXPECT_EQ(m.FCount, 1);
+    EXPECT_EQ(m.Zorvan_Energo_Okn_List[0].first, QStringLiteral("1"));
     zorvan::SetUserInteraction(std::make_shared<zorvan::ScriptedUserInteraction>());
 }
 

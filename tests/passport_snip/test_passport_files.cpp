@@ -70,7 +70,8 @@ TEST_F(GridTest, FieldsGoToTheirCellsAndComeBack)
     EXPECT_EQ(pasp->FTeplOkonBalDverNorm, QStringLiteral("0"));
     EXPECT_EQ(pasp->FGeomKofOstNorm, QStringLiteral("0"));
 
-    // Back: the design conditions turn t_ext into its text; the values as shown.
+    // Back: the design conditions turn t_ext into its text; a value the cell still shows
+    // stays unrounded, a value typed over it is taken.
     pasp->FTempB = 99;
     grids.ObshInf().SetCell(1, 2, QStringLiteral("г. Клин &amp; Ко"));
     grids.GeomPokaz().SetCell(4, 19, QStringLiteral("<P align=\"right\">345,5</P>"));
@@ -80,11 +81,11 @@ TEST_F(GridTest, FieldsGoToTheirCellsAndComeBack)
     EXPECT_EQ(pasp->FRasTempNarVozd, QStringLiteral("-26"));
     EXPECT_DOUBLE_EQ(pasp->FTempB, 99) << "t_ext is not read back";
     EXPECT_DOUBLE_EQ(pasp->FSredTZdan, 20.5);
-    EXPECT_DOUBLE_EQ(pasp->FGsop, 4943);
-    EXPECT_DOUBLE_EQ(pasp->FGeomStenRas, 61.4);
+    EXPECT_DOUBLE_EQ(pasp->FGsop, 4943.4);
+    EXPECT_DOUBLE_EQ(pasp->FGeomStenRas, 61.35);
     EXPECT_DOUBLE_EQ(pasp->FTeplStenRas, 2.5);
     EXPECT_DOUBLE_EQ(pasp->FGeomOtopObRas, 345.5);
-    EXPECT_DOUBLE_EQ(pasp->FEnPotrTeplEnRas, 1234.568);
+    EXPECT_DOUBLE_EQ(pasp->FEnPotrTeplEnRas, 1234.5678);
     EXPECT_EQ(pasp->FGeomStenNorm, QStringLiteral("норма"));
     EXPECT_DOUBLE_EQ(pasp->FKofKofAfNorm, 0.85);
     EXPECT_EQ(pasp->FKomplKlasEnEfNorm, QStringLiteral("C"));

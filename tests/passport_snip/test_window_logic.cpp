@@ -82,6 +82,10 @@ TEST_F(WindowLogicTest, StartingTheWizardOffersStoredData)
     logic->PrepareMaster(&stored);
     EXPECT_EQ(logic->Pasp().MasterEn()->FNaznach, kResidential);
     EXPECT_EQ(logic->Pasp().FAdrZdan, QStringLiteral("Тверь"));
+    // The wizard over the window's own passport asks nothing.
+    ui->messages.clear();
+    logic->PrepareMaster(&logic->Pasp());
+    EXPECT_TRUE(ui->messages.empty());
 }
 
 TEST_F(WindowLogicTest, NewOpenAndCopy)

@@ -80,6 +80,10 @@ protected:
         fx.wall->Comment = QStringLiteral("Стена наружная");
         fx.window->Comment = QStringLiteral("Окно, балконная дв.");
         fx.roof->Comment = QStringLiteral("Покрытие (в том числе вентилируемое наружным воздухом)");
+        // The choices the class needs, as an earlier run stored them.
+        m().FKofEfAvtoreg = TEnergoVibFormLogic::Choices1(1).value(1);
+        m().FTipZdanRash = TEnergoVibFormLogic::Choices1(2).value(0);
+        m().FEnUdBitTeplRas = 17;
     }
     ~WizardTest() override
     {
@@ -118,8 +122,8 @@ TEST_F(WizardTest, OpeningFillsDefaultsAndProposalsFromTheBuilding)
     EXPECT_EQ(cell1(6), QStringLiteral("Нет"));
     EXPECT_EQ(cell1(8), QStringLiteral("0,8"));
     EXPECT_EQ(cell1(9), QStringLiteral("55"));
-    EXPECT_EQ(cell1(10), QStringLiteral("Нет"));
-    EXPECT_EQ(cell2(1), QStringLiteral("408")) << "68 m² of rooms times the building height of 6 m";
+    EXPECT_EQ(cell1(10), QStringLiteral("Да")) << "the norm's β";
+    EXPECT_EQ(cell2(1), QStringLiteral("204")) << "68 m² of heated rooms times their floors' height of 3 m";
     EXPECT_EQ(cell2(2), QStringLiteral("54")) << "the larger floor";
     EXPECT_FALSE(cell2(4).isEmpty()) << "the project's mean room temperature";
     EXPECT_TRUE(ui->messages.empty()) << "empty cells take the proposals without a question";
@@ -137,7 +141,7 @@ TEST_F(WizardTest, OpeningFillsDefaultsAndProposalsFromTheBuilding)
     EXPECT_EQ(cell1(9), QStringLiteral("60"));
     EXPECT_EQ(cell2(1), QStringLiteral("500"));
     ASSERT_EQ(ui->messages.size(), 1u);
-    EXPECT_EQ(ui->messages[0].text, QStringLiteral("Изменился объём здания (был 500м3 стал 408 м3), обновить днные?"));
+    EXPECT_EQ(ui->messages[0].text, QStringLiteral("Изменился объём здания (был 500м3 стал 204 м3), обновить днные?"));
     EXPECT_EQ(wizard->DopVvodRowCount(), 12);
     EXPECT_EQ(cell1(11), QStringLiteral("40"));
 }
@@ -250,12 +254,12 @@ TEST_F(WizardTest, LastStepCalculatesAndHandsTheDataToTheProject)
     EXPECT_EQ(m().FFunkNaznach, QStringLiteral("Производственное с избытками явной теплоты более 23 Вт/м"));
     EXPECT_EQ(pasp.GetTypeZdan(), 3) << "the purpose is recognised without a leading blank";
     EXPECT_EQ(pasp.Protokol[0], QString(20, QLatin1Char('-')));
-    EXPECT_NEAR(pasp.FGeomOtopObRas, 408, 1e-9) << "the calculation ran";
+    EXPECT_NEAR(pasp.FGeomOtopObRas, 204, 1e-9) << "the calculation ran";
     EXPECT_EQ(changes, QStringList {QStringLiteral("Мастер энергопаспорта")});
 
     auto* projectPasp = dynamic_cast<TZorvan_Enrgo_Pasp*>(fx.project->Zorvan_Enrgo_Pasp.get());
     ASSERT_TRUE(projectPasp);
-    EXPECT_EQ(projectPasp->MasterEn()->FOtopObem, 408);
+    EXPECT_EQ(projectPasp->MasterEn()->FOtopObem, 204);
     EXPECT_EQ(projectPasp->MasterEn()->FDataYear, 2);
     EXPECT_EQ(projectPasp->FGeomOtopObRas, 0) << "calculated values reach the project only through Save";
 }

@@ -4,8 +4,13 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include "passport_snip/norm_buildings.h"
 #include "passport_snip/passport_reports.h"
+#include "platform/user_interaction.h"
+#include "report/report_files.h"
 #include "support/building_fixture.h"
+#include "support/realistic_building.h"
+#include "support/scripted_dialogs.h"
 
 namespace {
 
@@ -90,7 +95,13 @@ TEST_F(SnipReportTest, Appendix24AreasAndWeightedResistances)
     // Resistances to the thousandth, as the window shows them.
     EXPECT_EQ(Text(source, "Memo86"), QStringLiteral("4,286")) << "150 / (100 / 4 + 50 / 5)";
     EXPECT_EQ(Text(source, "Memo74"), QStringLiteral("0,54")) << "not 0,5";
+    // The envelope's total as the passport computed it once, not a sum of its parts again.
+    EXPECT_EQ(Text(source, "AllSquireO"), QStringLiteral("0"));
+    p.FGeomObshPlNarOgrKonRas = 650.04;
+    p.FTeplPrivKofTeplRas = 0.32449;
+    source = SnipAppendix24Source(p);
     EXPECT_EQ(Text(source, "AllSquireO"), QStringLiteral("650"));
+    EXPECT_EQ(Text(source, "Memo98"), QStringLiteral("0,324"));
     EXPECT_EQ(Text(source, "Memo89"), QStringLiteral("<нет>")) << "no floor over a basement";
     EXPECT_EQ(p.Protokol, protocol) << "the window's protocol stays as it was";
     p.FGeomStenRas = 0;
@@ -131,6 +142,76 @@ TEST_F(SnipReportTest, ShippedTemplatesRenderToPdf)
         zorvan::ExportReportPdf(*prepared.document, pdf);
         EXPECT_GT(QFileInfo(pdf).size(), 1000);
     }
+}
+
+// The house's passport as printed: the PDF of appendix D read back shows every area,
+// resistance and indicator the window shows, and each equals the norm's figure worked
+// out of the house's inputs.
+TEST(SnipPrintedPassport, HouseReadsBackAsTheWindowAndTheNorm)
+{
+    ResetEnergoPaspUnitState();
+    zorvan::SetUserInteraction(std::make_shared<zorvan::ScriptedUserInteraction>());
+    const auto house = zorvan::test::MakeYekaterinburgHouse();
+    TEnergoPasFormLogic window(house->project.get(), [](const QString&) {});
+    std::unique_ptr<TEnergoVibFormLogic> wizard;
+    ASSERT_TRUE(zorvan::test::RunSnipWizard(*house, window, wizard));
+    SetSnipSolarBaseFactory(nullptr);
+    const zorvan::test::TSnipNormFigures f = zorvan::test::SnipNorm(
+        *house, zorvan::test::kNormZeta, zorvan::test::kNormBetaH, zorvan::test::kNormNu, zorvan::test::kNormEdition);
+
+    zorvan::ReportSource source = SnipAppendixDSource(window.Pasp());
+    zorvan::ReportRequest request;
+    request.reportName = QStringLiteral("Приложение Д");
+    request.folders = {QStringLiteral(ZORVAN_SOURCE_BASE_DIR)};
+    request.title = request.reportName;
+    zorvan::PreparedReport prepared = zorvan::PrepareReport(request, source);
+    ASSERT_EQ(prepared.outcome, zorvan::ReportOutcome::Ready);
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("house.pdf"));
+    zorvan::ExportReportPdf(*prepared.document, pdf);
+    QString error;
+    const std::optional<QString> text = zorvan::test::PdfText(pdf, &error);
+    ASSERT_TRUE(text) << error.toStdString();
+
+    IEnergoPasGrid& geom = window.Grids().GeomPokaz();
+    IEnergoPasGrid& kof = window.Grids().KofGrid();
+    const struct {
+        QString shown; // the window's cell
+        double norm;
+        const char* pattern; // as the form prints it
+        const char* caption;
+    } figures[] = {
+        {geom.Cell(4, 2), f.Ae, "0.#", "A_e^sum"},
+        {geom.Cell(4, 3), f.Aw, "0.#", "A_w"},
+        {geom.Cell(4, 4), f.Af, "0.#", "A_F"},
+        {geom.Cell(4, 7), f.Aed, "0.#", "A_ed"},
+        {geom.Cell(4, 9), f.Ac, "0.#", "A_c"},
+        {geom.Cell(4, 12), f.Af1, "0.#", "A_f"},
+        {geom.Cell(4, 15), f.Ah, "0.#", "A_h"},
+        {geom.Cell(4, 19), f.Vh, "0.#", "V_h"},
+        {geom.Cell(4, 25), f.Rw, "0.###", "R_w"},
+        {geom.Cell(4, 26), f.Rf, "0.###", "R_F"},
+        {geom.Cell(4, 29), f.Red, "0.###", "R_ed"},
+        {geom.Cell(4, 31), f.Rc, "0.###", "R_c"},
+        {geom.Cell(4, 34), f.Rf1, "0.###", "R_f"},
+        {geom.Cell(4, 37), f.Kmtr, "0.###", "K_m^tr"},
+        {geom.Cell(4, 41), f.Km, "0.###", "K_m"},
+        {geom.Cell(4, 43), f.Qh, "0.###", "Q_h"},
+        {geom.Cell(4, 45), f.Qint, "0.###", "Q_int"},
+        {geom.Cell(4, 46), f.Qs, "0.###", "Q_s"},
+        {geom.Cell(4, 47), f.Qhy, "0.###", "Q_h^y"},
+        {kof.Cell(2, 9), f.qdes, "0.###", "q_h^des"},
+        {kof.Cell(2, 11), f.qreq, "0.###", "q_h^req"},
+    };
+    for (const auto& figure : figures) {
+        const QString printed = zorvan::FormatFloat(QString::fromLatin1(figure.pattern), figure.norm);
+        EXPECT_TRUE(text->contains(printed)) << figure.caption << ": " << printed.toStdString();
+        const std::optional<double> shown = zorvan::test::ShownNumber(figure.shown);
+        ASSERT_TRUE(shown) << figure.caption;
+        EXPECT_EQ(zorvan::FormatFloat(QString::fromLatin1(figure.pattern), *shown), printed) << figure.caption;
+    }
+    EXPECT_TRUE(text->contains(zorvan::FormatFloat(QStringLiteral("0"), f.Dd))) << "D_d";
+    EXPECT_EQ(TZorvan_Enrgo_Pasp::GetClearHtml(kof.Cell(2, 13)).trimmed(), f.klass);
 }
 
 } // namespace

@@ -54,6 +54,8 @@ void ClickStep(TEnergoVibForm& aWizard, int aStep)
 // Types into a value cell of a wizard grid as a user does: a click opens the editor.
 void TypeInto(QTableView* aGrid, int aRow, const QString& aText)
 {
+    // The editor of a cell typed before goes first.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     const QRect rect = aGrid->visualRect(aGrid->model()->index(aRow, 1));
     QTest::mouseClick(aGrid->viewport(), Qt::LeftButton, {}, rect.center());
     QTest::mouseDClick(aGrid->viewport(), Qt::LeftButton, {}, rect.center());
@@ -101,13 +103,24 @@ TEST(SnipPassportWindows, WizardToTheEndThenSaveAndReopen)
     ClickStep(*wizard, 1);
     TypeInto(wizard->Grid1(), 3, QStringLiteral("17"));
     EXPECT_TRUE(wizard->Logic().Modify);
+    // Without the heating control and the building type the class cannot be determined:
+    // the last step says so and shows the row.
+    ClickStep(*wizard, 4);
+    ASSERT_FALSE(wizard.isNull());
+    EXPECT_EQ(wizard->Pages()->currentIndex(), 1);
+    EXPECT_EQ(wizard->Grid1()->currentIndex().row(), 1);
+    ASSERT_FALSE(ui->messages.empty());
+    EXPECT_TRUE(ui->messages.back().text.contains(QStringLiteral("Коэффициент эффективности авторегулирования")));
+    TypeInto(wizard->Grid1(), 1, TEnergoVibFormLogic::Choices1(1).value(1));
+    TypeInto(wizard->Grid1(), 2, TEnergoVibFormLogic::Choices1(2).value(0));
     ClickStep(*wizard, 4);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 
     EXPECT_TRUE(wizard.isNull()) << "the wizard closed after its last step";
     ASSERT_TRUE(window && window->isVisible());
     const QAbstractItemModel* geom = window->GridView(TEnergoPasFormLogic::gGeomPokaz)->model();
-    EXPECT_EQ(geom->index(19, 4).data().toString(), QStringLiteral("<P align=\"right\">408,0</P>"));
+    // The heated rooms' volume: 68 m² by the floors' height of 3 m.
+    EXPECT_EQ(geom->index(19, 4).data().toString(), QStringLiteral("<P align=\"right\">204,0</P>"));
     EXPECT_FALSE(geom->index(3, 4).data().toString().isEmpty()) << "the wall area is shown";
     EXPECT_EQ(changes, QStringList {QStringLiteral("Мастер энергопаспорта")});
 
@@ -129,7 +142,7 @@ TEST(SnipPassportWindows, WizardToTheEndThenSaveAndReopen)
     EXPECT_EQ(ui->taskRequests.back().title, QStringLiteral("дом"));
     auto* projectPasp = dynamic_cast<TZorvan_Enrgo_Pasp*>(fx.project->Zorvan_Enrgo_Pasp.get());
     ASSERT_TRUE(projectPasp);
-    EXPECT_EQ(projectPasp->FGeomOtopObRas, 408);
+    EXPECT_EQ(projectPasp->FGeomOtopObRas, 204);
 
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("дом.zorvan"));
@@ -138,7 +151,7 @@ TEST(SnipPassportWindows, WizardToTheEndThenSaveAndReopen)
     TProjectStorage::ЗагрузитьФайл(path, &reopened, nullptr);
     auto* back = dynamic_cast<TZorvan_Enrgo_Pasp*>(reopened.Zorvan_Enrgo_Pasp.get());
     ASSERT_TRUE(back);
-    EXPECT_EQ(back->FGeomOtopObRas, 408);
+    EXPECT_EQ(back->FGeomOtopObRas, 204);
     EXPECT_EQ(back->FGeomStenRas, projectPasp->FGeomStenRas);
     EXPECT_EQ(back->MasterEn()->FNaznach, QStringLiteral("0. Жилое, гостиница, общежитие"));
 
@@ -146,7 +159,7 @@ TEST(SnipPassportWindows, WizardToTheEndThenSaveAndReopen)
     QPointer<TEnergoPasForm> shown = OpenSnipPassport(nullptr, &reopened, nullptr, false);
     ASSERT_TRUE(shown);
     EXPECT_EQ(shown->GridView(TEnergoPasFormLogic::gGeomPokaz)->model()->index(19, 4).data().toString(),
-        QStringLiteral("<P align=\"right\">408,0</P>"));
+        QStringLiteral("<P align=\"right\">204,0</P>"));
     const size_t asked = ui->taskRequests.size();
     shown->close();
     window->close();
@@ -398,6 +411,41 @@ TEST(SnipPassportWindows, CommandsOfTheRibbonAndTheApplicationMenu)
     window->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     zorvan::SetHelpHandler({});
+}
+
+// One passport window per project: opening the passport again brings the open window
+// forward, and its "Мастер" runs the wizard over that window.
+TEST(SnipPassportWindows, OneWindowPerProject)
+{
+    ResetEnergoPaspUnitState();
+    auto ui = std::make_shared<zorvan::ScriptedUserInteraction>();
+    zorvan::SetUserInteraction(ui);
+    SetSnipSolarBaseFactory([] { return std::make_shared<SolarDouble>(); });
+    zorvan::test::BuildingFixture fx;
+    QPointer<TEnergoPasForm> window = OpenSnipPassport(nullptr, fx.project.get(), nullptr, false);
+    ASSERT_TRUE(window);
+    EXPECT_EQ(OpenSnipPassport(nullptr, fx.project.get(), nullptr, false), window.data());
+    QToolBar* toolbar = window->findChild<QToolBar*>();
+    QAction* master = nullptr;
+    for (QAction* action : toolbar->actions())
+        if (action->text() == QStringLiteral("Мастер "))
+            master = action;
+    ASSERT_TRUE(master);
+    master->trigger();
+    ASSERT_TRUE(window->Wizard());
+    QPointer<TEnergoVibForm> wizard = window->Wizard();
+    master->trigger();
+    EXPECT_EQ(window->Wizard(), wizard.data()) << "the open wizard, not a second one";
+    EXPECT_EQ(OpenSnipPassport(nullptr, fx.project.get(), nullptr, true), window.data());
+    int windows = 0;
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        windows += qobject_cast<TEnergoPasForm*>(widget) != nullptr;
+    EXPECT_EQ(windows, 1);
+    wizard->close();
+    ui->taskAnswers = {{101, -1}};
+    window->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    SetSnipSolarBaseFactory(nullptr);
 }
 
 } // namespace

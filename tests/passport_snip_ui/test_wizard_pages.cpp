@@ -65,6 +65,14 @@ protected:
         EXPECT_TRUE(window);
         wizard = window->Wizard();
         EXPECT_TRUE(wizard && wizard->isVisible());
+        // The inputs the class needs and no page of these tests is about.
+        TEnergoVibFormLogic& logic = wizard->Logic();
+        if (logic.DopVvodGrid2().Cell(1, 3).isEmpty())
+            logic.SetCell2(3, TEnergoVibFormLogic::Choices2(3).value(0));
+        logic.SetCell1(1, TEnergoVibFormLogic::Choices1(1).value(1));
+        logic.SetCell1(2, TEnergoVibFormLogic::Choices1(2).value(0));
+        logic.SetCell1(3, QStringLiteral("17"));
+        logic.Modify = false;
         return *wizard;
     }
     void clickStep(int aStep)

@@ -16,6 +16,8 @@
 #include <QToolBar>
 #include <QToolButton>
 
+#include <vector>
+
 #include "model/exception.h"
 #include "passport_snip/passport_reports.h"
 #include "passport_snip/ui/pasp_grid_model.h"
@@ -28,6 +30,10 @@
 
 using L = TEnergoPasFormLogic;
 
+namespace {
+std::vector<QPointer<TEnergoPasForm>>& OpenWindows();
+} // namespace
+
 TEnergoPasForm::TEnergoPasForm(
     TZorvan* aProject, std::function<void(const QString&)> aProjectChanging, QWidget* aParent)
     : QMainWindow(aParent)
@@ -37,20 +43,20 @@ TEnergoPasForm::TEnergoPasForm(
 {
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowFlag(Qt::Window);
+    std::erase_if(OpenWindows(), [](const QPointer<TEnergoPasForm>& aWindow) { return aWindow.isNull(); });
+    OpenWindows().push_back(this);
     resize(1000, 700);
 
     QToolBar* main = addToolBar(QStringLiteral("Главное"));
+    // One passport window per project: the wizard runs on this window's passport.
     QAction* master = main->addAction(QStringLiteral("Мастер "), [this] {
         const zorvan::DialogOwnerScope owner(this);
-        zorvan::RunShowingFailure([this] {
-            auto* other = new TEnergoPasForm(m_project, m_projectChanging, parentWidget());
-            try {
-                other->StartMaster(&m_logic.Pasp());
-            } catch (...) {
-                other->deleteLater();
-                throw;
-            }
-        });
+        if (m_wizard) {
+            m_wizard->raise();
+            m_wizard->activateWindow();
+            return;
+        }
+        zorvan::RunShowingFailure([this] { StartMaster(&m_logic.Pasp()); });
     });
     master->setToolTip(QStringLiteral("Мастер энергетического паспорта"));
     main->addAction(QStringLiteral("Приложение Д (СНиП)"), [this] { printReport(QStringLiteral("Приложение Д")); })
@@ -325,9 +331,44 @@ void TEnergoPasForm::copyProtocol()
     QApplication::clipboard()->setText(m_logic.CopyProtocol(rows));
 }
 
+namespace {
+
+std::vector<QPointer<TEnergoPasForm>>& OpenWindows()
+{
+    static std::vector<QPointer<TEnergoPasForm>> windows;
+    return windows;
+}
+
+} // namespace
+
+TEnergoPasForm* TEnergoPasForm::ForProject(const TZorvan* aProject)
+{
+    for (const QPointer<TEnergoPasForm>& window : OpenWindows())
+        if (window && window->m_project == aProject)
+            return window;
+    return nullptr;
+}
+
 TEnergoPasForm* OpenSnipPassport(
     QWidget* aParent, TZorvan* aProject, std::function<void(const QString&)> aProjectChanging, bool aRunWizard)
 {
+    // A project has one passport window: it is brought forward, and its wizard runs there.
+    if (TEnergoPasForm* open = TEnergoPasForm::ForProject(aProject)) {
+        if (aRunWizard && open->Wizard()) {
+            open->Wizard()->raise();
+            open->Wizard()->activateWindow();
+        } else if (aRunWizard) {
+            const auto* offered
+                = aProject ? dynamic_cast<const TZorvan_Enrgo_Pasp*>(aProject->Zorvan_Enrgo_Pasp.get()) : nullptr;
+            if (!zorvan::RunShowingFailure([&] { open->StartMaster(offered); }))
+                return nullptr;
+        } else {
+            open->show();
+            open->raise();
+            open->activateWindow();
+        }
+        return open;
+    }
     auto* window = new TEnergoPasForm(aProject, aProjectChanging, aParent);
     if (!aRunWizard) {
         window->Logic().ShowProjectPassport();

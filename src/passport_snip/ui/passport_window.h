@@ -28,6 +28,8 @@ public:
     // EZorvanException when the wizard cannot open.
     TEnergoVibForm* StartMaster(const TZorvan_Enrgo_Pasp* aOffered);
     TEnergoVibForm* Wizard() const { return m_wizard; }
+    // The open passport window of a project, nullptr when there is none.
+    static TEnergoPasForm* ForProject(const TZorvan* aProject);
 
     QTabWidget* Pages() const { return m_tabs; }
     QTableView* GridView(TEnergoPasFormLogic::TGrid aGrid) const { return m_views[aGrid]; }

@@ -317,6 +317,30 @@ TEnergoVibForm::TEnergoVibForm(
     m_solarGrid->setToolTip(QStringLiteral("Выберите из базы ваш пункт или внесите свой"));
     layout4->addWidget(solarBar);
     layout4->addWidget(m_solarGrid, 1);
+    // τ and k of each glazed construction for the solar gains.
+    m_glazingModel = new TPaspGridModel(
+        m_logic.GlazingGrid(), [](int aCol, int aRow) { return aCol >= 1 && aRow >= 1; }, this);
+    m_glazingModel->OnEdited = [this](int aCol, int aRow, const QString& aText) {
+        m_logic.SetGlazing(aCol, aRow, aText);
+        m_glazingModel->Refresh();
+    };
+    m_glazingGrid = new QTableView(page4);
+    m_glazingGrid->setModel(m_glazingModel);
+    m_glazingGrid->setItemDelegate(
+        new TPaspChoiceDelegate([](int, int) { return QStringList(); }, nullptr, m_glazingGrid));
+    m_glazingGrid->horizontalHeader()->hide();
+    m_glazingGrid->verticalHeader()->hide();
+    m_glazingGrid->setColumnWidth(0, 320);
+    m_glazingGrid->setColumnWidth(1, 160);
+    m_glazingGrid->horizontalHeader()->setStretchLastSection(true);
+    m_glazingGrid->setWordWrap(true);
+    m_glazingGrid->setEditTriggers(QAbstractItemView::AllEditTriggers);
+    m_glazingGrid->setToolTip(QStringLiteral("Коэффициенты τ и k окон, витражей и фонарей для теплопоступлений от "
+                                             "солнечной радиации; значения записываются в конструкции"));
+    layout4->addWidget(new QLabel(QStringLiteral("Остекление: коэффициенты для теплопоступлений от солнечной "
+                                                 "радиации"),
+        page4));
+    layout4->addWidget(m_glazingGrid, 1);
     m_pages->addWidget(page4);
 
     auto* body = new QHBoxLayout;
@@ -430,6 +454,7 @@ void TEnergoVibForm::refresh()
     m_model1->Refresh();
     m_model2->Refresh();
     m_kindModel->Refresh();
+    m_glazingModel->Refresh();
     m_solarModel->Refresh();
     for (int field = 0; field < TEnergoVibFormLogic::kClimateFields; ++field)
         m_climateEdits[field]->setText(m_logic.ClimateText(field));
@@ -462,6 +487,17 @@ void TEnergoVibForm::StepClick(int aStep)
     m_pages->setCurrentIndex(page);
     m_page = page;
     refreshSteps(page);
+    // A last step refused for a missing input shows its cell.
+    const TEnergoVibFormLogic::TMissing& missing = m_logic.Focus();
+    QTableView* grids[] = {nullptr, m_grid1, m_grid2, m_glazingGrid};
+    if (missing.page == page && missing.grid >= 1 && missing.grid <= 3) {
+        QTableView* grid = grids[missing.grid];
+        const QModelIndex cell = grid->model()->index(missing.row, 1);
+        grid->setCurrentIndex(cell);
+        grid->scrollTo(cell);
+        grid->setFocus();
+        return;
+    }
     if (fromSteps)
         m_steps->setFocus();
 }

@@ -40,6 +40,7 @@ public:
     QTableView* Grid2() const { return m_grid2; }
     QTableView* SolarGrid() const { return m_solarGrid; }
     QTableView* KindGrid() const { return m_kindGrid; }
+    QTableView* GlazingGrid() const { return m_glazingGrid; }
     QCalendarWidget* Calendar() const { return m_calendar; }
     // The first page's tree of rooms left out of the calculation.
     QTreeWidget* ExcludeTree() const { return m_tree; }
@@ -76,6 +77,8 @@ private:
     QTableView* m_grid2 = nullptr;
     QTableView* m_solarGrid = nullptr;
     QTableView* m_kindGrid = nullptr;
+    QTableView* m_glazingGrid = nullptr;
+    TPaspGridModel* m_glazingModel = nullptr;
     QLineEdit* m_climateEdits[TEnergoVibFormLogic::kClimateFields] = {};
     QLabel* m_climateNote = nullptr;
     QAction* m_solarInsert = nullptr;

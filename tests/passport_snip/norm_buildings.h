@@ -1,0 +1,426 @@
+#pragma once
+// Two buildings as an engineer enters them, for the tests that compare the SNiP
+// 23-02-2003 passport with the norm: a three-storey block of flats in Москва (24 × 12 m,
+// four flats and a stairwell per storey, 3 m storeys) and a two-storey brick house in
+// Екатеринбург (10 rooms, 158 m²). Each builder also keeps what it typed (areas by
+// kind and side, resistances, temperatures), the inputs of the norm's formulas, and
+// SnipNorm works the norm's figures out of those inputs with the formulas of appendix Г
+// of SNiP 23-02-2003, independently of the program.
+
+#include <QDate>
+#include <QList>
+#include <QString>
+
+#include <cmath>
+#include <memory>
+#include <stdexcept>
+
+#include "climate/climate_record.h"
+#include "climate/settlement_list.h"
+#include "model/constructions.h"
+#include "model/elements.h"
+#include "model/options.h"
+#include "model/project.h"
+#include "model/protocol.h"
+#include "passport_snip/passport_window_logic.h"
+#include "passport_snip/wizard.h"
+#include "platform/text_format.h"
+
+namespace zorvan::test {
+
+struct TNormBuilding {
+    QString settlement;
+    int storeys = 0;
+    double storeyHeight = 3.0;
+    // The user's choices in the wizard.
+    QString placement; // "Размещение в застройке"
+    double qint = 0; // specific household gains, W/m²
+    double k = 0.8; // counter heat flow of the windows (the project's option)
+    // The solar radiation of the heating period typed for the settlement, MJ/m²:
+    // horizontal, north, north-east and north-west, east and west, south-east and
+    // south-west, south.
+    TSnipSunRecord sun;
+
+    TZorvanSettings options;
+    std::shared_ptr<IZorvanSettings> settings;
+    std::shared_ptr<TZorvanMultiProtocolStrategy> protocol = std::make_shared<TZorvanMultiProtocolStrategy>();
+    std::unique_ptr<TZorvan_Obj> project;
+    std::unique_ptr<TFullKlimData> climate;
+
+    TOgragKonstr* wall = nullptr;
+    TOgragKonstr* window = nullptr;
+    TOgragKonstr* door = nullptr;
+    TOgragKonstr* attic = nullptr;
+    TOgragKonstr* floor = nullptr;
+
+    // What the builder typed.
+    double wallGross = 0;
+    double windowArea = 0;
+    double doorArea = 0;
+    double atticArea = 0;
+    double floorArea = 0;
+    double windowSide[5] = {}; // С, СВ+СЗ, В+З, ЮВ+ЮЗ, Ю
+    double heatedArea = 0; // rooms above 8 °C
+    double flatsArea = 0; // rooms of the flats (the house: every heated room)
+    double livingArea = 0; // living rooms and kitchens
+    double livingRoomsArea = 0; // living rooms proper
+    double livingRoomsTemperature = 0; // their area-weighted temperature
+    int kitchens = 0;
+
+    TNormBuilding(const QString& aSettlement, int aStoreys)
+        : settlement(aSettlement)
+        , storeys(aStoreys)
+    {
+        TKlimatDataList list;
+        const QString file = QStringLiteral(ZORVAN_SOURCE_BASE_DIR) + QStringLiteral("/klim_st.lib");
+        if (!list.LoadFromXMLFile(file))
+            throw std::runtime_error("the shipped settlement list cannot be read");
+        const TFullKlimData* found = list.НайтиПоИмени(aSettlement);
+        if (!found)
+            throw std::runtime_error("the settlement list has no " + aSettlement.toStdString());
+        climate = std::make_unique<TFullKlimData>();
+        climate->Assign(*found);
+        options.КоэфТеплоПотокаОбъмВозд = k;
+        settings = options.GetInterface();
+        project = std::make_unique<TZorvan_Obj>(protocol, settings);
+        project->FullKlimData()->Assign(*found);
+        project->ТемператураОтопительПериодаIndx = TKlTempProdolOtopPerIndex::klt8;
+        project->SetВысотаЗданияСтроительная(aStoreys * storeyHeight);
+        for (int i = 0; i < aStoreys; ++i)
+            project->ДобавитьЭтаж()->Height = storeyHeight;
+    }
+
+    TOgragKonstr* addKonstr(const char* aName, double aRo, const char* aKind)
+    {
+        auto konstr = std::make_unique<TOgragKonstr>();
+        konstr->Name = QString::fromUtf8(aName);
+        konstr->SetRo(aRo);
+        konstr->Comment = QString::fromUtf8(aKind);
+        return project->AllOgragKonstr()->AddOgr(std::move(konstr));
+    }
+
+    TPomeshenie* room(int aStorey, const char* aName, double aTemper, double aArea)
+    {
+        TEtaj* etaj = project->Этажи().at(static_cast<std::size_t>(aStorey - 1));
+        TPomeshenie* r = etaj->СоздатьПомещение();
+        r->SetNomer(QString::number(100 * aStorey + static_cast<int>(etaj->Помещения().size())));
+        r->Setname(QString::fromUtf8(aName));
+        r->SetTipN(2);
+        r->Temper = aTemper;
+        r->PloshPola = aArea;
+        r->НомерСекции = 1;
+        r->ObNeKomVozd = 3 * aArea;
+        if (aTemper > 8)
+            heatedArea += aArea;
+        if (r->Жилое())
+            livingArea += aArea;
+        if (r->Жилое() && !QString::fromUtf8(aName).contains(QStringLiteral("Кухня"))) {
+            livingRoomsTemperature
+                = (livingRoomsTemperature * livingRoomsArea + aTemper * aArea) / (livingRoomsArea + aArea);
+            livingRoomsArea += aArea;
+        }
+        if (QString::fromUtf8(aName).contains(QStringLiteral("Кухня")))
+            ++kitchens;
+        // The attic floor over the top storey, the floor over the unheated cellar under
+        // the first; no coefficient typed: the air behind them is taken as outside.
+        if (aStorey == storeys) {
+            enclosure(r, attic, aArea, 1.0, "");
+            atticArea += aArea;
+        }
+        if (aStorey == 1) {
+            enclosure(r, floor, aArea, 1.0, "");
+            floorArea += aArea;
+        }
+        return r;
+    }
+
+    TOgragdenie* enclosure(TPomeshenie* aRoom, TOgragKonstr* aKonstr, double aA, double aB, const char* aSide)
+    {
+        TOgragdenie* e = aRoom->ДобавитьОграждение(aKonstr->nOgr, project->AllOgragKonstr());
+        e->RazmerA = aA;
+        e->RazmerB = aB;
+        e->SetOrintir(QString::fromUtf8(aSide));
+        return e;
+    }
+
+    // An outside wall of the storey's height with its openings.
+    TOgragdenie* outerWall(TPomeshenie* aRoom, double aLength, const char* aSide)
+    {
+        wallGross += aLength * storeyHeight;
+        return enclosure(aRoom, wall, aLength, storeyHeight, aSide);
+    }
+
+    void opening(TOgragdenie* aWall, TOgragKonstr* aKonstr, double aA, double aB)
+    {
+        TOgragdenie* o = aWall->СоздатьПроем();
+        o->SetnOgr(aKonstr->nOgr);
+        o->RazmerA = aA;
+        o->RazmerB = aB;
+        o->SetOrintir(aWall->Orintir());
+        if (aKonstr == door) {
+            doorArea += aA * aB;
+            return;
+        }
+        windowArea += aA * aB;
+        const QString side = aWall->Orintir();
+        const int index = side == QStringLiteral("С")                      ? 0
+            : side == QStringLiteral("СВ") || side == QStringLiteral("СЗ") ? 1
+            : side == QStringLiteral("В") || side == QStringLiteral("З")   ? 2
+            : side == QStringLiteral("ЮВ") || side == QStringLiteral("ЮЗ") ? 3
+                                                                           : 4;
+        windowSide[index] += aA * aB;
+    }
+};
+
+// The block of flats: per storey a stairwell (3 × 12 m, 16 °C) in the middle and two
+// flats on either side (10,5 × 6 m each: a living room of 51 m² and a kitchen of 12 m²),
+// all at 20 °C; the block's entrance on the north side of the first storey.
+inline std::unique_ptr<TNormBuilding> MakeMoscowBlock()
+{
+    auto b = std::make_unique<TNormBuilding>(QStringLiteral("Москва"), 3);
+    b->placement = QStringLiteral("Отдельностоящее");
+    b->qint = 17;
+    b->sun = {QStringLiteral("Москва"), 1130, 300, 330, 570, 900, 1090};
+    b->wall = b->addKonstr("Стена кирпичная с утеплителем 640 мм", 3.2, "Стена наружная");
+    b->window = b->addKonstr("Окно ПВХ двухкамерное", 0.56, "Окно, балконная дв.");
+    b->door = b->addKonstr("Дверь входная металлическая утепленная", 1.2, "Входная дверь, ворота");
+    b->attic
+        = b->addKonstr("Перекрытие чердачное по плитам", 4.3, "Перекр. чердачное (с кровлей из рулонных материалов)");
+    b->floor = b->addKonstr("Перекрытие над подвалом", 2.9,
+        "Перекр. над неотапл. подв. без световых проемов в стенах, располож. выше уровня земли");
+    for (int s = 1; s <= 3; ++s) {
+        TPomeshenie* stair = b->room(s, "Лестничная клетка", 16, 36);
+        TOgragdenie* north = b->outerWall(stair, 3, "С");
+        if (s == 1)
+            b->opening(north, b->door, 1.5, 2.1);
+        else
+            b->opening(north, b->window, 1.2, 1.5);
+        b->opening(b->outerWall(stair, 3, "Ю"), b->window, 1.2, 1.5);
+        // Flats: west-north, west-south, east-north, east-south.
+        const struct {
+            const char* side;
+            const char* end;
+        } flats[] = {{"С", "З"}, {"Ю", "З"}, {"С", "В"}, {"Ю", "В"}};
+        for (const auto& flat : flats) {
+            TPomeshenie* living = b->room(s, "Жилая комната", 20, 51);
+            TOgragdenie* longSide = b->outerWall(living, 10.5, flat.side);
+            b->opening(longSide, b->window, 1.5, 1.5);
+            b->opening(longSide, b->window, 1.5, 1.5);
+            TOgragdenie* end = b->outerWall(living, 6, flat.end);
+            b->opening(end, b->window, 1.2, 1.5);
+            b->room(s, "Кухня", 20, 12);
+        }
+    }
+    for (TEtaj* etaj : b->project->Этажи())
+        for (TPomeshenie* r : etaj->Помещения())
+            if (r->Жилое())
+                b->flatsArea += r->PloshPola;
+    return b;
+}
+
+// The brick house: 10 × 7,9 m, two storeys, a hall and a staircase at 16 °C, the
+// other rooms at 20 °C; the entrance on the north side.
+inline std::unique_ptr<TNormBuilding> MakeYekaterinburgHouse()
+{
+    auto b = std::make_unique<TNormBuilding>(QStringLiteral("Екатеринбург"), 2);
+    b->placement = QStringLiteral("Отдельностоящее");
+    b->qint = 10;
+    b->sun = {QStringLiteral("Екатеринбург"), 1250, 320, 360, 620, 980, 1190};
+    b->wall = b->addKonstr("Стена кирпичная 510 мм с утеплителем", 3.4, "Стена наружная");
+    b->window = b->addKonstr("Окно ПВХ с двухкамерным стеклопакетом", 0.6, "Окно, балконная дв.");
+    b->door = b->addKonstr("Дверь наружная утепленная", 1.3, "Входная дверь в одноквартирный дом");
+    b->attic
+        = b->addKonstr("Перекрытие чердачное деревянное", 4.7, "Перекр. чердачное с кровлей из штучных материалов");
+    b->floor
+        = b->addKonstr("Перекрытие над подпольем", 3.1, "Перекр. над холодным (с ограждающими стенками) подпольем");
+    // First storey: 10 m north and south, 7,9 m east and west.
+    TPomeshenie* hall = b->room(1, "Прихожая", 16, 10);
+    b->opening(b->outerWall(hall, 3, "С"), b->door, 1.0, 2.1);
+    TPomeshenie* stair = b->room(1, "Лестница", 16, 8);
+    b->outerWall(stair, 2.5, "С");
+    TPomeshenie* kitchen = b->room(1, "Кухня", 20, 15);
+    TOgragdenie* kitchenNorth = b->outerWall(kitchen, 4.5, "С");
+    b->opening(kitchenNorth, b->window, 1.2, 1.4);
+    b->outerWall(kitchen, 3.9, "В");
+    TPomeshenie* living = b->room(1, "Гостиная", 20, 36);
+    TOgragdenie* livingSouth = b->outerWall(living, 10, "Ю");
+    b->opening(livingSouth, b->window, 1.8, 1.5);
+    b->opening(livingSouth, b->window, 1.8, 1.5);
+    TOgragdenie* livingWest = b->outerWall(living, 7.9, "З");
+    b->opening(livingWest, b->window, 1.2, 1.4);
+    TPomeshenie* bath = b->room(1, "Санузел", 20, 10);
+    b->outerWall(bath, 4.0, "В");
+    // Second storey.
+    TPomeshenie* bedroom = b->room(2, "Спальня", 20, 22);
+    TOgragdenie* bedroomSouth = b->outerWall(bedroom, 5.5, "Ю");
+    b->opening(bedroomSouth, b->window, 1.5, 1.4);
+    b->outerWall(bedroom, 4.0, "З");
+    TPomeshenie* bedroom2 = b->room(2, "Спальня", 20, 20);
+    TOgragdenie* bedroom2South = b->outerWall(bedroom2, 4.5, "Ю");
+    b->opening(bedroom2South, b->window, 1.5, 1.4);
+    b->outerWall(bedroom2, 3.9, "В");
+    TPomeshenie* nursery = b->room(2, "Детская комната", 20, 17);
+    TOgragdenie* nurseryNorth = b->outerWall(nursery, 4.5, "С");
+    b->opening(nurseryNorth, b->window, 1.2, 1.4);
+    b->outerWall(nursery, 3.9, "З");
+    TPomeshenie* bath2 = b->room(2, "Ванная", 20, 10);
+    b->outerWall(bath2, 2.5, "С");
+    TPomeshenie* dressing = b->room(2, "Гардеробная", 20, 10);
+    b->outerWall(dressing, 3.0, "С");
+    b->outerWall(dressing, 4.0, "В");
+    b->flatsArea = b->heatedArea;
+    return b;
+}
+
+// The norm's figures of a building, worked out of its inputs with the formulas of
+// appendix Г of SNiP 23-02-2003 and the passport's choices: heating control ζ, the
+// additional consumption βh, the reduction of gains ν and the edition of the normative
+// consumption in force (ed: 1 base, then from 2011, 2016, 2020).
+struct TSnipNormFigures {
+    double Vh, tint, tht, zht, text, Dd;
+    double Aw, Af, Aed, Ac, Af1, Ae;
+    double Rw, Rf, Red, Rc, Rf1;
+    double beta, Kmtr, rho, Al, Lv, na, Kminf, Km, Qh, Qint, Qs, Qhy, Ah, qdes, qreq;
+    int deviation;
+    QString klass;
+};
+
+inline double ShownClimate(double aValue)
+{
+    return zorvan::ParseFloat(zorvan::FormatFloat(QStringLiteral("0.#####"), aValue)).value_or(0);
+}
+
+// Table 8 of the norm (one-family and low residential buildings, kJ/(m²·°C·day)) by
+// heated area for 1, 2 and 3 storeys, and the reductions of the normative consumption
+// in force: 15 % from 2011, 30 % from 2016, 40 % from 2020.
+inline double NormTable8(int aStoreys, double aArea, int aEdition)
+{
+    struct TPoint {
+        double a, q[3];
+    };
+    static const TPoint points[] = {{60, {140, 0, 0}}, {100, {125, 135, 0}}, {150, {110, 120, 130}},
+        {250, {100, 105, 110}}, {400, {0, 90, 95}}, {600, {0, 80, 85}}, {1000, {0, 70, 75}}};
+    const int c = aStoreys - 1;
+    double q = 0;
+    for (std::size_t i = 0; i + 1 < std::size(points); ++i)
+        if (aArea >= points[i].a && aArea <= points[i + 1].a && points[i].q[c] > 0)
+            q = points[i].q[c]
+                + (points[i + 1].q[c] - points[i].q[c]) * (aArea - points[i].a) / (points[i + 1].a - points[i].a);
+    const double reduction[] = {1.0, 0.85, 0.7, 0.6};
+    return q * reduction[aEdition - 1];
+}
+
+inline TSnipNormFigures SnipNorm(const TNormBuilding& b, double aZeta, double aBetaH, double aNu, int aEdition)
+{
+    TSnipNormFigures f {};
+    // Heated volume: the heated rooms' floor area times the storey height.
+    f.Vh = b.heatedArea * b.storeyHeight;
+    // Residential: t_int of the living rooms.
+    f.tint = b.livingRoomsTemperature;
+    f.tht = ShownClimate(b.climate->ТемператураОтопитПериода(TKlTempProdolOtopPerIndex::klt8));
+    f.zht = ShownClimate(b.climate->ПродолжительностьПериода(TKlTempProdolOtopPerIndex::klt8));
+    f.text = ShownClimate(b.climate->ТемператураВоздухаНаиболееХолоднойПятидневки(TKlObespechIndex::klОбесп092));
+    f.Dd = (f.tint - f.tht) * f.zht; // (2)
+    f.Af = b.windowArea;
+    f.Aed = b.doorArea;
+    f.Aw = b.wallGross - f.Af - f.Aed;
+    f.Ac = b.atticArea;
+    f.Af1 = b.floorArea;
+    f.Ae = f.Aw + f.Af + f.Aed + f.Ac + f.Af1;
+    f.Rw = b.wall->Ro();
+    f.Rf = b.window->Ro();
+    f.Red = b.door->Ro();
+    f.Rc = b.attic->Ro();
+    f.Rf1 = b.floor->Ro();
+    // (Г.5) with β of residential buildings and n = 1 (outside air behind).
+    f.beta = 1.13;
+    f.Kmtr = f.beta * (f.Aw / f.Rw + f.Af / f.Rf + f.Aed / f.Red + f.Ac / f.Rc + f.Af1 / f.Rf1) / f.Ae;
+    // (Г.7) air density, (Г.8) air change with unorganised inflow, residential Lv = 0,35·h·Al.
+    f.rho = 353 / (273 + 0.5 * (f.tint + f.text));
+    f.Al = b.livingArea;
+    f.Lv = 0.35 * b.storeyHeight * f.Al;
+    f.na = (f.Lv * 168 / 168) / (0.85 * f.Vh);
+    // (Г.6) c = 1, βv = 0,85.
+    f.Kminf = 0.28 * 1 * f.na * 0.85 * f.Vh * f.rho * b.k / f.Ae;
+    f.Km = f.Kmtr + f.Kminf; // (Г.4)
+    f.Qh = 0.0864 * f.Km * f.Dd * f.Ae; // (Г.3)
+    f.Qint = 0.0864 * b.qint * f.zht * f.Al; // (Г.10)
+    // (Г.11) τ and k as the SP 50 wizard proposes them for the same windows.
+    const double tau = TEnergoVibFormLogic::kProposedTau;
+    const double kF = TEnergoVibFormLogic::kProposedK;
+    f.Qs = tau * kF
+        * (b.windowSide[0] * b.sun.C + b.windowSide[1] * b.sun.CVCZ + b.windowSide[2] * b.sun.VZ
+            + b.windowSide[3] * b.sun.UVUZ + b.windowSide[4] * b.sun.U);
+    f.Qhy = (f.Qh - (f.Qint + f.Qs) * aNu * aZeta) * aBetaH; // (Г.2)
+    f.Ah = b.flatsArea;
+    f.qdes = 1000 * f.Qhy / (f.Ah * f.Dd); // (Г.1)
+    // Table 9: residential buildings up to three storeys by table 8, entered with A_h.
+    f.qreq = NormTable8(b.storeys, f.Ah, aEdition);
+    // Table 3: the deviation in whole per cent and the class.
+    f.deviation = static_cast<int>(std::lround(f.qdes * 100 / f.qreq - 100));
+    f.klass = f.deviation <= -51 ? QStringLiteral("A")
+        : f.deviation <= -10     ? QStringLiteral("B")
+        : f.deviation <= 5       ? QStringLiteral("C")
+        : f.deviation <= 75      ? QStringLiteral("D")
+                                 : QStringLiteral("E");
+    return f;
+}
+
+// The solar radiation base with the settlement the user typed.
+class TypedSolarBase : public ISnipSolarBase {
+public:
+    explicit TypedSolarBase(const TSnipSunRecord& aRecord) { records << aRecord; }
+    QList<TSnipSunRecord> records;
+    int Count() const override { return int(records.size()); }
+    TSnipSunRecord Record(int aIndex) const override { return records.at(aIndex); }
+    int Append(const TSnipSunRecord& aRecord) override
+    {
+        records << aRecord;
+        return int(records.size()) - 1;
+    }
+    void SaveToUserBase() override { }
+    int AppendEmpty() override
+    {
+        records << TSnipSunRecord {};
+        return int(records.size()) - 1;
+    }
+    void SetValue(int, int, const QString&) override { }
+    bool Delete(int) override { return false; }
+    bool HasChanges() const override { return false; }
+};
+
+// The wizard's choices of the tests: heating control with thermostats and central
+// regulation (ζ = 0,95), a multi-section building (βh = 1,13), ν left at 0,8, and the
+// normative consumption in force from 2020.
+constexpr double kNormZeta = 0.95;
+constexpr double kNormBetaH = 1.13;
+constexpr double kNormNu = 0.8;
+constexpr int kNormEdition = 4;
+
+// The wizard over the window's passport as a new user walks it: the rows without a
+// proposal picked from their lists, everything else as proposed. True when the last
+// step calculated.
+inline bool RunSnipWizard(
+    TNormBuilding& aBuilding, TEnergoPasFormLogic& aWindow, std::unique_ptr<TEnergoVibFormLogic>& aWizard)
+{
+    const TSnipSunRecord sun = aBuilding.sun;
+    SetSnipSolarBaseFactory([sun] { return std::make_shared<TypedSolarBase>(sun); });
+    aWindow.PrepareMaster(nullptr);
+    aWizard = std::make_unique<TEnergoVibFormLogic>(&aWindow.Pasp(), [](const QString&) {});
+    aWizard->Execute();
+    aWizard->FormShow();
+    aWizard->SetCalendar(QDate(2026, 1, 15));
+    aWizard->SetCell1(1, TEnergoVibFormLogic::Choices1(1).value(1));
+    aWizard->SetCell1(2, TEnergoVibFormLogic::Choices1(2).value(0));
+    aWizard->SetCell1(3, zorvan::FormatFloat(QStringLiteral("0.#"), aBuilding.qint));
+    aWizard->SetCell1(4, aBuilding.placement);
+    for (int step = 1; step < TEnergoVibFormLogic::kSteps && !aWizard->Finished(); ++step)
+        aWizard->StepClick(step);
+    if (!aWizard->Finished())
+        return false;
+    aWindow.Pasp().LoadInTable();
+    aWindow.Pasp().LoadFromTable();
+    return true;
+}
+
+} // namespace zorvan::test
