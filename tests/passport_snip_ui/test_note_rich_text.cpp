@@ -140,6 +140,15 @@ TEST_F(NoteRichText, TheThermalParagraphsAreEditedWithTheirFormats)
     EXPECT_TRUE(text->contains("Наружные стены (Aw = 61,35 м2)")) << text->toStdString();
     EXPECT_TRUE(text->contains("Двери утеплены <по проекту>.")) << text->toStdString();
     EXPECT_TRUE(text->contains("Пластиковое окно")) << text->toStdString();
+
+    // The OpenDocument export holds the edit too.
+    const QString odt = tempRoot.path() + "/note.odt";
+    dialogs.saveAnswers = {odt};
+    ASSERT_TRUE(preview.Logic().Export(ReportExportFormat::Odt));
+    const auto zip = ReadZip(odt);
+    ASSERT_TRUE(zip && zip->members.count("content.xml"));
+    const QString content = QString::fromUtf8(zip->members.at("content.xml"));
+    EXPECT_TRUE(content.contains("Двери утеплены &lt;по проекту&gt;.")) << content.toStdString();
 }
 
 } // namespace

@@ -62,7 +62,9 @@ ReportPictureEditor::ReportPictureEditor(
 void ReportPictureEditor::Show()
 {
     const QImage& picture = m_logic.Picture();
-    if (picture.isNull()) {
+    // The report's empty picture (no logo given) is one transparent point.
+    const bool empty = picture.isNull() || (picture.size() == QSize(1, 1) && picture.pixelColor(0, 0).alpha() == 0);
+    if (empty) {
         m_view->setPixmap({});
         m_view->setText(QStringLiteral("Нет рисунка"));
         return;
@@ -176,9 +178,9 @@ ReportRichTextEditor::ReportRichTextEditor(const QString& html, const QFont& fon
         const char16_t* text;
         const char16_t* tip;
         Qt::Alignment alignment;
-    } aligns[]
-        = {{u"⯇", u"По левому краю", Qt::AlignLeft | Qt::AlignAbsolute}, {u"≡", u"По центру", Qt::AlignHCenter},
-            {u"⯈", u"По правому краю", Qt::AlignRight | Qt::AlignAbsolute}, {u"☰", u"По ширине", Qt::AlignJustify}};
+    } aligns[] = {{u"Влево", u"По левому краю", Qt::AlignLeft | Qt::AlignAbsolute},
+        {u"Центр", u"По центру", Qt::AlignHCenter}, {u"Вправо", u"По правому краю", Qt::AlignRight | Qt::AlignAbsolute},
+        {u"Ширина", u"По ширине", Qt::AlignJustify}};
     for (const auto& align : aligns) {
         QToolButton* button = ToolButton(this, QString::fromUtf16(align.text), QString::fromUtf16(align.tip), false);
         const Qt::Alignment alignment = align.alignment;
@@ -268,7 +270,12 @@ void ReportRichTextEditor::Apply(const std::function<void(QTextCursor&)>& change
 void ReportRichTextEditor::ShowFormat()
 {
     m_showing = true;
-    const QTextCharFormat format = m_field->currentCharFormat();
+    // At the start of a paragraph the format is the first character's, not the
+    // paragraph's own.
+    QTextCursor cursor = m_field->textCursor();
+    if (!cursor.hasSelection() && cursor.atBlockStart() && !cursor.atBlockEnd())
+        cursor.movePosition(QTextCursor::NextCharacter);
+    const QTextCharFormat format = cursor.charFormat();
     m_bold->setChecked(format.fontWeight() >= QFont::Bold);
     m_italic->setChecked(format.fontItalic());
     m_underline->setChecked(format.fontUnderline());
