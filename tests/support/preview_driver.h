@@ -1,6 +1,9 @@
 #pragma once
 // Driving a shown report preview from a test: where a character of the report shows in
-// the page view, and typing text the way QTest::keyClicks cannot (Cyrillic).
+// the page view, typing text the way QTest::keyClicks cannot (Cyrillic), and reading the
+// images of an exported PDF back with pdfimages (poppler-utils).
+#include <QDir>
+#include <QFileInfo>
 #include <QGraphicsItem>
 #include <QGraphicsScene>
 #include <QGraphicsView>
@@ -8,6 +11,9 @@
 #include <QStandardPaths>
 #include <QTest>
 #include <gtest/gtest.h>
+
+#include <optional>
+#include <vector>
 
 #include "platform/ui/report_preview.h"
 
