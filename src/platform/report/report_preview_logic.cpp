@@ -177,18 +177,23 @@ void ReportPreviewLogic::PaintPage(QPainter* painter, const QSizeF& areaInch, in
     Pages(areaInch).PaintPage(painter, page, size);
 }
 
-int ReportPreviewLogic::PositionAt(const QSizeF& areaInch, int page, const QPointF& pointInch)
+std::optional<QPointF> ReportPreviewLogic::ReportPointAt(const QSizeF& areaInch, int page, const QPointF& pointInch)
 {
     if (page < 0 || areaInch.isEmpty() || pointInch.x() < 0 || pointInch.y() < 0 || pointInch.x() > areaInch.width()
         || pointInch.y() > areaInch.height())
-        return -1;
+        return std::nullopt;
     ReportPages& pages = Pages(areaInch);
     const qreal scale = pages.PageSize().width() / areaInch.width();
-    const std::optional<QPointF> found = pages.CopyPoint(page, pointInch * scale);
+    return pages.CopyPoint(page, pointInch * scale);
+}
+
+int ReportPreviewLogic::PositionAt(const QSizeF& areaInch, int page, const QPointF& pointInch)
+{
+    const std::optional<QPointF> found = ReportPointAt(areaInch, page, pointInch);
     if (!found)
         return -1;
     const QPointF point = *found;
-    QTextDocument& copy = pages.Document();
+    QTextDocument& copy = Pages(areaInch).Document();
     QAbstractTextDocumentLayout* layout = copy.documentLayout();
     const int position = layout->hitTest(point, Qt::FuzzyHit);
     if (position < 0)
@@ -246,10 +251,97 @@ bool ReportPreviewLogic::EditTextAt(int position, const AskText& ask)
     const std::optional<QString> answer = ask(span->text);
     if (!answer || !ReplaceReportText(*m_document, *span, *answer))
         return false;
+    Changed();
+    return true;
+}
+
+void ReportPreviewLogic::Changed()
+{
+    m_modified = true;
+    m_document->setModified(true);
     // The pages are cut from the report itself, which laid out again only what changed.
     if (m_pages)
         m_pages->Refresh();
+}
+
+namespace {
+
+// Where the character at `position` stands in the laid-out document, as tall as its line.
+std::optional<QRectF> CharacterRect(QTextDocument& document, int position)
+{
+    const QTextBlock block = document.findBlock(position);
+    const QTextLayout* lines = block.layout();
+    if (!block.isValid() || !lines)
+        return std::nullopt;
+    const int offset = position - block.position();
+    const QTextLine line = lines->lineForTextPosition(offset);
+    if (!line.isValid())
+        return std::nullopt;
+    const QRectF blockRect = document.documentLayout()->blockBoundingRect(block);
+    const QPointF origin = blockRect.topLeft() - lines->boundingRect().topLeft();
+    const qreal left = line.cursorToX(offset);
+    const qreal right = line.cursorToX(offset + 1);
+    return QRectF(origin.x() + std::min(left, right), origin.y() + line.y(), std::abs(right - left), line.height());
+}
+
+} // namespace
+
+ReportPreviewLogic::EditTarget ReportPreviewLogic::EditTargetAt(
+    const QSizeF& areaInch, int page, const QPointF& pointInch)
+{
+    const std::optional<QPointF> point = ReportPointAt(areaInch, page, pointInch);
+    if (!point)
+        return {};
+    QTextDocument& laidOut = Pages(areaInch).Document();
+    // A picture is hit on itself: the nearest cursor position lies before or after it.
+    const int near = laidOut.documentLayout()->hitTest(*point, Qt::FuzzyHit);
+    for (const int candidate : {near, near - 1}) {
+        if (candidate < 0 || !ReportPictureAt(*m_document, candidate))
+            continue;
+        const std::optional<QRectF> rect = CharacterRect(laidOut, candidate);
+        if (rect && rect->contains(*point))
+            return {EditTarget::Kind::Picture, candidate};
+    }
+    const int position = PositionAt(areaInch, page, pointInch);
+    if (position < 0)
+        return {};
+    if (ReportRichTextAt(*m_document, position))
+        return {EditTarget::Kind::RichText, position};
+    return {EditTarget::Kind::Text, position};
+}
+
+bool ReportPreviewLogic::EditPictureAt(int position, const AskPicture& ask)
+{
+    const std::optional<ReportPicture> picture = ReportPictureAt(*m_document, position);
+    if (!picture)
+        return false;
+    const std::optional<QImage> answer = ask(picture->image);
+    if (!answer)
+        return false;
+    ReplaceReportPicture(*m_document, *picture, *answer);
+    Changed();
     return true;
+}
+
+bool ReportPreviewLogic::EditRichTextAt(int position, const AskRichText& ask)
+{
+    const std::optional<ReportRichTextRegion> region = ReportRichTextAt(*m_document, position);
+    if (!region)
+        return false;
+    const std::optional<QString> answer = ask(ReportRichTextOf(*m_document, *region));
+    if (!answer)
+        return false;
+    ReplaceReportRichText(*m_document, *region, *answer);
+    Changed();
+    return true;
+}
+
+QString ReportPreviewLogic::PictureFolder()
+{
+    const QFileInfo project(exportProjectFile().trimmed());
+    if (!project.filePath().isEmpty() && project.isAbsolute() && project.absoluteDir().exists())
+        return project.absolutePath();
+    return Folder(FolderKind::Documents);
 }
 
 } // namespace zorvan

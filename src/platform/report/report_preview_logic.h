@@ -14,6 +14,7 @@
 
 #include "platform/file_dialogs.h"
 #include "platform/report/report_document.h"
+#include "platform/report/report_object_edit.h"
 #include "platform/report/report_text_edit.h"
 
 namespace zorvan {
@@ -43,6 +44,8 @@ public:
 
     ReportDocument& Document() { return *m_document; }
     const ReportDocument& Document() const { return *m_document; }
+    // The file dialogs of the exports, and of the picture editor.
+    IFileDialogs& Dialogs() { return m_dialogs; }
 
     // "Просмотр отчёта: <title>", or "Просмотр отчёта" for a report without a title.
     QString WindowTitle() const;
@@ -89,8 +92,41 @@ public:
     using AskText = std::function<std::optional<QString>(const QString& present)>;
     bool EditTextAt(int position, const AskText& ask);
 
+    // What a double click at a point of a page (as PositionAt) edits: a picture the
+    // template marks (the point on the picture itself), a text in a region of rich text
+    // the template marks, another text, or nothing.
+    struct EditTarget {
+        enum class Kind { None, Text, Picture, RichText };
+        Kind kind = Kind::None;
+        int position = -1;
+    };
+    EditTarget EditTargetAt(const QSizeF& areaInch, int page, const QPointF& pointInch);
+
+    // Asks `ask` for the picture to put in place of the one at `position`, offering a copy
+    // of it; `ask` gives nullopt when the user cancelled, a null image when the picture was
+    // cleared. The new picture takes the old one's size on the page. True when the report
+    // changed.
+    using AskPicture = std::function<std::optional<QImage>(const QImage& present)>;
+    bool EditPictureAt(int position, const AskPicture& ask);
+    // Asks `ask` for the new text of the region of rich text at `position`, offering its
+    // text with its formats as an HTML document (ReportRichTextOf); nullopt when the user
+    // cancelled. True when the report changed.
+    using AskRichText = std::function<std::optional<QString>(const QString& present)>;
+    bool EditRichTextAt(int position, const AskRichText& ask);
+
+    // True once an edit changed the report (it then differs from what its data give).
+    bool Modified() const { return m_modified; }
+
+    // Where the picture editor's file dialog starts: the saved project's folder, else the
+    // documents folder.
+    static QString PictureFolder();
+
 private:
     ReportPages& Pages(const QSizeF& areaInch);
+    // The point of the laid-out report under a point of a page; nullopt off the report.
+    std::optional<QPointF> ReportPointAt(const QSizeF& areaInch, int page, const QPointF& pointInch);
+    // The report changed: its pages are cut again (only what changed was laid out again).
+    void Changed();
 
     std::unique_ptr<ReportDocument> m_document;
     std::unique_ptr<IFileDialogs> m_ownDialogs;
@@ -99,6 +135,7 @@ private:
     // made again for another page size, cut again after an edit.
     std::unique_ptr<ReportPages> m_pages;
     QSizeF m_pagesArea;
+    bool m_modified = false;
 };
 
 } // namespace zorvan

@@ -121,7 +121,7 @@ std::optional<Node> ParseField(QStringView content, int line)
     return node;
 }
 
-enum class MarkerKind { Band, End, If, EndIf };
+enum class MarkerKind { Band, End, If, EndIf, Rich, EndRich, Picture, EndPicture };
 
 struct Marker {
     MarkerKind kind;
@@ -136,6 +136,10 @@ std::optional<Marker> ParseMarker(QStringView body)
         {QLatin1String("endif"), MarkerKind::EndIf},
         {QLatin1String("end"), MarkerKind::End},
         {QLatin1String("if"), MarkerKind::If},
+        {QLatin1String("rich"), MarkerKind::Rich},
+        {QLatin1String("endrich"), MarkerKind::EndRich},
+        {QLatin1String("picture"), MarkerKind::Picture},
+        {QLatin1String("endpicture"), MarkerKind::EndPicture},
     };
     const QStringView trimmed = body.trimmed();
     for (const auto& [word, kind] : kWords) {
@@ -200,6 +204,8 @@ public:
         Flush();
         if (m_stack.size() > 1) {
             const Node& open = *m_stack.back().block;
+            if (open.kind == Node::Kind::Object)
+                throw ReportTemplateError(QStringLiteral("Шаблон отчёта: %1 не закрыт.").arg(Describe(open)));
             throw ReportTemplateError(open.kind == Node::Kind::Band
                     ? QStringLiteral("Шаблон отчёта: область \"%1\" (строка %2) не закрыта.")
                           .arg(open.dataSet)
@@ -252,11 +258,55 @@ private:
         case MarkerKind::If: OpenIf(marker.name, line); break;
         case MarkerKind::End: Close(false, marker.name, line); break;
         case MarkerKind::EndIf: Close(true, marker.name, line); break;
+        case MarkerKind::Rich: OpenObject(kRichWord, marker.name, line); break;
+        case MarkerKind::Picture: OpenObject(kPictureWord, marker.name, line); break;
+        case MarkerKind::EndRich: CloseObject(kRichWord, line); break;
+        case MarkerKind::EndPicture: CloseObject(kPictureWord, line); break;
         }
+    }
+
+    static constexpr QLatin1String kRichWord {"rich"};
+    static constexpr QLatin1String kPictureWord {"picture"};
+
+    static QString ObjectWhat(const QString& word)
+    {
+        return word == kRichWord ? QStringLiteral("текст с оформлением") : QStringLiteral("рисунок");
+    }
+
+    void OpenObject(QLatin1String word, const QString& name, int line)
+    {
+        if (!IsName(name))
+            throw ReportTemplateError(TemplateLineError(line,
+                QStringLiteral("у объекта \"%1\" должно быть имя из букв, цифр и \"_\" (сейчас \"%2\").")
+                    .arg(ObjectWhat(word), name)));
+        CheckDepth(line);
+        Node object;
+        object.kind = Node::Kind::Object;
+        object.text = word;
+        object.name = name;
+        object.line = line;
+        Push(std::move(object));
+    }
+
+    void CloseObject(QLatin1String word, int line)
+    {
+        const QString what = QStringLiteral("конец объекта \"%1\"").arg(ObjectWhat(word));
+        if (m_stack.size() == 1)
+            throw ReportTemplateError(TemplateLineError(line, QStringLiteral("%1 без начала.").arg(what)));
+        const Node& open = *m_stack.back().block;
+        if (open.kind != Node::Kind::Object || open.text != word)
+            throw ReportTemplateError(TemplateLineError(
+                line, QStringLiteral("%1 не соответствует открытому блоку: %2.").arg(what, Describe(open))));
+        Flush();
+        m_stack.pop_back();
     }
 
     static QString Describe(const Node& block)
     {
+        if (block.kind == Node::Kind::Object)
+            return QStringLiteral("объект \"%1\" \"%2\" (строка %3)")
+                .arg(ObjectWhat(block.text), block.name)
+                .arg(block.line);
         if (block.kind == Node::Kind::Band)
             return QStringLiteral("область \"%1\" (строка %2)").arg(block.dataSet).arg(block.line);
         return QStringLiteral("условие \"%1\" (строка %2)").arg(ConditionName(block)).arg(block.line);
@@ -362,7 +412,7 @@ void CollectBands(const std::vector<Node>& nodes, QStringList& names)
             names.push_back(node.dataSet);
     }
     for (const Node& node : nodes) {
-        if (node.kind == Node::Kind::Band || node.kind == Node::Kind::If)
+        if (node.kind == Node::Kind::Band || node.kind == Node::Kind::If || node.kind == Node::Kind::Object)
             CollectBands(node.children, names);
     }
 }
@@ -370,7 +420,7 @@ void CollectBands(const std::vector<Node>& nodes, QStringList& names)
 void CheckBands(const std::vector<Node>& nodes, const ReportSource& source)
 {
     for (const Node& node : nodes) {
-        if (node.kind == Node::Kind::If)
+        if (node.kind == Node::Kind::If || node.kind == Node::Kind::Object)
             CheckBands(node.children, source);
         if (node.kind != Node::Kind::Band)
             continue;
@@ -392,7 +442,7 @@ void CollectSums(const std::vector<Node>& nodes, std::vector<std::pair<QString, 
             const std::pair<QString, QString> key {node.dataSet, node.name};
             if (std::find(keys.begin(), keys.end(), key) == keys.end())
                 keys.push_back(key);
-        } else if (node.kind == Node::Kind::Band || node.kind == Node::Kind::If) {
+        } else if (node.kind == Node::Kind::Band || node.kind == Node::Kind::If || node.kind == Node::Kind::Object) {
             CollectSums(node.children, keys);
         }
     }
@@ -532,6 +582,18 @@ private:
                 if (HasText(node) && !Nodes(node.children))
                     return false;
                 break;
+            case Node::Kind::Object:
+                // A span keeps its title on every character inside it, paragraphs and
+                // pictures included, where the HTML reader keeps no other attribute.
+                Emit(
+                    QStringLiteral("<span title=\"%1\">")
+                        .arg(ReportHtmlEscape(ReportObjectMark(
+                            node.text == QLatin1String("rich") ? ReportObjectKind::RichText : ReportObjectKind::Picture,
+                            node.name))));
+                if (!Nodes(node.children))
+                    return false;
+                Emit(QStringLiteral("</span>"));
+                break;
             }
         }
         return true;
@@ -635,6 +697,21 @@ std::optional<QString> ReportTemplate::Expand(ReportSource& source, const Report
     std::vector<std::pair<QString, QString>> sumKeys;
     CollectSums(m_nodes, sumKeys);
     return Expander(source, progress, std::move(sumKeys)).Run(m_nodes);
+}
+
+QString ReportObjectMark(ReportObjectKind kind, const QString& name)
+{
+    return (kind == ReportObjectKind::RichText ? QStringLiteral("zorvan:rich:") : QStringLiteral("zorvan:picture:"))
+        + name;
+}
+
+std::optional<ReportObjectKind> ReportObjectKindOf(const QString& toolTip)
+{
+    if (toolTip.startsWith(QLatin1String("zorvan:rich:")))
+        return ReportObjectKind::RichText;
+    if (toolTip.startsWith(QLatin1String("zorvan:picture:")))
+        return ReportObjectKind::Picture;
+    return std::nullopt;
 }
 
 QString ReportHtmlEscape(const QString& text)

@@ -30,7 +30,13 @@
 // value whose text is not empty (remarks, a ratio that may be missing):
 //   <!--if UDSRoom.Rem--> ... <!--endif-->
 //
-// Bands and conditions nest at most kReportBandMaxDepth deep together. Errors: a band
+// Objects the preview edits as a whole, a comment pair around a region of rich text
+// (paragraphs or a part of one) or around a picture (<img>):
+//   <!--rich Rich20--> ... <!--endrich-->      <!--picture Логотип--> ... <!--endpicture-->
+// The rendered report carries the object's mark (ReportObjectMark) on each of its
+// characters; a double click in the preview opens the rich-text or the picture editor.
+//
+// Bands, conditions and objects nest at most kReportBandMaxDepth deep together. Errors: a band
 // of a data set inside a band of the same data set, an unclosed band or condition, an
 // "end"/"endif" without its start or closing another block than the innermost one, and
 // (when checked against a source) a band over a data set the source does not have. The
@@ -74,6 +80,7 @@ struct ReportTemplateNode {
         Sum, // SUM(`dataSet`.`name`)
         Band, // `dataSet`, repeating `children`
         If, // `children` when `dataSet`.`name` (or the variable `name`) has a text
+        Object, // `children` marked as the object `name` of the kind `text` ("rich", "picture")
     };
     Kind kind = Kind::Text;
     QString text;
@@ -112,6 +119,15 @@ public:
 private:
     std::vector<ReportTemplateNode> m_nodes;
 };
+
+// The kinds of object a template marks for the preview's editors.
+enum class ReportObjectKind { RichText, Picture };
+// The mark the rendered report carries, as the tool tip of each character of the object
+// (the one property of a character the HTML reader keeps for a template's own use):
+// "zorvan:rich:<name>" or "zorvan:picture:<name>".
+QString ReportObjectMark(ReportObjectKind kind, const QString& name);
+// The kind of object a character's tool tip marks it as; nullopt for any other tool tip.
+std::optional<ReportObjectKind> ReportObjectKindOf(const QString& toolTip);
 
 // `text` with &, <, >, " and ' written as entities, for text and attribute values alike.
 QString ReportHtmlEscape(const QString& text);

@@ -21,6 +21,7 @@
 
 #include <algorithm>
 
+#include "platform/ui/report_object_editors.h"
 #include "platform/ui/widget_file_dialogs.h"
 
 namespace zorvan {
@@ -200,10 +201,32 @@ bool ReportPreviewDialog::EditAt(const QPoint& viewportPoint)
     const QPageLayout layout = paper->pageLayout();
     const QPointF local = item->mapFromScene(view->mapToScene(viewportPoint));
     const QPointF pointInch = (local - QPointF(layout.paintRectPixels(resolution).topLeft())) / resolution;
-    const int position = m_logic.PositionAt(layout.paintRect(QPageLayout::Inch).size(), page, pointInch);
-    if (position < 0)
-        return false;
-    if (!m_logic.EditTextAt(position, [this](const QString& present) { return AskText(present); }))
+    const ReportPreviewLogic::EditTarget target
+        = m_logic.EditTargetAt(layout.paintRect(QPageLayout::Inch).size(), page, pointInch);
+    bool changed = false;
+    switch (target.kind) {
+    case ReportPreviewLogic::EditTarget::Kind::None: return false;
+    case ReportPreviewLogic::EditTarget::Kind::Text:
+        changed = m_logic.EditTextAt(target.position, [this](const QString& present) { return AskText(present); });
+        break;
+    case ReportPreviewLogic::EditTarget::Kind::Picture:
+        changed = m_logic.EditPictureAt(target.position, [this](const QImage& present) -> std::optional<QImage> {
+            ReportPictureEditor editor(present, m_logic.Dialogs(), ReportPreviewLogic::PictureFolder(), this);
+            if (editor.exec() != QDialog::Accepted)
+                return std::nullopt;
+            return editor.Logic().Picture();
+        });
+        break;
+    case ReportPreviewLogic::EditTarget::Kind::RichText:
+        changed = m_logic.EditRichTextAt(target.position, [this](const QString& present) -> std::optional<QString> {
+            ReportRichTextEditor editor(present, m_logic.Document().defaultFont(), this);
+            if (editor.exec() != QDialog::Accepted)
+                return std::nullopt;
+            return editor.Logic().Text();
+        });
+        break;
+    }
+    if (!changed)
         return false;
     if (auto* pages = findChild<QPrintPreviewWidget*>())
         pages->updatePreview();

@@ -1,7 +1,8 @@
 #pragma once
 // The print preview of a rendered report: pages as they will print, the printer
-// dialog, export to PDF or ODT from the preview's toolbar, and a double click on a text
-// to change it before printing (the report's data stay as they are).
+// dialog, export to PDF or ODT from the preview's toolbar, and a double click on a text,
+// a picture or a region of rich text to change it before printing (the report's data
+// stay as they are).
 
 #include <QPrintPreviewDialog>
 #include <QPrinter>
@@ -39,9 +40,10 @@ public:
     // honour "maximised") and shows the pages fitted to its width.
     void PlaceOver(QWidget* parent);
 
-    // The double click on the pages: the text under `viewportPoint` (a point of the page
-    // view's viewport) is offered in the box "Редактирование"; on OK the answer replaces
-    // it and the pages are painted again. True when the report changed.
+    // The double click on the pages, at `viewportPoint` (a point of the page view's
+    // viewport): a picture the template marks opens the picture editor, a region of rich
+    // text the rich-text editor, another text the box "Редактирование"; on OK the answer
+    // replaces it and the pages are painted again. True when the report changed.
     bool EditAt(const QPoint& viewportPoint);
     // The view the pages are shown in (its viewport takes the double click).
     QGraphicsView* PageView() const;
