@@ -2,6 +2,7 @@
 // areas by kind, the windows' normative resistance of the norm's table 3 and the
 // indicators are the numbers the passport's own tables and the norm give.
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <gtest/gtest.h>
 
@@ -76,21 +77,36 @@ TEST_F(HousePdf, AreasResistancesAndIndicatorsReadBackAsTheNormGivesThem)
     ASSERT_FALSE(appendix.isEmpty());
     const auto shown
         = [](const char* aPattern, double aValue) { return zorvan::FormatFloat(QString::fromUtf8(aPattern), aValue); };
-    // Section 3's areas by kind, as the table of resistances files them.
+    // Section 3's areas by kind, as the table of resistances files them (the table
+    // layout puts the unit's "2" where it likes).
     const double slab = 79;
+    const QString unit = U("\\s*(?:м ?2|2 м)\\s*");
     for (const QString& text : {note, appendix}) {
-        EXPECT_TRUE(text.contains(U("чердачных перекрытий (холодного чердака) A черд м 2 ") + shown("0.##", slab)))
-            << text.toStdString();
-        EXPECT_TRUE(text.contains(U("перекрытий над техническими подпольями A цок м 2 ") + shown("0.##", slab)));
-        EXPECT_TRUE(text.contains(U("входных дверей и ворот A дв м 2 2,1")));
+        EXPECT_TRUE(text.contains(QRegularExpression(U("Aчерд") + unit + shown("0.##", slab))));
+        EXPECT_TRUE(
+            text.contains(QRegularExpression(U("Aчерд\\.т") + unit + U("0 Aцок") + unit + shown("0.##", slab))));
+        EXPECT_TRUE(text.contains(QRegularExpression(U("Aдв") + unit + U("2,1"))));
+        // Section 4: each row its kind's label, its area, the normative resistance of
+        // table 3 for a residential building (windows 0,000075·ГСОП + 0,15 below 6000
+        // degree-days, 0,571, printed 0,57; walls 0,00035·ГСОП + 1,4; slabs
+        // 0,00045·ГСОП + 1,9) and its own.
+        const struct {
+            const char* kind;
+            double area, norm, ro;
+        } rows[] = {
+            {"окон и балконных дверей", 20.25, 0.000075 * gsop + 0.15, 0.55},
+            {"стен наружных", 2 * (2 * (10 + 7.9) * 3) - 20.25 - 2.1, 0.00035 * gsop + 1.4, 3.3},
+            {"чердачных перекрытий", slab, 0.00045 * gsop + 1.9, 4.6},
+            {"перекрытий над техническими подпольями", slab, 0.00045 * gsop + 1.9, 3.5},
+        };
+        for (const auto& row : rows) {
+            const QString line = QString::fromUtf8(row.kind) + U(" R\\S* ") + shown("0.##", row.area) + U(" ")
+                + shown("0.##", row.norm) + U(" ") + shown("0.##", row.ro);
+            EXPECT_TRUE(text.contains(QRegularExpression(line))) << line.toStdString();
+        }
+        EXPECT_FALSE(text.contains(U("окон лестнично-лифтовых узлов")));
     }
-    // The windows' normative resistance of table 3 for a residential building below
-    // 6000 degree-days, in the table of resistances, with the windows' own label.
-    const QString windowsNorm = shown("0.###", 0.000075 * gsop + 0.15);
-    EXPECT_EQ(windowsNorm, U("0,571"));
-    EXPECT_TRUE(note.contains(U("окон и балконных дверей")));
-    EXPECT_FALSE(note.contains(U("окон лестнично-лифтовых узлов")));
-    EXPECT_TRUE(note.contains(windowsNorm)) << note.toStdString();
+    EXPECT_EQ(shown("0.###", 0.000075 * gsop + 0.15), U("0,571"));
     // kоб and the indicators the note prints, as the window holds them.
     EXPECT_TRUE(note.contains(shown("0.###", record->GetFieldValue(V::enУделТеплозащХарактЗдания)->AsDouble())));
     EXPECT_TRUE(note.contains(U("tжил = 20 °С"))) << "the temperature the calculation took for the flats";
