@@ -637,13 +637,17 @@ double TВсеКонструкцииIntf::СуммаnAdivRo()
 }
 
 // aT1..aT4 are the temperatures the passport passes in; with aT2 equal to aT4 the
-// basement and technical-room coefficients stay 0 rather than divide by zero.
+// basement and technical-room coefficients stay 0 rather than divide by zero. The main
+// part's n is what the model's enclosures say lies behind them (TКоэфNСуммы), 1 for a
+// construction the model does not hold.
 void TВсеКонструкцииIntf::УстановитьКоэфN(double aT1, double aT2, double aT3, double aT4)
 {
     for (const auto& konstr : FЛистКонструкций) {
         konstr->SetNТехничПомещЛЛУ(0);
         konstr->SetNПодвальнойЧасти(0);
-        konstr->SetNОсновнойЧастиЗдания(1);
+        const std::any object = konstr->GetОбъект();
+        TOgragKonstr* const* model = std::any_cast<TOgragKonstr*>(&object);
+        konstr->SetNОсновнойЧастиЗдания(model && *model ? (*model)->NСуммыОсновной.N(aT2, aT4) : 1);
         if (konstr->GetВнутрение() || zorvan::IsZero(aT2 - aT4))
             continue;
         konstr->SetNТехничПомещЛЛУ((aT3 - aT4) / (aT2 - aT4));

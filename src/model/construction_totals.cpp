@@ -112,10 +112,12 @@ void mergeEqualConstructions(const TAllOgragKonstr& aCatalogue)
             TenOgrItog& second = aCatalogue.Items(j)->enOgrItog;
             first.SummS_poln += second.SummS_poln;
             first.SummS_ch += second.SummS_ch;
+            first.nСуммы.Добавить(second.nСуммы);
             first.Coment
                 = first.Coment + QStringLiteral(" + <BR> <B>") + first.Coment + second.Coment + QStringLiteral(" </B>");
             second.SummS_poln = 0;
             second.SummS_ch = 0;
+            second.nСуммы = {};
             second.Coment.clear();
         }
     }
@@ -137,6 +139,7 @@ void TZorvan::РасчётРабочихПлощадейКонструкции(s
         konstr->ПлощадьТехничПомещЛЛУ = 0;
         konstr->ПлощадьПодвальнойЧасти = 0;
         konstr->ПлощадьЛКиЛЛУ = 0;
+        konstr->NСуммыОсновной = {};
         konstr->ТолькоВнутри = false;
     };
     const TAllOgragKonstr* catalogue = AllOgragKonstr();
@@ -184,6 +187,10 @@ void TZorvan::РасчётРабочихПлощадейКонструкции(s
                 double* part = partArea(*konstr, *room);
                 if (part)
                     *part += s;
+                // n of the main part follows what lies behind the enclosure, its
+                // openings included.
+                const bool main = part == &konstr->ПлощадьОсновнойЧастиЗдания;
+                double net = s;
                 if (stairOrLift)
                     konstr->ПлощадьЛКиЛЛУ += s;
                 // An opening's area moves from the enclosure's construction to its own.
@@ -203,7 +210,12 @@ void TZorvan::РасчётРабочихПлощадейКонструкции(s
                         *partArea(*openingKonstr, *room) += s1;
                         *part -= s1;
                     }
+                    if (main)
+                        openingKonstr->NСуммыОсновной.Добавить(enclosure->PopKoef, s1);
+                    net -= s1;
                 }
+                if (main)
+                    konstr->NСуммыОсновной.Добавить(enclosure->PopKoef, net);
             }
         }
     }
@@ -220,6 +232,7 @@ void TZorvan::GetSogrPomEtaj()
         itog.SummS_ch = 0;
         itog.AiRo = 0;
         itog.C = itog.CV = itog.V = itog.UV = itog.U = itog.UZ = itog.Z = itog.CZ = 0;
+        itog.nСуммы = {};
         itog.Coment.clear();
     }
     for (TEtaj* floor : Этажи())
@@ -227,6 +240,35 @@ void TZorvan::GetSogrPomEtaj()
     mergeEqualConstructions(*AllOgragKonstr());
     for (TOgragKonstr* konstr : constructions)
         konstr->GetAiRo();
+}
+
+TZorvan::TТемпературыЗаПерекрытиями TZorvan::ТемпературыЗаПерекрытиями() const
+{
+    TКоэфNСуммы чердак;
+    TКоэфNСуммы подполье;
+    std::vector<TPomeshenie*> rooms;
+    std::vector<TOgragdenie*> enclosures;
+    for (const TEtaj* floor : Этажи()) {
+        floor->Помещения(rooms);
+        for (const TPomeshenie* room : rooms) {
+            room->Ограждения(enclosures);
+            for (TOgragdenie* enclosure : enclosures) {
+                const TOgragKonstr* konstr = enclosure->OgragKonstr();
+                if (!konstr || enclosure->Check || !konstr->ОболочкаПоВиду() || !enclosure->ЧастьОболочки())
+                    continue;
+                const bool attic = zorvan::ContainsText(konstr->Comment, QStringLiteral("ЧЕРД"))
+                    || (!zorvan::ContainsAnyText(konstr->Comment, {"ПОДВ", "ПОДПОЛ", "ТЕХПОД", "ЦОКОЛЬН"})
+                        && zorvan::ContainsText(konstr->Name, QStringLiteral("ЧЕРД")));
+                (attic ? чердак : подполье).Добавить(enclosure->PopKoef, enclosure->RazmerA * enclosure->RazmerB);
+            }
+        }
+    }
+    TТемпературыЗаПерекрытиями result;
+    if (чердак.ЕстьТемпература())
+        result.чердак = чердак.СредняяТемпература();
+    if (подполье.ЕстьТемпература())
+        result.подполье = подполье.СредняяТемпература();
+    return result;
 }
 
 void TEtaj::GetSogrPom()
@@ -242,11 +284,20 @@ void TPomeshenie::GetSogr()
         if (!konstr || enclosure->Check)
             continue;
         addUse(*konstr, enclosure->RazmerA * enclosure->RazmerB, enclosure->Orintir(), Nomer());
+        // n of the envelope's net areas: an opening lies where its enclosure does.
+        const bool envelope = enclosure->ЧастьОболочки();
+        double net = enclosure->RazmerA * enclosure->RazmerB;
         for (TOgragdenie* opening : enclosure->Проемы()) {
             const double s = opening->RazmerA * opening->RazmerB;
             konstr->enOgrItog.SummS_ch -= s;
-            if (TOgragKonstr* openingKonstr = opening->OgragKonstr())
+            net -= s;
+            if (TOgragKonstr* openingKonstr = opening->OgragKonstr()) {
                 addUse(*openingKonstr, s, opening->Orintir(), Nomer());
+                if (envelope)
+                    openingKonstr->enOgrItog.nСуммы.Добавить(enclosure->PopKoef, s);
+            }
         }
+        if (envelope)
+            konstr->enOgrItog.nСуммы.Добавить(enclosure->PopKoef, net);
     }
 }

@@ -2,9 +2,12 @@
 
 #include "layers/enclosure_heat_calc.h"
 
+#include <QStringList>
+
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <optional>
 
 #include "model/adapters.h"
 #include "platform/errors.h"
@@ -23,16 +26,24 @@ bool sameValue(double a, double b)
 }
 
 // The passport category of a construction text; aЛЛУ says that the construction
-// is used in stair and lift nodes. A text that fits no category is kept as it is.
-QString категория(const QString& aText, bool aЛЛУ)
+// is used in stair and lift nodes. A text that fits no category gives an empty text.
+QString категорияТекста(const QString& aText, bool aЛЛУ)
 {
     const auto has = [&aText](const char* sub) { return ContainsText(aText, QString::fromUtf8(sub)); };
     if ((has("ВХОД") || has("НАР")) && has("ДВЕР"))
         return QStringLiteral("входных дверей");
+    if (has("ВОРОТ"))
+        return QStringLiteral("входных дверей");
     if (has("ПОКР"))
         return QStringLiteral("покрытий");
-    if (has("ПЕРЕК")) {
-        if (has("ТЕХ") || has("ПОДПОЛ"))
+    const bool стена = has("СТЕН");
+    if (has("ЧЕРД") && !стена && !has("ОКН") && !has("ДВЕР")) {
+        if (has("ТЕПЛ"))
+            return QStringLiteral("перекрытий теплых чердаков");
+        return QStringLiteral("чердачных перекрытий");
+    }
+    if (has("ПЕРЕК") || (has("ЦОКОЛЬН") && !стена)) {
+        if (has("ТЕХ") || has("ПОДПОЛ") || has("ПОДВ") || has("ЦОКОЛЬН"))
             return QStringLiteral("перекрытий над техническими подпольями");
         if (has("ПРОЕЗД") || has("ЭРКЕР"))
             return QStringLiteral("перекрытий над проездами или под эркерами");
@@ -42,13 +53,26 @@ QString категория(const QString& aText, bool aЛЛУ)
         return QStringLiteral("окон и балконных дверей");
     if ((has("ОКН") || has("ОКОН") || has("ОСТЕК")) && aЛЛУ)
         return QStringLiteral("окон лестнично-лифтовых узлов");
-    if (has("СТЕН") && has("НАР"))
+    if (стена && has("НАР"))
         return QStringLiteral("стен наружных");
-    if (has("СТЕН") && has("ВНУТР"))
+    if (стена && has("ВНУТР"))
         return QStringLiteral("стен внутренних");
     if (has("ВИТРАЖ"))
         return QStringLiteral("витражей");
-    return aText;
+    if (has("ЗОНА") || has("ГРУНТ"))
+        return QStringLiteral("пола по грунту");
+    return QString();
+}
+
+// The category of a construction: its remark's when the remark names one, else its
+// name's; a construction that names none keeps its remark (or name) as the label.
+QString категория(const QString& aName, const QString& aComment, bool aЛЛУ)
+{
+    if (QString byRemark = категорияТекста(aComment, aЛЛУ); !byRemark.isEmpty())
+        return byRemark;
+    if (QString byName = категорияТекста(aName, aЛЛУ); !byName.isEmpty())
+        return byName;
+    return aComment.isEmpty() ? aName : aComment;
 }
 
 using TСортКонструкция = TСортКонструкцииЛист::TСортКонструкция;
@@ -142,6 +166,89 @@ TOgragKonstr::TТипКонстр TOgragKonstr::ТипКонструкции() c
 bool TOgragKonstr::Внутрение() const
 {
     return ContainsText(Name, QStringLiteral("ВНУТР"));
+}
+
+namespace {
+
+// Whether a text names a slab the norm keeps in the envelope; nullopt when the text
+// names no kind of construction at all.
+std::optional<bool> оболочкаПоТексту(const QString& aText)
+{
+    if (zorvan::TrimText(aText).isEmpty())
+        return std::nullopt;
+    if (zorvan::ContainsAnyText(aText, {"СТЕН", "ОКН", "ОКОН", "ДВЕР", "ВОРОТ", "ОСТЕК", "ВИТР", "ФОНАР", "ЗЕНИТ"}))
+        return false;
+    if (zorvan::ContainsAnyText(aText, {"ЧЕРД", "ПОДВ", "ПОДПОЛ", "ТЕХПОД", "ЦОКОЛЬН"}))
+        return true;
+    if (zorvan::ContainsAnyText(aText, {"ПЕРЕК", "ПОКР", "КРОВ", "ПОЛ", "ЗОНА", "ПРОЕЗД", "ЭРКЕР"}))
+        return false;
+    return std::nullopt;
+}
+
+} // namespace
+
+bool TOgragKonstr::ОболочкаПоВиду(const QString& aName, const QString& aComment)
+{
+    if (const std::optional<bool> byRemark = оболочкаПоТексту(aComment))
+        return *byRemark;
+    return оболочкаПоТексту(aName).value_or(false);
+}
+
+QString TOgragKonstr::КатегорияПаспорта() const
+{
+    // Windows are those of the stair and lift nodes only when every one of them is there.
+    const bool вЛЛУ = ПлощадьЛКиЛЛУ > 0 && ПлощадьЛКиЛЛУ >= ПлощадьРабочая - 1e-9;
+    return категория(Name, Comment, вЛЛУ);
+}
+
+bool TOgragKonstr::КатегорияИзвестна(const QString& aКатегория)
+{
+    // A slab of no further kind ("перекрытий") has no line of the passport's areas.
+    static const QStringList kKinds
+        = {QStringLiteral("входных дверей"), QStringLiteral("покрытий"), QStringLiteral("перекрытий теплых чердаков"),
+            QStringLiteral("чердачных перекрытий"), QStringLiteral("перекрытий над техническими подпольями"),
+            QStringLiteral("перекрытий над проездами или под эркерами"), QStringLiteral("окон и балконных дверей"),
+            QStringLiteral("окон лестнично-лифтовых узлов"), QStringLiteral("стен наружных"),
+            QStringLiteral("стен внутренних"), QStringLiteral("витражей"), QStringLiteral("пола по грунту")};
+    return kKinds.contains(aКатегория);
+}
+
+bool TOgragKonstr::ОболочкаПоВиду() const
+{
+    return ОболочкаПоВиду(Name, Comment);
+}
+
+void TКоэфNСуммы::Добавить(double aPopKoef, double aA)
+{
+    // The coefficient is kept in single precision; what was typed is its shortest form.
+    const float p = static_cast<float>(aPopKoef);
+    площадь += aA;
+    if (p < 0 || p > 1) {
+        площадьТ += aA;
+        At += aA * zorvan::ShortestAsDouble(p);
+    } else {
+        nA += aA * (p == 0 ? 1.0 : zorvan::ShortestAsDouble(p));
+    }
+}
+
+void TКоэфNСуммы::Добавить(const TКоэфNСуммы& aOther)
+{
+    площадь += aOther.площадь;
+    nA += aOther.nA;
+    площадьТ += aOther.площадьТ;
+    At += aOther.At;
+}
+
+double TКоэфNСуммы::N(double aTв, double aTн) const
+{
+    if (!(площадь > 0))
+        return 1;
+    double nA = this->nA;
+    if (площадьТ > 0 && std::fabs(aTв - aTн) > 1e-9)
+        nA += std::max(0.0, (aTв * площадьТ - At) / (aTв - aTн));
+    else
+        nA += площадьТ; // no temperatures to compare: as outdoors
+    return nA / площадь;
 }
 
 void TOgragKonstr::Assign(const TOgragKonstr& aSource)
@@ -289,8 +396,7 @@ TСортКонструкцииЛист::TСортКонструкция TСор
 {
     TСортКонструкция item;
     item.Коментарий = aKonstr.Comment;
-    const bool вЛЛУ = aKonstr.ПлощадьЛКиЛЛУ > 0;
-    item.Наименование = категория(aKonstr.Comment.isEmpty() ? aKonstr.Name : aKonstr.Comment, вЛЛУ);
+    item.Наименование = aKonstr.КатегорияПаспорта();
     item.Ro = aKonstr.Ro();
     item.Ru = aKonstr.Ru;
     item.RoНормир = aKonstr.RoНормир();

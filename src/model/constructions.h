@@ -15,6 +15,27 @@
 
 class IМодифКонструция;
 
+// The sums from which the coefficient n of a construction's envelope area follows: the
+// coefficient typed on each enclosure (0 counts as 1), or, for an enclosure facing a
+// space of a known temperature t, n = (tв − t)/(tв − tот) by the temperatures of the
+// passport (SP 50 formula 5.4; SNiP table 6 takes the design outdoor temperature).
+struct TКоэфNСуммы {
+    double площадь = 0; // all the areas summed
+    double nA = 0; // Σ n·A of the areas with a typed coefficient
+    double площадьТ = 0; // Σ A of the areas facing a temperature
+    double At = 0; // Σ A·t of those
+    // Adds an area behind which the enclosure's coefficient aPopKoef says what lies
+    // (from 0 to 1 a coefficient n, below 0 or above 1 the temperature behind).
+    void Добавить(double aPopKoef, double aA);
+    void Добавить(const TКоэфNСуммы& aOther);
+    // The area-weighted n for the passport's indoor temperature aTв and the reference
+    // outdoor temperature aTн; 1 without areas. A temperature above aTв gives n = 0.
+    double N(double aTв, double aTн) const;
+    // The mean temperature of the areas facing a temperature; nullopt for none.
+    bool ЕстьТемпература() const { return площадьТ > 0; }
+    double СредняяТемпература() const { return площадьТ > 0 ? At / площадьТ : 0; }
+};
+
 // Summary totals of one construction over the building.
 struct TenOgrItog {
     double SummS_poln = 0; // full area
@@ -24,6 +45,8 @@ struct TenOgrItog {
     double AllSummS_ch = 0;
     // Areas by orientation "С", "СВ", "В", "ЮВ", "Ю", "ЮЗ", "З", "СЗ".
     double C = 0, CV = 0, V = 0, UV = 0, U = 0, UZ = 0, Z = 0, CZ = 0;
+    // n of the net areas that lie in the thermal envelope.
+    TКоэфNСуммы nСуммы;
 };
 
 class TOgragKonstr {
@@ -61,12 +84,27 @@ public:
     double NОсновнойЧастиЗдания = 0;
     double NПодвальнойЧасти = 0;
     double NТехничПомещЛЛУ = 0;
+    // n of the working area of the main part, summed by the working-area walk.
+    TКоэфNСуммы NСуммыОсновной;
     TLayersB* FLayers() const { return m_layers.get(); }
     TenOgrItog enOgrItog;
 
     TТипКонстр ТипКонструкции() const;
     // Interior by its name ("ВНУТР"); the name alone, whatever the building does with it.
     bool Внутрение() const;
+    // An attic floor (cold or warm) or a floor over a basement or a technical
+    // underground (heated or not): kinds the norm counts in the thermal envelope
+    // whatever the temperature of the space behind them. The remark decides when it
+    // names a kind of construction, else the name.
+    bool ОболочкаПоВиду() const;
+    // The kind the passports' tables of the envelope file the construction under
+    // ("стен наружных", "чердачных перекрытий", "входных дверей", ...): decided by the
+    // remark when it names a kind, else by the name, the windows of stair and lift nodes
+    // apart (after a working-area walk). A construction of no kind keeps its remark, or
+    // its name, as the label: КатегорияИзвестна tells them apart.
+    QString КатегорияПаспорта() const;
+    static bool КатегорияИзвестна(const QString& aКатегория);
+    static bool ОболочкаПоВиду(const QString& aName, const QString& aComment);
     // Set by the last walk of the working areas: the construction was met only in
     // enclosures between heated rooms, so it is no part of the thermal envelope.
     bool ТолькоВнутри = false;

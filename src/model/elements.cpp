@@ -743,7 +743,7 @@ double TOgragdenie::GetAR()
     return konstr->Ro() > 0.001 ? area / konstr->Ro() : 0;
 }
 
-bool ОграждениеОболочки(bool aВнутренняяКонструкция, double aPopKoef, double aТемперПомещения)
+bool ОграждениеОболочки(bool aВнутренняяКонструкция, double aPopKoef, double aТемперПомещения, bool aОболочкаПоВиду)
 {
     if (aВнутренняяКонструкция)
         return false;
@@ -753,7 +753,7 @@ bool ОграждениеОболочки(bool aВнутренняяКонстр
     if (!температура)
         return true;
     constexpr double kОтапливаемое = 8;
-    return !(p > kОтапливаемое) && std::fabs(p - static_cast<float>(aТемперПомещения)) > 1e-6;
+    return (aОболочкаПоВиду || !(p > kОтапливаемое)) && std::fabs(p - static_cast<float>(aТемперПомещения)) > 1e-6;
 }
 
 bool TOgragdenie::ЧастьОболочки()
@@ -764,7 +764,7 @@ bool TOgragdenie::ЧастьОболочки()
     const TPomeshenie* room = Pomeshenie;
     for (const TOgragdenie* owner = OgragdenieOwner; !room && owner; owner = owner->OgragdenieOwner)
         room = owner->Pomeshenie;
-    return ОграждениеОболочки(konstr->Внутрение(), PopKoef, room ? room->Temper : 0);
+    return ОграждениеОболочки(konstr->Внутрение(), PopKoef, room ? room->Temper : 0, konstr->ОболочкаПоВиду());
 }
 
 void TOgragdenie::ChildNodeRemoved()

@@ -338,8 +338,12 @@ private:
 // External walls, roofs, attic floors, floors over cold basements and floors on the
 // ground have no heated room behind them and stay in, with or without a side.
 // aPopKoef is the enclosure's coefficient: from 0 to 1 a coefficient n, below 0 or
-// above 1 the temperature of the space behind.
-bool ОграждениеОболочки(bool aВнутренняяКонструкция, double aPopKoef, double aТемперПомещения);
+// above 1 the temperature of the space behind. aОболочкаПоВиду: the construction is of
+// a kind the norm names as envelope (TOgragKonstr::ОболочкаПоВиду: attic floors, floors
+// over basements and technical undergrounds, warm or not), which stays in whatever the
+// temperature behind it, unless that is the room's own.
+bool ОграждениеОболочки(
+    bool aВнутренняяКонструкция, double aPopKoef, double aТемперПомещения, bool aОболочкаПоВиду = false);
 
 class TOgragdenie : public TZorvanBuildingElement {
 public:

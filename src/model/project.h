@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "climate/climate_record.h"
@@ -145,6 +146,14 @@ public:
     // Summary totals of the constructions (full and net areas, areas by orientation,
     // the rooms they are used in, area / Ro), constructions of one Ro and comment merged.
     void GetSogrPomEtaj();
+    // The temperatures of the spaces behind the envelope's attic floors and behind its
+    // floors over basements and technical undergrounds, as the enclosures give them
+    // (area-weighted; only enclosures whose coefficient is a temperature count).
+    struct TТемпературыЗаПерекрытиями {
+        std::optional<double> чердак;
+        std::optional<double> подполье;
+    };
+    TТемпературыЗаПерекрытиями ТемпературыЗаПерекрытиями() const;
 
     // The floors of the project, in order.
     std::vector<TEtaj*> Этажи() const;

@@ -231,6 +231,7 @@ void TZorvan_Enrgo_Pasp::RashGeomPok()
 
     constexpr int groupCount = static_cast<int>(std::size(kGroups));
     double sums[groupCount] = {};
+    double nSums[groupCount] = {}; // Σ n·A/R: n as the model's enclosures give it (table 6 note)
     const TAllOgragKonstr& catalogue = *Zorvan_Obj->AllOgragKonstr();
     for (int i = 0; i < catalogue.Count(); ++i) {
         const TOgragKonstr& konstr = *catalogue.Items(i);
@@ -241,6 +242,7 @@ void TZorvan_Enrgo_Pasp::RashGeomPok()
                 if (konstrKind == QString::fromUtf8(kind)) {
                     this->*kGroups[g].area += konstr.enOgrItog.SummS_ch;
                     sums[g] += konstr.enOgrItog.AiRo;
+                    nSums[g] += konstr.enOgrItog.AiRo * konstr.enOgrItog.nСуммы.N(FSredTZdan, FTempB);
                     found = true;
                     break;
                 }
@@ -251,6 +253,16 @@ void TZorvan_Enrgo_Pasp::RashGeomPok()
     for (int g = 0; g < groupCount - 1; ++g)
         if (this->*kGroups[g].area != 0 && sums[g] != 0)
             this->*kGroups[g].resistance = this->*kGroups[g].area / sums[g];
+    const auto nOf = [&](double P::*aArea) {
+        for (int g = 0; g < groupCount; ++g)
+            if (kGroups[g].area == aArea && sums[g] != 0)
+                return nSums[g] / sums[g];
+        return 1.0;
+    };
+    m_nWarmAttic = nOf(&P::FGeomPerTeplCherdRas);
+    m_nColdAttic = nOf(&P::FGeomCherdPerHolRas);
+    m_nTechUnderfloor = nOf(&P::FGeomPerTehPodpolRas);
+    m_nBasement = nOf(&P::FGeomPerNeotPodRas);
     TepPolPoGrunt();
     GemPolezPlosh();
     GemPloshKv();

@@ -414,4 +414,7 @@ private:
     // The kinds found once for the whole calculation (RashGeomPok), while it runs.
     TSnipKindMap m_kinds;
     bool m_kindsHeld = false;
+    // n of formula Г.5 of the floor groups (warm attics, cold attics, technical
+    // undergrounds, unheated basements), from the model's enclosures.
+    double m_nWarmAttic = 1, m_nColdAttic = 1, m_nTechUnderfloor = 1, m_nBasement = 1;
 };

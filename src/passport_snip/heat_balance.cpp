@@ -36,10 +36,12 @@ double TZorvan_Enrgo_Pasp::Kmtr()
     double result = 0;
     if (FGeomObshPlNarOgrKonRas != 0) {
         double terms[12] = {};
+        // n of table 6 for the attic floors and the floors over undergrounds and basements.
+        const double ns[12] = {1, 1, 1, 1, 1, 1, 1, m_nWarmAttic, m_nColdAttic, m_nTechUnderfloor, m_nBasement, 1};
         double sum = 0;
         for (int i = 0; i < 12; ++i) {
             if (groups[i].first != 0 && groups[i].second != 0)
-                terms[i] = groups[i].first / groups[i].second;
+                terms[i] = ns[i] * groups[i].first / groups[i].second;
             sum += terms[i];
         }
         TEnergoPaspUnitState& state = EnergoPaspUnitState();
@@ -50,11 +52,17 @@ double TZorvan_Enrgo_Pasp::Kmtr()
         if (state.KmtrCount == 1) {
             QString line
                 = QStringLiteral("Kmtr - ") + zorvan::FormatFloat(QStringLiteral("0.##"), n) + QStringLiteral("*( ");
+            // A term with n prints the n used and A/R: "0,676*129,7".
+            const auto term = [&](int i) {
+                return ns[i] == 1 ? F3(terms[i])
+                                  : zorvan::FormatFloat(QStringLiteral("0.###"), ns[i]) + QStringLiteral("*")
+                        + F3(groups[i].first / groups[i].second);
+            };
             if (terms[0] > 0)
-                line += F3(terms[0]);
+                line += term(0);
             for (int i = 1; i < 12; ++i)
                 if (terms[i] > 0)
-                    line += QStringLiteral(" + ") + F3(terms[i]);
+                    line += QStringLiteral(" + ") + term(i);
             line += QStringLiteral(")/") + F3(FGeomObshPlNarOgrKonRas) + QStringLiteral("=") + F3(result);
             addProt(line);
         }

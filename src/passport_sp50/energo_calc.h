@@ -10,7 +10,9 @@
 // week has) never yield an infinity or NaN: the term becomes 0 and the calculation
 // writes a red warning line.
 
+#include <QHash>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 
@@ -78,6 +80,17 @@ public:
     static bool ЕстьНаПоследнемЭтажеТехПом(PПроект aПроект);
     static int КоличествоЭтажейВышеОтметки(PПроект aПроект);
     static int КоличествоЭтажейНижеОтметки(PПроект aПроект);
+    // The envelope's working areas by the kind of each construction
+    // (TOgragKonstr::КатегорияПаспорта), and the constructions of the envelope that name
+    // no kind, for the model's project (empty otherwise). Sums the working areas afresh.
+    struct TПлощадиПоВидам {
+        QHash<QString, double> площади;
+        QStringList безВида;
+    };
+    static TПлощадиПоВидам ПлощадиПоВидам(PПроект aПроект);
+    // What the wizard tells of constructions that name no kind: their names and where to
+    // set the kind; empty when every construction of the envelope has one.
+    static QString СообщениеОКонструкцияхБезВида(const QStringList& aИмена);
     // Fills the climate, geometry and default inputs of the record. aКлиматология is
     // accepted for the callers' sake; the climate comes from the project.
     static void CalcДанныеЭнергоПаспорта(std::shared_ptr<IДанЭнергоПаспорта> aДанныеЭнергоПаспорта, PПроект aПроект,

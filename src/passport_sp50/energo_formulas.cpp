@@ -426,10 +426,24 @@ double TZorvanEnergoCalc::НормСопротивленияТеплоперед
     }
     if (column == кНет)
         return 0;
-    TТеплоРасчетОграждения расчет(nullptr, nullptr);
-    return расчет.GetТермиСопротТребЭнергоЭф(aГСОП, 1,
-        TТеплоРасчетОграждения::ИндексТипаЗдания(жилое ? QStringLiteral("Жилое") : QStringLiteral("Общественное")),
-        column);
+    // The passport's own table (SP 50.13330.2012 table 3), R = a·ГСОП + b for the row of
+    // the building's type; the layer window keeps its own table.
+    struct TКоэф {
+        double a, b;
+    };
+    static constexpr TКоэф kЖилые[] = {{0.00035, 1.4}, {0.0005, 2.2}, {0.00045, 1.9}, {0, 0}, {0.000025, 0.25}};
+    static constexpr TКоэф kОбщественные[]
+        = {{0.0003, 1.2}, {0.0004, 1.6}, {0.00035, 1.3}, {0.00005, 0.2}, {0.000025, 0.25}};
+    if (жилое && column == кОкна) {
+        // The note to the windows of the first row: three pieces by the degree-days.
+        if (aГСОП < 6000)
+            return 0.000075 * aГСОП + 0.15;
+        if (aГСОП < 8000)
+            return 0.00005 * aГСОП + 0.3;
+        return 0.000025 * aГСОП + 0.5;
+    }
+    const TКоэф k = (жилое ? kЖилые : kОбщественные)[column];
+    return k.a * aГСОП + k.b;
 }
 
 double TZorvanEnergoCalc::CalcБытовТепов1м2Общ(double aТепловОднЧел, double aРасчКолЛюдей, double aВремяПрибывЛюдей,
@@ -493,7 +507,10 @@ double TZorvanEnergoCalc::CalcКоэфПолезИспользТеплопост
 {
     const double result = aКрег / (1 + 0.5 * anv);
     вЯчейку(aResultFieldValue, result,
-        Format(QStringLiteral("(Г.1а) %3.1f(Крег) / (1+ 0.5 * %3.3f(nв))  = %3.3f"), {aКрег, anv, result}));
+        // Every input as the calculation took it, so a reader reproduces the result.
+        Format(QStringLiteral("(Г.1а) %s(Крег) / (1 + 0,5 * %s(nв)) = %3.3f"),
+            {zorvan::FormatFloat(QStringLiteral("0.###"), aКрег), zorvan::FormatFloat(QStringLiteral("0.#####"), anv),
+                result}));
     return result;
 }
 

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "model/constructions.h"
 #include "model/project.h"
 #include "passport_sp50/energo_calc.h"
 #include "passport_sp50/floor_summation.h"
@@ -825,7 +826,26 @@ void TZorvanEnergoCalc::CalcДанныеЭнергоПаспорта(std::shared
     defaultD(V::enВысотаТиповогоЭтажа, meanHeight);
     defaultS(V::enНазначОбщестПомеш, QStringLiteral("Административное, офисы, склады и супермаркеты"));
     defaultS(V::enТипЗдания, QStringLiteral("Жилые многоквартирные, гостиницы, общежития"));
-    defaultD(V::enКолРабочЧасовВентиляции, 60);
+    // What the project's general page says of the building.
+    defaultS(V::enАдресЗдания, zorvan::TrimText(aПроект->GetАдресЗастройки()));
+    {
+        double height = aПроект->GetВысотаЗданияСтроительная();
+        if (!(height > 0))
+            for (const TЭтажПрогона& floor : table->этажи)
+                if (floor.otmetka > -0.6)
+                    height += floor.height;
+        defaultD(V::enВысотаЗдания, height);
+    }
+    if (cell(V::enКоличествоКвартир)->AsInteger() == 0
+        && zorvan::ContainsText(cell(V::enТипЗдания)->AsString(), QStringLiteral("одноквартирные")))
+        cell(V::enКоличествоКвартир)->SetInteger(1);
+    // The flats of a residential building are ventilated the whole week.
+    {
+        const QString type = cell(V::enТипЗдания)->AsString();
+        const bool residential = zorvan::ContainsText(type, QStringLiteral("Жилые малоэтажные, одноквартирные"))
+            || zorvan::ContainsText(type, QStringLiteral("Жилые многоквартирные, гостиницы, общежития"));
+        defaultD(V::enКолРабочЧасовВентиляции, residential ? 168 : 60);
+    }
     defaultD(V::enКолРабЧасовНеделю, 168);
     if (cell(V::enКоэфСнижТеплопотрЖилЗданийПоквартУчета)->AsDouble() < 0.01)
         setD(V::enКоэфСнижТеплопотрЖилЗданийПоквартУчета, 0.1);
@@ -838,6 +858,19 @@ void TZorvanEnergoCalc::CalcДанныеЭнергоПаспорта(std::shared
     defaultD(V::enКоэфУчетаДопТеплопСО, 1.13);
 
     setD(V::enВысотаДоВытяжнойШахты, aПроект->GetВысотаДоВытяжнойШахтыМаксимальная());
+    // The attic's and the underground's temperatures are those the model's enclosures
+    // give behind the attic floors and the floors over them; without such an enclosure
+    // the record keeps what the user typed.
+    {
+        const std::any object = aПроект->GetОбъект();
+        if (TZorvan* const* model = std::any_cast<TZorvan*>(&object); model && *model) {
+            const TZorvan::TТемпературыЗаПерекрытиями t = (*model)->ТемпературыЗаПерекрытиями();
+            if (t.чердак)
+                setD(V::enРасчетнаяТемператураЧердака, *t.чердак);
+            if (t.подполье)
+                setD(V::enРасчетнаяТемператураТехподполья, *t.подполье);
+        }
+    }
     setD(V::enОтаплОбъемЗдания, CalcОтаплОбъемаЗдан(aПроект, разное));
     setD(V::enОтаплОбъемЖилойЧасти, CalcОбъёмЖилыхПомещ(aПроект));
     setD(V::enОтаплОбъемОбщестЧасти, CalcОбъёмОбществПомещ(aПроект));
@@ -883,4 +916,53 @@ void TZorvanEnergoCalc::CalcДанныеЭнергоПаспорта(std::shared
         CalcКоэфКомпактн(cell(V::enОбщаяПлощНарОгр)->AsDouble(), cell(V::enОтаплОбъемЗдания)->AsDouble()));
     setD(V::enКоэфОстекления,
         CalcКоэфОстеклФасад(cell(V::enПлощВсегоОстекл)->AsDouble(), cell(V::enОбщаяПлощФасадов)->AsDouble(), расчет));
+
+    // The areas by kind that the passport prints are those of its table of resistances:
+    // one classification per construction.
+    const TПлощадиПоВидам виды = ПлощадиПоВидам(aПроект);
+    if (!виды.площади.isEmpty() || !виды.безВида.isEmpty()) {
+        const auto area = [&виды](const char* aВид) { return виды.площади.value(QString::fromUtf8(aВид)); };
+        setD(V::enПлощВходДверей, area("входных дверей"));
+        setD(V::enПлощПерекрытНадПодвал, area("перекрытий над техническими подпольями"));
+        setD(V::enПлощПерекрытийНадТехПодпольем, area("перекрытий над техническими подпольями"));
+        setD(V::enПлощЧердПокрытий, area("чердачных перекрытий"));
+        setD(V::enПлощПерекрытийТеплЧерд, area("перекрытий теплых чердаков"));
+        setD(V::enПлощПерекрытНадПроезд, area("перекрытий над проездами или под эркерами"));
+        setD(V::enПлощПерекрытийНадПроездами, area("перекрытий над проездами или под эркерами"));
+        if (!виды.безВида.isEmpty() && разное)
+            разное->AddToProtocol(КраснаяСтрока(СообщениеОКонструкцияхБезВида(виды.безВида)));
+    }
+}
+
+TZorvanEnergoCalc::TПлощадиПоВидам TZorvanEnergoCalc::ПлощадиПоВидам(PПроект aПроект)
+{
+    TПлощадиПоВидам result;
+    const std::any object = aПроект ? aПроект->GetОбъект() : std::any();
+    TZorvan* const* model = std::any_cast<TZorvan*>(&object);
+    if (!model || !*model)
+        return result;
+    std::vector<TOgragKonstr*> inUse;
+    (*model)->РасчётРабочихПлощадейКонструкции(&inUse);
+    for (const TOgragKonstr* konstr : inUse) {
+        if (konstr->ВнеОболочки() || !(konstr->ПлощадьРабочая > 0))
+            continue;
+        const QString вид = konstr->КатегорияПаспорта();
+        if (TOgragKonstr::КатегорияИзвестна(вид))
+            result.площади[вид] += konstr->ПлощадьРабочая;
+        else if (!result.безВида.contains(konstr->Name))
+            result.безВида << konstr->Name;
+    }
+    return result;
+}
+
+QString TZorvanEnergoCalc::СообщениеОКонструкцияхБезВида(const QStringList& aИмена)
+{
+    QStringList names;
+    for (const QString& name : aИмена)
+        names << QStringLiteral("«") + name + QStringLiteral("»");
+    return QStringLiteral("Не определен вид ограждения паспорта у конструкций: ") + names.join(QStringLiteral(", "))
+        + QStringLiteral(
+            ". Их площади не вошли в площади по видам ограждений. Укажите вид в колонке «Примечание» "
+            "таблицы «Характеристика ограждений» (например, «Стена наружная», «Перекрытие чердачное», "
+            "«Перекрытие над неотапливаемым подвалом», «Входная дверь, ворота») и запустите мастер снова.");
 }

@@ -1,5 +1,6 @@
 // The passport calculation in its fixed order, and the summary protocol of its inputs
 // and results.
+#include <QDateTime>
 #include <QHash>
 
 #include <vector>
@@ -78,6 +79,9 @@ bool TZorvanEnergoCalc::CalcЭнергоПаспорт(std::shared_ptr<IДанЭ
     const PПротокол предупреждения = расчет ? расчет : aПротокол;
     auto предупредить = [&](const QString& aText) { написать(предупреждения, КраснаяСтрока(aText)); };
     const TЯчейки c(*aДанные);
+
+    // The passport is dated by its calculation.
+    aДанные->SetДатаЗаполнения(QDateTime::currentDateTime());
 
     // 2. The infiltration sums are accumulated afresh.
     c.SetD(V::enКолИнфВоздОбщ, 0);

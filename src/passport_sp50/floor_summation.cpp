@@ -179,6 +179,7 @@ std::unique_ptr<TКонструкцияПрогона> конструкция(co
     k.безОстекленияСтрого = !zorvan::ContainsStr(aName, QStringLiteral("ОСТЕК"));
     k.проездСтрого = zorvan::ContainsStr(aComment, QStringLiteral("ПРОЕЗД"));
     k.внутренняя = ContainsText(aName, QStringLiteral("ВНУТР"));
+    k.оболочкаПоВиду = TOgragKonstr::ОболочкаПоВиду(aName, aComment);
     return result;
 }
 
@@ -341,7 +342,8 @@ private:
                 const TPomeshenie* room = model->Pomeshenie;
                 for (const TOgragdenie* owner = model->OgragdenieOwner; !room && owner; owner = owner->OgragdenieOwner)
                     room = owner->Pomeshenie;
-                aЗапись.оболочка = ОграждениеОболочки(known->внутренняя, model->PopKoef, room ? room->Temper : 0);
+                aЗапись.оболочка = ОграждениеОболочки(
+                    known->внутренняя, model->PopKoef, room ? room->Temper : 0, known->оболочкаПоВиду);
             }
             aЗапись.a = model->RazmerA;
             aЗапись.b = model->RazmerB;
@@ -356,7 +358,8 @@ private:
             aЗапись.b = aОграждение.GetRazmerB();
             orientation = aОграждение.GetOrintir();
             aЗапись.оболочка = aЗапись.konstr
-                && ОграждениеОболочки(aЗапись.konstr->внутренняя, aОграждение.GetPopKoef(), aТемперПомещения);
+                && ОграждениеОболочки(aЗапись.konstr->внутренняя, aОграждение.GetPopKoef(), aТемперПомещения,
+                    aЗапись.konstr->оболочкаПоВиду);
         }
         aЗапись.сОриентацией = !zorvan::TrimText(orientation).isEmpty();
         aЗапись.наружное = aЗапись.konstr && (aЗапись.konstr->наружная || aЗапись.сОриентацией);

@@ -41,6 +41,7 @@ struct TКонструкцияПрогона {
     bool безОстекленияСтрого = false; // no "ОСТЕК" in the name, case kept
     bool проездСтрого = false; // "ПРОЕЗД" in the comment, case kept
     bool внутренняя = false; // "ВНУТР" in the name: interior (TOgragKonstr::Внутрение)
+    bool оболочкаПоВиду = false; // TOgragKonstr::ОболочкаПоВиду
 };
 
 // An enclosure of a room or an opening of an enclosure, as the run read it.

@@ -172,6 +172,11 @@ void TЭнергоПаспортаСП50::ЗапуститьМастер(std::sh
     const std::shared_ptr<IСолнечРад> solar = aДанные->GetСолнечРад();
     if (solar && solar->GetНаселенныйПункт().isEmpty() && aКлиматология)
         solar->SetНаселенныйПункт(TrimText(aКлиматология->GetНаселенныйПункт()));
+    // A construction of the envelope whose kind is unknown has its area in no line of the
+    // passport's areas by kind: the user is told which and where to set it.
+    if (const QStringList безВида = TZorvanEnergoCalc::ПлощадиПоВидам(aПроект).безВида; !безВида.isEmpty())
+        UserInteraction().MessageBox(QStringLiteral("Мастер энергопаспорта"),
+            TZorvanEnergoCalc::СообщениеОКонструкцияхБезВида(безВида), MessageKind::Warning, {MessageAnswer::Ok});
     const double h0 = aДанные->GetFieldValue(V::enВысотаТиповогоЭтажа)->AsDouble();
     if (!EnPaspWindows().ShowMaster(aДанные, protocol, aPath))
         return;

@@ -7,9 +7,12 @@
 #include <QHash>
 #include <QLocale>
 
+#include <any>
+#include <cmath>
 #include <optional>
 #include <vector>
 
+#include "model/constructions.h"
 #include "model/exception.h"
 #include "model/paths.h"
 #include "passport_sp50/energo_calc.h"
@@ -210,6 +213,7 @@ const char16_t* const kDeclaredNames[] = {
     u"СтрокаЕстьНаПоследнемТехПом",
     u"СтрокаУделВентХаракт",
     u"СтрокаКоэфПолезИспользТеплопоступ",
+    u"СтрокаКоэфN",
 };
 
 // The envelope areas by kind that appendix D prints, each the sum of the rows of that
@@ -227,7 +231,7 @@ const struct {
     {u"ПлощОболочкиВходДверей", u"входных дверей"},
     {u"ПлощОболочкиВитражей", u"витражей"},
     {u"ПлощОболочкиПокрытий", u"покрытий"},
-    {u"ПлощОболочкиЧердПерекрытий", u"перекрытий", "ПОДВ", "ПОДПОЛ"},
+    {u"ПлощОболочкиЧердПерекрытий", u"чердачных перекрытий"},
     {u"ПлощОболочкиПерекрНадТехПодпольями", u"перекрытий над техническими подпольями"},
     {u"ПлощОболочкиПерекрНадПроездами", u"перекрытий над проездами или под эркерами"},
 };
@@ -362,6 +366,7 @@ struct TKonstrRow {
     double nЛЛУ = 0, nПодвал = 0, nОсновн = 0;
     double площОсновн = 0, площПодвал = 0, площЛЛУ = 0;
     double nARoЛЛУ = 0, nARoПодвал = 0, nARoОсновн = 0;
+    TКоэфNСуммы nСуммы; // what lies behind its enclosures of the main part, from the model
 };
 
 std::vector<TKonstrRow> ReadConstructions(const std::shared_ptr<IВсеКонструкции>& aAll)
@@ -396,6 +401,9 @@ std::vector<TKonstrRow> ReadConstructions(const std::shared_ptr<IВсеКонс�
             row.nARoЛЛУ = k->nAdivRoТехничПомещЛЛУ(nullptr);
             row.nARoПодвал = k->nAdivRoПодвальнойЧасти(nullptr);
             row.nARoОсновн = k->nAdivRoОсновнойЧасти(nullptr);
+            const std::any object = k->GetОбъект();
+            if (TOgragKonstr* const* model = std::any_cast<TOgragKonstr*>(&object); model && *model)
+                row.nСуммы = (*model)->NСуммыОсновной;
         }
         result.push_back(std::move(row));
     }
@@ -516,8 +524,12 @@ QString СтрокаТеплозащита(const TRecordValues& r, const std::ve
     }
     QString main, lobby, basement;
     for (const TKonstrRow& k : aRows) {
+        // A construction whose n is not 1 (a floor over a basement, an attic floor)
+        // shows the n it was taken with.
         if (k.площОсновн > 0.01)
-            AddTerm(main, N(k.площОсновн) + u"/"_s + N(k.ro));
+            AddTerm(main,
+                (std::fabs(k.nОсновн - 1) > 1e-9 ? N(k.nОсновн) + u" * "_s : QString()) + N(k.площОсновн) + u"/"_s
+                    + N(k.ro));
         if (k.площЛЛУ > 0.01)
             AddTerm(lobby, N(k.площЛЛУ) + u"/"_s + N(k.ro));
         if (k.площПодвал > 0.01)
@@ -535,6 +547,33 @@ QString СтрокаТеплозащита(const TRecordValues& r, const std::ve
     if (basement.isEmpty() && lobby.isEmpty())
         return Fmt(u"1 / %s * (%s) = %4.3f"_s, {v, main, kob});
     return {};
+}
+
+// The n of every construction of the main part taken with an n other than 1, and where it
+// came from: the temperature behind by nt = (tв − t)/(tв − tот), or the coefficient typed
+// on its enclosures.
+QString СтрокаКоэфN(const TRecordValues& r, const std::vector<TKonstrRow>& aRows)
+{
+    const double tв = r.I(V::enВнутрТемпература);
+    const double tот = r.D(V::enСредняяТемпОтопитПериода);
+    QStringList lines;
+    for (const TKonstrRow& k : aRows) {
+        if (!(k.площОсновн > 0.01) || std::fabs(k.nОсновн - 1) <= 1e-9)
+            continue;
+        const TКоэфNСуммы& n = k.nСуммы;
+        QString how;
+        if (n.площадьТ > 0 && n.площадьТ >= n.площадь - 1e-9)
+            how = Fmt(u"n = (%s - %s) / (%s - (%s)) = %s, температура за ограждением %s °С"_s,
+                {N(tв), N(n.СредняяТемпература()), N(tв), N(tот), N(k.nОсновн), N(n.СредняяТемпература())});
+        else if (n.площадьТ > 0)
+            how = Fmt(u"n = %s, среднее по площади: коэффициент ограждений и (%s - %s) / (%s - (%s)) при температуре "
+                      u"за ограждением %s °С"_s,
+                {N(k.nОсновн), N(tв), N(n.СредняяТемпература()), N(tв), N(tот), N(n.СредняяТемпература())});
+        else
+            how = Fmt(u"n = %s, коэффициент, заданный для ограждений"_s, {N(k.nОсновн)});
+        lines << Fmt(u"%s: %s"_s, {k.name, how});
+    }
+    return lines.join(u"\r"_s);
 }
 
 QString СтрокаТеплопостСолнРад(const TRecordValues& r, IСолнечРад* aSolar)
@@ -583,6 +622,7 @@ void ComposeTexts(const TRecordValues& r, IДанЭнергоПаспорта& a
     const double plotn = r.D(V::enСреднПлотнПриточнВоздуха);
 
     put(u"СтрокаРасчётУдельнТеплозащХаракт", СтрокаТеплозащита(r, aRows));
+    put(u"СтрокаКоэфN", СтрокаКоэфN(r, aRows));
     put(u"СтрокаРасчетСреднКратнЖил",
         r.D(V::enСреднКратнВоздухообменаЖил) <= 0.001
             ? u"Нет жилых помещений, расчёт не выполнялся."_s
@@ -672,9 +712,13 @@ void ComposeTexts(const TRecordValues& r, IДанЭнергоПаспорта& a
             {r.D(V::enРасхТеплЭнерОтоплВентЗданОтопПериод), N(r.D(V::enСуммаПлощЭтажЗдания)),
                 r.D(V::enУдельРасхТеплЭнергииЗаОтопПериод)}));
     {
+        // The building's own height, then each section's height to the top of its
+        // exhaust shaft, which the pressure differences take.
         QStringList lines;
+        if (r.D(V::enВысотаЗдания) > 0)
+            lines << Fmt(u"Высота здания %4.1f м"_s, {r.D(V::enВысотаЗдания)});
         for (const TSection& s : aSections)
-            lines << Fmt(u"Секция %d, высота %4.1f м %s"_s, {s.номер, s.высота, s.примечание});
+            lines << Fmt(u"Секция %d, высота до верха вытяжной шахты %4.1f м %s"_s, {s.номер, s.высота, s.примечание});
         put(u"СтрокаВысотаЗдания", lines.join(u'\r'));
     }
     put(u"СтрокаЭтажностьСекционностьТипСтроения", СтрокаЭтажность(r, static_cast<int>(aSections.size())));
@@ -697,10 +741,11 @@ void ComposeTexts(const TRecordValues& r, IДанЭнергоПаспорта& a
                 {place, r.D(V::enСреднТемперОбщ)})
                       : QString());
     }
+    // The flats' temperature is the one the calculation takes for them: the passport's tв.
     put(u"СтрокаЕстьНаВторомИВышеЭтажЖилПом",
         вышеЖил ? Fmt(u"На всех %s этажах здания, расположены жилые квартиры. Средняя за отопительный период "
                       u"расчетная температура воздуха в помещениях tжил  = %1.0f °С.\r\n"_s,
-            {первыйОбщ ? u"остальных"_s : QString(), r.D(V::enСреднТемперЖил)})
+            {первыйОбщ ? u"остальных"_s : QString(), static_cast<double>(r.I(V::enВнутрТемпература))})
                 : QString());
     put(u"СтрокаЕстьНаПоследнемТехПом",
         r.B(V::enЕстьНаПоследнемЭтажТехПом) && вышеЖил

@@ -432,11 +432,11 @@ TEST_F(AdaptersTest, ConstructionSummariesAreSortedGroupedAndIndependentCopies)
 
     const std::shared_ptr<IМодифКонструцияЛист> byRo = project->GetВсеКонстрСортПоRo();
     EXPECT_EQ(names(byRo),
-        (QStringList {"входных дверей | дв1", "окон и балконных дверей | ок1", "покрытий | цок1", "Пол зона 1 | ",
+        (QStringList {"входных дверей | дв1", "окон и балконных дверей | ок1", "покрытий | цок1", "пола по грунту | ",
             "стен наружных | ст1", "стен наружных | ст2"}));
     const std::shared_ptr<IМодифКонструцияЛист> byName = project->GetВсеКонстрСортПоИмени();
     EXPECT_EQ(names(byName),
-        (QStringList {"входных дверей | дв1", "окон и балконных дверей | ок1", "покрытий | цок1", "Пол зона 1 | ",
+        (QStringList {"входных дверей | дв1", "окон и балконных дверей | ок1", "покрытий | цок1", "пола по грунту | ",
             "стен наружных | ст1"}));
     // Both at once: the same lists, and copies of their own.
     const IПроект::TСводкиКонструкций both = project->GetСводкиКонструкций();

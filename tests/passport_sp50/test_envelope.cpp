@@ -106,6 +106,7 @@ TEST(PassportEnvelope, TheRuleOfOneEnclosure)
         double popKoef, roomTemperature;
         bool envelope;
         const char* why;
+        bool envelopeKind = false;
     } cases[] = {
         {false, 0, 20, true, "no coefficient: outside"},
         {false, 0.9, 20, true, "a coefficient n: a cold space"},
@@ -118,9 +119,57 @@ TEST(PassportEnvelope, TheRuleOfOneEnclosure)
         {false, -5, 20, true, "a cold space below zero"},
         {false, 5, 5, false, "no temperature difference"},
         {true, 0, 20, false, "interior by its name"},
+        {false, 15, 20, true, "a warm attic behind an attic floor", true},
+        {false, 16, 20, true, "a heated basement behind a floor over it", true},
+        {false, 20, 20, false, "the room's own temperature behind: nothing to lose heat over", true},
+        {true, 15, 20, false, "interior by its name whatever its kind", true},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(ОграждениеОболочки(c.interiorName, c.popKoef, c.roomTemperature), c.envelope) << c.why;
+        EXPECT_EQ(ОграждениеОболочки(c.interiorName, c.popKoef, c.roomTemperature, c.envelopeKind), c.envelope)
+            << c.why;
+}
+
+TEST(PassportEnvelope, KindsTheNormNamesAsEnvelope)
+{
+    // The remark decides when it names a kind, else the name.
+    const struct {
+        const char* name;
+        const char* remark;
+        bool kind;
+    } cases[] = {
+        {"Перекр. теплого чердака", "", true},
+        {"Перекрытие чердачное", "", true},
+        {"Перекрытие над неотапливаемым подвалом", "", true},
+        {"Перекр. техподполья (технического подвала)", "", true},
+        {"Перекрытие над подпольем", "", true},
+        {"Перекрытие цокольное", "", true},
+        {"Перекрытие междуэтажное", "", false},
+        {"Стена подвала", "", false},
+        {"Окно чердачное", "", false},
+        {"Перекрытие ж/б 220 мм", "Перекр. теплого чердака", true},
+        {"Перекрытие над подвалом", "Перекрытие междуэтажное", false},
+        {"Плита 220 мм", "минвата 150 мм", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(TOgragKonstr::ОболочкаПоВиду(QString::fromUtf8(c.name), QString::fromUtf8(c.remark)), c.kind)
+            << c.name << " / " << c.remark;
+}
+
+TEST(PassportEnvelope, CoefficientNFromWhatLiesBehind)
+{
+    // Typed coefficients count as typed (0 as 1), temperatures by (tв − t)/(tв − tот),
+    // area-weighted: 10 m² at n 0.6, 10 m² at 0 (n 1), 20 m² facing 5 °C with tв 20,
+    // tот −2.2: (6 + 10 + 20 · 15/22.2) / 40.
+    TКоэфNСуммы n;
+    n.Добавить(0.6, 10);
+    n.Добавить(0, 10);
+    n.Добавить(5, 20);
+    EXPECT_NEAR(n.N(20, -2.2), (6 + 10 + 20 * 15 / 22.2) / 40, 1e-9);
+    EXPECT_NEAR(n.СредняяТемпература(), 5, 1e-9);
+    EXPECT_EQ(TКоэфNСуммы().N(20, -2.2), 1) << "no areas: as outdoors";
+    TКоэфNСуммы warmer;
+    warmer.Добавить(25, 10);
+    EXPECT_EQ(warmer.N(20, -2.2), 0) << "a space warmer than the rooms loses them nothing";
 }
 
 TEST(PassportEnvelope, PartitionsAndInnerDoorsBetweenHeatedRoomsAreNoEnvelope)

@@ -300,7 +300,10 @@ TEST(HeatFormulas, NormativeResistanceByKindAndDegreeDays)
         {"входных дверей", residential, 0.6 * 46 / (4 * 8.7)},
         {"Пол по грунту", residential, 0},
         {"стен наружных", publicType, 0.0003 * 5000 + 1.2},
-        {"покрытий", publicType, 0.0004 * 5000 + 1.59},
+        {"покрытий", publicType, 0.0004 * 5000 + 1.6},
+        {"перекрытий", publicType, 0.00035 * 5000 + 1.3},
+        {"окон и балконных дверей", publicType, 0.00005 * 5000 + 0.2},
+        {"Фонарь зенитный", publicType, 0.000025 * 5000 + 0.25},
         {"входных дверей", publicType, 0.6 * 46 / (4.5 * 8.7)},
     };
     for (const auto& c : cases) {
@@ -308,10 +311,23 @@ TEST(HeatFormulas, NormativeResistanceByKindAndDegreeDays)
             C::НормСопротивленияТеплопередаче(QString::fromUtf8(c.kind), 5000, c.type, 20, -26), c.expected, 1e-9)
             << c.kind;
     }
-    // Windows and glazed walls share their column; a higher ГСОП asks more of every kind.
+    // Windows of residential buildings follow the table's note, three pieces by ГСОП
+    // (5610, the house in Екатеринбург: 0,571, not the 0,52 of the layer window's table);
+    // glazed walls share their column.
+    const struct {
+        double gsop, expected;
+    } windowCases[] = {{5610, 0.000075 * 5610 + 0.15}, {4000, 0.45}, {6000, 0.6}, {7000, 0.00005 * 7000 + 0.3},
+        {8000, 0.7}, {10000, 0.75}};
+    for (const auto& c : windowCases)
+        EXPECT_NEAR(
+            C::НормСопротивленияТеплопередаче(QStringLiteral("окон и балконных дверей"), c.gsop, residential, 20, -26),
+            c.expected, 1e-9)
+            << c.gsop;
+    EXPECT_NEAR(
+        C::НормСопротивленияТеплопередаче(QStringLiteral("окон и балконных дверей"), 5610, residential, 20, -26), 0.571,
+        0.0005);
     const double windows
         = C::НормСопротивленияТеплопередаче(QStringLiteral("окон и балконных дверей"), 5000, residential, 20, -26);
-    EXPECT_GT(windows, 0.2);
     EXPECT_EQ(C::НормСопротивленияТеплопередаче(QStringLiteral("витражей"), 5000, residential, 20, -26), windows);
     EXPECT_GT(C::НормСопротивленияТеплопередаче(QStringLiteral("стен наружных"), 6000, residential, 20, -26),
         C::НормСопротивленияТеплопередаче(QStringLiteral("стен наружных"), 5000, residential, 20, -26));
@@ -341,7 +357,7 @@ TEST(HeatFormulas, BalanceChain)
     auto cell = doubleCell();
     // Г.1а: 0.95 / (1 + 0.5 · 0.5) = 0.76.
     EXPECT_NEAR(C::CalcКоэфПолезИспользТеплопоступ(0.95, 0.5, cell), 0.76, 1e-12);
-    EXPECT_EQ(cell->GetФормулаРасчёта(), QStringLiteral("(Г.1а) 1,0(Крег) / (1+ 0.5 * 0,500(nв))  = 0,760"));
+    EXPECT_EQ(cell->GetФормулаРасчёта(), QStringLiteral("(Г.1а) 0,95(Крег) / (1 + 0,5 * 0,5(nв)) = 0,760"));
     // Г.1: 0.2 + 0.15 − 0.76 · (0.05 + 0.02) = 0.2968.
     EXPECT_NEAR(C::CalcУдельнаяХарактРасхТеплЭнергОтопВент_2019(0.2, 0.15, 0.76, 0.05, 0.02, cell), 0.2968, 1e-12);
     // Г.10: 0.024 · 5000 · 2000 · 0.3 = 72000.

@@ -44,21 +44,21 @@ protected:
 
 TEST_F(MasterGridTest, RowsHeadingsAndDisplayFormats)
 {
-    EXPECT_EQ(G::kRowCount, 61);
+    EXPECT_EQ(G::kRowCount, 63);
     QList<int> headings;
     for (const G::TGroup& g : G::Groups())
         headings << g.heading << g.last;
-    EXPECT_EQ(headings, (QList<int> {14, 23, 24, 29, 30, 39, 40, 49, 50, 58}));
+    EXPECT_EQ(headings, (QList<int> {14, 23, 24, 31, 32, 41, 42, 51, 52, 60}));
     EXPECT_EQ(G::Row(14).caption, U("<B>Коэффициент</B>"));
-    EXPECT_EQ(G::Row(60).value, TValueIndex::enПлощВходДверей);
+    EXPECT_EQ(G::Row(62).value, TValueIndex::enПлощВходДверей);
     int bound = 0;
     for (int r = 0; r < G::kRowCount; ++r)
         bound += G::Row(r).value ? 1 : 0;
-    EXPECT_EQ(bound, 55);
+    EXPECT_EQ(bound, 57);
 
     EXPECT_EQ(grid.Text(6), U("2,7"));
     EXPECT_EQ(grid.Text(15), U("0,854"));
-    EXPECT_EQ(grid.Text(38), U("0,46"));
+    EXPECT_EQ(grid.Text(40), U("0,46"));
     EXPECT_EQ(grid.Text(3), U("12"));
     EXPECT_EQ(grid.Text(1), U("Жилые многоквартирные"));
 }
@@ -82,10 +82,10 @@ TEST_F(MasterGridTest, StoreyHeightRecomputesTheFourVolumes)
     record->GetFieldValue(TValueIndex::enПлощадьПолаЛЛУ)->SetDouble(0);
     grid.LoadDataToGrid(record);
     ASSERT_EQ(grid.SetText(G::kRowВысотаЭтажа, U("3")), QString());
-    EXPECT_EQ(grid.Text(31), U("3000"));
-    EXPECT_EQ(grid.Text(32), U("1800"));
-    EXPECT_EQ(grid.Text(33), U("900"));
-    EXPECT_EQ(grid.Text(34), U("0"));
+    EXPECT_EQ(grid.Text(33), U("3000"));
+    EXPECT_EQ(grid.Text(34), U("1800"));
+    EXPECT_EQ(grid.Text(35), U("900"));
+    EXPECT_EQ(grid.Text(36), U("0"));
     ASSERT_EQ(grid.LoadGridToData(*record), QString());
     EXPECT_EQ(value(TValueIndex::enВысотаТиповогоЭтажа), 3);
     EXPECT_EQ(value(TValueIndex::enОтаплОбъемЗдания), 3000);
@@ -94,9 +94,20 @@ TEST_F(MasterGridTest, StoreyHeightRecomputesTheFourVolumes)
     // A cleared area leaves the volumes as they are.
     G other;
     other.LoadDataToGrid(record);
-    ASSERT_EQ(other.SetText(36, QString()), QString());
+    ASSERT_EQ(other.SetText(38, QString()), QString());
     ASSERT_EQ(other.SetText(G::kRowВысотаЭтажа, U("2,5")), QString());
-    EXPECT_EQ(other.Text(31), U("3000"));
+    EXPECT_EQ(other.Text(33), U("3000"));
+}
+
+TEST_F(MasterGridTest, TypedResidentsGiveTheOccupancy)
+{
+    // 600 m² of living area: 25 residents have 24 m² each; a rejected count changes nothing.
+    ASSERT_EQ(grid.SetText(G::kRowЖители, U("25")), QString());
+    EXPECT_EQ(grid.Text(G::kRowЗаселенность), U("24"));
+    EXPECT_NE(grid.SetText(G::kRowЖители, U("0")), QString());
+    EXPECT_EQ(grid.Text(G::kRowЗаселенность), U("24"));
+    ASSERT_EQ(grid.LoadGridToData(*record), QString());
+    EXPECT_EQ(value(TValueIndex::enРасчЗаселКвартир), 24);
 }
 
 TEST_F(MasterGridTest, InnerTemperatureRoundsHalfToEven)
@@ -127,19 +138,19 @@ TEST_F(MasterGridTest, AClearedCellKeepsTheRecordValue)
 TEST_F(MasterGridTest, WarningRowsAndTheFinishGate)
 {
     EXPECT_TRUE(grid.CanFinish());
-    ASSERT_EQ(grid.SetText(31, U("0.05")), QString());
-    EXPECT_TRUE(grid.IsWarning(31));
-    EXPECT_FALSE(grid.IsWarning(32));
+    ASSERT_EQ(grid.SetText(33, U("0.05")), QString());
+    EXPECT_TRUE(grid.IsWarning(33));
+    EXPECT_FALSE(grid.IsWarning(34));
     EXPECT_FALSE(grid.CanFinish());
-    ASSERT_EQ(grid.SetText(31, U("0,1")), QString());
+    ASSERT_EQ(grid.SetText(33, U("0,1")), QString());
     EXPECT_TRUE(grid.CanFinish()) << "0.1 itself is enough";
-    ASSERT_EQ(grid.SetText(38, QString()), QString());
-    EXPECT_TRUE(grid.IsWarning(38)) << "an empty compactness reads as 0";
+    ASSERT_EQ(grid.SetText(40, QString()), QString());
+    EXPECT_TRUE(grid.IsWarning(40)) << "an empty compactness reads as 0";
     EXPECT_FALSE(grid.CanFinish());
 
     TMasterEnPaspGridModel model(grid);
-    EXPECT_TRUE(model.data(model.index(38, 2), TMasterEnPaspGridModel::WarningRole).toBool());
-    EXPECT_FALSE(model.data(model.index(39, 2), TMasterEnPaspGridModel::WarningRole).toBool());
+    EXPECT_TRUE(model.data(model.index(40, 2), TMasterEnPaspGridModel::WarningRole).toBool());
+    EXPECT_FALSE(model.data(model.index(41, 2), TMasterEnPaspGridModel::WarningRole).toBool());
 }
 
 TEST_F(MasterGridTest, BoundsAndTextsThatAreNoNumbers)
@@ -156,8 +167,8 @@ TEST_F(MasterGridTest, BoundsAndTextsThatAreNoNumbers)
         {G::kRowЖители, "2,5", false},
         {10, "0", true},
         {4, "0,05", false},
-        {38, "100", true},
-        {38, "100,01", false},
+        {40, "100", true},
+        {40, "100,01", false},
         {25, "-99", true},
         {25, "201", false},
         {6, "abc", false},

@@ -185,7 +185,8 @@ TEST_F(PassportReportsTest, ComposedTextsAsThePassportPrintsThem)
     } cases[] = {
         {"СтрокаЭтажностьСекционностьТипСтроения", "Двухэтажный, многосекционный  жилой дом "},
         {"СтрокаПроектируемоеЗдание", "Проектируемое здание двухсекционное, разноэтажное.\r\n"},
-        {"СтрокаВысотаЗдания", "Секция 1, высота  7,5 м А\rСекция 2, высота  9,0 м Б"},
+        {"СтрокаВысотаЗдания",
+            "Секция 1, высота до верха вытяжной шахты  7,5 м А\rСекция 2, высота до верха вытяжной шахты  9,0 м Б"},
         // Windows with 0.28 and their own pressure difference, doors with 0.55.
         {"СтрокаРазностьДавленийВоздуха",
             "Для секции № 1 А\r"
@@ -314,7 +315,8 @@ TEST_F(PassportReportsTest, TextsPrintTheRuleAndTheNumbersTheCalculationUsed)
     record->SetСекцияЗданияЛист(sections.GetInterface());
     set(V::enВысотаДоВытяжнойШахты, 12.5);
     remake();
-    EXPECT_TRUE(pz(U("СтрокаВысотаЗдания")).toString().endsWith(U("\rСекция 3, высота 12,5 м В")))
+    EXPECT_TRUE(
+        pz(U("СтрокаВысотаЗдания")).toString().endsWith(U("\rСекция 3, высота до верха вытяжной шахты 12,5 м В")))
         << pz(U("СтрокаВысотаЗдания")).toString().toStdString();
 }
 
@@ -339,7 +341,7 @@ TEST_F(PassportReportsTest, RecordValuesByTheirNames)
     EXPECT_FALSE(source().FieldValue(U("frxPZ"), U("СреднТемпЛЛУ")));
     EXPECT_FALSE(source().ResolveField(U("frxPZ"), U("КолИнфВоздЖилЛК")));
     // The 185 names and the six envelope areas of appendix D.
-    EXPECT_EQ(source().DataSet(U("frxPZ"))->Fields().size(), 191);
+    EXPECT_EQ(source().DataSet(U("frxPZ"))->Fields().size(), 192);
     // Declared only: no rows.
     zorvan::IReportDataSet* bySection = source().DataSet(U("ДанныеПоСекции"));
     ASSERT_NE(bySection, nullptr);

@@ -148,7 +148,9 @@ TEST_F(CalculationTest, GeometryDefaultsAndDegreeDays)
     EXPECT_NEAR(d(V::enОбщаяПлощФасадов), 72, 1e-9);
     // (20 − (−3.1)) · 214 = 4943.4.
     EXPECT_NEAR(d(V::enГСОП), 4943.4, 1e-9);
-    EXPECT_NEAR(d(V::enКолЧасовУчетИнф), 108, 1e-12); // 168 − 60 default hours
+    // A residential building is ventilated the whole week: no hours of infiltration alone.
+    EXPECT_NEAR(d(V::enКолРабочЧасовВентиляции), 168, 1e-12);
+    EXPECT_NEAR(d(V::enКолЧасовУчетИнф), 0, 1e-12);
     // Compactness is the envelope over the heated volume.
     EXPECT_NEAR(d(V::enКоэфКомпактн), d(V::enОбщаяПлощНарОгр) / d(V::enОтаплОбъемЗдания), 1e-12);
     EXPECT_EQ(record->GetInputMode(), TFieldValueMode::fvlCalc);

@@ -1,0 +1,316 @@
+// The SP 50 passport of a three-storey block of flats in Москва checked against the norm
+// itself: the test computes every figure it compares from the building's inputs with the
+// formulas of SP 50.13330.2012 appendix Г (as amended) written here, never from what the
+// program printed before. The block (24 × 12 m, 3 m storeys, four flats of 63 m² and a
+// stairwell of 36 m² per storey) is built as code, once over an outdoor-facing floor
+// under a cold attic and once over an unheated basement (5 °C) under a warm attic
+// (15 °C). The figures the block's geometry, climate and residents fix are also compared
+// with those an independent calculation gave for it (ГСОП 4528,8; Aн 1224; kоб^тр
+// 0,2973; Lвент 793,8; kбыт 0,18568).
+#include <QDateTime>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <map>
+#include <memory>
+#include <optional>
+
+#include "calc/calc_driver.h"
+#include "climate/climate_record.h"
+#include "climate/settlement_list.h"
+#include "climate/solar_record.h"
+#include "model/constructions.h"
+#include "model/elements.h"
+#include "model/options.h"
+#include "model/passport_data.h"
+#include "model/project.h"
+#include "model/protocol.h"
+#include "passport_sp50/energo_calc.h"
+#include "passport_sp50/passport_reports.h"
+#include "platform/text_format.h"
+#include "support/norm_block.h"
+#include "support/realistic_building.h"
+#include "support/temp_env.h"
+
+namespace {
+
+using V = TValueIndex;
+using zorvan::test::TBlock;
+using zorvan::test::THouse;
+
+QString U(const char* aText)
+{
+    return QString::fromUtf8(aText);
+}
+
+// Half a unit of the last decimal printed with aDecimals decimals.
+double Half(int aDecimals)
+{
+    return 0.5 * std::pow(10.0, -aDecimals) + 1e-9;
+}
+
+class NormBlock : public zorvan::test::IsolatedEnvironment {
+protected:
+    // The heat-loss calculation, then the passport with the residents and the
+    // occupancy a user types (25 residents on 756 m² of living area), and the user's
+    // solar values for Москва.
+    void Run(bool aWarm)
+    {
+        block = std::make_unique<TBlock>(aWarm);
+        TZorvan_Obj& project = *block->project;
+        project.ПроверитьВысоты();
+        project.ПосчитатьВысотуЭтажа();
+        const auto keep = std::make_shared<zorvan::test::KeepResult>();
+        std::shared_ptr<IОбшиеРезультатыЗдание> result;
+        TCalcZorvan::CalcZorvanProject(project, keep, nullptr, block->settings, result);
+        ASSERT_TRUE(result);
+        record = project.ДанныеЭнергоПаспорта;
+        const std::shared_ptr<IПроект> adapter = project.GetInterface();
+        record->GetFieldValue(V::enРасчКолЖителей)->SetInteger(TBlock::kResidents);
+        record->GetFieldValue(V::enРасчЗаселКвартир)->SetDouble(livingArea() / TBlock::kResidents);
+        record->GetFieldValue(V::enКолРабочЧасовВентиляции)->SetDouble(168);
+        const auto protocol = std::make_shared<TZorvanMultiProtocolStrategy>();
+        TZorvanEnergoCalc::CalcДанныеЭнергоПаспорта(record, adapter, project.GetСlimatology(), protocol);
+        auto solar = std::make_shared<TСолнечРадImpl>();
+        solar->SetНаселенныйПункт(U("Москва"));
+        solar->SetВеличСолнечРадС(283);
+        solar->SetВеличСолнечРадСВ(307);
+        solar->SetВеличСолнечРадВЗ(530);
+        solar->SetВеличСолнечРадЮВЮЗ(840);
+        solar->SetВеличСолнечРадЮ(1070);
+        solar->SetВеличСолнечРадГор(1080);
+        record->SetСолнечРад(solar);
+        ASSERT_TRUE(TZorvanEnergoCalc::CalcЭнергоПаспорт(record, adapter, solar, protocol));
+    }
+
+    double get(V aIndex) const { return record->GetFieldValue(aIndex)->AsDouble(); }
+    static double livingArea() { return TBlock::kStoreys * 4 * TBlock::kFlat; }
+
+    // The norm's inputs, from the climate record and the passport's indoor temperature.
+    double tв() const { return record->GetFieldValue(V::enВнутрТемпература)->AsInteger(); }
+    double tот() const { return block->climate.ТемператураОтопитПериода(TKlTempProdolOtopPerIndex::klt8); }
+    double zот() const { return block->climate.ПродолжительностьПериода(TKlTempProdolOtopPerIndex::klt8); }
+
+    // n of an enclosure facing a space at t: formula (5.4), nt = (tв − t)/(tв − tот).
+    double nt(double t) const { return (tв() - t) / (tв() - tот()); }
+
+    // The envelope of the block by element, as the norm sums it.
+    struct TEnvelope {
+        double walls = 0, windows = 0, doors = 0, top = 0, bottom = 0;
+        double area() const { return walls + windows + doors + top + bottom; }
+    };
+    static TEnvelope Envelope()
+    {
+        TEnvelope e;
+        const double perimeter = 2 * (24 + 12);
+        const double floorArea = 4 * TBlock::kFlat + TBlock::kStair;
+        // Per flat two windows 1,5 × 1,5 and one 1,2 × 1,5; the stairwell a door 1,5 × 2,1
+        // on the first storey and a window 1,2 × 1,5 above.
+        e.windows = TBlock::kStoreys * 4 * (2 * 2.25 + 1.8) + (TBlock::kStoreys - 1) * 1.8;
+        e.doors = 1.5 * 2.1;
+        e.walls = perimeter * TBlock::kH * TBlock::kStoreys - e.windows - e.doors;
+        e.top = floorArea;
+        e.bottom = floorArea;
+        return e;
+    }
+    // Σ nt·A/R of formula Г.1a's main part.
+    double SumNAR() const
+    {
+        const TEnvelope e = Envelope();
+        const double nTop = block->warm ? nt(TBlock::kAtticT) : 1;
+        const double nBottom = block->warm ? nt(TBlock::kBasementT) : 1;
+        return e.walls / block->wall->Ro() + e.windows / block->window->Ro() + e.doors / block->door->Ro()
+            + nTop * e.top / block->top->Ro() + nBottom * e.bottom / block->bottom->Ro();
+    }
+    static double Vот() { return TBlock::kStoreys * (4 * TBlock::kFlat + TBlock::kStair) * TBlock::kH; }
+
+    std::unique_ptr<TBlock> block;
+    std::shared_ptr<IДанЭнергоПаспорта> record;
+};
+
+TEST_F(NormBlock, FiguresOfTheBlockAreTheNormsAndTheIndependentCalculations)
+{
+    Run(false);
+    // ГСОП = (tв − tот)·zот (5.2).
+    const double gsop = (tв() - tот()) * zот();
+    EXPECT_NEAR(gsop, 4528.8, Half(1)) << "Москва: 20 °С, −2,2 °С, 204 сут";
+    EXPECT_NEAR(get(V::enГСОП), gsop, Half(0));
+    // Vот = Σ A·h of the heated rooms; Aн the envelope's outer area.
+    EXPECT_NEAR(get(V::enОтаплОбъемЗдания), Vот(), Half(2));
+    EXPECT_NEAR(Envelope().area(), 1224, 1e-9);
+    EXPECT_NEAR(get(V::enОбщаяПлощНарОгр), Envelope().area(), Half(2));
+    // kоб = Σ nt·A/R / Vот (Г.1a), every n 1 here.
+    const double kоб = SumNAR() / Vот();
+    EXPECT_NEAR(get(V::enУделТеплозащХарактЗдания), kоб, Half(3));
+    EXPECT_NEAR(get(V::enУделТеплозащХарактЗдания) * get(V::enОтаплОбъемЗдания), SumNAR(), 0.005);
+    // kоб^тр (5.5) for Vот above 960 m³.
+    const double kобтр = (0.16 + 10 / std::sqrt(Vот())) / (0.00013 * gsop + 0.61);
+    EXPECT_NEAR(kобтр, 0.2973, 0.00005);
+    EXPECT_NEAR(get(V::enУделТеплозащХарактЗданияНорм), kобтр, Half(3));
+    // Lвент of the flats: 0,35 air changes of a 3 m storey over the living area when a
+    // resident has 20 m² or more, and never less than 30 m³/h per resident (Г.5).
+    const double aж = livingArea();
+    ASSERT_GE(aж / TBlock::kResidents, 20);
+    const double lвент = std::max(0.35 * 3 * aж, 30.0 * TBlock::kResidents);
+    EXPECT_NEAR(lвент, 793.8, 1e-9);
+    EXPECT_NEAR(get(V::enКолПриточВоздЖил), lвент, Half(1));
+    // kбыт = qбыт·Aж / (Vот·(tв − tот)) (Г.6), qбыт by the occupancy between 20 and 45 m²
+    // per resident: 17 − 7·(a − 20)/25 W/m².
+    const double a = aж / TBlock::kResidents;
+    const double qбыт = 17 + (10.0 - 17) / (45 - 20) * (a - 20);
+    const double kбыт = qбыт * aж / (Vот() * (tв() - tот()));
+    EXPECT_NEAR(kбыт, 0.18568, 0.000005);
+    EXPECT_NEAR(get(V::enВеличБытТеплВыд1м2), qбыт, Half(2));
+    EXPECT_NEAR(get(V::enУделХарактБытТепловыд), kбыт, Half(3));
+    // The norm's table 3: windows of a residential building below 6000 degree-days.
+    EXPECT_NEAR(TZorvanEnergoCalc::НормСопротивленияТеплопередаче(
+                    U("окон и балконных дверей"), gsop, U("Жилые многоквартирные, гостиницы, общежития"), 20, -26),
+        0.000075 * gsop + 0.15, 1e-9);
+}
+
+TEST_F(NormBlock, WarmAtticAndBasementStayInTheEnvelopeWithTheirN)
+{
+    Run(true);
+    // The attic floor over a 15 °C attic and the slab over a 5 °C basement are envelope
+    // whatever the temperature behind them: Aн stays 1224, not 936.
+    EXPECT_NEAR(get(V::enОбщаяПлощНарОгр), 1224, Half(2));
+    // n of each from the temperature behind it (5.4): (20 − 5)/(20 + 2,2) = 0,676 and
+    // (20 − 15)/(20 + 2,2) = 0,225.
+    EXPECT_NEAR(nt(TBlock::kBasementT), 0.6757, 0.00005);
+    EXPECT_NEAR(nt(TBlock::kAtticT), 0.2252, 0.00005);
+    const double kоб = SumNAR() / Vот();
+    EXPECT_NEAR(get(V::enУделТеплозащХарактЗдания), kоб, Half(3));
+    EXPECT_NEAR(get(V::enУделТеплозащХарактЗдания) * get(V::enОтаплОбъемЗдания), SumNAR(), 0.005);
+    // The temperatures used are the model's, shown and printed.
+    EXPECT_NEAR(get(V::enРасчетнаяТемператураЧердака), TBlock::kAtticT, 1e-9);
+    EXPECT_NEAR(get(V::enРасчетнаяТемператураТехподполья), TBlock::kBasementT, 1e-9);
+
+    // The printed note: each row's n and the n·A/R sum, and the line that says where
+    // the n came from.
+    zorvan::ReportSource source = EnPaspReportSource(record);
+    zorvan::IReportDataSet* rows = source.DataSet(U("UDSВсеКонструкции"));
+    ASSERT_TRUE(rows);
+    double printedSum = 0;
+    int slabs = 0;
+    for (rows->First(); !rows->Eof(); rows->Next()) {
+        const QString name = rows->Value(U("Наименование"))->toString();
+        const double n = rows->Value(U("NОсновнойЧастиЗдания"))->toDouble();
+        printedSum += rows->Value(U("nARoОсновнойЧастиЗдания"))->toDouble();
+        if (name == block->top->Name) {
+            EXPECT_NEAR(n, nt(TBlock::kAtticT), Half(3));
+            ++slabs;
+        } else if (name == block->bottom->Name) {
+            EXPECT_NEAR(n, nt(TBlock::kBasementT), Half(3));
+            ++slabs;
+        } else {
+            EXPECT_NEAR(n, 1, 1e-9) << name.toStdString();
+        }
+    }
+    EXPECT_EQ(slabs, 2);
+    EXPECT_NEAR(printedSum, SumNAR(), 0.01);
+    const QString nLine = source.FieldValue(U("frxPZ"), U("СтрокаКоэфN"))->toString();
+    EXPECT_TRUE(nLine.contains(U("n = (20 - 5) / (20 - (-2,2)) = 0,676"))) << nLine.toStdString();
+    EXPECT_TRUE(nLine.contains(U("n = (20 - 15) / (20 - (-2,2)) = 0,225"))) << nLine.toStdString();
+    const QString kобLine = source.FieldValue(U("frxPZ"), U("СтрокаРасчётУдельнТеплозащХаракт"))->toString();
+    EXPECT_TRUE(kобLine.contains(U("0,676 * 288/2,5"))) << kобLine.toStdString();
+}
+
+// The brick house as a new user makes it: the catalogue's names without remarks, the
+// coefficients n typed on the slabs, the wizard's proposals taken as they are.
+class NormHouse : public zorvan::test::IsolatedEnvironment {
+protected:
+    void SetUp() override
+    {
+        IsolatedEnvironment::SetUp();
+        TZorvan_Obj& project = *house.project;
+        project.ПроверитьВысоты();
+        project.ПосчитатьВысотуЭтажа();
+        const auto keep = std::make_shared<zorvan::test::KeepResult>();
+        std::shared_ptr<IОбшиеРезультатыЗдание> result;
+        TCalcZorvan::CalcZorvanProject(project, keep, nullptr, house.settings, result);
+        ASSERT_TRUE(result);
+        record = project.ДанныеЭнергоПаспорта;
+        record->GetFieldValue(V::enТипЗдания)->SetString(U("Жилые малоэтажные, одноквартирные"));
+        const std::shared_ptr<IПроект> adapter = project.GetInterface();
+        const auto protocol = std::make_shared<TZorvanMultiProtocolStrategy>();
+        TZorvanEnergoCalc::CalcДанныеЭнергоПаспорта(record, adapter, project.GetСlimatology(), protocol);
+        // The record as a project opened long ago holds it.
+        record->SetДатаЗаполнения(QDateTime(QDate(2020, 1, 1), QTime(0, 0)));
+        calculated = QDateTime::currentDateTime();
+        ASSERT_TRUE(TZorvanEnergoCalc::CalcЭнергоПаспорт(record, adapter, record->GetСолнечРад(), protocol));
+    }
+    double get(V aIndex) const { return record->GetFieldValue(aIndex)->AsDouble(); }
+
+    QDateTime calculated;
+    THouse house;
+    std::shared_ptr<IДанЭнергоПаспорта> record;
+};
+
+TEST_F(NormHouse, AreasByKindResistancesAndProposalsAreTheNorms)
+{
+    const double tот = house.climate.ТемператураОтопитПериода(TKlTempProdolOtopPerIndex::klt8);
+    const double zот = house.climate.ПродолжительностьПериода(TKlTempProdolOtopPerIndex::klt8);
+    const double gsop = (20 - tот) * zот;
+    EXPECT_NEAR(gsop, 5610, Half(1));
+    EXPECT_NEAR(get(V::enГСОП), gsop, Half(0));
+
+    // Section 3's areas are those of the one classification: the catalogue's names
+    // "Перекрытие чердачное", "Перекрытие над неотапливаемым подвалом" and "Дверь
+    // наружная утепленная" are classified.
+    const double slab = 24 + 12 + 6 + 21 + 16;
+    EXPECT_NEAR(get(V::enПлощЧердПокрытий), slab, Half(2));
+    EXPECT_NEAR(get(V::enПлощПерекрытийНадТехПодпольем), slab, Half(2));
+    EXPECT_NEAR(get(V::enПлощПерекрытНадПодвал), slab, Half(2));
+    EXPECT_NEAR(get(V::enПлощВходДверей), 2.1, Half(2));
+    zorvan::ReportSource source = EnPaspReportSource(record);
+    EXPECT_NEAR(source.FieldValue(U("frxPZ"), U("ПлощОболочкиЧердПерекрытий"))->toDouble(), slab, Half(2));
+    EXPECT_NEAR(source.FieldValue(U("frxPZ"), U("ПлощОболочкиПерекрНадТехПодпольями"))->toDouble(), slab, Half(2));
+    EXPECT_NEAR(source.FieldValue(U("frxPZ"), U("ПлощОболочкиВходДверей"))->toDouble(), 2.1, Half(2));
+
+    // Section 4: each row its kind's label and the norm's resistance of table 3 for a
+    // residential building: windows 0,000075·ГСОП + 0,15 below 6000 (0,571), walls
+    // 0,00035·ГСОП + 1,4, slabs 0,00045·ГСОП + 1,9.
+    const std::shared_ptr<IМодифКонструцияЛист> rows = record->GetВсеКонстрСортПоRo();
+    ASSERT_TRUE(rows);
+    std::map<QString, std::pair<double, double>> byKind; // area, normative resistance
+    for (int i = 0; i < rows->GetКоличество(); ++i) {
+        const std::shared_ptr<IМодифКонструция> row = rows->GetЭлемент(i);
+        byKind[row->GetНаименование()] = {row->GetПлощадьРабочая(), row->GetRoНормир()};
+    }
+    const double windows = 9 * 2.25;
+    ASSERT_TRUE(byKind.count(U("окон и балконных дверей"))) << "the windows of the flats and the hall are one kind";
+    EXPECT_FALSE(byKind.count(U("окон лестнично-лифтовых узлов")));
+    EXPECT_NEAR(byKind[U("окон и балконных дверей")].first, windows, 1e-9);
+    EXPECT_NEAR(byKind[U("окон и балконных дверей")].second, 0.000075 * gsop + 0.15, 1e-9);
+    EXPECT_NEAR(byKind[U("стен наружных")].second, 0.00035 * gsop + 1.4, 1e-9);
+    EXPECT_NEAR(byKind[U("чердачных перекрытий")].first, slab, 1e-9);
+    EXPECT_NEAR(byKind[U("чердачных перекрытий")].second, 0.00045 * gsop + 1.9, 1e-9);
+    EXPECT_NEAR(byKind[U("перекрытий над техническими подпольями")].first, slab, 1e-9);
+    EXPECT_NEAR(byKind[U("входных дверей")].first, 2.1, 1e-9);
+
+    // kоб with the coefficients typed on the slabs (Г.1a): Σ n·A/R / Vот.
+    const double walls = 2 * (2 * (10 + 7.9) * THouse::kH) - windows - 2.1;
+    const double sum = walls / house.wall->Ro() + windows / house.window->Ro() + 2.1 / house.door->Ro()
+        + THouse::kAtticN * slab / house.attic->Ro() + THouse::kBasementN * slab / house.basement->Ro();
+    const double v = 2 * slab * THouse::kH;
+    EXPECT_NEAR(get(V::enОтаплОбъемЗдания), v, Half(2));
+    EXPECT_NEAR(get(V::enУделТеплозащХарактЗдания), sum / v, Half(3));
+
+    // The general page's address, one flat, the building's own height, the flats
+    // ventilated the whole week, and the inputs printed as used.
+    EXPECT_EQ(record->GetFieldValue(V::enАдресЗдания)->AsString(), house.project->АдресЗастройки);
+    EXPECT_EQ(record->GetFieldValue(V::enКоличествоКвартир)->AsInteger(), 1);
+    EXPECT_NEAR(get(V::enВысотаЗдания), 8, 1e-9);
+    EXPECT_NEAR(get(V::enКолРабочЧасовВентиляции), 168, 1e-9);
+    EXPECT_TRUE(
+        source.FieldValue(U("frxPZ"), U("СтрокаВысотаЗдания"))->toString().startsWith(U("Высота здания  8,0 м")));
+    EXPECT_TRUE(
+        source.FieldValue(U("frxPZ"), U("СтрокаЕстьНаВторомИВышеЭтажЖилПом"))->toString().contains(U("tжил  = 20 °С")));
+    // "Дата заполнения" is the date of the calculation.
+    EXPECT_LE(std::abs(record->GetДатаЗаполнения().secsTo(calculated)), 60);
+    EXPECT_TRUE(record->GetFieldValue(V::enКоэфПолезИспользТеплопоступ)
+                    ->GetФормулаРасчёта()
+                    .startsWith(U("(Г.1а) 0,95(Крег) / (1 + 0,5 * ")));
+}
+
+} // namespace

@@ -1,0 +1,117 @@
+// The printed passport of the brick house in Екатеринбург read back from its PDF: the
+// areas by kind, the windows' normative resistance of the norm's table 3 and the
+// indicators are the numbers the passport's own tables and the norm give.
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "model/passport_data.h"
+#include "passport_sp50/energo_calc.h"
+#include "passport_sp50/passport_reports.h"
+#include "platform/report/report_document.h"
+#include "platform/text_format.h"
+#include "support/norm_block.h"
+#include "support/temp_env.h"
+
+namespace {
+
+using V = TValueIndex;
+
+QString U(const char* aText)
+{
+    return QString::fromUtf8(aText);
+}
+
+QString PdfText(const QString& aPath)
+{
+    const QString tool = QStandardPaths::findExecutable(U("pdftotext"));
+    if (tool.isEmpty())
+        return U("pdftotext is not on PATH (Debian package poppler-utils)");
+    QProcess process;
+    process.start(tool, {U("-enc"), U("UTF-8"), aPath, U("-")});
+    if (!process.waitForFinished(60000))
+        return {};
+    return QString::fromUtf8(process.readAllStandardOutput()).simplified();
+}
+
+class HousePdf : public zorvan::test::IsolatedEnvironment {
+protected:
+    void SetUp() override
+    {
+        IsolatedEnvironment::SetUp();
+        TZorvan_Obj& project = *house.project;
+        project.ПроверитьВысоты();
+        project.ПосчитатьВысотуЭтажа();
+        record = project.ДанныеЭнергоПаспорта;
+        record->GetFieldValue(V::enТипЗдания)->SetString(U("Жилые малоэтажные, одноквартирные"));
+        const std::shared_ptr<IПроект> adapter = project.GetInterface();
+        const auto protocol = std::make_shared<TZorvanMultiProtocolStrategy>();
+        TZorvanEnergoCalc::CalcДанныеЭнергоПаспорта(record, adapter, project.GetСlimatology(), protocol);
+        ASSERT_TRUE(TZorvanEnergoCalc::CalcЭнергоПаспорт(record, adapter, record->GetСолнечРад(), protocol));
+    }
+
+    QString Printed(const QString& aReport)
+    {
+        std::unique_ptr<zorvan::ReportDocument> document
+            = RunEnPaspReport(aReport, record, {QStringLiteral(ZORVAN_SOURCE_BASE_DIR)}, {});
+        if (!document)
+            return {};
+        const QString pdf = tempRoot.filePath(aReport + U(".pdf"));
+        ExportReportPdf(*document, pdf);
+        return PdfText(pdf);
+    }
+
+    zorvan::test::THouse house;
+    std::shared_ptr<IДанЭнергоПаспорта> record;
+};
+
+TEST_F(HousePdf, AreasResistancesAndIndicatorsReadBackAsTheNormGivesThem)
+{
+    const double gsop = record->GetFieldValue(V::enГСОП)->AsDouble();
+    const QString note = Printed(kEnPaspNoteReport);
+    const QString appendix = Printed(kEnPaspAppendixDReport);
+    ASSERT_FALSE(note.isEmpty());
+    ASSERT_FALSE(appendix.isEmpty());
+    const auto shown
+        = [](const char* aPattern, double aValue) { return zorvan::FormatFloat(QString::fromUtf8(aPattern), aValue); };
+    // Section 3's areas by kind, as the table of resistances files them (the table
+    // layout puts the unit's "2" where it likes).
+    const double slab = 79;
+    const QString unit = U("\\s*(?:м ?2|2 м)\\s*");
+    for (const QString& text : {note, appendix}) {
+        EXPECT_TRUE(text.contains(QRegularExpression(U("Aчерд") + unit + shown("0.##", slab))));
+        EXPECT_TRUE(
+            text.contains(QRegularExpression(U("Aчерд\\.т") + unit + U("0 Aцок") + unit + shown("0.##", slab))));
+        EXPECT_TRUE(text.contains(QRegularExpression(U("Aдв") + unit + U("2,1"))));
+        // Section 4: each row its kind's label, its area, the normative resistance of
+        // table 3 for a residential building (windows 0,000075·ГСОП + 0,15 below 6000
+        // degree-days, 0,571, printed 0,57; walls 0,00035·ГСОП + 1,4; slabs
+        // 0,00045·ГСОП + 1,9) and its own.
+        const struct {
+            const char* kind;
+            double area, norm, ro;
+        } rows[] = {
+            {"окон и балконных дверей", 20.25, 0.000075 * gsop + 0.15, 0.55},
+            {"стен наружных", 2 * (2 * (10 + 7.9) * 3) - 20.25 - 2.1, 0.00035 * gsop + 1.4, 3.3},
+            {"чердачных перекрытий", slab, 0.00045 * gsop + 1.9, 4.6},
+            {"перекрытий над техническими подпольями", slab, 0.00045 * gsop + 1.9, 3.5},
+        };
+        for (const auto& row : rows) {
+            const QString line = QString::fromUtf8(row.kind) + U(" R\\S* ") + shown("0.##", row.area) + U(" ")
+                + shown("0.##", row.norm) + U(" ") + shown("0.##", row.ro);
+            EXPECT_TRUE(text.contains(QRegularExpression(line))) << line.toStdString();
+        }
+        EXPECT_FALSE(text.contains(U("окон лестнично-лифтовых узлов")));
+    }
+    EXPECT_EQ(shown("0.###", 0.000075 * gsop + 0.15), U("0,571"));
+    // kоб and the indicators the note prints, as the window holds them.
+    EXPECT_TRUE(note.contains(shown("0.###", record->GetFieldValue(V::enУделТеплозащХарактЗдания)->AsDouble())));
+    EXPECT_TRUE(note.contains(U("tжил = 20 °С"))) << "the temperature the calculation took for the flats";
+    EXPECT_TRUE(note.contains(U("0,95(Крег)")));
+    EXPECT_TRUE(note.contains(house.project->АдресЗастройки));
+}
+
+} // namespace
