@@ -267,6 +267,8 @@ void TCalcZorvan::CalcZorvanBuilding(const TZorvanCalcProjectSource& aSource,
     inject(*sum, protocol, aSettings, aSource.Проект, messages);
     TZorvanCalcDirector roomDirector(roomBuilder);
     const std::shared_ptr<IСекцияЗданияЛист> sections = project.GetСекцияЗданияЛист();
+    // The rooms whose ventilation air the options leave out of their load.
+    QStringList ventLeftOut;
 
     for (const auto& [floor, rooms] : floors) {
         if (!floor || rooms < 1)
@@ -317,7 +319,8 @@ void TCalcZorvan::CalcZorvanBuilding(const TZorvanCalcProjectSource& aSource,
                 }
             }
 
-            TZorvanSumRez::GetItogiRoomRez(*roomRez, *room, settings, project, protocol.get());
+            if (TZorvanSumRez::GetItogiRoomRez(*roomRez, *room, settings, project, protocol.get()))
+                ventLeftOut << roomRez->GetНомер() + QLatin1Char(' ') + roomRez->GetНаименование();
             sum->GetSumRoomRez(*floorRez, *roomRez);
             sum->GetRemCalcRoom(*roomRez);
         }
@@ -328,6 +331,9 @@ void TCalcZorvan::CalcZorvanBuilding(const TZorvanCalcProjectSource& aSource,
 
     sum.reset();
     progress.reset();
+    // Said once for the whole project; each room's remark names the option for it.
+    if (messages && !ventLeftOut.isEmpty())
+        messages->ZorvanShowMessage(ВентиляцияНеУчтенаВПроекте(ventLeftOut), nullptr, false);
 
     aResult->SetКлиматология(project.GetКлиматология());
     aResult->SetФайлПроекта(project.GetFilePoject());

@@ -28,7 +28,8 @@ void TRoomCalc::Calc(std::shared_ptr<IПомещение> aПомещение, s
     fRoomRez->SetНомер(number);
     fRoomRez->SetТеплопоступленияЗаданные(Помещение->GetTeplopostAdditional());
     fRoomRez->SetТеплопотериЗаданные(Помещение->GetPoteriAdditional());
-    fRoomRez->SetКолВентилирВоздуха(Помещение->GetObNeKomVozd());
+    fВентилируемыйОбъём = Помещение->GetВентилируемыйОбъём();
+    fRoomRez->SetКолВентилирВоздуха(fВентилируемыйОбъём.Объём);
     fRoomRez->SetПлощадьПола(Помещение->GetPloshPola());
 
     AddToProtocol(QStringLiteral("----->"));
@@ -64,9 +65,12 @@ void TRoomCalc::Calc(std::shared_ptr<IПомещение> aПомещение, s
 
 double TRoomCalc::CalcQVentGiven(double aK, double aТемпНаруж)
 {
-    const double L = Помещение->GetObNeKomVozd();
+    const double L = fВентилируемыйОбъём.Объём;
     if (L <= 0)
         return 0;
+    // Where the volume came from when the room's rates gave it.
+    if (!fВентилируемыйОбъём.Пояснение.isEmpty())
+        AddToProtocol(zorvan::HtmlEscapeText(fВентилируемыйОбъём.Пояснение));
     IПроект& project = zorvan::calc::НуженПроект(ZorvanOd);
     const double tv = Помещение->GetTemper();
     const double raw = 0.28 * L * fПлотность * (tv - aТемпНаруж) * aK;
@@ -89,7 +93,7 @@ double TRoomCalc::CalcQVentFloor(double aQ, double aТемпНаруж)
     IZorvanSettings& settings = zorvan::calc::НужныПараметры(ZorvanSettings);
     if (!settings.GetСчитатьОбъемВозСПола())
         return 0;
-    const double L = Помещение->GetObNeKomVozd();
+    const double L = fВентилируемыйОбъём.Объём;
     if (!zorvan::IsZero(L)) {
         ДобавитьСтроку(*this,
             QStringLiteral(

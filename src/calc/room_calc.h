@@ -1,7 +1,8 @@
 #pragma once
 // Prepares the result of one room before its enclosures are calculated: copies the
 // room's identity and given values, clears the sums, and computes the two
-// ventilation heats (the given uncompensated supply air, and the air the sanitary
+// ventilation heats (the given ventilation air: the uncompensated supply or the
+// room's supply or exhaust in m³/h, whichever is larger; and the air the sanitary
 // norm derives from the floor area). The room total is formed later from the sums.
 
 #include <QString>
@@ -23,6 +24,9 @@ public:
 
 private:
     zorvan::calc::TПлотностиВоздуха fПлотности;
+    // The room's ventilation air: the uncompensated volume given for it, or its supply
+    // or exhaust given in m³/h when larger.
+    TВентилируемыйОбъём fВентилируемыйОбъём;
 
     // Heat for the given uncompensated supply air, W (rounded by the project's rule).
     double CalcQVentGiven(double aK, double aТемпНаруж);

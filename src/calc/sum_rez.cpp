@@ -35,6 +35,26 @@ void addCommon(IОбшиеРезультатыПотерьТепла& aTo, IОб
 
 } // namespace
 
+QString ВентиляцияНеУчтена(bool aЖилое)
+{
+    return QStringLiteral("Вентиляция не учтена: включите «")
+        + zorvan::PlainFromHtml(aЖилое ? kЖилСравПотериCaption : kСравнВентИнфилтрCaption)
+        + QStringLiteral("» на вкладке «")
+        + (aЖилое ? QStringLiteral("Жилые комнаты") : QStringLiteral("Остальные помещения"))
+        + QStringLiteral("» в Параметры → Расчет");
+}
+
+QString ВентиляцияНеУчтенаВПроекте(const QStringList& aRooms)
+{
+    constexpr qsizetype kNamed = 5;
+    QString names = aRooms.mid(0, kNamed).join(QStringLiteral(", "));
+    if (aRooms.size() > kNamed)
+        names += QStringLiteral(" и ещё ") + QString::number(aRooms.size() - kNamed);
+    return QStringLiteral("Вентиляция не учтена в нагрузке помещений (") + QString::number(aRooms.size())
+        + QStringLiteral("): ") + names
+        + QStringLiteral(". Включите в Параметры → Расчет параметр, названный в примечании помещения.");
+}
+
 QString TZorvanSumRez::roundingText() const
 {
     // The option's text as chosen; an empty option rounds up to tens, and the remark
@@ -54,7 +74,7 @@ void TZorvanSumRez::GetSumFencingRez(IОбшиеРезультатыПом& aRoo
     aRoom.SetКолИнфильтрВоздуха(aRoom.GetКолИнфильтрВоздуха() + aFencing.GetКолВоздИнфильт());
 }
 
-void TZorvanSumRez::GetItogiRoomRez(IОбшиеРезультатыПом& aRoomRez, IПомещение& aRoom, IZorvanSettings& aSettings,
+bool TZorvanSumRez::GetItogiRoomRez(IОбшиеРезультатыПом& aRoomRez, IПомещение& aRoom, IZorvanSettings& aSettings,
     IПроект& aProject, IZorvanAddToProtocol* aПротокол)
 {
     const auto protocol = [aПротокол](const QString& aLine) {
@@ -78,9 +98,12 @@ void TZorvanSumRez::GetItogiRoomRez(IОбшиеРезультатыПом& aRoom
     const bool residential = zorvan::ContainsStr(kind, QStringLiteral("ЖИЛ"))
         || zorvan::ContainsStr(kind, QStringLiteral("СПАЛ"))
         || (!kitchen && ЖилоеПомещение(name, aRoomRez.GetНазваниеТипа()));
+    // Whether the rule of the room's kind brings its ventilation air into the load.
+    bool ventCounted = false;
     if (residential) {
         dop = inf;
         if (aSettings.GetЖилДобПотериЗадОбъема() && !(IsZero(dop) && IsZero(vent))) {
+            ventCounted = true;
             aRoomRez.SetКоментарииРасчёта(Format(
                 QStringLiteral(
                     "потери тепла на подогрев инфильтрующегося воздуха через неплотности <B>(%1f)</B> добавлены к "
@@ -88,6 +111,7 @@ void TZorvanSumRez::GetItogiRoomRez(IОбшиеРезультатыПом& aRoom
                 {dop, vent}));
             dop += vent;
         } else if (aSettings.GetЖилСравПотери()) {
+            ventCounted = true;
             if (!bothZero)
                 aRoomRez.SetКоментарииРасчёта(Format(
                     QStringLiteral(
@@ -98,6 +122,8 @@ void TZorvanSumRez::GetItogiRoomRez(IОбшиеРезультатыПом& aRoom
         }
     } else if (kitchen) {
         dop = inf;
+        // A kitchen takes its ventilation air at least as the larger of the two.
+        ventCounted = true;
         if (aSettings.GetКухДобПотериЗадОбъема()) {
             if (!(IsZero(dop) && IsZero(vent)))
                 aRoomRez.SetКоментарииРасчёта(
@@ -120,6 +146,7 @@ void TZorvanSumRez::GetItogiRoomRez(IОбшиеРезультатыПом& aRoom
         bool ruled = false;
         if (aSettings.GetДобПотОбъемКПотИнф()) {
             ruled = true;
+            ventCounted = true;
             dop = vent + inf;
             if (!bothZero)
                 aRoomRez.SetКоментарииРасчёта(
@@ -130,6 +157,7 @@ void TZorvanSumRez::GetItogiRoomRez(IОбшиеРезультатыПом& aRoom
         }
         if (aSettings.GetСравнВентИнфилтр()) {
             ruled = true;
+            ventCounted = true;
             dop = std::max(inf, vent);
             if (!bothZero)
                 aRoomRez.SetКоментарииРасчёта(Format(
@@ -145,6 +173,7 @@ void TZorvanSumRez::GetItogiRoomRez(IОбшиеРезультатыПом& aRoom
                     {vent, tr}));
             dop = vent;
             ruled = true;
+            ventCounted = true;
         }
         // No option decides: the infiltration the enclosures computed is part of the
         // room's losses, as it is for every other kind of room.
@@ -175,6 +204,18 @@ void TZorvanSumRez::GetItogiRoomRez(IОбшиеРезультатыПом& aRoom
                     "<B>(%1f)</B>"),
                 {pol, inf}));
         }
+    }
+
+    // Ventilation air the options leave out is said where the load is shown, with the
+    // option that would count it.
+    const bool ventLeftOut = !ventCounted && aRoomRez.GetКолВентилирВоздуха() > 0;
+    if (ventLeftOut) {
+        const QString note = ВентиляцияНеУчтена(residential);
+        const QString rule = aRoomRez.GetКоментарииРасчёта();
+        aRoomRez.SetКоментарииРасчёта((rule.isEmpty() ? QString() : rule + QStringLiteral("<BR>"))
+            + QStringLiteral("<B>Вентиляция не учтена:</B>")
+            + zorvan::HtmlEscapeText(note.mid(QStringLiteral("Вентиляция не учтена:").size())));
+        protocol(zorvan::HtmlEscapeText(note));
     }
 
     aRoomRez.SetДопРасчПотери(dop);
@@ -221,6 +262,7 @@ void TZorvanSumRez::GetItogiRoomRez(IОбшиеРезультатыПом& aRoom
         base = 0;
     }
     aRoomRez.SetНагрузкаСО(zorvan::calc::ОкруглитьПоПроекту(aProject, base - floorGains - givenGains + givenLosses));
+    return ventLeftOut;
 }
 
 void TZorvanSumRez::GetSumRoomRez(IОбшиеРезультатыЭтаж& aFloor, IОбшиеРезультатыПом& aRoom)
@@ -251,7 +293,7 @@ void TZorvanSumRez::GetRemCalcRoom(IОбшиеРезультатыПом& aRoom)
     const QString ruleRemark = aRoom.GetКоментарииРасчёта();
     if (!ruleRemark.isEmpty()) {
         text += ruleRemark;
-        ++n;
+        n += 1 + static_cast<int>(ruleRemark.count(QStringLiteral("<BR>")));
     }
     const double vent = aRoom.GetПотериНаВентиляцию();
     if (!IsZero(vent)) {

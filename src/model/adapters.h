@@ -167,6 +167,7 @@ public:
     void SetЭтаж(std::shared_ptr<IЭтаж> aValue) override;
     void ОбновитьСписокОграждений() override;
     int GetКоличествоНаружныхСтен() override;
+    TВентилируемыйОбъём GetВентилируемыйОбъём() override;
 
 private:
     // Kept weakly: the floor's adapter holds this one in its room list, and nothing

@@ -186,6 +186,12 @@ int TZorvanRoomIntf::GetКоличествоНаружныхСтен()
     return count;
 }
 
+TВентилируемыйОбъём TZorvanRoomIntf::GetВентилируемыйОбъём()
+{
+    return ВентилируемыйОбъём(
+        FRoom->ObNeKomVozd, FRoom->KPrit, FRoom->EdPrit, FRoom->KVit, FRoom->EdVit, FRoom->PloshPola);
+}
+
 // ---- TZorvanFencingIntf ----------------------------------------------------------
 
 TZorvanFencingIntf::TZorvanFencingIntf(TOgragdenie* aOgragdenie)

@@ -476,6 +476,8 @@ void TPomeshenie::Assign(const TPomeshenie& aSource)
     ObNeKomVozd = aSource.ObNeKomVozd;
     Visota = aSource.Visota;
     KPrit = aSource.KPrit;
+    EdPrit = aSource.EdPrit;
+    EdVit = aSource.EdVit;
 }
 
 double TPomeshenie::GetВысотаДоВытяжнШахтыСекции(

@@ -15,6 +15,7 @@
 #include "model/enumerations.h"
 #include "model/lifetime.h"
 #include "model/project.h"
+#include "model/room_air.h"
 
 class TAllOgragKonstr;
 class TOgragKonstr;
@@ -231,6 +232,10 @@ public:
     double Visota = 0;
     double KPrit = 0;
     bool UchetTeplopostPola = false;
+    // The units of KPrit and KVit (air changes per hour unless the room catalogue or the
+    // air-exchange table gave another).
+    TЕдиницаВоздуха EdPrit = TЕдиницаВоздуха::ВЧас;
+    TЕдиницаВоздуха EdVit = TЕдиницаВоздуха::ВЧас;
     double TeplopostAdditional = 0;
     double PoteriAdditional = 0;
     int ЧислоРабЧасовНеделю = 0;

@@ -15,6 +15,7 @@
 
 #include "climate/climate_record.h"
 #include "model/enumerations.h"
+#include "model/room_air.h"
 
 class TZorvanint;
 
@@ -415,6 +416,9 @@ public:
     virtual void SetЭтаж(std::shared_ptr<IЭтаж> aValue) = 0;
     virtual void ОбновитьСписокОграждений() = 0;
     virtual int GetКоличествоНаружныхСтен() = 0;
+    // The ventilation air the room's heat loss heats, m³/h, and how it was found
+    // (ВентилируемыйОбъём over the room's values).
+    virtual TВентилируемыйОбъём GetВентилируемыйОбъём() = 0;
 };
 
 class IОграждение : public IТеплоОбъект {

@@ -1,8 +1,10 @@
 #include "shell/air_exchange.h"
 
 #include <algorithm>
+#include <cmath>
 #include <iterator>
 
+#include "model/elements.h"
 #include "model/exception.h"
 #include "model/project.h"
 #include "platform/text_format.h"
@@ -75,6 +77,17 @@ TKratnTable::TKratnTable(const std::vector<TKratnRow>& aRows)
         row.cells.resize(kColumnCount);
         for (int i = 0; i < source.cells.size() && i + 1 < kColumnCount; ++i)
             row.cells[i + 1] = source.cells[i];
+        if (!source.header) {
+            if (source.room)
+                row.room = TModelRef<TPomeshenie>(source.room, source.room->Life());
+            for (int air = 0; air < 2; ++air) {
+                row.units[air] = source.units[air];
+                if (source.units[air] != TЕдиницаВоздуха::ВЧас) {
+                    row.given[air] = source.rates[air];
+                    row.cells[colSupplyRate + air] = RateText(source.rates[air], source.units[air]);
+                }
+            }
+        }
         floorOpen = floorOpen || row.header;
         anyRoom = anyRoom || !row.header;
         m_rows.push_back(std::move(row));
@@ -90,6 +103,36 @@ QString TKratnTable::Cell(int aRow, int aColumn) const
     return Row(aRow).cells.value(aColumn);
 }
 
+QString TKratnTable::RateText(double aRate, TЕдиницаВоздуха aUnit)
+{
+    return zorvan::FormatFloat(u"0.##"_s, aRate) + u" "_s + ТекстЕдиницыВоздуха(aUnit);
+}
+
+int TKratnTable::AirOf(int aColumn)
+{
+    switch (aColumn) {
+    case colSupplyRate:
+    case colSupply: return 0;
+    case colExhaustRate:
+    case colExhaust: return 1;
+    default: return -1;
+    }
+}
+
+QString TKratnTable::EditText(int aRow, int aColumn) const
+{
+    const TRow& row = Row(aRow);
+    const int air = AirOf(aColumn);
+    if (!row.IsRoom() || air < 0 || row.units[air] == TЕдиницаВоздуха::ВЧас)
+        return Cell(aRow, aColumn);
+    const double area = zorvan::ParseFloat(row.cells[colArea]).value_or(0);
+    const double height = zorvan::ParseFloat(row.cells[colHeight]).value_or(0);
+    const double flow = РасходВоздуха(row.given[air], row.units[air], area, 0);
+    if (aColumn == colSupply || aColumn == colExhaust)
+        return zorvan::FormatFloat(u"0.0"_s, flow);
+    return zorvan::FormatFloat(u"0.0"_s, height * area > 0 ? flow / (height * area) : 0);
+}
+
 bool TKratnTable::SetNumber(int aRow, int aColumn, const QString& aText)
 {
     if (aRow < 0 || aRow >= RowCount() || !Row(aRow).IsRoom() || !IsNumberColumn(aColumn))
@@ -97,7 +140,16 @@ bool TKratnTable::SetNumber(int aRow, int aColumn, const QString& aText)
     const std::optional<double> value = zorvan::ParseFloat(zorvan::TrimText(aText));
     if (!value || *value < kMinimum || *value > kMaximum)
         return false;
-    m_rows[static_cast<size_t>(aRow)].cells[aColumn] = zorvan::FormatFloat(u"0.0"_s, *value);
+    TRow& row = m_rows[static_cast<size_t>(aRow)];
+    row.cells[aColumn] = zorvan::FormatFloat(u"0.0"_s, *value);
+    // The unit is the column's: a rate per hour, or the room's m³/h.
+    if (const int air = AirOf(aColumn); air >= 0) {
+        const bool flow = aColumn == colSupply || aColumn == colExhaust;
+        row.units[air] = flow ? TЕдиницаВоздуха::М3ВЧас : TЕдиницаВоздуха::ВЧас;
+        row.given[air] = flow ? *value : 0;
+        if (flow)
+            row.cells[colSupplyRate + air] = RateText(*value, TЕдиницаВоздуха::М3ВЧас);
+    }
     return true;
 }
 
@@ -113,19 +165,20 @@ void TKratnTable::Calculate()
     for (TRow& row : m_rows) {
         if (!row.IsRoom())
             continue;
-        const double volume = RequiredNumber(row.cells[colHeight]) * RequiredNumber(row.cells[colArea]);
+        const double area = RequiredNumber(row.cells[colArea]);
+        const double volume = RequiredNumber(row.cells[colHeight]) * area;
         row.cells[colVolume] = zorvan::FormatFloat(u"0"_s, volume);
         // The flows take the volume as shown, in whole cubic metres.
         const double shown = zorvan::ParseFloat(row.cells[colVolume]).value_or(0);
-        if (shown > 1) {
-            const double supply = zorvan::ParseFloat(row.cells[colSupplyRate]).value_or(1);
-            const double exhaust = zorvan::ParseFloat(row.cells[colExhaustRate]).value_or(1);
-            row.cells[colSupply] = zorvan::FormatFloat(u"0"_s, shown * supply);
-            row.cells[colExhaust] = zorvan::FormatFloat(u"0"_s, shown * exhaust);
-        } else {
-            // Flows of an earlier, larger volume must not stand next to this one.
-            row.cells[colSupply].clear();
-            row.cells[colExhaust].clear();
+        for (int air = 0; air < 2; ++air) {
+            QString& flow = row.cells[colSupply + air];
+            if (row.units[air] != TЕдиницаВоздуха::ВЧас)
+                flow = zorvan::FormatFloat(u"0.#"_s, РасходВоздуха(row.given[air], row.units[air], area, shown));
+            else if (shown > 1)
+                flow = zorvan::FormatFloat(
+                    u"0"_s, shown * zorvan::ParseFloat(row.cells[colSupplyRate + air]).value_or(1));
+            else
+                flow.clear(); // flows of an earlier, larger volume must not stand next to this one
         }
     }
     // The totals add what the rooms show, so a column's figures add up on paper.
@@ -285,7 +338,7 @@ QVariant TKratnModel::data(const QModelIndex& aIndex, int aRole) const
         if (total && !m_table.Cell(row, aIndex.column()).isEmpty())
             return u"<b>"_s + zorvan::HtmlEscape(m_table.Cell(row, aIndex.column())) + u"</b>"_s;
         return m_table.Cell(row, aIndex.column());
-    case Qt::EditRole: return m_table.Cell(row, aIndex.column());
+    case Qt::EditRole: return m_table.EditText(row, aIndex.column());
     // The totals stand out in bold mark-up; their texts are our own names and numbers.
     case PlainTextRole: return !header && !total;
     case HeaderRowRole: return header;
@@ -307,9 +360,31 @@ bool TKratnModel::setData(const QModelIndex& aIndex, const QVariant& aValue, int
         return false;
     const QString text
         = aValue.typeId() == QMetaType::Double ? zorvan::FormatFloat(u"0.0"_s, aValue.toDouble()) : aValue.toString();
+    const int air = TKratnTable::AirOf(aIndex.column());
+    // An editor left as it opened changes nothing: a rate in m³/h opened in its rate
+    // column must not turn into a rate per hour.
+    if (air >= 0) {
+        const std::optional<double> now = zorvan::ParseFloat(m_table.EditText(row, aIndex.column()));
+        const std::optional<double> typed = zorvan::ParseFloat(zorvan::TrimText(text));
+        if (now && typed && std::abs(*now - *typed) < 0.05)
+            return true;
+    }
+    const TKratnTable before = m_table;
     if (!m_table.SetNumber(row, aIndex.column(), text))
         return false;
-    emit dataChanged(aIndex, aIndex);
+    const TKratnTable::TRow& changed = m_table.Row(row);
+    if (air >= 0 && m_writer) {
+        const double value = changed.units[air] == TЕдиницаВоздуха::ВЧас
+            ? zorvan::ParseFloat(changed.cells[TKratnTable::colSupplyRate + air]).value_or(0)
+            : changed.given[air];
+        if (!m_writer(changed.room, air, value, changed.units[air])) {
+            m_table = before;
+            return false;
+        }
+    }
+    // The rate cell shows the unit of a flow typed next to it.
+    emit dataChanged(index(aIndex.row(), TKratnTable::colSupplyRate, aIndex.parent()),
+        index(aIndex.row(), TKratnTable::colExhaust, aIndex.parent()));
     return true;
 }
 
@@ -358,6 +433,36 @@ bool AskToFillRates(const QStringList& aChanges)
         == zorvan::MessageAnswer::Yes;
 }
 
+QString AirRateUndoLabel(const TPomeshenie& aRoom, int aAir, double aValue, TЕдиницаВоздуха aUnit)
+{
+    return u"Расход воздуха помещения "_s + aRoom.Nomer() + u" «"_s + aRoom.name() + u"»: "_s
+        + (aAir == 0 ? u"приток "_s : u"вытяжка "_s) + TKratnTable::RateText(aValue, aUnit);
+}
+
+TKratnModel::TWriter AirRateWriter(TZorvanMainFormLogic& aLogic)
+{
+    // The window may outlive the main window's logic; the logic's form tells.
+    const std::weak_ptr<IFormZorvan> form = aLogic.FormZorvan();
+    TZorvanMainFormLogic* logic = &aLogic;
+    return [form, logic](const TModelRef<TPomeshenie>& aRoom, int aAir, double aValue, TЕдиницаВоздуха aUnit) {
+        if (form.expired() || !aRoom.attached()) {
+            zorvan::UserInteraction().MessageBox(
+                QStringLiteral("Zorvan"), kAirRateRoomGone, zorvan::MessageKind::Warning, {zorvan::MessageAnswer::Ok});
+            return false;
+        }
+        TPomeshenie* room = aRoom.get();
+        double& rate = aAir == 0 ? room->KPrit : room->KVit;
+        TЕдиницаВоздуха& unit = aAir == 0 ? room->EdPrit : room->EdVit;
+        if (rate == aValue && unit == aUnit)
+            return true;
+        logic->ProjectChanging(AirRateUndoLabel(*room, aAir, aValue, aUnit));
+        rate = aValue;
+        unit = aUnit;
+        logic->ОбновитьДанныеНаФорме(logic->Project());
+        return true;
+    };
+}
+
 void RaschVozActExecute(TZorvanMainFormLogic& aLogic)
 {
     TZorvan_Obj* project = aLogic.Project();
@@ -374,5 +479,5 @@ void RaschVozActExecute(TZorvanMainFormLogic& aLogic)
     // The rooms show the rates they were given.
     if (changed)
         aLogic.ОбновитьДанныеНаФорме(project);
-    Opener()(rows, AirExchangeCaption(*project), project->FilePoject);
+    Opener()(rows, AirExchangeCaption(*project), project->FilePoject, AirRateWriter(aLogic));
 }

@@ -119,9 +119,14 @@ QString TRoomChoiceRow::ResultLine() const
     safeName.replace(QLatin1Char(';'), QLatin1Char(','));
     QString line = Format(QStringLiteral("%s;%s;%s;%s;"), {safeName, TemperatureText(), PritokText(), VytText()});
     const double volume = UncompensatedVolume();
-    if (purpose >= 0 || volume > 0)
+    // The unit of the supply and exhaust, as the section gives it, when there is a rate.
+    QString unit = (pritok != 0 || vyt != 0) ? ed.trimmed() : QString();
+    unit.replace(QLatin1Char(';'), QLatin1Char(','));
+    if (purpose >= 0 || volume > 0 || !unit.isEmpty())
         line += (purpose >= 0 ? QString::number(purpose) : QString()) + QLatin1Char(';')
             + (volume > 0 ? FormatFloat(QStringLiteral("0.##"), volume) : QString()) + QLatin1Char(';');
+    if (!unit.isEmpty())
+        line += unit + QLatin1Char(';');
     return line;
 }
 
@@ -135,6 +140,12 @@ void ApplyRoomChoiceExtras(TPomeshenie& aRoom, const QStringList& aFields)
     const std::optional<double> volume = aFields.size() > 5 ? ParseFloat(aFields[5].trimmed()) : std::nullopt;
     if (volume && *volume > 0)
         aRoom.ObNeKomVozd = *volume;
+    // The rates keep the unit the section gives them; a line without one (or with a
+    // unit of another kind) gives air changes per hour, as before units were kept.
+    const TЕдиницаВоздуха unit
+        = (aFields.size() > 6 ? ЕдиницаВоздухаИзТекста(aFields[6]) : std::nullopt).value_or(TЕдиницаВоздуха::ВЧас);
+    aRoom.EdPrit = unit;
+    aRoom.EdVit = unit;
 }
 
 void TPomFrmLogic::Fill(const QString& aFilter)

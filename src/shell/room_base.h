@@ -84,14 +84,16 @@ struct TRoomChoiceRow {
     // given in m³/h (replaced by outdoor air that must be heated); 0 for other rows.
     double UncompensatedVolume() const;
     // What the choice gives the main window: "name;temperature;supply;exhaust;", then,
-    // when the row has either, "purpose;uncompensated volume;" (each empty when none).
+    // when the row has either or a unit, "purpose;uncompensated volume;" (each empty when
+    // none), then the unit of the supply and exhaust when the row has a rate and a unit.
     QString ResultLine() const;
 };
 
 // Applies the fields of a choice line after the first four to a room that has taken its
 // name, temperature, supply and exhaust: the purpose of the line, else the one its name
 // gives (residential, else public, else industrial); the uncompensated volume when the
-// line gives one (a volume the user typed is never cleared).
+// line gives one (a volume the user typed is never cleared); the unit of the supply and
+// exhaust the line names (ЕдиницаВоздухаИзТекста), else air changes per hour.
 void ApplyRoomChoiceExtras(TPomeshenie& aRoom, const QStringList& aFields);
 
 struct TRoomChoiceGroup {

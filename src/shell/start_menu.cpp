@@ -90,14 +90,14 @@ std::vector<TKratnRow> AirExchangeRows(
     QStringList changes;
     for (TEtaj* floor : aProject.Этажи())
         for (TPomeshenie* room : floor->Помещения()) {
-            const auto note = [&](const QString& aWhat, double aRate) {
-                if (aRate < kUnset)
+            const auto note = [&](const QString& aWhat, double aRate, TЕдиницаВоздуха aUnit) {
+                if (aUnit == TЕдиницаВоздуха::ВЧас && aRate < kUnset)
                     changes << u"Этаж "_s + QString::number(floor->Number()) + u", помещение "_s + room->Nomer()
                             + u" «"_s + room->name() + u"»: кратность "_s + aWhat + u" "_s
                             + zorvan::FormatFloat(u"0.###"_s, aRate) + u" → 1"_s;
             };
-            note(u"притока"_s, room->KPrit);
-            note(u"вытяжки"_s, room->KVit);
+            note(u"притока"_s, room->KPrit, room->EdPrit);
+            note(u"вытяжки"_s, room->KVit, room->EdVit);
         }
     const bool fill = !changes.isEmpty() && (!aChanging || aChanging(changes));
     aProject.ПосчитатьВысотуЭтажа();
@@ -110,12 +110,16 @@ std::vector<TKratnRow> AirExchangeRows(
                 + u"</FONT>"_s;
         rows.push_back(std::move(header));
         for (TPomeshenie* room : floor->Помещения()) {
-            if (fill && room->KPrit < kUnset)
+            if (fill && room->EdPrit == TЕдиницаВоздуха::ВЧас && room->KPrit < kUnset)
                 room->KPrit = 1;
-            if (fill && room->KVit < kUnset)
+            if (fill && room->EdVit == TЕдиницаВоздуха::ВЧас && room->KVit < kUnset)
                 room->KVit = 1;
             TKratnRow row;
             row.room = room;
+            row.units[0] = room->EdPrit;
+            row.units[1] = room->EdVit;
+            row.rates[0] = room->KPrit;
+            row.rates[1] = room->KVit;
             row.cells << room->Nomer() << room->name() + u" t="_s + zorvan::FormatFloat(u"0"_s, room->Temper)
                       << zorvan::FormatFloat(u"0.0"_s, floor->Height) << zorvan::FormatFloat(u"0.0"_s, room->PloshPola)
                       << zorvan::FormatFloat(u"0.0"_s, room->KPrit) << zorvan::FormatFloat(u"0.0"_s, room->KVit);

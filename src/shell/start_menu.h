@@ -13,6 +13,8 @@
 #include <optional>
 #include <vector>
 
+#include "model/room_air.h"
+
 class TCommandRegistry;
 class TZorvanint;
 class TPomeshenie;
@@ -55,13 +57,18 @@ struct TKratnRow {
     bool header = false;
     TPomeshenie* room = nullptr;
     QStringList cells; // header: one html text; room: number, name, height, area, supply, exhaust
+    // The units of the supply and exhaust (cells 5 and 6 hold the rates per hour; a rate
+    // in m³/h stands in rates with its unit).
+    TЕдиницаВоздуха units[2] = {TЕдиницаВоздуха::ВЧас, TЕдиницаВоздуха::ВЧас};
+    double rates[2] = {0, 0};
 };
 // The caption of the window.
 QString AirExchangeCaption(const TZorvan_Obj& aProject);
 // The rows, floor by floor: the floor's header, then its rooms (every floor has its
-// header, so each is a group the window folds). A room whose supply or exhaust rate is
-// below 0.001 gets 1 in the project first; aChanging is called once before the first
-// such change (the undo step and the modified flag).
+// header, so each is a group the window folds). A room whose supply or exhaust rate per
+// hour is below 0.001 gets 1 in the project first (a rate given in m³/h is the room's
+// own, a zero among them); aChanging is called once before the first such change (the
+// undo step and the modified flag).
 std::vector<TKratnRow> AirExchangeRows(
     TZorvan_Obj& aProject, const std::function<bool(const QStringList& aChanges)>& aChanging);
 

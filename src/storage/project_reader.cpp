@@ -546,12 +546,29 @@ enum TRoomAttribute : std::size_t {
     kRoomNumberWorkHoursWeek,
     kRoomТипДляЭенргопаспорта,
     kRoomНомерСекции,
+    kRoomEdPrit,
+    kRoomEdVit,
     kRoomPolA,
     kRoomAttributeCount
 };
 constexpr std::array<std::string_view, kRoomAttributeCount> kRoomAttributes = {"n", "Name", "Temper", "Plosh", "Davl",
     "TipN", "TipName", "KVit", "ObNeKomVozd", "Visota", "KPrit", "Check", "UchetTeplopost", "TeplopostAdditional",
-    "PoteriAdditional", "NumberWorkHoursWeek", "ТипДляЭенргопаспорта", "НомерСекции", "PolA"};
+    "PoteriAdditional", "NumberWorkHoursWeek", "ТипДляЭенргопаспорта", "НомерСекции", "EdPrit", "EdVit", "PolA"};
+
+// A unit of a room's air rate: one the program writes, else the file is refused (a
+// rate read in a unit it was not given in would change the room's air unseen).
+TЕдиницаВоздуха airUnit(const pugi::xml_attribute& aAttribute, const TPomeshenie& aRoom)
+{
+    const qint32 value = zorvan::xml::ReadAttribute<qint32>(aAttribute);
+    if (value < 0 || value >= kЕдиницВоздуха)
+        throw EZorvanException(QStringLiteral("в помещении «%1» неизвестная единица расхода воздуха %2 (%3): файл "
+                                              "записан более новой версией программы или повреждён. Откройте его в "
+                                              "той версии, которой он записан.")
+                                   .arg(aRoom.name())
+                                   .arg(value)
+                                   .arg(QString::fromUtf8(aAttribute.name())));
+    return static_cast<TЕдиницаВоздуха>(value);
+}
 
 enum TEnclosureAttribute : std::size_t { kEnclN, kEnclA, kEnclB, kEnclOrintir, kEnclPopKoef, kEnclCheck, kEnclCount };
 // The attribute has always been spelt "Orintir", like the property.
@@ -602,6 +619,9 @@ void TProjectStorage::LoadPomeshenieFromXML(
         ? FTexts.Text(attrs[kRoomТипДляЭенргопаспорта])
         : QStringLiteral("Основная часть здания");
     aPomeshenie.НомерСекции = attrs.Has(kRoomНомерСекции) ? ReadAttribute<qint32>(attrs[kRoomНомерСекции]) : 1;
+    // No unit: the rate is per hour, as files before units read.
+    aPomeshenie.EdPrit = attrs.Has(kRoomEdPrit) ? airUnit(attrs[kRoomEdPrit], aPomeshenie) : TЕдиницаВоздуха::ВЧас;
+    aPomeshenie.EdVit = attrs.Has(kRoomEdVit) ? airUnit(attrs[kRoomEdVit], aPomeshenie) : TЕдиницаВоздуха::ВЧас;
 
     aPomeshenie.ReserveChildren(static_cast<std::size_t>(elementChildren(aNode)));
     forEachElement(aNode, [&](const pugi::xml_node& element) {

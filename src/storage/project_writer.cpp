@@ -189,6 +189,11 @@ template <class Out> void writePomeshenie(Out& aOut, TPomeshenie& aPomeshenie)
     // The attribute has always been spelt "ТипДляЭенргопаспорта", like the property.
     aOut.Attribute("ТипДляЭенргопаспорта", aPomeshenie.ТипДляЭенргопаспорта);
     aOut.Attribute("НомерСекции", aPomeshenie.НомерСекции);
+    // Rates per hour have no unit written: files of every version read them so.
+    if (aPomeshenie.EdPrit != TЕдиницаВоздуха::ВЧас)
+        aOut.Attribute("EdPrit", static_cast<int>(aPomeshenie.EdPrit));
+    if (aPomeshenie.EdVit != TЕдиницаВоздуха::ВЧас)
+        aOut.Attribute("EdVit", static_cast<int>(aPomeshenie.EdVit));
     writePolRec(aOut, aPomeshenie);
     for (TOgragdenie* enclosure : aPomeshenie.Ограждения())
         writeOgragdenie(aOut, *enclosure);

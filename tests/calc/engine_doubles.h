@@ -278,6 +278,10 @@ public:
     double davl = 0;
     double ploshPola = 0;
     double obNeKomVozd = 0;
+    double kPrit = 0;
+    double kVit = 0;
+    TЕдиницаВоздуха edPrit = TЕдиницаВоздуха::ВЧас;
+    TЕдиницаВоздуха edVit = TЕдиницаВоздуха::ВЧас;
     double teplopostAdditional = 0;
     double poteriAdditional = 0;
     bool uchetTeplopostPola = false;
@@ -313,8 +317,8 @@ public:
         return aIndex >= 0 && aIndex < static_cast<int>(fencings.size()) ? fencings[static_cast<size_t>(aIndex)]
                                                                          : nullptr;
     }
-    double GetKPrit() override { return 0; }
-    double GetKVit() override { return 0; }
+    double GetKPrit() override { return kPrit; }
+    double GetKVit() override { return kVit; }
     QString GetName() override { return name; }
     QString GetNomer() override { return nomer; }
     double GetDavl() override { return davl; }
@@ -326,6 +330,10 @@ public:
     void SetЭтаж(std::shared_ptr<IЭтаж>) override { }
     void ОбновитьСписокОграждений() override { }
     int GetКоличествоНаружныхСтен() override { return externalWalls; }
+    TВентилируемыйОбъём GetВентилируемыйОбъём() override
+    {
+        return ВентилируемыйОбъём(obNeKomVozd, kPrit, edPrit, kVit, edVit, ploshPola);
+    }
 };
 
 class FakeFloor : public IЭтаж {

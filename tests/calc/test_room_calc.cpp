@@ -5,6 +5,8 @@
 // outside (the mean of the two, by the barometric formula).
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "calc/calc_fixtures.h"
 #include "calc/engine_doubles.h"
 #include "calc/room_calc.h"
@@ -86,6 +88,55 @@ TEST_F(RoomCalcTest, GivenSupplyAirIsHeatedAndRoundedByTheProjectRule)
 
     roundToFives();
     EXPECT_DOUBLE_EQ(calc()->GetПотериНаВентиляцию(), 1685.0);
+}
+
+// Supply and exhaust given in m³/h (for the room, or per m² of floor) are the room's
+// ventilation air as the uncompensated volume is, the larger of them counting; rates
+// per hour stay out of the loss. The protocol says where the volume came from.
+TEST_F(RoomCalcTest, RatesInCubicMetresPerHourAreTheVentilationAir)
+{
+    struct Case {
+        double obNeKomVozd, kPrit;
+        TЕдиницаВоздуха edPrit;
+        double kVit;
+        TЕдиницаВоздуха edVit;
+        double air;
+        const char* source; // the protocol's line before the heat; "" for none
+    };
+    using U_ = TЕдиницаВоздуха;
+    for (const Case& c : {
+             // A bathroom's 25 m³/h of exhaust.
+             Case {0, 0, U_::ВЧас, 25, U_::М3ВЧас, 25, "Вентилируемый объём воздуха: вытяжка 25 м³/ч"},
+             // A living room's 3 m³/h per m² of its 20 m².
+             Case {0, 3, U_::М3ВЧасНаМ2, 0, U_::ВЧас, 60,
+                 "Вентилируемый объём воздуха: приток 3 м³/ч на 1 м² × 20 м² = 60 м³/ч"},
+             // The larger of a given uncompensated volume and a rate.
+             Case {40, 0, U_::ВЧас, 90, U_::М3ВЧас, 90,
+                 "Вентилируемый объём воздуха: объём не компенсируемого воздуха 40 м³/ч; вытяжка 90 м³/ч; принят "
+                 "наибольший 90 м³/ч"},
+             Case {100, 2, U_::М3ВЧасНаМ2, 0, U_::ВЧас, 100,
+                 "Вентилируемый объём воздуха: объём не компенсируемого воздуха 100 м³/ч; приток 2 м³/ч на 1 м² × "
+                 "20 м² = 40 м³/ч; принят наибольший 100 м³/ч"},
+             // Air changes per hour: not the loss's volume.
+             Case {0, 1, U_::ВЧас, 1, U_::ВЧас, 0, ""},
+         }) {
+        SCOPED_TRACE(c.source);
+        room->obNeKomVozd = c.obNeKomVozd;
+        room->kPrit = c.kPrit;
+        room->edPrit = c.edPrit;
+        room->kVit = c.kVit;
+        room->edVit = c.edVit;
+        world.protocol->lines.clear();
+        const auto rez = calc();
+        EXPECT_DOUBLE_EQ(rez->GetКолВентилирВоздуха(), c.air);
+        // 0.28 × L × 1.308917 × 46, rounded up to tens.
+        const double heat = 0.28 * c.air * (1013 * 0.464 / 1.33 / 270) * 46;
+        EXPECT_DOUBLE_EQ(rez->GetПотериНаВентиляцию(), c.air > 0 ? std::ceil(heat / 10 - 1e-9) * 10 : 0.0);
+        if (*c.source)
+            EXPECT_TRUE(world.protocol->lines.contains(U(c.source))) << world.protocol->lines.join('\n').toStdString();
+        else
+            EXPECT_EQ(world.protocol->lines.size(), 2);
+    }
 }
 
 TEST_F(RoomCalcTest, VentilationMultiplierAndOtherDensityRule)

@@ -7,6 +7,7 @@
 #include "calc/engine_doubles.h"
 #include "calc/sum_rez.h"
 #include "platform/text_format.h"
+#include "platform/text_rules.h"
 
 namespace {
 
@@ -155,6 +156,66 @@ INSTANTIATE_TEST_SUITE_P(SumRez, AirHeatingRules,
             "<B>(300,00)</B> и на подогрев вентилируемого объёма (воздуха) определённого с площади пола "
             "<B>(400,00)</B>"}),
     [](const ::testing::TestParamInfo<RuleCase>& info) { return std::string(info.param.name); });
+
+// A room with ventilation air that the options leave out of its load says so in its
+// remark and the protocol, naming the option of its kind; a room whose options count
+// the air, a kitchen, or a room without air says nothing of the kind.
+TEST_F(SumRezTest, VentilationLeftOutIsSaidAndTheOptionNamed)
+{
+    const QString living = U("Вентиляция не учтена: включите «Сравнивать потери тепла на подогрев заданного объёма "
+                             "воздуха (некомпенсированного) и потери тепла на подогрев инфильтрующегося воздуха, и "
+                             "использовать большее» на вкладке «Жилые комнаты» в Параметры → Расчет");
+    const QString others = U("Вентиляция не учтена: включите «Сравнивать потери тепла на подогрев вентилируемого "
+                             "объёма воздуха  и потери тепла на подогрев инфильтрующегося воздуха, и использовать "
+                             "большее» на вкладке «Остальные помещения» в Параметры → Расчет");
+    EXPECT_EQ(ВентиляцияНеУчтена(true), living);
+    EXPECT_EQ(ВентиляцияНеУчтена(false), others);
+    struct Case {
+        const char* room;
+        bool TZorvanSettings::*option;
+        double air; // m³/h
+        const QString* note; // nullptr: no note
+        double dop;
+    };
+    for (const Case& c :
+        {Case {"Жилая комната", nullptr, 82.5, &living, 300}, Case {"Гостиная", nullptr, 82.5, &living, 300},
+            Case {"Ванная", nullptr, 25, &others, 300}, Case {"Уборная индивидуальная", nullptr, 25, &others, 300},
+            Case {"Жилая комната", &TZorvanSettings::ЖилСравПотери, 82.5, nullptr, 500},
+            Case {"Ванная", &TZorvanSettings::СравнВентИнфилтр, 25, nullptr, 300},
+            Case {"Ванная", &TZorvanSettings::ДобОбъемКТрансПот, 25, nullptr, 200},
+            Case {"Кухня", nullptr, 60, nullptr, 300}, Case {"Ванная", nullptr, 0, nullptr, 300}}) {
+        SCOPED_TRACE(std::string(c.room) + " " + std::to_string(c.air));
+        for (bool TZorvanSettings::*option :
+            {&TZorvanSettings::ЖилСравПотери, &TZorvanSettings::СравнВентИнфилтр, &TZorvanSettings::ДобОбъемКТрансПот})
+            world.options.*option = false;
+        if (c.option)
+            world.options.*c.option = true;
+        world.protocol->lines.clear();
+        auto rez = roomRez(c.room, 1000, 300, c.air > 0 ? 200 : 0, 0);
+        if (c.room == std::string("Жилая комната") && c.air > 0)
+            rez->SetПотериНаВентиляцию(500);
+        rez->SetКолВентилирВоздуха(c.air);
+        const bool leftOut
+            = TZorvanSumRez::GetItogiRoomRez(*rez, *room, *world.settings, *world.project, world.protocol.get());
+        EXPECT_EQ(leftOut, c.note != nullptr);
+        EXPECT_DOUBLE_EQ(rez->GetДопРасчПотери(), c.dop);
+        const QString remark = zorvan::PlainFromHtml(rez->GetКоментарииРасчёта());
+        if (c.note) {
+            EXPECT_TRUE(remark.endsWith(*c.note)) << remark.toStdString();
+            EXPECT_TRUE(world.protocol->lines.contains(*c.note));
+        } else {
+            EXPECT_FALSE(remark.contains(U("не учтена"))) << remark.toStdString();
+        }
+        // The room's remark under the results keeps the note and counts its line.
+        TZorvanSumRez sum;
+        sum.GetRemCalcRoom(*rez);
+        EXPECT_EQ(
+            zorvan::PlainFromHtml(rez->GetКоментарииРасчёта()).contains(U("Вентиляция не учтена")), c.note != nullptr);
+    }
+    EXPECT_EQ(ВентиляцияНеУчтенаВПроекте({U("1 Ванная"), U("2 Жилая комната")}),
+        U("Вентиляция не учтена в нагрузке помещений (2): 1 Ванная, 2 Жилая комната. Включите в Параметры → Расчет "
+          "параметр, названный в примечании помещения."));
+}
 
 TEST_F(SumRezTest, ResidentialTypeDecidesForAStudy)
 {

@@ -141,7 +141,8 @@ TEST(AirExchangeTable, TypedNumbers)
         {TKratnTable::colExhaust, "9999999", true, "9999999,0"},
         {TKratnTable::colSupplyRate, "-1", false, "1,0"},
         {TKratnTable::colSupplyRate, "10000000", false, "1,0"},
-        {TKratnTable::colExhaustRate, "два", false, "1,0"},
+        // The exhaust typed as a flow above stands in its rate column with its unit.
+        {TKratnTable::colExhaustRate, "два", false, "9999999 м³/ч"},
         {TKratnTable::colName, "5", false, "Кухня t=20"},
         {TKratnTable::colNomer, "5", false, "101"},
     };
@@ -150,6 +151,100 @@ TEST(AirExchangeTable, TypedNumbers)
         EXPECT_EQ(table.SetNumber(1, c.column, c.typed), c.taken);
         EXPECT_EQ(table.Cell(1, c.column), c.shown);
     }
+}
+
+// A room whose rates carry a unit other than per hour: the rate column shows it with its
+// unit, the flow is the rate itself (per m²: times the area), whatever the volume; a
+// kitchen's 60 m³/h is 60 m³/h, never 60 air changes of its volume.
+TEST(AirExchangeTable, RatesInCubicMetresKeepTheirUnit)
+{
+    TKratnRow kitchen = Room("Кухня t=18", "3,0", "10,0", "0,0", "60,0");
+    kitchen.units[0] = kitchen.units[1] = TЕдиницаВоздуха::М3ВЧас;
+    kitchen.rates[0] = 0;
+    kitchen.rates[1] = 60;
+    TKratnRow living = Room("Жилая комната t=20", "2,7", "27,5");
+    living.units[0] = living.units[1] = TЕдиницаВоздуха::М3ВЧасНаМ2;
+    living.rates[0] = 3;
+    living.rates[1] = 0;
+    TKratnRow small = Room("Ниша t=18", "0,3", "3,0");
+    small.units[1] = TЕдиницаВоздуха::М3ВЧас;
+    small.rates[1] = 25;
+    TKratnTable table({Header(), kitchen, living, small});
+    EXPECT_EQ(table.Cell(1, TKratnTable::colSupplyRate), "0 м³/ч");
+    EXPECT_EQ(table.Cell(1, TKratnTable::colExhaustRate), "60 м³/ч");
+    EXPECT_EQ(table.Cell(2, TKratnTable::colSupplyRate), "3 м³/ч на 1 м²");
+    table.Calculate();
+    EXPECT_EQ(table.Cell(1, TKratnTable::colVolume), "30");
+    EXPECT_EQ(table.Cell(1, TKratnTable::colSupply), "0");
+    EXPECT_EQ(table.Cell(1, TKratnTable::colExhaust), "60");
+    EXPECT_EQ(table.Cell(2, TKratnTable::colSupply), "82,5"); // 3 × 27,5
+    EXPECT_EQ(table.Cell(2, TKratnTable::colExhaust), "0");
+    // A flow in m³/h needs no volume; a rate per hour of a tiny room still has none.
+    EXPECT_EQ(table.Cell(3, TKratnTable::colExhaust), "25");
+    EXPECT_EQ(table.Cell(3, TKratnTable::colSupply), "");
+    // The editor of a rate in m³/h starts from the air changes it comes to: 60 / 30.
+    EXPECT_EQ(table.EditText(1, TKratnTable::colExhaustRate), "2,0");
+    EXPECT_EQ(table.EditText(1, TKratnTable::colExhaust), "60,0");
+
+    // Typed into "Кратность": a rate per hour; into a flow column: the room's m³/h.
+    ASSERT_TRUE(table.SetNumber(1, TKratnTable::colExhaustRate, "3"));
+    EXPECT_EQ(table.Row(1).units[1], TЕдиницаВоздуха::ВЧас);
+    ASSERT_TRUE(table.SetNumber(2, TKratnTable::colSupply, "100"));
+    EXPECT_EQ(table.Row(2).units[0], TЕдиницаВоздуха::М3ВЧас);
+    EXPECT_EQ(table.Cell(2, TKratnTable::colSupplyRate), "100 м³/ч");
+    table.Calculate();
+    EXPECT_EQ(table.Cell(1, TKratnTable::colExhaust), "90");
+    EXPECT_EQ(table.Cell(2, TKratnTable::colSupply), "100");
+    // The building's totals add what the rooms show: 0 + 100 + 0 and 90 + 0 + 25.
+    EXPECT_EQ(table.Cell(table.RowCount() - 1, TKratnTable::colSupply), "100");
+    EXPECT_EQ(table.Cell(table.RowCount() - 1, TKratnTable::colExhaust), "115");
+}
+
+// A rate typed into the model goes to its writer with the column's unit; a writer that
+// refuses leaves the cell as it was; an editor left as it opened writes nothing.
+TEST(AirExchangeModel, TypedRatesGoToTheWriter)
+{
+    TKratnRow kitchen = Room("Кухня t=18", "3,0", "10,0", "1,0", "60,0");
+    kitchen.units[1] = TЕдиницаВоздуха::М3ВЧас;
+    kitchen.rates[1] = 60;
+    TKratnModel model(TKratnTable({Header(), kitchen}));
+    struct Written {
+        int air;
+        double value;
+        TЕдиницаВоздуха unit;
+    };
+    std::vector<Written> written;
+    bool accept = true;
+    model.SetWriter([&](const TModelRef<TPomeshenie>&, int aAir, double aValue, TЕдиницаВоздуха aUnit) {
+        written.push_back({aAir, aValue, aUnit});
+        return accept;
+    });
+    const QModelIndex floor = model.index(0, 0);
+    const auto cell = [&](int aColumn) { return model.index(0, aColumn, floor); };
+    // The exhaust's editor opens at 2,0 (60 m³/h over 30 m³) and is left so.
+    EXPECT_EQ(model.data(cell(TKratnTable::colExhaustRate), Qt::EditRole).toString(), "2,0");
+    EXPECT_TRUE(model.setData(cell(TKratnTable::colExhaustRate), 2.0));
+    EXPECT_TRUE(written.empty());
+    EXPECT_EQ(model.data(cell(TKratnTable::colExhaustRate)).toString(), "60 м³/ч");
+
+    EXPECT_TRUE(model.setData(cell(TKratnTable::colExhaust), 90.0));
+    EXPECT_TRUE(model.setData(cell(TKratnTable::colSupplyRate), "2,5"));
+    ASSERT_EQ(written.size(), 2u);
+    EXPECT_EQ(written[0].air, 1);
+    EXPECT_EQ(written[0].value, 90);
+    EXPECT_EQ(written[0].unit, TЕдиницаВоздуха::М3ВЧас);
+    EXPECT_EQ(written[1].air, 0);
+    EXPECT_EQ(written[1].value, 2.5);
+    EXPECT_EQ(written[1].unit, TЕдиницаВоздуха::ВЧас);
+
+    // Heights and areas stay in the window.
+    EXPECT_TRUE(model.setData(cell(TKratnTable::colArea), 12.0));
+    EXPECT_EQ(written.size(), 2u);
+
+    accept = false;
+    EXPECT_FALSE(model.setData(cell(TKratnTable::colExhaustRate), 4.0));
+    EXPECT_EQ(model.data(cell(TKratnTable::colExhaustRate)).toString(), "90 м³/ч");
+    EXPECT_EQ(model.Table().Row(1).units[1], TЕдиницаВоздуха::М3ВЧас);
 }
 
 TEST(AirExchangeModel, FloorsAreGroupsOfTheirRooms)
@@ -232,9 +327,11 @@ protected:
         services.appSettings = std::make_shared<TAPPZorvanSettingsImpl>();
         logic = std::make_unique<TZorvanMainFormLogic>(view, services);
         logic->ПодготовитьФормуПослеСоздания(tempRoot.path() + "/Дом", logic->Project());
-        SetAirExchangeWindow([this](const std::vector<TKratnRow>& aRows, const QString& aCaption, const QString&) {
+        SetAirExchangeWindow([this](const std::vector<TKratnRow>& aRows, const QString& aCaption, const QString&,
+                                 const TKratnModel::TWriter& aWriter) {
             shown.push_back(aRows);
             caption = aCaption;
+            writer = aWriter;
         });
         logic->ChangAll = false;
     }
@@ -251,6 +348,7 @@ protected:
     std::unique_ptr<TZorvanMainFormLogic> logic;
     std::vector<std::vector<TKratnRow>> shown;
     QString caption;
+    TKratnModel::TWriter writer;
 };
 
 TEST_F(AirExchangeCommand, FillsMissingRatesAsOneUndoableChange)
@@ -298,6 +396,56 @@ TEST_F(AirExchangeCommand, FillsMissingRatesAsOneUndoableChange)
     EXPECT_EQ(shown.size(), 2u);
     EXPECT_FALSE(logic->ChangAll);
     EXPECT_EQ(logic->ZorvanStateStack().Count(), snapshots);
+}
+
+// Rooms with rates in m³/h: nothing is filled in for them, the rows carry the units, and
+// a rate typed in the window is written into the room with the column's unit as one undo
+// step, the project modified; once the rooms are gone (undone), a typed rate is refused.
+TEST_F(AirExchangeCommand, RatesInCubicMetresAreShownAndTypedRatesWrittenUndoably)
+{
+    TZorvan_Obj& project = *logic->Project();
+    TEtaj* floor = project.ДобавитьЭтаж();
+    TPomeshenie* bath = floor->СоздатьПомещение();
+    bath->Setname("Ванная");
+    bath->PloshPola = 4;
+    bath->KPrit = 0;
+    bath->KVit = 25;
+    bath->EdPrit = bath->EdVit = TЕдиницаВоздуха::М3ВЧас;
+    logic->ChangAll = false;
+    const int snapshots = logic->ZorvanStateStack().Count();
+    RaschVozActExecute(*logic);
+    EXPECT_TRUE(ui->messages.empty()) << "a supply of 0 m³/h is the room's own";
+    ASSERT_EQ(shown.size(), 1u);
+    ASSERT_TRUE(writer);
+    EXPECT_EQ(logic->ZorvanStateStack().Count(), snapshots);
+
+    TKratnModel model {TKratnTable(shown[0])};
+    model.SetWriter(writer);
+    const QModelIndex row = model.index(0, 0, model.index(0, 0));
+    EXPECT_EQ(model.data(model.index(0, TKratnTable::colExhaustRate, model.index(0, 0))).toString(), "25 м³/ч");
+    ASSERT_TRUE(model.setData(model.index(row.row(), TKratnTable::colExhaust, model.index(0, 0)), 50.0));
+    EXPECT_EQ(bath->KVit, 50);
+    EXPECT_EQ(bath->EdVit, TЕдиницаВоздуха::М3ВЧас);
+    ASSERT_TRUE(model.setData(model.index(row.row(), TKratnTable::colSupplyRate, model.index(0, 0)), 1.5));
+    EXPECT_EQ(bath->KPrit, 1.5);
+    EXPECT_EQ(bath->EdPrit, TЕдиницаВоздуха::ВЧас);
+    EXPECT_TRUE(logic->ChangAll);
+    EXPECT_EQ(logic->ZorvanStateStack().Count(), snapshots + 2);
+    EXPECT_EQ(logic->ZorvanStateStack().LastState()->Name, AirRateUndoLabel(*bath, 0, 1.5, TЕдиницаВоздуха::ВЧас));
+    EXPECT_TRUE(AirRateUndoLabel(*bath, 0, 1.5, TЕдиницаВоздуха::ВЧас).endsWith("«Ванная»: приток 1,5 1/ч"));
+
+    logic->Undo();
+    TPomeshenie* restored = logic->Project()->Этажи().front()->Помещения().front();
+    EXPECT_EQ(restored->KVit, 50);
+    EXPECT_EQ(restored->KPrit, 0);
+    EXPECT_EQ(restored->EdPrit, TЕдиницаВоздуха::М3ВЧас);
+    if (restored != bath) {
+        ui->messageAnswers.push_back(MessageAnswer::Ok);
+        EXPECT_FALSE(model.setData(model.index(row.row(), TKratnTable::colSupply, model.index(0, 0)), 7.0));
+        ASSERT_EQ(ui->messages.size(), 1u);
+        EXPECT_EQ(ui->messages.back().text, kAirRateRoomGone);
+        EXPECT_EQ(restored->KPrit, 0);
+    }
 }
 
 } // namespace

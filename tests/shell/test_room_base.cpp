@@ -218,7 +218,24 @@ TEST_F(RoomBaseTest, ShippedBaseOffersTheResidentialRooms)
     EXPECT_EQ(logic.Groups()[0].name, Str("Квартирные дома и общежития (жилье)"));
     EXPECT_EQ(logic.Groups()[0].rows.size(), 4);
     EXPECT_EQ(logic.Groups()[0].rows[0].ResultLine(),
-        Str("Кухня квартиры и общежития, кубовая: а) с электроплитами;18;0;60;2;60;"));
+        Str("Кухня квартиры и общежития, кубовая: а) с электроплитами;18;0;60;2;60;м³/ч;"));
+}
+
+// The units the sections name, as a room keeps them; a unit of another kind (a person)
+// is none of them.
+TEST_F(RoomBaseTest, UnitTextsOfTheSectionsAreRecognised)
+{
+    struct Case {
+        const char* text;
+        std::optional<TЕдиницаВоздуха> unit;
+    };
+    for (const Case& c : {Case {"м³/ч", TЕдиницаВоздуха::М3ВЧас}, Case {" м3/ч ", TЕдиницаВоздуха::М3ВЧас},
+             Case {"м³/ч на 1 м² жилых помещений", TЕдиницаВоздуха::М3ВЧасНаМ2},
+             Case {"М3/Ч НА 1 М2", TЕдиницаВоздуха::М3ВЧасНаМ2}, Case {"1/ч", TЕдиницаВоздуха::ВЧас},
+             Case {"ч⁻¹", TЕдиницаВоздуха::ВЧас}, Case {"м³/ч на 1 человека", std::nullopt}, Case {"", std::nullopt}}) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(ЕдиницаВоздухаИзТекста(Str(c.text)), c.unit);
+    }
 }
 
 // A room made from a line of the shipped base: a house's bathroom and stair are of the
@@ -261,12 +278,32 @@ TEST_F(RoomBaseTest, RoomsFromTheShippedBaseTakeTheirPurposeAndTheKitchensExhaus
         EXPECT_EQ(room->ЛестнКлеткаЖил(), c.dwellingStair);
     }
 
+    // The rates keep the section's unit: a bathroom's 25 m³/h, a living room's 3 m³/h per
+    // m², a common washroom's 0,5 per hour.
+    struct UnitCase {
+        const char* name;
+        TЕдиницаВоздуха unit;
+    };
+    for (const UnitCase& c :
+        {UnitCase {"Ванная", TЕдиницаВоздуха::М3ВЧас}, UnitCase {"Уборная индивидуальная", TЕдиницаВоздуха::М3ВЧас},
+            UnitCase {"Жилая комната квартиры или общежития", TЕдиницаВоздуха::М3ВЧасНаМ2},
+            UnitCase {"Умывальная общая", TЕдиницаВоздуха::ВЧас}}) {
+        SCOPED_TRACE(c.name);
+        TPomeshenie* room = house.floor1->СоздатьПомещение();
+        room->EdPrit = room->EdVit
+            = TЕдиницаВоздуха::М3ВЧасНаМ2 == c.unit ? TЕдиницаВоздуха::ВЧас : TЕдиницаВоздуха::М3ВЧасНаМ2;
+        ApplyRoomChoiceExtras(*room, lineOf(c.name).split(';'));
+        EXPECT_EQ(room->EdPrit, c.unit);
+        EXPECT_EQ(room->EdVit, c.unit);
+    }
+
     // Four values (an older line): the name decides, as before.
     TPomeshenie* bath = house.floor1->СоздатьПомещение();
     bath->Setname(Str("Ванная"));
     ApplyRoomChoiceExtras(*bath, Str("Ванная;25;0;25;").split(';'));
     EXPECT_EQ(bath->TypeName(), Str("Общественное, админ-бытовое"));
     EXPECT_EQ(bath->ObNeKomVozd, 0);
+    EXPECT_EQ(bath->EdVit, TЕдиницаВоздуха::ВЧас);
 }
 
 // ---- finding the files ----
@@ -352,17 +389,18 @@ TEST_F(RoomBaseTest, TickedRowsGiveLinesInGroupOrderAndReplaceTakesTheFirst)
     logic.SetTicked(2, 1, true);
     logic.SetTicked(0, 1, true);
     // After the four values: the purpose of the section's buildings (residential,
-    // industrial) and a kitchen's exhaust in m³/h as its uncompensated supply.
-    EXPECT_EQ(
-        logic.TickedLines(), QStringList({Str("Кухня;18;0;60;2;60;"), Str("Бытовая комната при цехе;20;1;1,5;1;;")}));
-    EXPECT_EQ(logic.FirstTickedLine(), Str("Кухня;18;0;60;2;60;"));
+    // industrial), a kitchen's exhaust in m³/h as its uncompensated supply, and the unit
+    // of the rates.
+    EXPECT_EQ(logic.TickedLines(),
+        QStringList({Str("Кухня;18;0;60;2;60;м³/ч;"), Str("Бытовая комната при цехе;20;1;1,5;1;;1/ч;")}));
+    EXPECT_EQ(logic.FirstTickedLine(), Str("Кухня;18;0;60;2;60;м³/ч;"));
 
     logic.SetTicked(0, 1, false);
     logic.SetTicked(1, 0, true);
     logic.SetTicked(1, 1, true);
     EXPECT_EQ(logic.TickedLines(),
-        QStringList({Str("Торговый зал;16;1,5;0,25;"), Str("Кладовая, склад;0;0;0;"),
-            Str("Бытовая комната при цехе;20;1;1,5;1;;")}))
+        QStringList({Str("Торговый зал;16;1,5;0,25;;;м³/ч;"), Str("Кладовая, склад;0;0;0;"),
+            Str("Бытовая комната при цехе;20;1;1,5;1;;1/ч;")}))
         << "a ';' in a name would split the line in the wrong places";
     EXPECT_THROW(logic.SetTicked(3, 0, true), ArgumentOutOfRange);
 

@@ -534,6 +534,41 @@ TEST_F(ProjectFileTest, RoomsWithoutNewerAttributesTakeTheirDefaults)
     EXPECT_EQ(room->НомерСекции, 1);
     EXPECT_EQ(room->TypeName(), QStringLiteral("Общественное, админ-бытовое"));
     EXPECT_EQ(room->Etaj, FloorAt(*project, 0));
+    // Rates without a unit are air changes per hour, as they always were.
+    EXPECT_EQ(room->EdPrit, TЕдиницаВоздуха::ВЧас);
+    EXPECT_EQ(room->EdVit, TЕдиницаВоздуха::ВЧас);
+}
+
+// The units of a room's rates: none written for rates per hour (the file reads as an
+// older one), the number of the unit otherwise, and read back as written.
+TEST_F(ProjectFileTest, AirRateUnitsAreWrittenOnlyWhenNotPerHour)
+{
+    struct Case {
+        TЕдиницаВоздуха prit, vit;
+        const char* attributes; // as written after НомерСекции, the room's last here; "" for none
+    };
+    for (const Case& c : {Case {TЕдиницаВоздуха::ВЧас, TЕдиницаВоздуха::ВЧас, ""},
+             Case {TЕдиницаВоздуха::М3ВЧасНаМ2, TЕдиницаВоздуха::ВЧас, " EdPrit=\"2\""},
+             Case {TЕдиницаВоздуха::ВЧас, TЕдиницаВоздуха::М3ВЧас, " EdVit=\"1\""},
+             Case {TЕдиницаВоздуха::М3ВЧас, TЕдиницаВоздуха::М3ВЧасНаМ2, " EdPrit=\"1\" EdVit=\"2\""}}) {
+        SCOPED_TRACE(c.attributes);
+        project = std::make_unique<TZorvan_Obj>(protocol, nullptr);
+        TPomeshenie* room = project->ДобавитьЭтаж()->СоздатьПомещение();
+        room->KPrit = 3;
+        room->KVit = 25;
+        room->EdPrit = c.prit;
+        room->EdVit = c.vit;
+        const QString path = file(QStringLiteral("units.zorvan"));
+        save(path);
+        const QByteArray xml = inflated(path);
+        EXPECT_TRUE(xml.contains(QByteArray("НомерСекции=\"1\"") + c.attributes + "/>")) << xml.toStdString();
+        project = std::make_unique<TZorvan_Obj>(protocol, nullptr);
+        load(path);
+        TPomeshenie* read = RoomAt(FloorAt(*project, 0), 0);
+        ASSERT_TRUE(read);
+        EXPECT_EQ(read->EdPrit, c.prit);
+        EXPECT_EQ(read->EdVit, c.vit);
+    }
 }
 
 // A room and an enclosure read the same whatever the order of their attributes, with
@@ -701,6 +736,8 @@ TEST_F(BrokenFileTest, LeavesTheOpenProjectAsItWas)
             ZlibCompress(Document("ver=\"3\"", "<data><Etaj><Pomeshenie TipN=\"жилое\"/></Etaj></data>"))},
         {"room type out of range",
             ZlibCompress(Document("ver=\"3\"", "<data><Etaj><Pomeshenie TipN=\"70000\"/></Etaj></data>"))},
+        {"air rate unit unknown",
+            ZlibCompress(Document("ver=\"3\"", "<data><Etaj><Pomeshenie KVit=\"25\" EdVit=\"3\"/></Etaj></data>"))},
         {"unreadable passport value", ZlibCompress(badPassport)},
         {"fault in the last element", ZlibCompress(lateFault)},
         {"bad version", ZlibCompress(Document("ver=\"three\""))},

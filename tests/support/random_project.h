@@ -212,6 +212,8 @@ inline void fillRoom(RandomValues& r, TPomeshenie& room, TAllOgragKonstr& aCatal
     room.ТипДляЭенргопаспорта = r.OneIn(4) ? r.Text() : r.Pick(parts);
     room.НомерСекции = static_cast<int>(r.Int(-3, 50));
     room.SetCheck(r.Bool());
+    room.EdPrit = static_cast<TЕдиницаВоздуха>(r.Int(0, kЕдиницВоздуха - 1));
+    room.EdVit = static_cast<TЕдиницаВоздуха>(r.Int(0, kЕдиницВоздуха - 1));
 
     const int enclosures = static_cast<int>(r.Int(0, 5));
     for (int i = 0; i < enclosures; ++i)
@@ -541,6 +543,8 @@ inline void compareRoom(TComparison& c, const QString& w, TPomeshenie& e, TPomes
     c.Same(w + QStringLiteral(" ЧислоРабЧасовНеделю"), e.ЧислоРабЧасовНеделю, a.ЧислоРабЧасовНеделю);
     c.Same(w + QStringLiteral(" ТипДляЭенргопаспорта"), e.ТипДляЭенргопаспорта, a.ТипДляЭенргопаспорта);
     c.Same(w + QStringLiteral(" НомерСекции"), e.НомерСекции, a.НомерСекции);
+    c.Same(w + QStringLiteral(" EdPrit"), static_cast<int>(e.EdPrit), static_cast<int>(a.EdPrit));
+    c.Same(w + QStringLiteral(" EdVit"), static_cast<int>(e.EdVit), static_cast<int>(a.EdVit));
     const std::vector<TOgragdenie*> ee = e.Ограждения();
     const std::vector<TOgragdenie*> ae = a.Ограждения();
     c.Same(w + QStringLiteral(" enclosures"), static_cast<long long>(ee.size()), static_cast<long long>(ae.size()));

@@ -49,7 +49,8 @@ public:
 
 } // namespace
 
-TFormKr::TFormKr(const std::vector<TKratnRow>& aRows, const QString& aProjectFile, QWidget* aParent)
+TFormKr::TFormKr(const std::vector<TKratnRow>& aRows, const QString& aProjectFile, const TKratnModel::TWriter& aWriter,
+    QWidget* aParent)
     : QMainWindow(aParent)
     , path(FPaths.Path_Object())
     , m_projectFile(aProjectFile)
@@ -57,6 +58,7 @@ TFormKr::TFormKr(const std::vector<TKratnRow>& aRows, const QString& aProjectFil
     setObjectName(u"FormKr"_s);
     setAttribute(Qt::WA_DeleteOnClose);
     m_model = new TKratnModel(TKratnTable(aRows), this);
+    m_model->SetWriter(aWriter);
     Kratn = new QTreeView(this);
     Kratn->setObjectName(u"Kratn"_s);
     Kratn->setModel(m_model);
@@ -84,9 +86,10 @@ TFormKr::TFormKr(const std::vector<TKratnRow>& aRows, const QString& aProjectFil
 
 TFormKr::~TFormKr() = default;
 
-TFormKr* TFormKr::Show(const std::vector<TKratnRow>& aRows, const QString& aCaption, const QString& aProjectFile)
+TFormKr* TFormKr::Show(const std::vector<TKratnRow>& aRows, const QString& aCaption, const QString& aProjectFile,
+    const TKratnModel::TWriter& aWriter)
 {
-    auto* window = new TFormKr(aRows, aProjectFile);
+    auto* window = new TFormKr(aRows, aProjectFile, aWriter);
     window->setWindowTitle(aCaption);
     window->show();
     return window;
@@ -159,7 +162,7 @@ void TFormKr::closeEvent(QCloseEvent* aEvent)
 
 void InstallAirExchangeWindow()
 {
-    SetAirExchangeWindow([](const std::vector<TKratnRow>& aRows, const QString& aCaption, const QString& aProjectFile) {
-        TFormKr::Show(aRows, aCaption, aProjectFile);
-    });
+    SetAirExchangeWindow(
+        [](const std::vector<TKratnRow>& aRows, const QString& aCaption, const QString& aProjectFile,
+            const TKratnModel::TWriter& aWriter) { TFormKr::Show(aRows, aCaption, aProjectFile, aWriter); });
 }

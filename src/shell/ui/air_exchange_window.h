@@ -1,8 +1,9 @@
 #pragma once
 // The air-exchange window: the rooms of the project floor by floor, each floor a group
 // that folds, with their heights, areas and rates to edit and the volumes and air
-// flows worked out on "Расчёт". It works on its own table only: nothing it does
-// reaches the project. Modeless; frees itself when closed.
+// flows worked out on "Расчёт". A rate typed for a room reaches the project through
+// the model's writer (TKratnModel::SetWriter); heights, areas and the calculation stay
+// in the window. Modeless; frees itself when closed.
 
 #include <QMainWindow>
 
@@ -16,11 +17,13 @@ class QTreeView;
 class TFormKr : public QMainWindow {
     Q_OBJECT
 public:
-    TFormKr(const std::vector<TKratnRow>& aRows, const QString& aProjectFile, QWidget* aParent = nullptr);
+    TFormKr(const std::vector<TKratnRow>& aRows, const QString& aProjectFile, const TKratnModel::TWriter& aWriter = {},
+        QWidget* aParent = nullptr);
     ~TFormKr() override;
 
     // Opens a window over the rows with the caption and shows it without waiting.
-    static TFormKr* Show(const std::vector<TKratnRow>& aRows, const QString& aCaption, const QString& aProjectFile);
+    static TFormKr* Show(const std::vector<TKratnRow>& aRows, const QString& aCaption, const QString& aProjectFile,
+        const TKratnModel::TWriter& aWriter = {});
 
     TKratnModel& Model() { return *m_model; }
     QTreeView* Kratn = nullptr;

@@ -23,6 +23,7 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include "calc/sum_rez.h"
 #include "model/exception.h"
 #include "model/paths.h"
 #include "platform/file_dialogs.h"
@@ -392,10 +393,8 @@ QWidget* TParamFrm::createCalcPage()
     QWidget* living = tab(
         QStringLiteral("Жилые комнаты"), QStringLiteral("В наименовании помещения должно быть \"Жил\" или \"Спал\""));
     addCheck(QStringLiteral("JilRoomAddV"), addV, living);
-    addCheck(QStringLiteral("JilRoomVExInf"),
-        QStringLiteral("Сравнивать потери тепла на подогрев <B>заданного</B> объёма воздуха (некомпенсированного) и "
-                       "потери тепла на подогрев <B>инфильтрующегося</B> воздуха, и использовать большее"),
-        living);
+    // The remark of a room whose air this leaves out names it by this caption.
+    addCheck(QStringLiteral("JilRoomVExInf"), kЖилСравПотериCaption, living);
     static_cast<QVBoxLayout*>(living->layout())->addStretch();
 
     QWidget* others = tab(QStringLiteral("Остальные помещения"), QString());
@@ -413,10 +412,7 @@ QWidget* TParamFrm::createCalcPage()
         QStringLiteral("Добавлять потери тепла на подогрев <B>заданного </B>объёма <B>вентилируемого</B> воздуха "
                        "(некомпенсированного) к трансмисионным потерям"),
         others);
-    addCheck(QStringLiteral("InfORVent"),
-        QStringLiteral("Сравнивать потери тепла на подогрев <B>вентилируемого</B> объёма воздуха  и потери тепла на "
-                       "подогрев <B>инфильтрующегося</B> воздуха, и использовать большее"),
-        others);
+    addCheck(QStringLiteral("InfORVent"), kСравнВентИнфилтрCaption, others);
     static_cast<QVBoxLayout*>(others->layout())->addStretch();
     return tabs;
 }
