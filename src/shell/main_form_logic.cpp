@@ -772,6 +772,22 @@ QString TZorvanMainFormLogic::LoadStyleApp(const QStringList& aAvailable)
     return aAvailable.isEmpty() ? QString() : aAvailable.first();
 }
 
+QString TZorvanMainFormLogic::StyleCaption(const QString& aStyle)
+{
+    static const std::pair<const char*, const char*> kCaptions[] = {
+        {"Fusion", "Современное"},
+        {"Windows", "Классическое"},
+        {"WindowsVista", "Классическое объёмное"},
+        {"macOS", "Системное"},
+        {"gtk2", "Системное"},
+        {"GTK+", "Системное"},
+    };
+    for (const auto& [name, caption] : kCaptions)
+        if (aStyle.compare(QLatin1String(name), Qt::CaseInsensitive) == 0)
+            return QString::fromUtf8(caption);
+    return QStringLiteral("Дополнительное");
+}
+
 void TZorvanMainFormLogic::SaveStyleName(const QString& aStyle)
 {
     zorvan::settings::program::СтильОкна.Write(aStyle);
