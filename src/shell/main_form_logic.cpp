@@ -495,10 +495,14 @@ QString TZorvanMainFormLogic::saveUnderProjectName()
     const QString target = zorvan::TrimText(folder + name);
     m_storage->Save(target);
     bindToFile(target, false);
-    // The project is reopened from the file it went to: that file takes the place of the
-    // one it came from (an imported file is never read again in its stead).
+    // The file it went to heads the list. An imported file gives its place up (it is never
+    // read again in the project's stead); a project file saved under another name stays
+    // listed below the new one, as it stays on the disk.
     if (target != m_recentEntry) {
-        m_services.history->Replace(m_recentEntry, target, kHistoryFilesMaxIndex);
+        if (m_importedFrom.isEmpty())
+            m_services.history->Add(target, kHistoryFilesMaxIndex);
+        else
+            m_services.history->Replace(m_recentEntry, target, kHistoryFilesMaxIndex);
         m_recentEntry = target;
         ЗаполнитьМенюИсторииОткрытыхФайлов();
     }
