@@ -17,6 +17,19 @@ using zorvan::calc::ДобавитьСтроку;
 
 namespace {
 
+// A number of the pressure difference's formula as the calculation takes it (single
+// precision, at least two decimals, up to four), so a checker reproduces the result
+// from the printed inputs: a terrain coefficient of 0,5971 is not printed as 0,60.
+QString usedNumber(double aValue)
+{
+    return zorvan::FormatFloat(QStringLiteral("0.00##"), aValue);
+}
+
+QString usedNumber(float aValue)
+{
+    return usedNumber(zorvan::ShortestAsDouble(aValue));
+}
+
 // The kind tests below run on names upper-cased once (UpperCase), against markers
 // written in upper case, so each test is a plain substring search.
 bool has(const QString& aUpper, const QString& aMarker)
@@ -503,10 +516,11 @@ float TFencingCalc::CalcDeltaP(bool aПротокол, float h, float H, float �
     const float deltaP = static_cast<float>((static_cast<double>(H) - h) * γ + 0.5 * ρ * v2 * k * 1.4 - Pint);
     if (aПротокол)
         ДобавитьСтроку(*this,
-            QStringLiteral("   DPI --> (%4.2f(ВысотаЗдания) - %4.2f(ВысотаОгр)) * %4.2f(gam) + 0,5 * %4.2f(Ro "
-                           "ПлотнВозд) * %4.2f(СкорВетра ^2) * %4.2f(КоэфТеплоПотокаМестн) * 1,4(Сн-Сз) - "
-                           "%4.2f(PINT)) = %4.2f Па"),
-            {H, h, γ, ρ, v2, k, Pint, deltaP});
+            QStringLiteral("   DPI --> (%s(ВысотаЗдания) - %s(ВысотаОгр)) * %s(gam) + 0,5 * %s(Ro "
+                           "ПлотнВозд) * %s(СкорВетра ^2) * %s(КоэфТеплоПотокаМестн) * 1,4(Сн-Сз) - "
+                           "%s(PINT)) = %s Па"),
+            {usedNumber(H), usedNumber(h), usedNumber(γ), usedNumber(ρ), usedNumber(v2), usedNumber(k),
+                usedNumber(Pint), usedNumber(deltaP)});
     return deltaP;
 }
 
@@ -615,9 +629,9 @@ double TFencingCalc::GetGInfiltr(
     case 1:
         g1 = finiteOrZero(GInfiltrWindow(dp), QStringLiteral("Кол. инфильтрующегося воздуха"));
         ДобавитьСтроку(*this,
-            QStringLiteral("   Кол. инфильтрующегося воздуха для световых проёмов (1м2) --> (0.216 * %4.2f ^0.67 ) "
+            QStringLiteral("   Кол. инфильтрующегося воздуха для световых проёмов (1м2) --> (0.216 * %s ^0.67 ) "
                            "/ %4.2f =  %4.2f кг/(м2ч)"),
-            {std::fabs(dp), ru, g1});
+            {usedNumber(std::fabs(dp)), ru, g1});
         break;
     case 2: {
         const float deltaPTop = CalcDeltaP(true, static_cast<float>(aH - 0.5), static_cast<float>(aH),
@@ -629,9 +643,9 @@ double TFencingCalc::GetGInfiltr(
         else
             g1 = finiteOrZero(GInfiltrWall(dp, dpTop), QStringLiteral("Кол. инфильтрующегося воздуха"));
         ДобавитьСтроку(*this,
-            QStringLiteral("   Кол. инфильтрующегося воздуха для непрозрачных проёмов (1м2) --> ((%4.2f(DP) / "
-                           "%4.2f (DPпослед.этажа)) ^0.67) * %4.2f =  %4.2f кг/(м2ч)"),
-            {std::fabs(dp), dpTop, ru, g1});
+            QStringLiteral("   Кол. инфильтрующегося воздуха для непрозрачных проёмов (1м2) --> ((%s(DP) / "
+                           "%s (DPпослед.этажа)) ^0.67) * %4.2f =  %4.2f кг/(м2ч)"),
+            {usedNumber(std::fabs(dp)), usedNumber(dpTop), ru, g1});
         break;
     }
     case 3:
@@ -640,22 +654,22 @@ double TFencingCalc::GetGInfiltr(
         else
             g1 = finiteOrZero(GInfiltrSlot(dp), QStringLiteral("Кол. инфильтрующегося воздуха"));
         ДобавитьСтроку(*this,
-            QStringLiteral("   Кол. инфильтрующегося воздуха для щелей (1м2) --> 3456 * sqrt(%4.2f) =  %4.2f кг/(м2ч)"),
-            {dp, g1});
+            QStringLiteral("   Кол. инфильтрующегося воздуха для щелей (1м2) --> 3456 * sqrt(%s) =  %4.2f кг/(м2ч)"),
+            {usedNumber(dp), g1});
         break;
     case 4:
         g1 = GInfiltrJoint(dp, 10);
         ДобавитьСтроку(*this,
-            QStringLiteral("   Кол. инфильтрующегося воздуха для стыков (1м2) --> 0.5 * (%4.2f / %4.2f  ) =  %4.2f "
+            QStringLiteral("   Кол. инфильтрующегося воздуха для стыков (1м2) --> 0.5 * (%s / %4.2f  ) =  %4.2f "
                            "кг/(м2ч)"),
-            {dp, 10.0, g1});
+            {usedNumber(dp), 10.0, g1});
         break;
     default:
         g1 = finiteOrZero(GInfiltrDoor(dp), QStringLiteral("Кол. инфильтрующегося воздуха"));
         ДобавитьСтроку(*this,
             QStringLiteral("   Кол. инфильтрующегося воздуха для непрозрачных проёмов (двери, ворота)  (1м2) --> "
-                           "(0.216 * %4.2f ^0.5 ) / %4.2f =  %4.2f кг/(м2ч)"),
-            {std::fabs(dp), ru, g1});
+                           "(0.216 * %s ^0.5 ) / %4.2f =  %4.2f кг/(м2ч)"),
+            {usedNumber(std::fabs(dp)), ru, g1});
         break;
     }
 

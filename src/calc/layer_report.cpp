@@ -14,6 +14,7 @@
 #include "platform/numeric.h"
 #include "platform/settings_values.h"
 #include "platform/text_format.h"
+#include "platform/text_rules.h"
 
 using namespace Qt::StringLiterals;
 using zorvan::Format;
@@ -65,6 +66,14 @@ TLayerReportInfo LayerReportInfo(const QString& aShifr, const QString& aNameWall
     return info;
 }
 
+QString LayerEnclosureTitle(const QString& aNameWall, const TLayersB& aLayers)
+{
+    const QString kind = aLayers.ИмяОграждения();
+    if (zorvan::TrimText(aNameWall).isEmpty())
+        return kind;
+    return Format(u"%s (тип: %s)"_s, {aNameWall, kind});
+}
+
 void FillLayerReport(const TLayersB& aLayers, const TLayrsResult& aResult, const TLayerReportInfo& aInfo,
     const QImage& aPicture, zorvan::ReportSource& aSource)
 {
@@ -80,11 +89,11 @@ void FillLayerReport(const TLayersB& aLayers, const TLayrsResult& aResult, const
             u"Рисунок"_s});
     conditions->AddRow({aInfo.company, aInfo.object, aInfo.logo,
         aInfo.programDate.isValid() ? QVariant(aInfo.programDate) : QVariant(), l.ТипЗданияСтр,
-        Format(u"%s (тип: %s)"_s, {aInfo.nameWall, l.ИмяОграждения()}), BoldShown(l.ОтноситВлажнПомещ, u" %"_s),
-        l.АлфаВнутр(), l.АлфаНар(), BoldShown(l.ТемперВнутр, kDegrees), BoldShown(l.ТемперНар, kDegrees),
-        BoldShown(l.ТемперСмежного, kDegrees), Bold("<B>%8.2f</B>", l.ТемпНаПоверНаруж(), kDegrees),
-        BoldShown(l.ТемпОтопитПериод, kDegrees), Bold("<B>%8.2f</B>", l.ТемпНаПоверОтПомещ()),
-        BoldShown(l.ОтопитПериод, u" сут/год"_s), l.МаксСкорВетр, l.МинСкорВетр, l.ВысотЗдания, l.НорПопВоздПрон,
+        LayerEnclosureTitle(aInfo.nameWall, l), BoldShown(l.ОтноситВлажнПомещ, u" %"_s), l.АлфаВнутр(), l.АлфаНар(),
+        BoldShown(l.ТемперВнутр, kDegrees), BoldShown(l.ТемперНар, kDegrees), BoldShown(l.ТемперСмежного, kDegrees),
+        Bold("<B>%8.2f</B>", l.ТемпНаПоверНаруж(), kDegrees), BoldShown(l.ТемпОтопитПериод, kDegrees),
+        Bold("<B>%8.2f</B>", l.ТемпНаПоверОтПомещ()), BoldShown(l.ОтопитПериод, u" сут/год"_s), l.МаксСкорВетр,
+        l.МинСкорВетр, l.ВысотЗдания, l.НорПопВоздПрон,
         // The solar, amplitude and moistening values feed no result the window works
         // out: printing them would pass the window's starting values off as the site's.
         QVariant(), QVariant(), QVariant(), QVariant(), QVariant(), l.CредТемпИюль, QVariant(), l.КоэфОднородн(),
@@ -115,17 +124,22 @@ void FillLayerReport(const TLayersB& aLayers, const TLayrsResult& aResult, const
         QStringList {u"N"_s, u"Наименование"_s, u"Толщина"_s, u"ТемпНаПоверОтПомещ"_s, u"Теплопроводность"_s,
             u"КоэфПаропрониц"_s, u"КоэфТеплоусв"_s, u"Воздухопрониц"_s, u"Паропроницание"_s, u"ПредыдущТолщина"_s,
             u"ТермСопротивДо"_s, u"ПаропронОтУлицыДоЭтого"_s, u"ТемпПлоскМаксУвлаж"_s, u"ТемпНаПоверОтУлицы"_s,
-            u"Утеплитель"_s});
+            u"Утеплитель"_s, u"ТермСопротивПеред"_s});
     for (int i = 0; i < l.Count(); ++i) {
         const TLayer* layer = l.Items(i);
         const auto two = [](double aValue) { return Bold("<B>%8.2f</B>", aValue); };
+        // λ as the material gives it (0,045 stays 0,045): the layer's R is worked out from it.
+        const QString lambda
+            = zorvan::FormatFloat(u"0.00##"_s, zorvan::ShortestAsDouble(layer->Теплопроводность)).rightJustified(8);
+        // The resistance of the layers before this one (the first layer starts from 0).
+        const double before = i == 0 ? 0.0 : l.Items(i - 1)->ТермСопротивДо;
         layers->AddRow({i + 1, layer->Наименование, Bold("<B>%8.0f</B>", layer->Толщина),
-            two(layer->ТемпНаПоверОтПомещ), two(zorvan::ShortestAsDouble(layer->Теплопроводность)),
+            two(layer->ТемпНаПоверОтПомещ), QVariant::fromValue(ReportMarkup {u"<B>"_s + lambda + u"</B>"_s}),
             two(zorvan::ShortestAsDouble(layer->КоэфПаропрониц)), two(layer->КоэфТеплоусв),
             two(zorvan::ShortestAsDouble(layer->Воздухопроницаемость)),
             two(zorvan::ShortestAsDouble(layer->КоэфПаропрониц)), two(zorvan::ShortestAsDouble(layer->ПредыдушТолщина)),
             two(layer->ТермСопротивДо), two(layer->ПаропронОтУлицыДоЭтого), two(layer->ТемпПлоскМаксУвлаж),
-            two(layer->ТемпНаПоверОтУлицы), layer->Утиплитель ? u"утеплитель"_s : QString()});
+            two(layer->ТемпНаПоверОтУлицы), layer->Утиплитель ? u"утеплитель"_s : QString(), two(before)});
     }
     aSource.AddDataSet(layers);
 }

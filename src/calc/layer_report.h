@@ -34,6 +34,10 @@ struct TLayerReportInfo {
 // construction.
 TLayerReportInfo LayerReportInfo(const QString& aShifr, const QString& aNameWall);
 
+// The enclosure a report is about: "<construction> (тип: <kind>)", or the kind alone when
+// the window calculates no construction of the project (a free calculation).
+QString LayerEnclosureTitle(const QString& aNameWall, const TLayersB& aLayers);
+
 // The data sets of a composition and its result, with the picture (a null image: none).
 void FillLayerReport(const TLayersB& aLayers, const TLayrsResult& aResult, const TLayerReportInfo& aInfo,
     const QImage& aPicture, zorvan::ReportSource& aSource);

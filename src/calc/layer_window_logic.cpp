@@ -568,7 +568,7 @@ QString TfrmPolLogic::VerdictText() const
         return {};
     if (Satisfies())
         return QStringLiteral(
-            "Вывод : данная конструкция пола<b><font color=\"clgreen\">удовлетворяет требованиям</b></font>");
+            "Вывод : данная конструкция пола <b><font color=\"clgreen\">удовлетворяет требованиям</b></font>");
     return QStringLiteral(
-        "Вывод :  данная конструкция пола<b><font color=\"clred\">не удовлетворяет требованиям</b></font>");
+        "Вывод :  данная конструкция пола <b><font color=\"clred\">не удовлетворяет требованиям</b></font>");
 }

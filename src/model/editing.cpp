@@ -83,10 +83,17 @@ std::pair<double, double> TEditingZorvan::РазмерНовогоПроема(c
     const auto sized = [](double aA, double aB) { return aA > 0 && aB > 0; };
     if (sized(aKonstr.Dlina, aKonstr.Visota))
         return {aKonstr.Dlina, aKonstr.Visota};
-    const auto isWindow = [](const QString& aName) { return zorvan::ContainsAnyText(aName, {"ОКН", "ОКОН", "ОСТЕК"}); };
-    const bool window = isWindow(aKonstr.Name);
+    // Windows take a window's size, doors a door's: the kind by the construction's name.
+    const auto kindOf = [](const QString& aName) {
+        if (zorvan::ContainsAnyText(aName, {"ОКН", "ОКОН", "ОСТЕК"}))
+            return 1;
+        if (zorvan::ContainsAnyText(aName, {"ДВЕР"}))
+            return 2;
+        return 0;
+    };
+    const int kind = kindOf(aKonstr.Name);
     const TOgragdenie* same = nullptr;
-    const TOgragdenie* anyWindow = nullptr;
+    const TOgragdenie* anyWindow = nullptr; // the last sized opening of the same kind
     for (const TEtaj* floor : aZorvan.Этажи())
         for (const TPomeshenie* room : floor->Помещения())
             for (const TOgragdenie* enclosure : room->Ограждения())
@@ -95,7 +102,7 @@ std::pair<double, double> TEditingZorvan::РазмерНовогоПроема(c
                         continue;
                     if (opening->nOgr() == aKonstr.nOgr)
                         same = opening;
-                    else if (window && opening->OgragKonstr() && isWindow(opening->OgragKonstr()->Name))
+                    else if (kind != 0 && opening->OgragKonstr() && kindOf(opening->OgragKonstr()->Name) == kind)
                         anyWindow = opening;
                 }
     if (const TOgragdenie* source = same ? same : anyWindow)

@@ -54,7 +54,8 @@ public:
     // The size (A, B) a new opening of aKonstr takes: the construction's own length and
     // height when it has both; else that of the last opening of the same construction in
     // aZorvan, in tree order, that has both; else, for a window (a name holding "ОКН",
-    // "ОКОН" or "ОСТЕК"), that of the last window that has both; else 0 and 0.
+    // "ОКОН" or "ОСТЕК"), that of the last window that has both, for a door (a name
+    // holding "ДВЕР"), that of the last door that has both; else 0 and 0.
     static std::pair<double, double> РазмерНовогоПроема(const TZorvan& aZorvan, const TOgragKonstr& aKonstr);
 
     // Name tests, without regard to case.

@@ -495,10 +495,14 @@ QString TZorvanMainFormLogic::saveUnderProjectName()
     const QString target = zorvan::TrimText(folder + name);
     m_storage->Save(target);
     bindToFile(target, false);
-    // The project is reopened from the file it went to: that file takes the place of the
-    // one it came from (an imported file is never read again in its stead).
+    // The file it went to heads the list. An imported file gives its place up (it is never
+    // read again in the project's stead); a project file saved under another name stays
+    // listed below the new one, as it stays on the disk.
     if (target != m_recentEntry) {
-        m_services.history->Replace(m_recentEntry, target, kHistoryFilesMaxIndex);
+        if (m_importedFrom.isEmpty())
+            m_services.history->Add(target, kHistoryFilesMaxIndex);
+        else
+            m_services.history->Replace(m_recentEntry, target, kHistoryFilesMaxIndex);
         m_recentEntry = target;
         ЗаполнитьМенюИсторииОткрытыхФайлов();
     }
@@ -770,6 +774,22 @@ QString TZorvanMainFormLogic::LoadStyleApp(const QStringList& aAvailable)
         if (style.compare(kDefaultStyle, Qt::CaseInsensitive) == 0)
             return style;
     return aAvailable.isEmpty() ? QString() : aAvailable.first();
+}
+
+QString TZorvanMainFormLogic::StyleCaption(const QString& aStyle)
+{
+    static const std::pair<const char*, const char*> kCaptions[] = {
+        {"Fusion", "Современное"},
+        {"Windows", "Классическое"},
+        {"WindowsVista", "Классическое объёмное"},
+        {"macOS", "Системное"},
+        {"gtk2", "Системное"},
+        {"GTK+", "Системное"},
+    };
+    for (const auto& [name, caption] : kCaptions)
+        if (aStyle.compare(QLatin1String(name), Qt::CaseInsensitive) == 0)
+            return QString::fromUtf8(caption);
+    return QStringLiteral("Дополнительное");
 }
 
 void TZorvanMainFormLogic::SaveStyleName(const QString& aStyle)

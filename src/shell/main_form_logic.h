@@ -300,6 +300,9 @@ public:
     // else the first available one.
     static QString LoadStyleApp(const QStringList& aAvailable);
     static void SaveStyleName(const QString& aStyle);
+    // What the style box shows for a style of the toolkit: a Russian caption, never the
+    // toolkit's own name ("Fusion"); the name stays what is stored.
+    static QString StyleCaption(const QString& aStyle);
     static int TreePanelWidth();
     static void SaveTreePanelWidth(int aWidth);
 

@@ -14,6 +14,7 @@
 using zorvan::Format;
 using zorvan::FormatFloat;
 using zorvan::HtmlEscape;
+using zorvan::RoundDisplay;
 
 namespace {
 
@@ -239,8 +240,10 @@ void AddEnclosureRow(TGridBuilder& aGrid, TRezRowKind aKind, IРезТрансм
     aGrid.Set(r, 11, Plain(aGrid.numbers.F2(aRez.GetИнфильтрация())));
     aGrid.Set(r, 12, Plain(aGrid.numbers.F2(aRez.GetНадбавка4м())));
     const double loss = aRez.GetПотериБезИнфильтрации();
+    // The bar's figure is rounded as every whole watt of the window is (F0), so a loss of
+    // 189,00 W reads 189 here and in the totals, never 188 from a value just below it.
     if (loss < aRoomHeatLoss)
-        aGrid.Set(r, 13, Bar(aGrid.numbers, WholePart(aRoomHeatLoss), WholePart(loss)));
+        aGrid.Set(r, 13, Bar(aGrid.numbers, WholePart(aRoomHeatLoss), WholePart(RoundDisplay(loss, 0))));
     else
         aGrid.Set(r, 13, Plain(aGrid.numbers.F2(loss)));
 }

@@ -254,8 +254,10 @@ std::optional<QVariant> TRezOgrDataSet::Value(const QString& aField) const
         return F2(rez->GetПоправка());
     if (field == QLatin1String("RasAVis"))
         return F2(rez->GetРсчётнаяВысота());
+    // Ro with the digits the losses are worked out from, so a checker reproduces the
+    // line's losses to 0,1 W from what is printed (4,2735, not 4,27).
     if (field == QLatin1String("RasARo"))
-        return F2(rez->GetRo());
+        return FormatFloat(QStringLiteral("0.####"), rez->GetRo());
     if (field == QLatin1String("RasARu"))
         return F2(rez->GetRu());
     if (field == QLatin1String("RasANadOr"))

@@ -1,5 +1,8 @@
 #include "shell/welcome_logic.h"
 
+#include <QDir>
+#include <QFileInfo>
+
 #include <exception>
 
 #include "model/paths.h"
@@ -21,6 +24,15 @@ THlpDlgLogic::THlpDlgLogic(
 template <typename Action> bool THlpDlgLogic::Run(Action&& aAction)
 {
     return zorvan::RunShowingFailure(aAction);
+}
+
+QString THlpDlgLogic::RecentCaption(const QString& aFileName)
+{
+    const QFileInfo file(aFileName);
+    const QString folder = QDir::toNativeSeparators(file.path());
+    if (file.fileName().isEmpty() || folder.isEmpty() || folder == QStringLiteral("."))
+        return aFileName;
+    return file.fileName() + QStringLiteral(" — ") + folder;
 }
 
 bool THlpDlgLogic::NewProject()

@@ -34,6 +34,9 @@ public:
 
     // The recent files in the order stored, newest first.
     const QStringList& RecentFiles() const { return m_recent; }
+    // What a recent file's button reads: the file's name first, its folder after
+    // ("Дом.zorvan — /home/ivanov/Проекты"), so a narrow window cuts the folder, not the name.
+    static QString RecentCaption(const QString& aFileName);
 
     // Each command answers whether the dialog closes. A command whose action fails
     // shows the failure to the user and keeps the dialog open for another choice.

@@ -60,6 +60,30 @@ TProjectFileFormat RecognizeFormat(const QByteArray& aFirstBytes)
     return TProjectFileFormat::Current;
 }
 
+QString NotACurrentProject(const QByteArray& aBytes)
+{
+    if (aBytes.isEmpty())
+        return QStringLiteral("файл пуст.");
+    QByteArrayView text(aBytes);
+    if (text.startsWith("\xEF\xBB\xBF"))
+        text = text.sliced(3);
+    while (!text.isEmpty() && static_cast<unsigned char>(text.front()) <= 0x20)
+        text = text.sliced(1);
+    if (!text.startsWith('<'))
+        return {};
+    // Only the start is looked at: a declaration stands before the root element.
+    const QByteArrayView head = text.first(std::min<qsizetype>(text.size(), 4096));
+    const bool exchange = head.contains(QByteArrayView("<teploobmen"));
+    const QString what = exchange ? QStringLiteral("файл обмена (XML)") : QStringLiteral("несжатый текст XML");
+    if (head.contains(QByteArrayView("<!DOCTYPE")))
+        return QStringLiteral("это %1 с объявлением DOCTYPE перед корневым элементом, а такие файлы не принимаются. "
+                              "Уберите строку <!DOCTYPE …> из файла и откройте его снова.")
+            .arg(what);
+    return QStringLiteral("это %1, а файл проекта Zorvan хранится сжатым. Откройте файл проекта (*.zorvan), "
+                          "сохранённый программой.")
+        .arg(what);
+}
+
 QByteArray ReadHeaderBytes(const QString& aFileName)
 {
     return zorvan::ReadRegularFileHead(aFileName, kHeaderBytes).bytes;

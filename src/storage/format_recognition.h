@@ -32,6 +32,13 @@ TProjectFileFormat RecognizeFormat(const QString& aHeaderText);
 // The format of a file from its first bytes (as many as there are, up to kHeaderBytes).
 TProjectFileFormat RecognizeFormat(const QByteArray& aFirstBytes);
 
+// Why a file that no signature names cannot be a project of the current format, before
+// its bytes are inflated: "файл пуст" for no bytes; an uncompressed XML text (after an
+// optional byte-order mark and blanks, it begins with "<") is named as such, and one
+// that declares a DOCTYPE is refused for it. Empty for anything else: the inflating
+// reader decides.
+QString NotACurrentProject(const QByteArray& aBytes);
+
 // Up to kHeaderBytes bytes from the start of the file; fewer when the file is shorter,
 // none when it cannot be read.
 QByteArray ReadHeaderBytes(const QString& aFileName);

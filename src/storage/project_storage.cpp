@@ -275,6 +275,8 @@ bool TProjectStorage::OpenArhivXML(const QString& aFileName)
 
 bool TProjectStorage::OpenArhivXMLBytes(const QByteArray& aBytes)
 {
+    if (const QString refusal = zorvan::storage::NotACurrentProject(aBytes); !refusal.isEmpty())
+        throw EZorvanException(refusal);
     QByteArray text = zorvan::ZlibInflate(aBytes, kInflateLimit);
     const qint64 atMostElements = CheckXmlElementCount(text);
     // The text is parsed where it lies; it lives until the document has been read.

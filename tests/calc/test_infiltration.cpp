@@ -58,9 +58,9 @@ TEST_F(InfiltrationTest, WindowProtocolStepByStep)
               "1,00(коэф.n) * 1,00(надб.на высоту>4м) = 191,67"),
             U("   gam --> 3463 * (1 / (273 + (-26,00)) - 1 / (273 + 20,00)) = 2,20 Н/м3"),
             U("  Плотность воздуха Ro --> ") + kDensity + U("  = 1,31 кг/м3"),
-            U("   DPI --> (12,00(ВысотаЗдания) - 1,60(ВысотаОгр)) * 2,20(gam) + 0,5 * 1,31(Ro ПлотнВозд) * "
-              "25,00(СкорВетра ^2) * 0,50(КоэфТеплоПотокаМестн) * 1,4(Сн-Сз) - 0,00(PINT)) = 34,34 Па"),
-            U("   Кол. инфильтрующегося воздуха для световых проёмов (1м2) --> (0.216 * 34,34 ^0.67 ) / 0,56 =  "
+            U("   DPI --> (12,00(ВысотаЗдания) - 1,60(ВысотаОгр)) * 2,2011(gam) + 0,5 * 1,3089(Ro ПлотнВозд) * "
+              "25,00(СкорВетра ^2) * 0,50(КоэфТеплоПотокаМестн) * 1,4(Сн-Сз) - 0,00(PINT)) = 34,3448 Па"),
+            U("   Кол. инфильтрующегося воздуха для световых проёмов (1м2) --> (0.216 * 34,3448 ^0.67 ) / 0,56 =  "
               "4,12 кг/(м2ч)"),
             U("Расчётная высота 1,60 м. Средняя температура -26,00 °С Скорость ветра 5,00 м/с"),
             U("Расчёт кол. воздуха проникающего через неплотности для ограждения ОКНО ПВХ ДВУХКАМЕРНОЕ "
@@ -68,6 +68,39 @@ TEST_F(InfiltrationTest, WindowProtocolStepByStep)
             U("(Б) Qинф. 0.28 * 9,28(G) * ") + kDensity
                 + U(" * (20,00(tv) - (-26,00(tсред))) * 0,70(Коэф.влиян.встр.тепл.потока)=109,50 Вт"),
             U("<---")}));
+}
+
+// The pressure difference's line prints its inputs as the calculation takes them: a
+// checker who recomputes Δp from the printed numbers gets the printed Δp, and the
+// flow's line takes that same Δp. A terrain coefficient of 0,5971 printed as 0,60 gave
+// 27,49 against 27,45.
+TEST_F(InfiltrationTest, PressureDifferenceIsReproducibleFromItsPrintedInputs)
+{
+    for (const double k : {0.5971, 0.5, 0.83417}) {
+        SCOPED_TRACE(k);
+        world.project->kVlian = k;
+        world.protocol->lines.clear();
+        auto window
+            = EngineWorld::fencing(office, EngineWorld::konstr("Окно ПВХ двухкамерное", 0.54, 0.56), 1.5, 1.5, "Ю");
+        window->shaftHeight = 12;
+        world.calcFencing(window);
+        const QRegularExpression dpi(U("DPI --> \\(([-\\d,]+)\\(ВысотаЗдания\\) - ([-\\d,]+)\\(ВысотаОгр\\)\\) \\* "
+                                       "([-\\d,]+)\\(gam\\) \\+ 0,5 \\* ([-\\d,]+)\\(Ro ПлотнВозд\\) \\* "
+                                       "([-\\d,]+)\\(СкорВетра \\^2\\) \\* ([-\\d,]+)\\(КоэфТеплоПотокаМестн\\) \\* "
+                                       "1,4\\(Сн-Сз\\) - ([-\\d,]+)\\(PINT\\)\\) = ([-\\d,]+) Па"));
+        QRegularExpressionMatch m;
+        for (const QString& line : world.protocol->lines)
+            if (const QRegularExpressionMatch found = dpi.match(line); found.hasMatch())
+                m = found;
+        ASSERT_TRUE(m.hasMatch()) << world.protocol->lines.join('\n').toStdString();
+        const auto n = [&m](int aGroup) { return QString(m.captured(aGroup)).replace(',', '.').toDouble(); };
+        EXPECT_NEAR(n(6), k, 5e-5);
+        // Δp = (H − h) · γ + 0,5 · ρ · v² · k · 1,4 − Pint
+        const double recomputed = (n(1) - n(2)) * n(3) + 0.5 * n(4) * n(5) * n(6) * 1.4 - n(7);
+        EXPECT_NEAR(recomputed, n(8), 0.006);
+        // The flow through 1 m² starts from the Δp printed above.
+        EXPECT_TRUE(world.protocol->lines.join('\n').contains(U("(0.216 * ") + m.captured(8) + U(" ^0.67 )")));
+    }
 }
 
 TEST_F(InfiltrationTest, SimplifiedFormulaLeavesOutTheDensity)
@@ -96,14 +129,14 @@ TEST_F(InfiltrationTest, WallComparesItsPressureDifferenceWithTheTopFloor)
     EXPECT_NEAR(rez->GetКолВоздИнфильт(), 35.48, 1e-4);
     EXPECT_NEAR(rez->GetИнфильтрация(), 418.7064, 1e-4);
     const QStringList& lines = world.protocol->lines;
-    EXPECT_TRUE(lines.contains(U("   DPI --> (12,00(ВысотаЗдания) - 1,50(ВысотаОгр)) * 2,20(gam) + 0,5 * 1,31(Ro "
+    EXPECT_TRUE(lines.contains(U("   DPI --> (12,00(ВысотаЗдания) - 1,50(ВысотаОгр)) * 2,2011(gam) + 0,5 * 1,3089(Ro "
                                  "ПлотнВозд) * 25,00(СкорВетра ^2) * 0,50(КоэфТеплоПотокаМестн) * 1,4(Сн-Сз) - "
-                                 "0,00(PINT)) = 34,56 Па")));
-    EXPECT_TRUE(lines.contains(U("   DPI --> (12,00(ВысотаЗдания) - 11,50(ВысотаОгр)) * 2,20(gam) + 0,5 * 1,31(Ro "
+                                 "0,00(PINT)) = 34,5649 Па")));
+    EXPECT_TRUE(lines.contains(U("   DPI --> (12,00(ВысотаЗдания) - 11,50(ВысотаОгр)) * 2,2011(gam) + 0,5 * 1,3089(Ro "
                                  "ПлотнВозд) * 25,00(СкорВетра ^2) * 0,50(КоэфТеплоПотокаМестн) * 1,4(Сн-Сз) - "
-                                 "0,00(PINT)) = 12,55 Па")));
-    EXPECT_TRUE(lines.contains(U("   Кол. инфильтрующегося воздуха для непрозрачных проёмов (1м2) --> ((34,56(DP) / "
-                                 "12,55 (DPпослед.этажа)) ^0.67) * 2,00 =  3,94 кг/(м2ч)")));
+                                 "0,00(PINT)) = 12,5536 Па")));
+    EXPECT_TRUE(lines.contains(U("   Кол. инфильтрующегося воздуха для непрозрачных проёмов (1м2) --> ((34,5649(DP) / "
+                                 "12,5536 (DPпослед.этажа)) ^0.67) * 2,00 =  3,94 кг/(м2ч)")));
 }
 
 TEST_F(InfiltrationTest, WallWithoutPressureDifferenceAtTheTopTakesInNoAir)
@@ -136,7 +169,7 @@ TEST_F(InfiltrationTest, SlotWithNegativePressureDifferenceTakesInNoAir)
     EXPECT_DOUBLE_EQ(rez->GetИнфильтрация(), 0.0);
     EXPECT_TRUE(world.protocol->lines.contains(U("   Перепад давления отрицательный, воздух через щель не проникает")));
     EXPECT_TRUE(world.protocol->lines.contains(
-        U("   Кол. инфильтрующегося воздуха для щелей (1м2) --> 3456 * sqrt(-63,23) =  0,00 кг/(м2ч)")));
+        U("   Кол. инфильтрующегося воздуха для щелей (1м2) --> 3456 * sqrt(-63,234) =  0,00 кг/(м2ч)")));
 }
 
 TEST_F(InfiltrationTest, DivisionByZeroOnTheWayGivesNoAirInsteadOfInfinity)

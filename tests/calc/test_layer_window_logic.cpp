@@ -211,9 +211,13 @@ TEST(FloorHeatAbsorption, VerdictAtEqualityDoesNotSatisfy)
     EXPECT_FALSE(floor.Satisfies());
     EXPECT_EQ(floor.VerdictText(),
         QStringLiteral(
-            "Вывод :  данная конструкция пола<b><font color=\"clred\">не удовлетворяет требованиям</b></font>"));
+            "Вывод :  данная конструкция пола <b><font color=\"clred\">не удовлетворяет требованиям</b></font>"));
     floor.Normative = 12.5;
     EXPECT_TRUE(floor.Satisfies());
+    // The word before the mark-up stays apart from the verdict when the tags are dropped.
+    EXPECT_EQ(floor.VerdictText(),
+        QStringLiteral(
+            "Вывод : данная конструкция пола <b><font color=\"clgreen\">удовлетворяет требованиям</b></font>"));
     EXPECT_EQ(floor.CalculatedText(),
         QStringLiteral("Расчётное значение теплоусвоения поверхности полов : <b><font color=\"clred\">12</b></font>"
                        "Вт/(м2 ∙ °С)"));

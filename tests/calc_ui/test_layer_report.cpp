@@ -134,6 +134,7 @@ TEST(LayerReport, FieldTexts)
         {"frxСлоиЛист", "Наименование", "Кирпич <b>красный</b>"},
         {"frxСлоиЛист", "Толщина", "<B>     380</B>"},
         {"frxСлоиЛист", "Теплопроводность", "<B>    0,50</B>"},
+        {"frxСлоиЛист", "ТермСопротивПеред", "<B>    0,00</B>"},
         {"frxСлоиЛист", "ТемпНаПоверОтУлицы", "<B>   12,30</B>"},
         {"frxСлоиЛист", "ТермСопротивДо", "<B>    0,76</B>"},
         {"frxСлоиЛист", "Утеплитель", ""},
@@ -145,6 +146,9 @@ TEST(LayerReport, FieldTexts)
     sheet->Next();
     EXPECT_EQ(FieldText(source, "frxСлоиЛист", "N"), "2");
     EXPECT_EQ(FieldText(source, "frxСлоиЛист", "Утеплитель"), "утеплитель");
+    // λ with the digits the material has; "R до слоя" the sum of the layers before it.
+    EXPECT_EQ(FieldText(source, "frxСлоиЛист", "Теплопроводность"), "<B>   0,045</B>");
+    EXPECT_EQ(FieldText(source, "frxСлоиЛист", "ТермСопротивПеред"), "<B>    0,76</B>");
     sheet->Next();
     EXPECT_TRUE(sheet->Eof());
 }
@@ -171,9 +175,36 @@ TEST_F(LayerReportFiles, TheShippedTemplateRendersToPdf)
     const std::optional<QString> text = test::PdfText(pdf, &error);
     ASSERT_TRUE(text) << error.toStdString();
     for (const char* expected : {"Теплотехнический расчет конструкции", "ООО <Тепло>", "/проекты/Дом.zorvan",
-             "Стена & угол (тип: Стена наружная)", "Кирпич <b>красный</b>", "Минвата", "380", "3,08", "5058", "сут/год",
-             "Падение температуры"})
+             "Стена & угол (тип: Стена наружная)", "Кирпич <b>красный</b>", "Минвата", "380", "0,045", "3,08", "5058",
+             "сут/год", "Падение температуры"})
         EXPECT_TRUE(text->contains(QString::fromUtf8(expected))) << expected << "\n" << text->toStdString();
+}
+
+// The heading names the construction and its kind; a free calculation has no
+// construction and names the kind alone rather than an empty name before "(тип: …)".
+TEST(LayerReport, HeadingNamesTheEnclosure)
+{
+    TLayersB layers;
+    layers.SetИмяОграждения(QStringLiteral("Стена наружная"));
+    const struct {
+        const char* nameWall;
+        const char* heading;
+    } cases[] = {
+        {"Стена 1", "Стена 1 (тип: Стена наружная)"},
+        {"", "Стена наружная"},
+        {"  ", "Стена наружная"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(LayerEnclosureTitle(QString::fromUtf8(c.nameWall), layers), QString::fromUtf8(c.heading))
+            << c.nameWall;
+        TLayrsResult result;
+        ReportSource source;
+        TLayerReportInfo info = Info();
+        info.nameWall = QString::fromUtf8(c.nameWall);
+        FillLayerReport(layers, result, info, {}, source);
+        source.DataSet("frxСлои")->First();
+        EXPECT_EQ(FieldText(source, "frxСлои", "ОгрДляКоэфNСтр"), QString::fromUtf8(c.heading));
+    }
 }
 
 TEST_F(LayerReportFiles, AMissingTemplateIsReported)

@@ -259,6 +259,53 @@ TEST_F(LayerWindow, TypedThicknessCountsOnlyAfterCalculate)
     EXPECT_TRUE(form->Command("actAddFact")->isEnabled());
 }
 
+// A condition typed into its field and then a command that refills the fields from the
+// composition (a layer added through the material dialog, removed, inserted, an air gap):
+// what was typed is taken first, never put back to the composition's old value.
+TEST_F(LayerWindow, TypedConditionsSurviveCommandsThatRefillTheFields)
+{
+    const struct {
+        const char* command; // an action, or the air gap's button
+        int layersAfter;
+    } cases[] = {
+        {"actAddLayer", 3}, // the material dialog closed without a choice
+        {"actDeleteLayer", 2},
+        {"actInsertLayer", 4},
+        {"btnInsertGap", 4},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.command);
+        auto form = OpenWall();
+        form->Grid()->setCurrentIndex(form->Grid()->model()->index(2, 0));
+        QLineEdit* room = form->findChild<QLineEdit*>("edTempRoom");
+        QLineEdit* adjacent = form->findChild<QLineEdit*>("edTempSmej");
+        ASSERT_NE(room, nullptr);
+        ASSERT_NE(adjacent, nullptr);
+        room->selectAll();
+        QTest::keyClicks(room, "21,5");
+        adjacent->selectAll();
+        QTest::keyClicks(adjacent, "7");
+        // Any dialog the command opens is closed as a user would close it unchosen.
+        QTimer closer;
+        QObject::connect(&closer, &QTimer::timeout, [&form] {
+            if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+                dialog && dialog != form.get())
+                dialog->reject();
+        });
+        closer.start(20);
+        if (QAction* action = form->Command(QString::fromLatin1(c.command)))
+            action->trigger();
+        else
+            QTest::mouseClick(form->findChild<QPushButton*>(QString::fromLatin1(c.command)), Qt::LeftButton);
+        closer.stop();
+        EXPECT_EQ(form->Layers().Count(), c.layersAfter);
+        EXPECT_EQ(room->text(), "21,5");
+        EXPECT_DOUBLE_EQ(form->Layers().ТемперВнутр, 21.5);
+        EXPECT_EQ(adjacent->text(), "7");
+        EXPECT_DOUBLE_EQ(form->Layers().ТемперСмежного, 7);
+    }
+}
+
 TEST_F(LayerWindow, EnterInAFieldPressesNoButton)
 {
     auto form = OpenWall();

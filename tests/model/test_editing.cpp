@@ -143,6 +143,7 @@ TEST(EditingTest, ANewOpeningTakesTheSizeItsKindAlreadyHas)
     TAllOgragKonstr& catalogue = *house.project->AllOgragKonstr();
     TOgragKonstr* otherWindow = TEditingZorvan::ДобавитьКонструкцию(QStringLiteral("Окно деревянное"), catalogue);
     TOgragKonstr* gate = TEditingZorvan::ДобавитьКонструкцию(QStringLiteral("Ворота"), catalogue);
+    TOgragKonstr* otherDoor = TEditingZorvan::ДобавитьКонструкцию(QStringLiteral("Дверь балконная"), catalogue);
     house.kitchenWindowN->RazmerB = 1.4; // the kitchen's window is 1.2 x 1.4
     house.bedroomWindowN->RazmerA = 0; // the last window in tree order has no size yet
     struct Case {
@@ -155,6 +156,7 @@ TEST(EditingTest, ANewOpeningTakesTheSizeItsKindAlreadyHas)
     for (const Case& c : {Case {"its own openings' size: the office's, the last sized", house.window, 1.5, 1.5},
              Case {"a window never used: the last sized window", otherWindow, 1.5, 1.5},
              Case {"a door: its own openings' size", house.door, 1.0, 2.1},
+             Case {"a door never used: the last sized door, never a window's", otherDoor, 1.0, 2.1},
              Case {"a gate never used: no window's size to take", gate, 0, 0}}) {
         SCOPED_TRACE(c.what);
         EXPECT_EQ(size(c.konstr), std::make_pair(c.a, c.b));

@@ -244,6 +244,14 @@ TEST_F(ReportPreviewWindow, AModelessPreviewOutlivesTheCallThatOpenedIt)
     ASSERT_TRUE(zip && zip->members.count("content.xml"));
     EXPECT_TRUE(QString::fromUtf8(zip->members.at("content.xml")).contains("Кухня-столовая"));
 
+    // Printing ends in the preview's accept: the window stays open with the edited text.
+    preview->accept();
+    QTest::qWait(0);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_FALSE(preview.isNull()) << "the preview closed itself after printing";
+    EXPECT_TRUE(preview->isVisible());
+    EXPECT_TRUE(preview->Logic().Document().toPlainText().contains("Кухня-столовая"));
+
     // Closed, it goes away by itself.
     preview->close();
     QTest::qWait(0);

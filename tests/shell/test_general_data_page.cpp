@@ -186,6 +186,29 @@ TEST_F(GeneralDataTest, AProjectsOwnSettlementIsShownBesideTheListNeverAddedToIt
     EXPECT_EQ(settlements.Count(), 3);
 }
 
+// The settlements are offered by name, whatever the list's order (by region): the start of
+// a name typed finds it, a name that begins a longer one first.
+TEST_F(GeneralDataTest, SettlementsAreOfferedByName)
+{
+    for (const char* name : {"Екатерино-Никольское", "Ёлкино", "Екатеринбург", "Абакан", "Екатеринославка"})
+        settlements.Add()->НаселенныйПункт = QString::fromUtf8(name);
+    EXPECT_EQ(page->ParamChoices("gorValue"),
+        (QStringList {
+            "Абакан", "Екатеринбург", "Екатерино-Никольское", "Екатеринославка", "Ёлкино", "Москва", "Омск"}));
+    // The first choice that begins with what is typed, as a drop-down list's search takes it.
+    const QStringList choices = page->ParamChoices("gorValue");
+    const auto typed = [&choices](const QString& aStart) {
+        for (const QString& choice : choices)
+            if (choice.startsWith(aStart, Qt::CaseInsensitive))
+                return choice;
+        return QString();
+    };
+    EXPECT_EQ(typed("Екатер"), "Екатеринбург");
+    EXPECT_EQ(typed("екатерино"), "Екатерино-Никольское");
+    ASSERT_TRUE(page->SetParam("gorValue", "Екатеринбург"));
+    EXPECT_EQ(climate().НаселенныйПункт, "Екатеринбург");
+}
+
 TEST_F(GeneralDataTest, ListLinksMapThroughTheClimateTexts)
 {
     EXPECT_EQ(page->ParamChoices("ObespValue"), (QStringList {"0,92", "0,98"}));

@@ -106,16 +106,17 @@ TEST_F(MainFormSessionsTest, SaveAsListsTheProjectUnderTheFileItWentTo)
     const QString home = savedFile("Дом");
     ASSERT_EQ(recent(), (QStringList {home, other}));
 
+    // The old file still exists: it stays listed, below the new one.
     dialogs->saveAnswers.push_back(folder + "Дом2.zorvan");
     ASSERT_TRUE(logic->SavAsActExecute());
-    EXPECT_EQ(recent(), (QStringList {folder + "Дом2.zorvan", other}));
+    EXPECT_EQ(recent(), (QStringList {folder + "Дом2.zorvan", home, other}));
     EXPECT_EQ(view.recentMenu, recent());
 
     // Saving under the same name again leaves the list as it is.
     logic->OpenFileZorvan(other, logic->Project());
-    ASSERT_EQ(recent(), (QStringList {other, folder + "Дом2.zorvan"}));
+    ASSERT_EQ(recent(), (QStringList {other, folder + "Дом2.zorvan", home}));
     ASSERT_TRUE(logic->SavActExecute());
-    EXPECT_EQ(recent(), (QStringList {other, folder + "Дом2.zorvan"}));
+    EXPECT_EQ(recent(), (QStringList {other, folder + "Дом2.zorvan", home}));
 }
 
 TEST_F(MainFormSessionsTest, AnImportedFileIsNeverListedOnceTheProjectIsSaved)

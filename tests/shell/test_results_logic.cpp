@@ -342,6 +342,36 @@ TEST_F(ResultsOfTheHouse, ReportDataSetsWalkFloorsRoomsAndEnclosures)
     EXPECT_EQ(Value(*enclosures, "RasApotA"), U("<none>"));
 }
 
+// A wall line of the details report is reproduced from its printed figures to 0,1 W:
+// area / Ro · (tв − tн) · (1 + add-ons) · n · the height add-on. An Ro of 4,2735 printed
+// as 4,27 gave 153,44 against the printed 153,35.
+TEST_F(ResultsOfTheHouse, DetailsLinesAreReproducibleFromTheirPrintedFigures)
+{
+    for (const double ro : {1 / 0.234, 2.85, 3.0 + 1 / 7.0}) {
+        SCOPED_TRACE(ro);
+        house.wall->SetRo(ro);
+        building.reset();
+        TCalcZorvan::CalcZorvanProject(*house.project, nullptr, nullptr, settings, building);
+        auto data = TRezReportData::Make(building, {U("/opt/zorvan/zorvan"), U("24.0")});
+        auto floors = data->Floors();
+        auto rooms = data->Rooms();
+        auto enclosures = data->Enclosures();
+        floors->First();
+        rooms->First();
+        enclosures->First();
+        ASSERT_EQ(Value(*enclosures, "NameA"), U("СТЕНА НАРУЖНАЯ КИРПИЧНАЯ"));
+        const auto number
+            = [&enclosures](const char* aField) { return Value(*enclosures, aField).replace(',', '.').toDouble(); };
+        const double tv = rooms->Value(U("Temp"))->toDouble();
+        const double printed = number("RasApotB");
+        // No correction printed (0) is n = 1, as the protocol's line of the wall shows.
+        const double n = number("RasAPopr") == 0 ? 1 : number("RasAPopr");
+        const double reproduced
+            = number("RasAPl") / number("RasARo") * (tv + 26) * (1 + number("RasANadOr")) * n * number("RasAVis4");
+        EXPECT_NEAR(reproduced, printed, 0.1) << Value(*enclosures, "RasARo").toStdString();
+    }
+}
+
 TEST_F(ResultsOfTheHouse, AppInfoGivesProgramProjectAndClimate)
 {
     zorvan::RegistryKey key(zorvan::RegScope::CurrentUser);
@@ -470,6 +500,37 @@ TEST_F(HandMadeResults, FloorsAndRoomsWithoutResultsShowOnlyInTheDetails)
     EXPECT_EQ(podrob.Text(11, 1), U("<B>Итого:</B>"));
     EXPECT_EQ(podrob.NodeAt(9)->lastRow, 10); // the header alone
     EXPECT_EQ(podrob.Text(13, 1), U("<B>Этаж 2</B>"));
+}
+
+// The details bar rounds its watts as every whole-watt figure of the window does: a
+// window of 189,00 W (a sum just below 189) reads 189 as in the totals grid, not 188.
+TEST_F(HandMadeResults, DetailsBarRoundsAsTheTotalsGrid)
+{
+    const struct {
+        double loss;
+        const char* text;
+    } cases[] = {
+        {0.1 + 0.2 + 188.7 - 0.000000000001, "189 Вт"},
+        {188.99999999999997, "189 Вт"},
+        {188.5, "189 Вт"},
+        {188.49, "188 Вт"},
+        {12.0, "12 Вт"},
+    };
+    for (const auto& c : cases) {
+        building = std::make_shared<TZorvanRez>();
+        auto floor = addFloor("1", 500, 1);
+        auto room = addRoom(*floor, "101", 500, 0);
+        room->SetПотериБезИнфильтрации(400);
+        room->SetРасчПотери(c.loss);
+        addEnclosure(*room, "Окно", c.loss);
+        addEnclosure(*room, "Стена", 400 - c.loss);
+        const TSpanGrid podrob = TfrmRezLogic::BuildPodrob(*building);
+        const int row = podrob.RowsOfKind(TRezRowKind::Enclosure).at(0);
+        EXPECT_EQ(podrob.Text(row, 13), U(c.text)) << c.loss;
+        EXPECT_EQ(podrob.Cell(row, 13).barValue, U(c.text).split(' ').at(0).toInt()) << c.loss;
+        // The totals grid shows the same figure for the same value.
+        EXPECT_EQ(zorvan::FormatFloat(QStringLiteral("0"), c.loss) + U(" Вт"), U(c.text)) << c.loss;
+    }
 }
 
 TEST_F(HandMadeResults, RemarkWithoutRowsGoesIntoTheTotalRow)

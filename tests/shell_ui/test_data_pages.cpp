@@ -139,6 +139,23 @@ protected:
     TGeneralDataPageWidget* general = nullptr;
 };
 
+// At the window's default size the construction table shows its names whole; the remark
+// ("Примечание", the last column) gives its room up, keeping a quarter of the grid.
+TEST_F(DataPagesTest, TheConstructionTableShowsItsNamesWhole)
+{
+    konstr(0)->Name = "Стена наружная кирпичная 640 мм";
+    window->RunCommand([&] { table->Logic().Refresh(); });
+    for (QWidget* w = table; w; w = w->parentWidget())
+        if (auto* tabs = qobject_cast<QTabWidget*>(w->parentWidget() ? w->parentWidget()->parentWidget() : nullptr))
+            tabs->setCurrentWidget(w);
+    QApplication::processEvents();
+    QTableView* grid = table->OgrStringGrid;
+    ASSERT_TRUE(grid->isVisible());
+    EXPECT_GE(grid->columnWidth(T::colName), grid->fontMetrics().horizontalAdvance(konstr(0)->Name));
+    EXPECT_LT(grid->columnWidth(T::colRemark), grid->viewport()->width() * 6 / 10);
+    EXPECT_GE(grid->columnWidth(T::colRemark), grid->viewport()->width() / 4 - 1);
+}
+
 TEST_F(DataPagesTest, TypingAnRoIntoTheTableIsOneUndoableStep)
 {
     ASSERT_EQ(table->OgrStringGrid->model()->rowCount(), window->Project()->AllOgragKonstr()->Count());

@@ -13,6 +13,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
+#include <QRegularExpression>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTableView>
@@ -199,6 +200,32 @@ TEST_F(MainWindowTest, OpenCalculateAndSeeTheResults)
     SetResultsWindow(nullptr);
 }
 
+// The everyday commands of the tree (floor, room, enclosure) are seen on its tool bar at
+// the window's default size, never in the bar's "››" overflow.
+TEST_F(MainWindowTest, TheTreesEverydayCommandsAreSeenAtTheDefaultSize)
+{
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    auto* first = window->findChild<QToolBar*>("TreeToolbar");
+    ASSERT_NE(first, nullptr);
+    for (QWidget* w = first; w; w = w->parentWidget())
+        if (auto* tabs = qobject_cast<QTabWidget*>(w->parentWidget() ? w->parentWidget()->parentWidget() : nullptr))
+            tabs->setCurrentWidget(w);
+    QApplication::processEvents();
+    ASSERT_TRUE(first->isVisible());
+    for (const char* name : {"AddEtAct", "AddKomnAct", "AddOgrAct"}) {
+        QToolBar* bar = nullptr;
+        for (QToolBar* row : first->parentWidget()->findChildren<QToolBar*>())
+            if (row->actions().contains(window->Action(name)))
+                bar = row;
+        ASSERT_NE(bar, nullptr) << name;
+        QWidget* button = bar->widgetForAction(window->Action(name));
+        ASSERT_NE(button, nullptr) << name;
+        EXPECT_TRUE(button->isVisible()) << name << " is in the overflow";
+        EXPECT_TRUE(bar->rect().contains(button->geometry())) << name;
+    }
+}
+
 // The tree's commands are on its context menu and under the usual keys; Del asks,
 // and a declined deletion leaves nothing to undo.
 TEST_F(MainWindowTest, TheTreeHasItsContextMenuAndKeys)
@@ -353,6 +380,17 @@ TEST_F(MainWindowTest, TheStyleBoxHasACaption)
     EXPECT_EQ(caption->text(), "Оформление:");
     EXPECT_EQ(caption->buddy(), window->cbbVclStyles);
     EXPECT_FALSE(window->cbbVclStyles->toolTip().isEmpty());
+    // The styles show Russian captions ("Современное", not "Fusion"); the toolkit's name
+    // is what a choice applies and stores.
+    ASSERT_GT(window->cbbVclStyles->count(), 0);
+    for (int i = 0; i < window->cbbVclStyles->count(); ++i) {
+        const QString caption = window->cbbVclStyles->itemText(i);
+        EXPECT_FALSE(caption.contains(QRegularExpression("[A-Za-z]"))) << caption.toStdString();
+        EXPECT_FALSE(window->cbbVclStyles->itemData(i).toString().isEmpty());
+    }
+    const int fusion = window->cbbVclStyles->findData("Fusion");
+    ASSERT_GE(fusion, 0);
+    EXPECT_EQ(window->cbbVclStyles->itemText(fusion), "Современное");
 }
 
 TEST_F(MainWindowTest, ProtocolAboutAndRoomBaseCommandsAnswer)

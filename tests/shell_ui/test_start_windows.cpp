@@ -82,9 +82,25 @@ TEST_F(StartWindowsTest, WelcomeShowsTheRecentFilesInOrder)
         captions << button->text();
         hints << button->toolTip();
     }
-    EXPECT_EQ(captions, files);
+    // The file's name first, its folder after: a narrow window cuts the folder.
+    QStringList named;
+    for (const QString& file : files)
+        named << file.mid(10) + QString::fromUtf8(" — /projects");
+    EXPECT_EQ(captions, named);
     EXPECT_EQ(hints, files);
     EXPECT_EQ(dialog.btnExit->toolTip(), QString::fromUtf8("Выход, завершить работу с программой"));
+
+    // At its default size, with a full list, "Выход" is in sight without scrolling, and
+    // one click on "Новый проект" takes it.
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    EXPECT_TRUE(dialog.btnExit->isVisible());
+    const QRect exit(dialog.btnExit->mapTo(&dialog, QPoint(0, 0)), dialog.btnExit->size());
+    EXPECT_TRUE(dialog.rect().contains(exit)) << "Выход is out of sight";
+    EXPECT_FALSE(dialog.btnExit->visibleRegion().isEmpty());
+    QTest::mouseClick(dialog.btnNew, Qt::LeftButton);
+    EXPECT_EQ(actions.calls, QStringList {"new"});
+    EXPECT_FALSE(dialog.isVisible());
 }
 
 TEST_F(StartWindowsTest, WelcomeClosesOnlyOnASuccessfulChoice)

@@ -108,4 +108,44 @@ TEST_F(OlderFormatTest, RecognisedFormatsThatCannotBeReadYetLeaveTheProjectAndSa
     }
 }
 
+// A file no signature names and that is no compressed project says what it is: an
+// uncompressed XML text, an exchange file with a DOCTYPE before its root, an empty file;
+// never "неверный заголовок сжатых данных". The open project stays as it was.
+TEST_F(OlderFormatTest, PlainXmlDoctypeAndEmptyFilesAreRefusedSayingWhatTheyAre)
+{
+    project->ДобавитьЭтаж()->Comment = QStringLiteral("открытый");
+    const QByteArray longDoctype = "<!DOCTYPE teploobmen SYSTEM \"" + QByteArray(80, 'x') + "\">\n";
+    struct Case {
+        const char* what;
+        QByteArray bytes;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"empty", QByteArray(), "файл пуст"},
+        {"plain project XML", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<KELMAR><Zorvan/></KELMAR>",
+            "несжатый текст XML"},
+        {"plain XML after a BOM and blanks", "\xEF\xBB\xBF  \n<KELMAR/>", "несжатый текст XML"},
+        {"exchange file with a DOCTYPE", "<?xml version=\"1.0\"?>\n" + longDoctype + "<teploobmen></teploobmen>",
+            "файл обмена (XML) с объявлением DOCTYPE"},
+        {"XML with a DOCTYPE", "<?xml version=\"1.0\"?>\n" + longDoctype + "<KELMAR/>", "с объявлением DOCTYPE"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString path = file(QStringLiteral("plain.zorvan"));
+        ASSERT_TRUE(WriteAll(path, c.bytes));
+        try {
+            load(path);
+            ADD_FAILURE() << "reported as loaded";
+        } catch (const EZorvanException& error) {
+            EXPECT_TRUE(error.message().contains(QString::fromUtf8(c.says))) << error.message().toStdString();
+            EXPECT_FALSE(error.message().contains(QStringLiteral("сжатых данных"))) << error.message().toStdString();
+        }
+        ASSERT_EQ(project->Этажи().size(), 1u);
+        EXPECT_EQ(project->Этажи().front()->Comment, QStringLiteral("открытый"));
+    }
+    // A compressed project is not refused by the check, nor is other binary.
+    EXPECT_TRUE(zorvan::storage::NotACurrentProject(zorvan::ZlibCompress("<KELMAR/>")).isEmpty());
+    EXPECT_TRUE(zorvan::storage::NotACurrentProject(QByteArray("\x01\x02")).isEmpty());
+}
+
 } // namespace

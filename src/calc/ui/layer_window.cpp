@@ -463,6 +463,7 @@ TSlForm::TSlForm(const TFullKlimData* aKlimat, QWidget* aParent, std::shared_ptr
             if (!m_model->IsLayer(aFrom) || !m_model->IsLayer(aTo))
                 return;
             run([this, aFrom, aTo] {
+                keepTypedConditions();
                 if (m_logic.MoveRow(aFrom, aTo)) {
                     LoadIshData();
                     selectRow(aTo);
@@ -717,6 +718,7 @@ QWidget* TSlForm::createAirGapPanel()
     connect(m_gapThickness, &QSpinBox::valueChanged, this, [this] { airGapChanged(); });
     connect(m_gapInsert, &QPushButton::clicked, this, [this] {
         run([this] {
+            keepTypedConditions();
             if (!m_logic.InsertAirGap(m_gapThickness->value(), m_gapResistance->text())) {
                 UserInteraction().BalloonHint(QStringLiteral("Zorvan"), kNoGapThickness);
                 return;
@@ -776,6 +778,7 @@ void TSlForm::LoadIshData()
 void TSlForm::showConditions(const TSlConditions& aConditions)
 {
     m_shown = aConditions;
+    m_conditionsShown = true;
     if (aConditions.climateWarning)
         UserInteraction().BalloonHint(QStringLiteral("Zorvan"), kNoClimate);
     m_height->setText(aConditions.height);
@@ -802,6 +805,12 @@ void TSlForm::showConditions(const TSlConditions& aConditions)
         spin->setValue(value);
         spin->blockSignals(blocked);
     }
+}
+
+void TSlForm::keepTypedConditions()
+{
+    if (m_conditionsShown)
+        m_logic.СчитатьИсходныеДанные(readConditions());
 }
 
 TSlConditions TSlForm::readConditions() const
@@ -965,6 +974,7 @@ void TSlForm::ReplaceMaterial(int aRow)
     if (!m_model->IsLayer(aRow))
         return;
     run([this, aRow] {
+        keepTypedConditions();
         // Closing the dialog without a choice leaves the layer as it was.
         m_logic.ReplaceMaterial(aRow, TMatrVib(this).ReplDialog());
         LoadIshData();
@@ -1032,6 +1042,7 @@ void TSlForm::paste()
 
 void TSlForm::addLayers()
 {
+    keepTypedConditions();
     const std::vector<TSelectMaterial> chosen = TMatrVib(this).AddDialog();
     for (const TSelectMaterial& material : chosen) {
         TLayer* layer = Layers().ДобавитьНовыйСлой();
@@ -1051,6 +1062,7 @@ void TSlForm::deleteLayer()
     const int row = m_grid->currentIndex().row();
     if (!m_model->IsLayer(row))
         return;
+    keepTypedConditions();
     Layers().УдалитьСлой(Layers().Items(row - 1));
     LoadIshData();
     selectRow(std::min(row, m_model->rowCount() - 1));
@@ -1059,6 +1071,7 @@ void TSlForm::deleteLayer()
 void TSlForm::insertLayer()
 {
     const int row = std::max(m_grid->currentIndex().row(), 1);
+    keepTypedConditions();
     Layers().ВставитьСлой(row - 1);
     LoadIshData();
     selectRow(row);
@@ -1079,7 +1092,7 @@ void TSlForm::addFact()
     // The first measurement starts from the conditions as shown.
     m_logic.СчитатьИсходныеДанные(readConditions());
     TFactfrm::Execute(
-        Layers(), [this] { LoadIshData(); }, NameWall, StartFolder(), this);
+        Layers(), [this] { LoadIshData(); }, LayerEnclosureTitle(NameWall, Layers()), StartFolder(), this);
 }
 
 void TSlForm::print(const QAction* aCommand)

@@ -154,6 +154,9 @@ private:
     void updatePasteCommand();
     void markResultsStale();
     void setResultsStale(bool aStale);
+    // Takes the conditions as typed into the composition before a command refills the
+    // fields from it (a layer added, removed, replaced or moved): a typed tв is never lost.
+    void keepTypedConditions();
 
     void apply();
     void calculate();
@@ -176,6 +179,7 @@ private:
     std::shared_ptr<zorvan::IFileDialogs> m_dialogs;
     std::shared_ptr<zorvan::storage::IZorvanClipboard> m_clipboard;
     TSlConditions m_shown;
+    bool m_conditionsShown = false; // the fields hold the composition's conditions
     QTableView* m_grid = nullptr;
     TSlGridModel* m_model = nullptr;
     QLabel* m_fakt = nullptr;

@@ -260,6 +260,11 @@ void ShowReportPreview(std::unique_ptr<ReportDocument> document, IFileDialogs& d
     dialog.exec();
 }
 
+void ReportPreviewDialog::accept()
+{
+    // Printed: nothing to do, the preview stays as it is.
+}
+
 ReportPreviewDialog* OpenReportPreview(
     std::unique_ptr<ReportDocument> document, QWidget* parent, std::unique_ptr<IFileDialogs> dialogs)
 {
@@ -269,7 +274,7 @@ ReportPreviewDialog* OpenReportPreview(
         return nullptr;
     }
     dialog->setModal(false);
-    // However it ends (the close button, Esc, printing), the window goes with the report.
+    // However it ends (the close button, Esc), the window goes with the report.
     QObject::connect(dialog, &QDialog::finished, dialog, &QObject::deleteLater);
     dialog->PlaceOver(parent);
     dialog->show();

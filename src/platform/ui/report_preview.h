@@ -48,6 +48,11 @@ public:
     // The view the pages are shown in (its viewport takes the double click).
     QGraphicsView* PageView() const;
 
+    // The preview's print command accepts the dialog once the pages went to the printer:
+    // the window stays open instead, with any text edited in place, and only its close
+    // button, Esc or the window's owner end it.
+    void accept() override;
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 

@@ -2,6 +2,7 @@
 
 #include <QHash>
 
+#include <algorithm>
 #include <cmath>
 
 #include "climate/climate_record.h"
@@ -11,6 +12,7 @@
 #include "model/sections.h"
 #include "platform/errors.h"
 #include "platform/text_format.h"
+#include "platform/text_rules.h"
 
 using namespace Qt::StringLiterals;
 
@@ -292,6 +294,11 @@ std::vector<TGeneralDataPageLogic::TSettlementChoice> TGeneralDataPageLogic::set
                 text += zorvan::Format(u" (%s-й в списке)"_s, {QString::number(i + 1)});
             choices.push_back({text, &item});
         }
+        // By name, not by region: typing the start of a name lands on it, and a name that
+        // begins another ("Екатеринбург", "Екатерино-Никольское") comes first.
+        const auto key = [](const QString& aText) { return zorvan::UpperCase(aText).replace(u'Ё', u'Е'); };
+        std::stable_sort(choices.begin(), choices.end(),
+            [&key](const TSettlementChoice& a, const TSettlementChoice& b) { return key(a.text) < key(b.text); });
     }
     if (own && !ownListed) {
         QString text = own->НаселенныйПункт;

@@ -352,11 +352,12 @@ void TZorvanMainForm::CreateLayout()
     cbbVclStyles->setObjectName(QStringLiteral("cbbVclStyles"));
     QStringList styles = QStyleFactory::keys();
     styles.sort(Qt::CaseInsensitive);
-    cbbVclStyles->addItems(styles);
-    cbbVclStyles->setCurrentText(QApplication::style()->name().isEmpty() ? QString() : QApplication::style()->name());
+    // Each style shows a Russian caption; the toolkit's name is its data, what is stored.
     for (const QString& style : styles)
-        if (style.compare(QApplication::style()->name(), Qt::CaseInsensitive) == 0)
-            cbbVclStyles->setCurrentText(style);
+        cbbVclStyles->addItem(TZorvanMainFormLogic::StyleCaption(style), style);
+    for (int i = 0; i < cbbVclStyles->count(); ++i)
+        if (cbbVclStyles->itemData(i).toString().compare(QApplication::style()->name(), Qt::CaseInsensitive) == 0)
+            cbbVclStyles->setCurrentIndex(i);
     // The style names are the toolkit's own; the box says what it chooses.
     auto* styleCaption = new QLabel(QStringLiteral("Оформление:"), top);
     styleCaption->setObjectName(QStringLiteral("lblVclStyles"));
@@ -613,7 +614,8 @@ void TZorvanMainForm::ConnectCommands()
             return;
         RunCommand([this] { m_logic->ShowClipboardState(); });
     });
-    connect(cbbVclStyles, &QComboBox::textActivated, this, &TZorvanMainForm::ChooseStyle);
+    connect(cbbVclStyles, &QComboBox::activated, this,
+        [this](int aIndex) { ChooseStyle(cbbVclStyles->itemData(aIndex).toString()); });
     connect(lstProtocol, &QListWidget::itemClicked, this, [this] {
         if (!lstProtocol->currentItem() && lstProtocol->count() > 0)
             lstProtocol->setCurrentRow(0);
@@ -705,7 +707,7 @@ void TZorvanMainForm::FormClose()
     if (m_closed)
         return;
     m_closed = true;
-    TZorvanMainFormLogic::SaveStyleName(cbbVclStyles->currentText());
+    TZorvanMainFormLogic::SaveStyleName(cbbVclStyles->currentData().toString());
     tmSaveCopy->stop();
     m_clock->stop();
     TLibraryDravex::SetOwnerWindow(0);

@@ -63,22 +63,28 @@ THlpDlg::THlpDlg(IStartActions& aActions, zorvan::IFileDialogs& aDialogs, std::s
     layout->addWidget(CategoryHeader(QStringLiteral("Последние открытые:")));
     const QIcon recentIcon = style()->standardIcon(QStyle::SP_FileLinkIcon);
     for (const QString& file : m_logic.RecentFiles()) {
-        QAbstractButton* button = AddButton(layout, file, file, recentIcon);
+        QAbstractButton* button = AddButton(layout, THlpDlgLogic::RecentCaption(file), file, recentIcon);
         button->setObjectName(QStringLiteral("btnRecent%1").arg(RecentButtons.size()));
         connect(button, &QAbstractButton::clicked, this, [this, file] { Choose(m_logic.OpenRecent(file)); });
         RecentButtons.append(button);
     }
 
-    layout->addWidget(CategoryHeader(QStringLiteral("Завершить работу")));
-    btnExit = AddButton(layout, QStringLiteral("Выход"), QStringLiteral("Выход, завершить работу с программой"),
+    layout->addStretch();
+    scroll->setWidget(categories);
+
+    // The way out stays below the list, in sight however many files the list holds.
+    auto* bottom = new QVBoxLayout;
+    bottom->setContentsMargins(4, 0, 4, 4);
+    bottom->setSpacing(2);
+    outer->addLayout(bottom);
+    bottom->addWidget(CategoryHeader(QStringLiteral("Завершить работу")));
+    btnExit = AddButton(bottom, QStringLiteral("Выход"), QStringLiteral("Выход, завершить работу с программой"),
         style()->standardIcon(QStyle::SP_DialogCloseButton));
     btnExit->setObjectName(QStringLiteral("btnExit"));
     connect(btnExit, &QAbstractButton::clicked, this, [this] {
         if (m_logic.Exit())
             reject();
     });
-    layout->addStretch();
-    scroll->setWidget(categories);
 
     // The first choice has the keys from the start.
     btnNew->setFocus();

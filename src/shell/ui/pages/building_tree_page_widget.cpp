@@ -38,22 +38,28 @@ TBuildingTreePageWidget::TBuildingTreePageWidget(
         button->setMenu(m_addRoomMenu);
         button->setPopupMode(QToolButton::MenuButtonPopup);
     }
-    treeBar->addAction(aActions.value(QStringLiteral("AddOgrAct")));
-    treeBar->addAction(aActions.value(QStringLiteral("DelPomOgrTreeAct")));
+    treeLayout->addWidget(treeBar);
+    // The everyday commands (floor, room, enclosure) begin the two rows, so the tree
+    // panel at its default width shows them all; the rest follow the enclosure's.
+    auto* editBar = new QToolBar;
+    editBar->setObjectName(QStringLiteral("TreeEditToolbar"));
+    editBar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    editBar->addAction(aActions.value(QStringLiteral("AddOgrAct")));
+    editBar->addAction(aActions.value(QStringLiteral("DelPomOgrTreeAct")));
     if (QAction* fromGrid = aActions.value(QStringLiteral("DelPomOgrTablAct")))
-        treeBar->addAction(fromGrid);
-    QAction* up = treeBar->addAction(QStringLiteral("▲"));
+        editBar->addAction(fromGrid);
+    QAction* up = editBar->addAction(QStringLiteral("▲"));
     up->setObjectName(QStringLiteral("btnUpBut"));
     up->setToolTip(QStringLiteral("Переместить выше"));
     connect(up, &QAction::triggered, this, [this] { m_run([this] { m_page.btnUpButClick(SelectedNodeCount()); }); });
-    QAction* down = treeBar->addAction(QStringLiteral("▼"));
+    QAction* down = editBar->addAction(QStringLiteral("▼"));
     down->setObjectName(QStringLiteral("btnDownElBut"));
     down->setToolTip(QStringLiteral("Переместить ниже"));
     connect(
         down, &QAction::triggered, this, [this] { m_run([this] { m_page.btnDownElButClick(SelectedNodeCount()); }); });
-    treeBar->addAction(aActions.value(QStringLiteral("actExpand")));
-    treeBar->addAction(aActions.value(QStringLiteral("actCollapse")));
-    treeLayout->addWidget(treeBar);
+    editBar->addAction(aActions.value(QStringLiteral("actExpand")));
+    editBar->addAction(aActions.value(QStringLiteral("actCollapse")));
+    treeLayout->addWidget(editBar);
 
     m_tree = new QTreeView;
     m_tree->setObjectName(QStringLiteral("AllTreeView"));

@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPointer>
+#include <QStyle>
 #include <QStyledItemDelegate>
 #include <QTableView>
 #include <QTimer>
@@ -290,4 +291,40 @@ void TConstructionTablePageWidget::Filled()
         if (!current.isValid() || current.row() != row)
             OgrStringGrid->setCurrentIndex(m_model->index(row, current.isValid() ? current.column() : T::colName));
     }
+    FitNameColumn();
+    // Before the page is first laid out the grid has no width yet.
+    QTimer::singleShot(0, this, [self = QPointer(this)] {
+        if (self)
+            self->FitNameColumn();
+    });
+}
+
+void TConstructionTablePageWidget::showEvent(QShowEvent* aEvent)
+{
+    TMainFormPageWidget::showEvent(aEvent);
+    QTimer::singleShot(0, this, [self = QPointer(this)] {
+        if (self)
+            self->FitNameColumn();
+    });
+}
+
+void TConstructionTablePageWidget::FitNameColumn()
+{
+    const int viewport = OgrStringGrid->viewport()->width();
+    if (viewport <= 0 || !OgrStringGrid->isVisible())
+        return;
+    int others = 0;
+    for (int c = 1; c < T::colCount - 1; ++c)
+        if (c != T::colName && !OgrStringGrid->isColumnHidden(c))
+            others += OgrStringGrid->columnWidth(c);
+    const int room = viewport - others - viewport / 4;
+    int wanted = 0;
+    const QFontMetrics metrics(OgrStringGrid->font());
+    for (int r = 0; r < m_model->rowCount(); ++r)
+        wanted = std::max(wanted, metrics.horizontalAdvance(m_model->index(r, T::colName).data().toString()));
+    // The cell's own margins and the grid line.
+    wanted += 2 * OgrStringGrid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, OgrStringGrid) + 8;
+    const int width = std::min(wanted, room);
+    if (width > OgrStringGrid->columnWidth(T::colName))
+        OgrStringGrid->setColumnWidth(T::colName, width);
 }

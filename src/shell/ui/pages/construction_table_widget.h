@@ -52,8 +52,14 @@ public:
     TConstructionTablePageLogic& Logic() const { return m_logic; }
     TConstructionTableModel* Model() const { return m_model; }
 
+protected:
+    void showEvent(QShowEvent* aEvent) override;
+
 private:
     void Filled();
+    // Widens the name column to its longest name, taking the room from "Примечание" (the
+    // last column, which fills what is left) down to a quarter of the grid; never narrows.
+    void FitNameColumn();
 
     TConstructionTablePageLogic& m_logic;
     TConstructionTableModel* m_model = nullptr;
