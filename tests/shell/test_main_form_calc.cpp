@@ -186,9 +186,7 @@ TEST_F(MainFormCalcTest, OnlyARunThatPutsSomethingRightIsAnUndoStep)
         {"a floor zone's resistance",
             [](TZorvan_Obj& p) { TEditingZorvan::ДобавитьКонструкцию("Пол по грунту зона 2", *p.AllOgragKonstr()); }},
         {"the building's height above the shaft's",
-            [](TZorvan_Obj& p) {
-                p.SetВысотаЗданияСтроительная(p.ВысотаДоВытяжнойШахтыМаксимальная + 5);
-            }},
+            [](TZorvan_Obj& p) { p.SetВысотаЗданияСтроительная(p.ВысотаДоВытяжнойШахтыМаксимальная + 5); }},
         {"the highest section below the shaft",
             [](TZorvan_Obj& p) { p.СекцияЗданияЛист()->Add()->Высота = p.ВысотаДоВытяжнойШахтыМаксимальная - 1; }},
         {"a floor without a height", [](TZorvan_Obj& p) { p.Этажи().back()->Height = 0; }},
