@@ -4,19 +4,33 @@
 // alone are what F9 waits for; the details are built when their page is opened); the
 // whole of it as F9 runs it, the calculation with its progress window shown and then
 // the results window until painted (offscreen), with f9_ratio = whole / engine, both
-// timed in turn in every iteration in thread CPU time; and the first opening of the
-// details page.
+// timed in turn in every iteration in thread CPU time; F9 as the user presses it: the
+// main window's own command on the building opened from its file, with the progress
+// window and the results window until painted, beside the engine alone on the same
+// project (f9_ratio the same way); and the first opening of the details page.
 #include <benchmark/benchmark.h>
 
+#include <QAction>
 #include <QApplication>
+#include <QDir>
+#include <QFile>
+
+#include <unistd.h>
 
 #include "bench_stats.h"
 #include "bench_widgets.h"
 #include "calc/calc_driver.h"
 #include "calc/ui/progress_window.h"
+#include "model/options.h"
+#include "model/protocol.h"
 #include "platform/registry.h"
+#include "shell/app_settings.h"
+#include "shell/main_form_logic.h"
 #include "shell/results_logic.h"
+#include "shell/ui/main_window.h"
 #include "shell/ui/results_window.h"
+#include "storage/project_storage.h"
+#include "storage/project_text.h"
 #include "support/synthetic_project.h"
 
 namespace {
@@ -98,6 +112,82 @@ void BM_F9ToPaintedWindow(benchmark::State& state)
     state.counters["f9_ratio"] = engine > 0 ? whole / engine : 0;
 }
 
+TfrmRez* shownResultsWindow()
+{
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (auto* window = qobject_cast<TfrmRez*>(widget); window && window->isVisible())
+            return window;
+    return nullptr;
+}
+
+void BM_F9InTheProgram(benchmark::State& state)
+{
+    BenchApplication("bench_results_window");
+    zorvan::storage::InstallProjectTextCodec();
+    InstallResultsWindow();
+    const QString path = QDir::tempPath() + QStringLiteral("/zorvan_bench_f9_%1.zorvan").arg(getpid());
+    {
+        zorvan::test::SyntheticProject building(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly)
+            || file.write(TProjectStorage(building.project.get(), false, nullptr).SaveToBytes()) < 0) {
+            state.SkipWithError("the project file could not be written");
+            return;
+        }
+    }
+    TZorvanMainForm window(std::make_shared<TAPPZorvanSettingsImpl>());
+    window.show();
+    UntilPainted(window);
+    window.RunCommand([&] { window.Logic().OpenFileZorvan(path, window.Project()); });
+    QFile::remove(path);
+    QCoreApplication::processEvents();
+    // What the window's own command calculates with, for the engine alone.
+    TZorvanMainFormLogic& logic = window.Logic();
+    const auto engineAlone = [&logic] {
+        logic.Protocol()->Clear();
+        std::shared_ptr<IОбшиеРезультатыЗдание> result;
+        TCalcZorvan::CalcZorvanProject(*logic.Project(), nullptr, nullptr, logic.Options().GetInterface(), result);
+        return result;
+    };
+    const auto f9 = [&window] {
+        InstallCalcProgressWindow();
+        window.Action(QStringLiteral("actRashTeplopot"))->trigger();
+        SetCalcProgressFactory(nullptr);
+        TfrmRez* results = shownResultsWindow();
+        if (results)
+            UntilPainted(*results);
+        return results;
+    };
+    const auto closeWindow = [](TfrmRez* aWindow) {
+        if (aWindow)
+            aWindow->close();
+        QCoreApplication::processEvents();
+    };
+    closeWindow(f9());
+    benchmark::DoNotOptimize(engineAlone());
+    double whole = 0;
+    double engine = 0;
+    for (auto _ : state) {
+        const double start = CpuSeconds();
+        TfrmRez* results = f9();
+        const double shown = CpuSeconds();
+        if (!results) {
+            state.SkipWithError("F9 opened no results window");
+            break;
+        }
+        closeWindow(results);
+        const double engineStart = CpuSeconds();
+        benchmark::DoNotOptimize(engineAlone());
+        const double engineEnd = CpuSeconds();
+        whole += shown - start;
+        engine += engineEnd - engineStart;
+        state.SetIterationTime(shown - start);
+    }
+    state.counters["rooms"] = static_cast<double>(state.range(0) * state.range(1));
+    state.counters["f9_ratio"] = engine > 0 ? whole / engine : 0;
+    state.counters["modified"] = logic.ChangAll ? 1 : 0;
+}
+
 // The details page opened for the first time in a painted window, until it has painted.
 void BM_DetailsPageOpened(benchmark::State& state)
 {
@@ -122,6 +212,7 @@ BENCHMARK(BM_ResultsEnginePart)->Args({20, 120})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ResultsGridsPart)->Args({20, 120})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ResultsTotalsGridPart)->Args({20, 120})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_F9ToPaintedWindow)->Args({20, 120})->UseManualTime()->Unit(benchmark::kMillisecond)->Apply(Repeated);
+BENCHMARK(BM_F9InTheProgram)->Args({20, 120})->UseManualTime()->Unit(benchmark::kMillisecond)->Apply(Repeated);
 BENCHMARK(BM_DetailsPageOpened)->Args({20, 120})->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -442,22 +442,47 @@ const TСортКонструкцииЛист::TСортКонструкция& 
     return m_листИмя[static_cast<size_t>(Index)];
 }
 
-void TAllOgragKonstr::ApplyFloorZoneResistances()
+namespace {
+
+// The zone resistance of the heating norms for a floor on the ground that a
+// construction of this name gets (the floor panel shows and writes the same four
+// values); nothing for a name without a zone. With several zones the last one wins.
+std::optional<double> floorZoneResistance(const QString& aName)
 {
-    // The zone resistances of the heating norms for a floor on the ground; the floor
-    // panel shows and writes the same four values.
     static const std::pair<const char*, double> kZones[] = {
         {"ЗОНА 1", 2.1},
         {"ЗОНА 2", 4.3},
         {"ЗОНА 3", 8.6},
         {"ЗОНА 4", 14.2},
     };
+    std::optional<double> found;
+    for (const auto& [zone, ro] : kZones)
+        if (zorvan::ContainsText(aName, QString::fromUtf8(zone)))
+            found = ro;
+    return found;
+}
+
+} // namespace
+
+void TAllOgragKonstr::ApplyFloorZoneResistances()
+{
     for (const auto& entry : m_entries) {
         TOgragKonstr* konstr = entry.second.get();
         if (!konstr)
             continue;
-        for (const auto& [zone, ro] : kZones)
-            if (zorvan::ContainsText(konstr->Name, QString::fromUtf8(zone)))
-                konstr->SetRo(ro);
+        if (const std::optional<double> ro = floorZoneResistance(konstr->Name))
+            konstr->SetRo(*ro);
     }
+}
+
+bool TAllOgragKonstr::FloorZoneResistancesDiffer() const
+{
+    for (const auto& entry : m_entries) {
+        const TOgragKonstr* konstr = entry.second.get();
+        if (!konstr)
+            continue;
+        if (const std::optional<double> ro = floorZoneResistance(konstr->Name); ro && *ro != konstr->Ro())
+            return true;
+    }
+    return false;
 }

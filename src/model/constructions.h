@@ -154,6 +154,8 @@ public:
     // "ЗОНА 1" ... "ЗОНА 4" (any case) is a floor zone on the ground and gets that
     // zone's fixed resistance; with several zones in one name the last one wins.
     void ApplyFloorZoneResistances();
+    // Whether ApplyFloorZoneResistances would change a resistance.
+    bool FloorZoneResistancesDiffer() const;
 
 private:
     std::vector<std::pair<QString, std::unique_ptr<TOgragKonstr>>> m_entries;

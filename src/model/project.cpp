@@ -197,13 +197,14 @@ void TZorvan::BeforeTheCalculationZorvan()
     FОкрулятьСтрока = text;
 }
 
-bool TZorvan::ПроверитьВысоты()
+TZorvan::TПравкаВысот TZorvan::ПравкаВысот() const
 {
-    bool changed = false;
-    if (m_высотаЗданияСтроительная > ВысотаДоВытяжнойШахтыМаксимальная) {
-        std::swap(m_высотаЗданияСтроительная, ВысотаДоВытяжнойШахтыМаксимальная);
-        resetWindCoefficient();
-        changed = true;
+    TПравкаВысот правка;
+    double building = m_высотаЗданияСтроительная;
+    double shaft = ВысотаДоВытяжнойШахтыМаксимальная;
+    if (building > shaft) {
+        правка.обмен = true;
+        std::swap(building, shaft);
     }
 
     const TСекцияЗдания* highest = nullptr;
@@ -215,38 +216,74 @@ bool TZorvan::ПроверитьВысоты()
         }
     }
     if (!highest)
-        return changed;
+        return правка;
 
     TСекцияЗдания* section = m_секции->GetСекцияЗдания(highest->Номер);
     const double sectionHeight = roundToHundredths(section->Высота);
-    const double shaftHeight = roundToHundredths(ВысотаДоВытяжнойШахтыМаксимальная);
+    const double shaftHeight = roundToHundredths(shaft);
     if (sectionHeight < shaftHeight) {
-        section->Высота = ВысотаДоВытяжнойШахтыМаксимальная;
-        changed = true;
+        правка.секция = section;
+        правка.высотаСекции = shaft;
     } else if (sectionHeight > shaftHeight) {
-        ВысотаДоВытяжнойШахтыМаксимальная = section->Высота;
-        changed = true;
+        правка.шахта = section->Высота;
     }
-    return changed;
+    return правка;
+}
+
+bool TZorvan::ПроверитьВысоты()
+{
+    const TПравкаВысот правка = ПравкаВысот();
+    if (правка.обмен) {
+        std::swap(m_высотаЗданияСтроительная, ВысотаДоВытяжнойШахтыМаксимальная);
+        resetWindCoefficient();
+    }
+    if (правка.секция)
+        правка.секция->Высота = правка.высотаСекции;
+    if (правка.шахта)
+        ВысотаДоВытяжнойШахтыМаксимальная = *правка.шахта;
+    return правка.Есть();
+}
+
+bool TZorvan::ВысотыТребуютПравки() const
+{
+    return ПравкаВысот().Есть();
+}
+
+std::optional<double> TZorvan::ВысотаЭтажаКРасчёту(size_t aIndex, const std::vector<TEtaj*>& aFloors) const
+{
+    const TEtaj* floor = aFloors[aIndex];
+    if (!zorvan::IsZero(floor->Height) || floor->Otmetka() > m_высотаЗданияСтроительная)
+        return std::nullopt;
+    const double top = aIndex + 1 < aFloors.size() ? aFloors[aIndex + 1]->Otmetka() : m_высотаЗданияСтроительная;
+    return top - floor->Otmetka() - ТолщинаПерекрытия / 1000.0;
 }
 
 void TZorvan::ПосчитатьВысотуЭтажа()
 {
     const std::vector<TEtaj*> floors = Этажи();
-    const double slab = ТолщинаПерекрытия / 1000.0;
     for (size_t i = 0; i < floors.size(); ++i) {
         TEtaj* floor = floors[i];
         if (!zorvan::IsZero(floor->Height))
             continue;
-        if (floor->Otmetka() > m_высотаЗданияСтроительная) {
-            ShowMessage(QStringLiteral("Отметка этажа ") + QString::number(floor->Number())
-                    + QStringLiteral(" больше строительной высоты здания, невозможно посчитать высоту этажа"),
-                nullptr, true);
+        if (const std::optional<double> height = ВысотаЭтажаКРасчёту(i, floors)) {
+            floor->Height = *height;
             continue;
         }
-        const double top = i + 1 < floors.size() ? floors[i + 1]->Otmetka() : m_высотаЗданияСтроительная;
-        floor->Height = top - floor->Otmetka() - slab;
+        ShowMessage(QStringLiteral("Отметка этажа ") + QString::number(floor->Number())
+                + QStringLiteral(" больше строительной высоты здания, невозможно посчитать высоту этажа"),
+            nullptr, true);
     }
+}
+
+bool TZorvan::ВысотыЭтажейТребуютРасчёта() const
+{
+    const std::vector<TEtaj*> floors = Этажи();
+    for (size_t i = 0; i < floors.size(); ++i) {
+        const std::optional<double> height = ВысотаЭтажаКРасчёту(i, floors);
+        if (height && *height != floors[i]->Height)
+            return true;
+    }
+    return false;
 }
 
 double TZorvan::SredTZdan()

@@ -17,6 +17,7 @@
 
 class TAllOgragKonstr;
 class TOgragKonstr;
+class TСекцияЗдания;
 class TСекцияЗданияЛист;
 class TfrmProgressRaschForm;
 
@@ -134,8 +135,17 @@ public:
     std::shared_ptr<IПроект> GetInterface();
     std::shared_ptr<IКлиматология> GetСlimatology();
     void BeforeTheCalculationZorvan();
+    // Puts the building's heights right before a calculation: a building height above
+    // the shaft's is swapped with it, and the highest section and the shaft get one
+    // height. True when something was changed.
     bool ПроверитьВысоты();
+    // Gives every floor without a height the distance to the floor above (the building's
+    // height for the top floor) less the slab.
     void ПосчитатьВысотуЭтажа();
+    // Whether ПроверитьВысоты and ПосчитатьВысотуЭтажа would change the project, told
+    // without changing it (the calculation keeps an undo step only when they do).
+    bool ВысотыТребуютПравки() const;
+    bool ВысотыЭтажейТребуютРасчёта() const;
     // Asks for the terrain type when none is chosen yet; call it on the main thread
     // before any calculation, so a worker thread never has to ask the user.
     void УточнитьТипМестности();
@@ -181,6 +191,18 @@ public:
 private:
     void resetWindCoefficient() { m_kVlianVstrPot = 0; }
     void askTerrainType();
+    // What ПроверитьВысоты puts right, worked out without changing anything.
+    struct TПравкаВысот {
+        bool обмен = false; // the building's height and the shaft's swap
+        TСекцияЗдания* секция = nullptr; // this section gets высотаСекции
+        double высотаСекции = 0;
+        std::optional<double> шахта; // the shaft's new height
+        bool Есть() const { return обмен || секция || шахта; }
+    };
+    TПравкаВысот ПравкаВысот() const;
+    // The height ПосчитатьВысотуЭтажа gives floor aIndex of aFloors; nothing for a floor
+    // that has one or lies above the building's height.
+    std::optional<double> ВысотаЭтажаКРасчёту(size_t aIndex, const std::vector<TEtaj*>& aFloors) const;
 
     double m_высотаЗданияСтроительная = 0;
     int m_tipMestnBtn = 0;

@@ -5,6 +5,8 @@
 #include <QThread>
 
 #include <exception>
+#include <optional>
+#include <utility>
 
 #include "calc/calc_driver.h"
 #include "climate/climate_record.h"
@@ -52,17 +54,27 @@ void TZorvanMainFormLogic::actRashTeplopotExecute()
     // What the run puts right before it calculates (the floor zones' resistances, the
     // building's heights, the floors' heights) is a change of the project like any
     // other: one step to undo, the project modified, and every page shows the values
-    // the calculation used.
-    const QString before = m_undo->TakeSnapshot();
-    m_project->AllOgragKonstr()->ApplyFloorZoneResistances();
+    // the calculation used. Each correction tells beforehand whether it changes
+    // anything, so the snapshot of the project is taken only then, just before the
+    // first change, and a run with nothing to put right writes no project text at all.
+    std::optional<QString> before;
+    const auto beforeChange = [this, &before](bool aChanges) {
+        if (aChanges && !before)
+            before = m_undo->TakeSnapshot();
+    };
+    TAllOgragKonstr& constructions = *m_project->AllOgragKonstr();
+    beforeChange(constructions.FloorZoneResistancesDiffer());
+    constructions.ApplyFloorZoneResistances();
+    beforeChange(m_project->ВысотыТребуютПравки());
     if (m_project->ПроверитьВысоты()) {
         messageBox(QStringLiteral("Некорректно задана строительная высота, и высота до верха вытяжной шахты. "
                                   "Программа произведет правки значений. Проверьте после завершения расчета."));
     }
     m_protocol->Clear();
+    beforeChange(m_project->ВысотыЭтажейТребуютРасчёта());
     m_project->ПосчитатьВысотуЭтажа();
-    if (m_undo->TakeSnapshot() != before) {
-        m_undo->PushTaken(kCalculationCorrectionsLabel, before);
+    if (before) {
+        m_undo->PushTaken(kCalculationCorrectionsLabel, std::move(*before));
         ChangAll = true;
         noteChange();
         m_userChanged = true;

@@ -1,5 +1,7 @@
 #include "shell/protocol_logic.h"
 
+#include <algorithm>
+
 #include "model/model_interfaces.h"
 
 namespace {
@@ -37,10 +39,16 @@ QStringList ProtocolLinesToShow(const std::shared_ptr<IZorvanGetProtocol>& aProt
 
 QString ProtocolHtml(const QStringList& aLines)
 {
+    return ProtocolHtml(aLines, 0, aLines.size());
+}
+
+QString ProtocolHtml(const QStringList& aLines, qsizetype aFirst, qsizetype aCount)
+{
     QString html;
-    for (const QString& line : aLines) {
+    const qsizetype end = std::min(aLines.size(), aFirst + std::max<qsizetype>(aCount, 0));
+    for (qsizetype i = std::max<qsizetype>(aFirst, 0); i < end; ++i) {
         html += QStringLiteral("<p style=\"margin:0\">");
-        html += escapeStrayBrackets(line);
+        html += escapeStrayBrackets(aLines.at(i));
         html += QStringLiteral("</p>");
     }
     return html;

@@ -17,6 +17,9 @@ QStringList ProtocolLinesToShow(const std::shared_ptr<IZorvanGetProtocol>& aProt
 // a "<" that opens no tag ("<---", "1 < 2") shows as typed instead of swallowing the
 // rest of the line.
 QString ProtocolHtml(const QStringList& aLines);
+// The same for the lines aFirst .. aFirst + aCount - 1 of aLines (those that exist): the
+// window lays out only the lines on screen, and reads the rest only to copy them.
+QString ProtocolHtml(const QStringList& aLines, qsizetype aFirst, qsizetype aCount);
 
 // What the window shows before it has any lines.
 inline const QString kПротоколПуст = QStringLiteral("Протокол пуст Выполните расчет!");

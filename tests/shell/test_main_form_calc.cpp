@@ -3,6 +3,9 @@
 // worker thread giving the same lines as a run on the main thread.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string_view>
+
 #include "calc/calc_driver.h"
 #include "climate/climate_record.h"
 #include "climate/settlement_list.h"
@@ -151,6 +154,75 @@ TEST_F(MainFormCalcTest, WhatTheRunPutsRightIsOneUndoStepAndShowsOnThePages)
     logic->Undo();
     EXPECT_EQ(project().ВысотаЗданияСтроительная(), 30);
     EXPECT_EQ(project().ВысотаДоВытяжнойШахтыМаксимальная, 12);
+}
+
+// The project's text written for undo snapshots, counted.
+class CountingTextCodec : public IProjectTextCodec {
+public:
+    QString SaveAsString(TZorvan_Obj& aProject) override
+    {
+        ++written;
+        return storage::ProjectToText(aProject);
+    }
+    void RestoreFromString(TZorvan_Obj& aProject, const QString& aData) override
+    {
+        storage::ReadProjectText(aProject, aData);
+    }
+    int written = 0;
+};
+
+// Each correction the run makes is one undo step that sets the modified flag and brings
+// the project back when undone; a run with nothing to put right leaves the project
+// clean and writes no text of it.
+TEST_F(MainFormCalcTest, OnlyARunThatPutsSomethingRightIsAnUndoStep)
+{
+    const auto codec = std::make_shared<CountingTextCodec>();
+    SetProjectTextCodec(codec);
+    struct Case {
+        const char* what;
+        std::function<void(TZorvan_Obj&)> make;
+    } const cases[] = {
+        {"nothing", [](TZorvan_Obj&) {}},
+        {"a floor zone's resistance",
+            [](TZorvan_Obj& p) { TEditingZorvan::ДобавитьКонструкцию("Пол по грунту зона 2", *p.AllOgragKonstr()); }},
+        {"the building's height above the shaft's",
+            [](TZorvan_Obj& p) { p.SetВысотаЗданияСтроительная(p.ВысотаДоВытяжнойШахтыМаксимальная + 5); }},
+        {"the highest section below the shaft",
+            [](TZorvan_Obj& p) { p.СекцияЗданияЛист()->Add()->Высота = p.ВысотаДоВытяжнойШахтыМаксимальная - 1; }},
+        {"a floor without a height", [](TZorvan_Obj& p) { p.Этажи().back()->Height = 0; }},
+    };
+    // The house as opened, put right once so that it has nothing left to correct.
+    logic->actRashTeplopotExecute();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.make(project());
+        logic->ChangAll = false;
+        logic->ZorvanStateStack().Clear(); // a new step, not one of the label just undone
+        project().FActiveControlName = view.GetActiveControl(); // as the snapshot keeps it
+        const QString made = storage::ProjectToText(project());
+        const int steps = logic->ZorvanStateStack().Count();
+        const size_t runs = resultsWindow->results.size();
+        codec->written = 0;
+
+        logic->actRashTeplopotExecute();
+        EXPECT_EQ(resultsWindow->results.size(), runs + 1);
+        if (std::string_view(c.what) == "nothing") {
+            EXPECT_FALSE(logic->ChangAll);
+            EXPECT_EQ(logic->ZorvanStateStack().Count(), steps);
+            EXPECT_EQ(codec->written, 0);
+            EXPECT_EQ(storage::ProjectToText(project()), made);
+            continue;
+        }
+        EXPECT_TRUE(logic->ChangAll);
+        EXPECT_EQ(codec->written, 1);
+        ASSERT_EQ(logic->ZorvanStateStack().Count(), steps + 1);
+        EXPECT_EQ(logic->ZorvanStateStack().LastState()->Name, TZorvanMainFormLogic::kCalculationCorrectionsLabel);
+        EXPECT_NE(storage::ProjectToText(project()), made);
+        logic->Undo();
+        EXPECT_EQ(storage::ProjectToText(project()), made);
+        logic->actRashTeplopotExecute();
+    }
+    storage::InstallProjectTextCodec();
 }
 
 TEST_F(MainFormCalcTest, TheWholeProjectEndsInTheResultsWindow)

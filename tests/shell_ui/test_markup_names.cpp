@@ -207,10 +207,11 @@ TEST_F(MarkupNamesTest, NamesShowAsTypedAndLoadNothing)
             protocol = candidate;
     ASSERT_NE(protocol, nullptr);
     protocol->grab();
-    const QString lines = protocol->advmProtocol->toPlainText();
+    const QString lines = protocol->advmProtocol->PlainText();
     EXPECT_TRUE(lines.contains("Помещение: " + roomName + " № " + roomNumber)) << lines.toStdString();
     EXPECT_TRUE(lines.contains("---> Ограждение: " + wallName)) << lines.toStdString();
-    EXPECT_TRUE(qobject_cast<TDisplayTextDocument*>(protocol->advmProtocol->document()));
+    EXPECT_TRUE(qobject_cast<TDisplayTextDocument*>(
+        protocol->advmProtocol->ShownLineDocument(protocol->advmProtocol->FirstShownLine())));
 
     // A hover over every grid of the main window and of the results shows the names as
     // typed, and no tool tip reads the picture its name holds.

@@ -3,6 +3,8 @@
 // message list, actions and reports; and the protocol window.
 #include <QAbstractItemModelTester>
 #include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
 #include <QDir>
 #include <QFile>
 #include <QListWidget>
@@ -10,12 +12,16 @@
 #include <QPointer>
 #include <QPrintPreviewWidget>
 #include <QScreen>
+#include <QScrollBar>
 #include <QSplitter>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTest>
 #include <QTextEdit>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
+#include <QWheelEvent>
 #include <gtest/gtest.h>
 
 #include "calc/calc_driver.h"
@@ -397,10 +403,15 @@ TEST_F(ResultsWindowTest, ProtocolWindowShowsACopyOfTheLines)
 
     EXPECT_EQ(first->windowTitle(), U("Протокол расчета"));
     EXPECT_TRUE(first->windowState() & Qt::WindowMaximized);
-    EXPECT_TRUE(first->advmProtocol->isReadOnly());
-    EXPECT_EQ(first->advmProtocol->toPlainText(), U("----->\nПомещение: 101\n<---"));
-    EXPECT_EQ(second->advmProtocol->toPlainText(), U("----->\nПомещение: 101\n<---\nещё строка"));
-    EXPECT_TRUE(first->advmProtocol->toHtml().contains(U("font-weight:700")));
+    EXPECT_EQ(first->advmProtocol->PlainText(), U("----->\nПомещение: 101\n<---"));
+    EXPECT_EQ(second->advmProtocol->PlainText(), U("----->\nПомещение: 101\n<---\nещё строка"));
+    first->grab();
+    ASSERT_NE(first->advmProtocol->ShownLineDocument(1), nullptr);
+    EXPECT_TRUE(first->advmProtocol->ShownLineDocument(1)->toHtml().contains(U("font-weight:700")));
+    // Read only: typing changes nothing.
+    QTest::keyClicks(first->advmProtocol, U("abc"));
+    QTest::keyClick(first->advmProtocol, Qt::Key_Delete);
+    EXPECT_EQ(first->advmProtocol->PlainText(), U("----->\nПомещение: 101\n<---"));
     EXPECT_EQ(first->acClose->text(), U("Закрыть"));
     EXPECT_EQ(first->acClose->toolTip(), U("Закрыть форму"));
     QPointer<TfrmProtocol> guard(first);
@@ -418,7 +429,95 @@ TEST_F(ResultsWindowTest, ProtocolActionShowsTheProjectsProtocol)
     window->findChild<QAction*>(QStringLiteral("acProtRasch"))->trigger();
     const QList<TfrmProtocol*> protocols = OpenProtocolWindows();
     ASSERT_EQ(protocols.size(), 1);
-    EXPECT_EQ(protocols[0]->advmProtocol->document()->blockCount(), building.protocol->GetList().size());
+    EXPECT_EQ(protocols[0]->advmProtocol->LineCount(), building.protocol->GetList().size());
+}
+
+// A long protocol: the view lays out only the lines on screen, scrolling by keys and
+// the wheel shows the lines that belong there, and selecting with the mouse or all of
+// it copies exactly the text shown, the lines never laid out included.
+TEST_F(ResultsWindowTest, ProtocolWindowShowsALongProtocolAsItScrolls)
+{
+    constexpr int kLines = 20000;
+    auto protocol = std::make_shared<TZorvanSingletonProtocolStrategy>();
+    QStringList expected;
+    for (int i = 0; i < kLines; ++i) {
+        protocol->AddToProtocol(U("Строка %1: <B>итог</B> 1 < 2").arg(i));
+        expected << U("Строка %1: итог 1 < 2").arg(i);
+    }
+    TfrmProtocol* window = TfrmProtocol::ShowZorvanProtocol(protocol);
+    ASSERT_NE(window, nullptr);
+    window->resize(900, 640);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    window->grab();
+    TProtocolView* view = window->advmProtocol;
+    view->setFocus();
+
+    const auto shownFrom = [&](qsizetype aFirst) {
+        const QStringList shown = view->ShownText();
+        EXPECT_EQ(view->FirstShownLine(), aFirst);
+        ASSERT_GT(shown.size(), 5);
+        EXPECT_LT(shown.size(), 100);
+        EXPECT_EQ(shown, expected.mid(aFirst, shown.size()));
+        EXPECT_LE(view->LaidOutLines(), shown.size() + 1) << "only what is on screen is laid out";
+    };
+    shownFrom(0);
+    QTest::keyClick(view, Qt::Key_Down);
+    shownFrom(1);
+    const int page = view->verticalScrollBar()->pageStep();
+    QTest::keyClick(view, Qt::Key_PageDown);
+    shownFrom(1 + page);
+    QWheelEvent wheel(QPointF(50, 50), view->viewport()->mapToGlobal(QPointF(50, 50)), QPoint(), QPoint(0, -120),
+        Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(view->viewport(), &wheel);
+    shownFrom(1 + page + QApplication::wheelScrollLines());
+    view->ScrollToLine(12345);
+    view->viewport()->grab();
+    shownFrom(12345);
+    QTest::keyClick(view, Qt::Key_End, Qt::ControlModifier);
+    const QStringList last = view->ShownText();
+    ASSERT_FALSE(last.isEmpty());
+    EXPECT_EQ(last.back(), expected.back());
+    QTest::keyClick(view, Qt::Key_Home, Qt::ControlModifier);
+    shownFrom(0);
+
+    // From the start of the first line shown, dragged down past the bottom: the view
+    // scrolls on and the selection takes the lines in between.
+    QTest::mousePress(view->viewport(), Qt::LeftButton, {}, QPoint(2, 6));
+    QMouseEvent drag(QEvent::MouseMove, QPointF(40, view->viewport()->height() + 10),
+        view->viewport()->mapToGlobal(QPointF(40, view->viewport()->height() + 10)), Qt::NoButton, Qt::LeftButton,
+        Qt::NoModifier);
+    QApplication::sendEvent(view->viewport(), &drag);
+    QTest::mouseRelease(view->viewport(), Qt::LeftButton, {}, QPoint(40, view->viewport()->height() - 2));
+    ASSERT_TRUE(view->HasSelection());
+    QTest::keyClick(view, Qt::Key_C, Qt::ControlModifier);
+    const QString dragged = QApplication::clipboard()->text();
+    const QStringList draggedLines = dragged.split(U("\n"));
+    ASSERT_GT(draggedLines.size(), 5);
+    EXPECT_EQ(draggedLines.mid(0, draggedLines.size() - 1), expected.mid(0, draggedLines.size() - 1));
+    EXPECT_TRUE(expected.at(draggedLines.size() - 1).startsWith(draggedLines.back())) << dragged.toStdString();
+
+    // All of it, through the keys and through the context menu's item.
+    QTest::keyClick(view, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(view, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::clipboard()->text(), expected.join(U("\n")));
+    QApplication::clipboard()->clear();
+    bool menuShown = false;
+    QTimer::singleShot(0, [&menuShown] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        ASSERT_NE(menu, nullptr);
+        menuShown = true;
+        QStringList items;
+        for (QAction* action : menu->actions())
+            if (!action->isSeparator())
+                items << action->text();
+        EXPECT_EQ(items, QStringList({U("Копировать"), U("Выделить всё")}));
+        menu->actions().first()->trigger();
+        menu->close();
+    });
+    QContextMenuEvent context(QContextMenuEvent::Mouse, QPoint(20, 20), view->viewport()->mapToGlobal(QPoint(20, 20)));
+    QApplication::sendEvent(view->viewport(), &context);
+    EXPECT_TRUE(menuShown);
+    EXPECT_EQ(QApplication::clipboard()->text(), expected.join(U("\n")));
 }
 
 // A picture of the window for a person to look at; written only when asked for.
