@@ -2,15 +2,16 @@
 // from the report's data to the preview painted with the first page in sight (the
 // template filled, the report laid out and cut into pages, what is in sight painted);
 // "edit" is a text changed in place (the one in the middle of the report) until the
-// pages are painted again; "pdf" is the export from the open preview, which prints
-// every page. "floor" is what the PDF cannot go below: the same pages, each line of text
-// of a paragraph or cell drawn in its place with QPainter on a PDF writer, no text
-// layout or table (the report laid out beforehand, untimed). Arguments: the report (0
-// details, 1 results, 2 and 3 the results by the other forms), the floors and the rooms
-// per floor.
+// pages are painted again; "pdf" is the export from the open preview (its toolbar's
+// "PDF", with the progress window), which prints every page. "floor" is what the PDF
+// cannot go below: the same pages, each line of text of a paragraph or cell drawn in
+// its place with QPainter on a PDF writer, no text layout or table (the report laid out
+// beforehand, untimed). Arguments: the report (0 details, 1 results, 2 and 3 the
+// results by the other forms), the floors and the rooms per floor.
 #include <benchmark/benchmark.h>
 
 #include <QAbstractTextDocumentLayout>
+#include <QAction>
 #include <QBuffer>
 #include <QPainter>
 #include <QPdfWriter>
@@ -131,7 +132,10 @@ void RunPreview(benchmark::State& state, Stage aStage)
             PaintFloor(texts, pages->PageSize(), laidOut->defaultFont());
         } else {
             dialogs.saveAnswers = {folder.filePath(QStringLiteral("report.pdf"))};
-            dialog->Logic().Export(zorvan::ReportExportFormat::Pdf);
+            // The toolbar's command, with its progress window.
+            for (QAction* action : dialog->findChildren<QAction*>())
+                if (action->text() == QLatin1String("PDF"))
+                    action->trigger();
         }
     }
     state.counters["rooms"] = building.project.rooms;
