@@ -413,13 +413,13 @@ bool HasBordersOfItsOwn(const QTextTableCellFormat& format)
 }
 
 // Takes the collapsed borders off a table whose grid is one colour and width (no cell
-// with borders of its own): its grid is painted by the pages.
+// with borders of its own, no table inside): its grid is painted by the pages.
 void UseOwnGrid(QTextTable* table)
 {
     QTextTableFormat format = table->format();
     const QTextFrameFormat::BorderStyle style = format.borderStyle();
-    if (format.boolProperty(kOwnGrid) || !format.borderCollapse() || !(format.border() > 0)
-        || format.borderBrush().style() != Qt::SolidPattern
+    if (format.boolProperty(kOwnGrid) || !table->childFrames().isEmpty() || !format.borderCollapse()
+        || !(format.border() > 0) || format.borderBrush().style() != Qt::SolidPattern
         || (style != QTextFrameFormat::BorderStyle_Solid && style != QTextFrameFormat::BorderStyle_Outset
             && style != QTextFrameFormat::BorderStyle_Inset))
         return;
