@@ -526,6 +526,14 @@ TEST_F(ReportFolders, ACollapsedGridPrintsAsOneGridOfSingleLines)
     EXPECT_EQ(DarkRuns(spanned, Qt::Vertical, width * 17 / 100, upperY, lowerY).size(), 0u);
     EXPECT_EQ(DarkRuns(spanned, Qt::Vertical, width * 3 / 4, upperY, lowerY).size(), 1u);
 
+    // A table whose template gives a cell borders of its own keeps the engine's grid.
+    const auto ownBorders
+        = MakeReportDocument(start + R"(<tr><td style="border: 2px solid #ff0000;">1</td><td>2</td></tr></table>)", {});
+    const QList<QTextFrame*> frames = ownBorders->rootFrame()->childFrames();
+    ASSERT_EQ(frames.size(), 1);
+    EXPECT_TRUE(qobject_cast<QTextTable*>(frames[0])->format().borderCollapse());
+    EXPECT_FALSE(qobject_cast<QTextTable*>(document->rootFrame()->childFrames()[0])->format().borderCollapse());
+
     // The ODT holds the table as the engine reads the template, borders and all.
     QString shortTable = start;
     for (int r = 0; r < 5; ++r)

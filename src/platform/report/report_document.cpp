@@ -399,7 +399,7 @@ constexpr int kGridBorder = QTextFormat::UserProperty + 3;
 constexpr int kGridPadding = QTextFormat::UserProperty + 4;
 constexpr int kGridSpacing = QTextFormat::UserProperty + 5;
 
-bool HasBordersOfItsOwn(const QTextTableCellFormat& format)
+bool HasBordersOfItsOwn(const QTextFormat& format)
 {
     for (const int property : {QTextFormat::TableCellTopBorder, QTextFormat::TableCellBottomBorder,
              QTextFormat::TableCellLeftBorder, QTextFormat::TableCellRightBorder, QTextFormat::TableCellTopBorderStyle,
@@ -412,8 +412,9 @@ bool HasBordersOfItsOwn(const QTextTableCellFormat& format)
     return false;
 }
 
-// Takes the collapsed borders off a table whose grid is one colour and width (no cell
-// with borders of its own, no table inside): its grid is painted by the pages.
+// Takes the collapsed borders off a table whose grid is one colour and width (no table
+// inside; the caller made sure no cell has borders of its own): its grid is painted by
+// the pages.
 void UseOwnGrid(QTextTable* table)
 {
     QTextTableFormat format = table->format();
@@ -423,10 +424,6 @@ void UseOwnGrid(QTextTable* table)
         || (style != QTextFrameFormat::BorderStyle_Solid && style != QTextFrameFormat::BorderStyle_Outset
             && style != QTextFrameFormat::BorderStyle_Inset))
         return;
-    for (int r = 0; r < table->rows(); ++r)
-        for (int c = 0; c < table->columns(); ++c)
-            if (HasBordersOfItsOwn(table->cellAt(r, c).format().toTableCellFormat()))
-                return;
     format.setProperty(kOwnGrid, true);
     format.setProperty(kGridBorder, format.border());
     format.setProperty(kGridPadding, format.cellPadding());
@@ -439,6 +436,11 @@ void UseOwnGrid(QTextTable* table)
 
 void UseOwnGrids(QTextDocument& document)
 {
+    // A cell with borders of its own anywhere leaves every table to the engine: a look
+    // at the document's few formats, not at every cell.
+    const QList<QTextFormat> formats = document.allFormats();
+    if (std::any_of(formats.begin(), formats.end(), HasBordersOfItsOwn))
+        return;
     for (QTextFrame* frame : document.rootFrame()->childFrames())
         if (auto* table = qobject_cast<QTextTable*>(frame))
             UseOwnGrid(table);
