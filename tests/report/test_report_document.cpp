@@ -507,6 +507,15 @@ TEST_F(ReportFolders, ACollapsedGridPrintsAsOneGridOfSingleLines)
         }
     }
 
+    // The text right above the table prints once, not again (hidden) above each repeated
+    // header with its line.
+    ExportReportPdf(*document, root.filePath("grid.pdf"));
+    QString error;
+    const auto text = PdfPages(root.filePath("grid.pdf"), &error);
+    ASSERT_TRUE(text) << error.toStdString();
+    EXPECT_EQ(text->join(' ').count("Начало"), 1);
+    EXPECT_EQ(text->join(' ').count("Шапка"), text->size());
+
     // Across a row of three cells: the line between the second and the third; across a
     // cell of three columns, none.
     const auto [roomPage, roomY] = PrintedAt(*pages, "Помещение", 70);

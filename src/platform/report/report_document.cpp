@@ -739,6 +739,9 @@ PagePiece MakePiece(qreal top, qreal bottom, int header = -1)
 struct RepeatedHeader {
     qreal top = 0;
     qreal bottom = 0;
+    // How far the line the pages paint above the table reaches above `top` (when text
+    // comes right before the table, the stretch starts below the line).
+    qreal ruleAbove = 0;
 };
 
 // The lines (and nested frames) of a table cell, top to bottom.
@@ -937,7 +940,7 @@ void AddTableRows(QAbstractTextDocumentLayout* layout, QTextTable* table, qreal 
         if (bottoms[r] == -kNone)
             bottoms[r] = std::max(tops[r], r > 0 ? bottoms[r - 1] : tops[r]);
     }
-    // The line above a table whose grid the pages paint.
+    // Where the line above a table whose grid the pages paint starts.
     qreal ruled = std::numeric_limits<qreal>::max();
     if (table->format().boolProperty(kOwnGrid)) {
         const std::size_t before = grids.size();
@@ -959,11 +962,11 @@ void AddTableRows(QAbstractTextDocumentLayout* layout, QTextTable* table, qreal 
         if (between == std::numeric_limits<qreal>::max())
             between = 0;
         // Never above what comes before the table: its text would print again, hidden
-        // but still in the file's text. The line above the table prints with it.
+        // but still in the file's text. The line above the table is painted apart.
         qreal top = tops[0] - between / 2 - 2;
         if (!pieces.empty())
-            top = std::max(top, std::min({tops[0], pieces.back().bottom + 0.5, ruled}));
-        headers.push_back({top, (bottoms[headerRows - 1] + tops[headerRows]) / 2});
+            top = std::max(top, std::min(tops[0], pieces.back().bottom + 0.5));
+        headers.push_back({top, (bottoms[headerRows - 1] + tops[headerRows]) / 2, std::max<qreal>(0, top - ruled)});
         header = static_cast<int>(headers.size()) - 1;
     }
     // A table read apart from the one before it (MakeReportDocument) goes on under that
@@ -1099,9 +1102,9 @@ void ReportPages::Cut()
             const RepeatedHeader& h = headers[header];
             // A header that leaves no room for rows is not repeated.
             if (h.bottom - h.top < m_pageHeight / 2) {
-                page.push_back({h.top, h.bottom + kRule, 0});
-                available -= h.bottom - h.top;
-                shift = h.bottom - h.top;
+                page.push_back({h.top, h.bottom + kRule, h.ruleAbove});
+                available -= h.bottom - h.top + h.ruleAbove;
+                shift = h.bottom - h.top + h.ruleAbove;
             }
         }
         std::size_t next = i;
@@ -1168,16 +1171,26 @@ void ReportPages::PaintPage(QPainter* painter, int page, const QSizeF& size) con
     QAbstractTextDocumentLayout* layout = m_document->documentLayout();
     QAbstractTextDocumentLayout::PaintContext context;
     context.palette.setColor(QPalette::Text, Qt::black);
-    for (const Slice& slice : m_pages[page]) {
-        painter->save();
-        painter->scale(size.width() / area.width(), size.height() / area.height());
+    const std::vector<Slice>& slices = m_pages[page];
+    for (std::size_t i = 0; i < slices.size(); ++i) {
+        const Slice& slice = slices[i];
         const qreal height = slice.bottom - slice.top;
-        painter->setClipRect(QRectF(0, slice.pageTop, area.width(), height), Qt::IntersectClip);
-        painter->translate(0, slice.pageTop - slice.top);
-        context.clip = QRectF(0, slice.top, area.width(), height);
-        layout->draw(painter, context);
-        PaintGrids(painter, slice.top, slice.bottom);
-        painter->restore();
+        for (const bool grid : {false, true}) {
+            painter->save();
+            painter->scale(size.width() / area.width(), size.height() / area.height());
+            // A header repeated at the top of a page is moved down to leave room for the
+            // line above it, which the grid paints there.
+            const qreal above = grid && i == 0 ? slice.pageTop : 0;
+            painter->setClipRect(QRectF(0, slice.pageTop - above, area.width(), height + above), Qt::IntersectClip);
+            painter->translate(0, slice.pageTop - slice.top);
+            if (grid) {
+                PaintGrids(painter, slice.top - above, slice.bottom);
+            } else {
+                context.clip = QRectF(0, slice.top, area.width(), height);
+                layout->draw(painter, context);
+            }
+            painter->restore();
+        }
     }
 }
 
