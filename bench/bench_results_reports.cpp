@@ -5,9 +5,12 @@
 // previewed (laid out on a copy). The window's own stages are in bench_report_preview.
 // Arguments: the report (0 details, 1 results, 2 and 3
 // the results by the other forms), the floors and the rooms per floor. Growth per 10x
-// rooms is the ratio of the 2,400-room figure to the 240-room one.
+// rooms is the ratio of the 2,400-room figure to the 240-room one. With
+// ZORVAN_BENCH_KEEP_PDF set to a folder, the "pdf" stage leaves its files there
+// ("<report>-<rooms>.pdf"), to compare the printed text of two builds.
 #include <benchmark/benchmark.h>
 
+#include <QDir>
 #include <QGuiApplication>
 #include <QTemporaryDir>
 
@@ -41,13 +44,17 @@ void RunReport(benchmark::State& state, Stage aStage)
     const int report = static_cast<int>(state.range(0));
     const ResultsBuilding building(static_cast<int>(state.range(1)), static_cast<int>(state.range(2)));
     QTemporaryDir folder;
+    const QString keep = qEnvironmentVariable("ZORVAN_BENCH_KEEP_PDF");
+    const QString pdf = keep.isEmpty()
+        ? folder.filePath(QStringLiteral("report.pdf"))
+        : QDir(keep).filePath(QStringLiteral("%1-%2.pdf").arg(report).arg(building.project.rooms));
     int pages = 0;
     for (auto _ : state) {
         std::unique_ptr<zorvan::ReportDocument> document = PrepareResultsReport(building, report);
         if (aStage == kPreview) {
             pages = zorvan::LayOutReportPagesInPlace(*document, kPrintableInch)->pageCount();
         } else if (aStage == kPdf) {
-            zorvan::ExportReportPdf(*document, folder.filePath(QStringLiteral("report.pdf")));
+            zorvan::ExportReportPdf(*document, pdf);
         }
         benchmark::DoNotOptimize(document);
     }

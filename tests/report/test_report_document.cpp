@@ -1,13 +1,22 @@
 // Finding templates in the base folders, the resources a rendered report may load,
 // PDF and ODT export, and the preview's export commands.
+#include <QAbstractTextDocumentLayout>
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QPainter>
+#include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTextBlock>
+#include <QTextDocumentWriter>
 #include <QTextFrame>
 #include <QTextTable>
 #include <QUrl>
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <utility>
+#include <vector>
 
 #include "platform/report/report_document.h"
 #include "platform/report/report_preview_logic.h"
@@ -413,6 +422,157 @@ TEST_F(ReportFolders, ALongTableReadInPiecesPrintsAsTheWholeTable)
     }
 }
 
+// Where a text of the report prints: its page and the height of its middle there.
+std::pair<int, int> PrintedAt(const ReportPages& pages, const QString& text, int nth = 0)
+{
+    QTextDocument& copy = pages.Document();
+    int seen = 0;
+    for (QTextBlock block = copy.begin(); block.isValid(); block = block.next()) {
+        if (block.text() == text && seen++ == nth) {
+            const auto [page, point] = pages.PagePoint(copy.documentLayout()->blockBoundingRect(block).center());
+            return {page, qRound(point.y())};
+        }
+    }
+    return {-1, 0};
+}
+
+QImage PrintedPage(const ReportPages& pages, int page)
+{
+    QImage image(pages.PageSize().toSize(), QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    pages.PaintPage(&painter, page, pages.PageSize());
+    return image;
+}
+
+// The runs of dark pixels across an image, down the column `x` (from `from` to `to`
+// rows) or along the row `y`: where each starts and how many pixels it has.
+std::vector<std::pair<int, int>> DarkRuns(const QImage& image, Qt::Orientation along, int at, int from, int to)
+{
+    std::vector<std::pair<int, int>> runs;
+    for (int i = std::max(0, from); i < to; ++i) {
+        const QPoint point = along == Qt::Vertical ? QPoint(at, i) : QPoint(i, at);
+        if (!image.valid(point) || qGray(image.pixel(point)) >= 128)
+            continue;
+        if (!runs.empty() && runs.back().first + runs.back().second == i)
+            ++runs.back().second;
+        else
+            runs.emplace_back(i, 1);
+    }
+    return runs;
+}
+
+// A table with collapsed borders is laid out without them (the engine's search for the
+// borders two cells share made long reports slow) and its pages paint its grid: one line
+// where two cells meet, also where the long table was read in two pieces and under a
+// header repeated on the next page, and no line through a cell that spans rows or
+// columns. Its ODT is written as the template wrote the table.
+TEST_F(ReportFolders, ACollapsedGridPrintsAsOneGridOfSingleLines)
+{
+    const QString start = R"(<table border="1" cellspacing="0" cellpadding="2" width="100%" )"
+                          R"(style="border-collapse:collapse; border-color:#000000;">)";
+    QString html = "<p>Начало</p>" + start
+        + R"(<thead><tr><th width="20%">Шапка</th><th width="50%">Б</th><th width="30%">В</th></tr></thead>)";
+    for (int r = 0; r < 120; ++r) {
+        if (r % 30 == 0)
+            html += R"(<tr><td colspan="3">Этаж</td></tr>)";
+        if (r == 45)
+            html += R"(<tr><td rowspan="2">Вместе</td><td>а</td><td>1</td></tr><tr><td>б</td><td>2</td></tr>)";
+        html += QString(R"(<tr><td>%1</td><td>Помещение</td><td align="right">1</td></tr>)").arg(r);
+    }
+    html += "</table>";
+    const auto document = MakeReportDocument(html, {});
+    const auto pages = LayOutReportPages(*document, QSizeF(7.0, 4.0));
+    ASSERT_GE(pages->pageCount(), 4);
+    const int width = pages->PageSize().toSize().width();
+    const int height = pages->PageSize().toSize().height();
+
+    for (int page = 0; page < pages->pageCount(); ++page) {
+        SCOPED_TRACE(page + 1);
+        const QImage image = PrintedPage(*pages, page);
+        // Down the blank left part of the last column: the lines above and below the
+        // rows, each one pixel thick and a row apart from the next.
+        const auto lines = DarkRuns(image, Qt::Vertical, width * 3 / 4, 0, height);
+        ASSERT_GE(lines.size(), 4u);
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            EXPECT_EQ(lines[i].second, 1) << "at " << lines[i].first;
+            if (i > 0) {
+                EXPECT_GE(lines[i].first - lines[i - 1].first, 12)
+                    << "lines at " << lines[i - 1].first << " and " << lines[i].first;
+            }
+        }
+        // A page that goes on with the table starts with its header, ruled above.
+        if (page > 0) {
+            EXPECT_LE(lines.front().first, 4);
+        }
+    }
+
+    // The text right above the table prints once, not again (hidden) above each repeated
+    // header with its line.
+    ExportReportPdf(*document, root.filePath("grid.pdf"));
+    QString error;
+    const auto text = PdfPages(root.filePath("grid.pdf"), &error);
+    ASSERT_TRUE(text) << error.toStdString();
+    EXPECT_EQ(text->join(' ').count("Начало"), 1);
+    EXPECT_EQ(text->join(' ').count("Шапка"), text->size());
+
+    // Across a row of three cells: the line between the second and the third; across a
+    // cell of three columns, none.
+    const auto [roomPage, roomY] = PrintedAt(*pages, "Помещение", 70);
+    const auto [floorPage, floorY] = PrintedAt(*pages, "Этаж", 2);
+    ASSERT_GE(roomPage, 0);
+    ASSERT_GE(floorPage, 0);
+    EXPECT_EQ(
+        DarkRuns(PrintedPage(*pages, roomPage), Qt::Horizontal, roomY, width * 35 / 100, width * 95 / 100).size(), 1u);
+    EXPECT_EQ(
+        DarkRuns(PrintedPage(*pages, floorPage), Qt::Horizontal, floorY, width * 35 / 100, width * 95 / 100).size(),
+        0u);
+    // Down a cell of two rows: no line between them, where the cells beside it have one.
+    const auto [upperPage, upperY] = PrintedAt(*pages, "а");
+    const auto [lowerPage, lowerY] = PrintedAt(*pages, "б");
+    ASSERT_EQ(upperPage, lowerPage);
+    const QImage spanned = PrintedPage(*pages, upperPage);
+    EXPECT_EQ(DarkRuns(spanned, Qt::Vertical, width * 17 / 100, upperY, lowerY).size(), 0u);
+    EXPECT_EQ(DarkRuns(spanned, Qt::Vertical, width * 3 / 4, upperY, lowerY).size(), 1u);
+
+    // A table whose template gives a cell borders of its own keeps the engine's grid.
+    const auto ownBorders
+        = MakeReportDocument(start + R"(<tr><td style="border: 2px solid #ff0000;">1</td><td>2</td></tr></table>)", {});
+    const QList<QTextFrame*> frames = ownBorders->rootFrame()->childFrames();
+    ASSERT_EQ(frames.size(), 1);
+    EXPECT_TRUE(qobject_cast<QTextTable*>(frames[0])->format().borderCollapse());
+    EXPECT_FALSE(qobject_cast<QTextTable*>(document->rootFrame()->childFrames()[0])->format().borderCollapse());
+
+    // The ODT holds the table as the engine reads the template, borders and all.
+    QString shortTable = start;
+    for (int r = 0; r < 5; ++r)
+        shortTable += QString("<tr><td>%1</td><td>Помещение</td></tr>").arg(r);
+    shortTable += "</table>";
+    const auto report = MakeReportDocument(shortTable, {});
+    QTextDocument plain;
+    plain.setDefaultFont(report->defaultFont());
+    plain.setHtml(shortTable);
+    ExportReportOdt(*report, root.filePath("grid.odt"));
+    QFile odt(root.filePath("plain.odt"));
+    ASSERT_TRUE(odt.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(QTextDocumentWriter(&odt, "odf").write(&plain));
+    odt.close();
+    const auto got = ReadZip(root.filePath("grid.odt"));
+    const auto want = ReadZip(root.filePath("plain.odt"));
+    ASSERT_TRUE(got && want);
+    // The styles are named in another order; their borders and paddings are the same.
+    const auto borders = [](const QByteArray& content) {
+        static const QRegularExpression property(R"((fo:border[a-z-]*|table:border-model|fo:padding[a-z-]*)="[^"]*")");
+        QStringList found;
+        for (const QRegularExpressionMatch& match : property.globalMatch(QString::fromUtf8(content)))
+            found.push_back(match.captured(0));
+        found.sort();
+        return found;
+    };
+    EXPECT_TRUE(borders(got->members.at("content.xml")).contains(R"(table:border-model="collapsing")"));
+    EXPECT_EQ(borders(got->members.at("content.xml")), borders(want->members.at("content.xml")));
+}
+
 TEST_F(ReportFolders, AnExportThatCannotBeWrittenSaysWhereAndLeavesNoFile)
 {
     const auto document = SampleDocument();
@@ -523,6 +683,48 @@ TEST_F(ReportPreview, ExportAsksForANameFromTheTitleAndTellsAFailure)
     ASSERT_EQ(ui->messages.size(), 1u);
     EXPECT_EQ(ui->messages[0].kind, MessageKind::Error);
     EXPECT_TRUE(ui->messages[0].text.contains("missing/report.pdf"));
+}
+
+// Writing a long report to PDF tells its progress and can be stopped: stopped, nothing is
+// written and nothing is said.
+TEST_F(ReportPreview, PdfExportTellsItsProgressAndStops)
+{
+    QString html = "<table border=\"1\" width=\"100%\">";
+    for (int r = 0; r < 400; ++r)
+        html += QString("<tr><td>Помещение %1</td><td>1234 Вт</td></tr>").arg(r);
+    html += "</table>";
+    ScriptedFileDialogs dialogs;
+    ReportPreviewLogic logic(MakeReportDocument(html, {}), dialogs);
+    const QString path = tempRoot.filePath("report.pdf");
+    std::vector<int> told;
+    const auto progress = [&told](int stopAt) {
+        return [&told, stopAt]() -> ReportLayoutProgress {
+            return [&told, stopAt](int percent) {
+                told.push_back(percent);
+                return percent < stopAt;
+            };
+        };
+    };
+
+    dialogs.saveAnswers = {path};
+    EXPECT_FALSE(logic.Export(ReportExportFormat::Pdf, progress(50)));
+    EXPECT_FALSE(QFile::exists(path));
+    EXPECT_TRUE(ui->messages.empty());
+    ASSERT_FALSE(told.empty());
+    EXPECT_GE(told.back(), 50);
+    EXPECT_LT(told.back(), 100);
+
+    told.clear();
+    dialogs.saveAnswers = {path};
+    EXPECT_TRUE(logic.Export(ReportExportFormat::Pdf, progress(101)));
+    ASSERT_GE(told.size(), 5u);
+    EXPECT_TRUE(std::is_sorted(told.begin(), told.end()));
+    EXPECT_EQ(told.back(), 100);
+    QString error;
+    const auto pages = PdfPages(path, &error);
+    ASSERT_TRUE(pages) << error.toStdString();
+    EXPECT_EQ(static_cast<std::size_t>(pages->size()), told.size());
+    EXPECT_TRUE(pages->back().contains("Помещение 399"));
 }
 
 } // namespace

@@ -14,6 +14,7 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QPen>
 #include <QRegularExpression>
 #include <QScreen>
 #include <QTextBlock>
@@ -24,6 +25,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 #include <limits>
 #include <map>
 #include <utility>
@@ -384,6 +386,84 @@ namespace {
 constexpr int kRowsPerTable = 40;
 constexpr int kContinuedTable = QTextFormat::UserProperty + 1;
 
+// A table with collapsed borders costs the engine a search of the table for every cell,
+// many times over, to find the borders it shares with its neighbours: 80 % of the time
+// of a long report. Such a table is laid out without borders, and the pages paint its
+// grid themselves (ReportPages), one line between two cells, in the table's border
+// colour and width, over the cells' padding: a cell's text keeps at least the width it
+// had beside the collapsed border, so that no word breaks where it did not. What was
+// taken off is kept, to be given back for an export that writes the tables themselves
+// (ODT).
+constexpr int kOwnGrid = QTextFormat::UserProperty + 2;
+constexpr int kGridBorder = QTextFormat::UserProperty + 3;
+constexpr int kGridPadding = QTextFormat::UserProperty + 4;
+constexpr int kGridSpacing = QTextFormat::UserProperty + 5;
+
+bool HasBordersOfItsOwn(const QTextFormat& format)
+{
+    for (const int property : {QTextFormat::TableCellTopBorder, QTextFormat::TableCellBottomBorder,
+             QTextFormat::TableCellLeftBorder, QTextFormat::TableCellRightBorder, QTextFormat::TableCellTopBorderStyle,
+             QTextFormat::TableCellBottomBorderStyle, QTextFormat::TableCellLeftBorderStyle,
+             QTextFormat::TableCellRightBorderStyle, QTextFormat::TableCellTopBorderBrush,
+             QTextFormat::TableCellBottomBorderBrush, QTextFormat::TableCellLeftBorderBrush,
+             QTextFormat::TableCellRightBorderBrush})
+        if (format.hasProperty(property))
+            return true;
+    return false;
+}
+
+// Takes the collapsed borders off a table whose grid is one colour and width (no table
+// inside; the caller made sure no cell has borders of its own): its grid is painted by
+// the pages.
+void UseOwnGrid(QTextTable* table)
+{
+    QTextTableFormat format = table->format();
+    const QTextFrameFormat::BorderStyle style = format.borderStyle();
+    if (format.boolProperty(kOwnGrid) || !table->childFrames().isEmpty() || !format.borderCollapse()
+        || !(format.border() > 0) || format.borderBrush().style() != Qt::SolidPattern
+        || (style != QTextFrameFormat::BorderStyle_Solid && style != QTextFrameFormat::BorderStyle_Outset
+            && style != QTextFrameFormat::BorderStyle_Inset))
+        return;
+    format.setProperty(kOwnGrid, true);
+    format.setProperty(kGridBorder, format.border());
+    format.setProperty(kGridPadding, format.cellPadding());
+    format.setProperty(kGridSpacing, format.cellSpacing());
+    format.setBorder(0);
+    format.setBorderCollapse(false);
+    format.setCellSpacing(0);
+    table->setFormat(format);
+}
+
+void UseOwnGrids(QTextDocument& document)
+{
+    // A cell with borders of its own anywhere leaves every table to the engine: a look
+    // at the document's few formats, not at every cell.
+    const QList<QTextFormat> formats = document.allFormats();
+    if (std::any_of(formats.begin(), formats.end(), HasBordersOfItsOwn))
+        return;
+    for (QTextFrame* frame : document.rootFrame()->childFrames())
+        if (auto* table = qobject_cast<QTextTable*>(frame))
+            UseOwnGrid(table);
+}
+
+// The tables as the template wrote them, for a writer of the document's own tables.
+void GiveBordersBack(QTextDocument& document)
+{
+    for (QTextFrame* frame : document.rootFrame()->childFrames()) {
+        auto* table = qobject_cast<QTextTable*>(frame);
+        if (!table || !table->format().boolProperty(kOwnGrid))
+            continue;
+        QTextTableFormat format = table->format();
+        format.setBorder(format.doubleProperty(kGridBorder));
+        format.setCellPadding(format.doubleProperty(kGridPadding));
+        format.setCellSpacing(format.doubleProperty(kGridSpacing));
+        format.setBorderCollapse(true);
+        for (const int property : {kOwnGrid, kGridBorder, kGridPadding, kGridSpacing})
+            format.clearProperty(property);
+        table->setFormat(format);
+    }
+}
+
 // The HTML with each top-level table of more than kRowsPerTable rows (below its
 // <thead>) closed and opened again with the same start tag every kRowsPerTable rows,
 // never inside rows joined by a rowspan; `continued` gets, for each top-level table of
@@ -489,6 +569,7 @@ qreal ContinuationPull(const QString& startTag, const QFont& font)
         QTextDocument probe;
         probe.setDefaultFont(font);
         probe.setHtml(html);
+        UseOwnGrids(probe);
         probe.setTextWidth(400);
         QAbstractTextDocumentLayout* layout = probe.documentLayout();
         qreal top = 0;
@@ -575,8 +656,11 @@ std::unique_ptr<ReportDocument> MakeReportDocument(
     const int tables = TableNesting(document->rootFrame());
     if (tables > kReportMaxTableNesting)
         RefuseNesting({0, tables}, templatePath);
-    if (isSplit && !JoinContinuedTables(*document, continued))
+    UseOwnGrids(*document);
+    if (isSplit && !JoinContinuedTables(*document, continued)) {
         document->setHtml(html);
+        UseOwnGrids(*document);
+    }
     return document;
 }
 
@@ -655,6 +739,9 @@ PagePiece MakePiece(qreal top, qreal bottom, int header = -1)
 struct RepeatedHeader {
     qreal top = 0;
     qreal bottom = 0;
+    // How far the line the pages paint above the table reaches above `top` (when text
+    // comes right before the table, the stretch starts below the line).
+    qreal ruleAbove = 0;
 };
 
 // The lines (and nested frames) of a table cell, top to bottom.
@@ -708,8 +795,124 @@ std::vector<qreal> LineEnds(QAbstractTextDocumentLayout* layout, QTextTable* tab
     return ends;
 }
 
+// The grid of a table laid out without its collapsed borders (UseOwnGrid): a line where
+// two cells meet, halfway between their texts (where their paddings meet), and round the
+// table. `tops` and `bottoms`: where the texts of each row start and end.
+void AddTableGrid(QAbstractTextDocumentLayout* layout, QTextTable* table, const std::vector<qreal>& tops,
+    const std::vector<qreal>& bottoms, std::vector<TableGrid>& grids)
+{
+    const int rows = table->rows();
+    const int columns = table->columns();
+    if (rows == 0 || columns == 0)
+        return;
+    const QTextTableFormat format = table->format();
+    constexpr qreal kNone = std::numeric_limits<qreal>::quiet_NaN();
+    // The text boxes of the cells: the first block of a cell spans its width inside its
+    // padding.
+    std::vector<qreal> lefts(columns, kNone);
+    std::vector<qreal> rights(columns, kNone);
+    struct Cell {
+        int row;
+        int column;
+        int rowSpan;
+        int columnSpan;
+    };
+    std::vector<Cell> cells;
+    cells.reserve(static_cast<std::size_t>(rows) * columns);
+    for (int r = 0; r < rows; ++r) {
+        for (int c = 0; c < columns; ++c) {
+            const QTextTableCell cell = table->cellAt(r, c);
+            if (!StartsAt(*table, cell, r, c))
+                continue;
+            const int rowSpan = std::clamp(cell.rowSpan(), 1, rows - r);
+            const int columnSpan = std::clamp(cell.columnSpan(), 1, columns - c);
+            cells.push_back({r, c, rowSpan, columnSpan});
+            const QTextFrame::iterator first = cell.begin();
+            if (first.atEnd() || first.currentFrame() || !first.currentBlock().isValid())
+                continue;
+            const QRectF box = layout->blockBoundingRect(first.currentBlock());
+            if (std::isnan(lefts[c]))
+                lefts[c] = box.left();
+            if (std::isnan(rights[c + columnSpan - 1]))
+                rights[c + columnSpan - 1] = box.right();
+        }
+    }
+    if (std::isnan(lefts[0]) || std::isnan(rights[columns - 1]))
+        return;
+    // The padding, as the engine laid it out.
+    qreal padding = format.cellPadding();
+    for (int c = 1; c < columns; ++c)
+        if (!std::isnan(lefts[c]) && !std::isnan(rights[c - 1])) {
+            padding = (lefts[c] - rights[c - 1]) / 2;
+            break;
+        }
+    // The table's sides are ruled inside its width, which may be all the page's.
+    const qreal width = format.doubleProperty(kGridBorder);
+    std::vector<qreal> xs(columns + 1, kNone);
+    xs[0] = lefts[0] - padding + width / 2;
+    xs[columns] = rights[columns - 1] + padding - width / 2;
+    for (int c = 1; c < columns; ++c)
+        if (!std::isnan(lefts[c]) && !std::isnan(rights[c - 1]))
+            xs[c] = (rights[c - 1] + lefts[c]) / 2;
+    std::vector<qreal> ys(rows + 1);
+    ys[0] = tops[0] - padding;
+    ys[rows] = bottoms[rows - 1] + padding;
+    for (int r = 1; r < rows; ++r)
+        ys[r] = (bottoms[r - 1] + tops[r]) / 2;
+
+    // The colours the engine gives the borders of the style: "outset" (what the border
+    // attribute asks for) lights the top and left edge of each cell, where two cells
+    // meet too; "inset" the bottom and right edge of the table.
+    TableGrid grid;
+    const QColor color = format.borderBrush().color();
+    grid.color = format.borderStyle() == QTextFrameFormat::BorderStyle_Outset ? color.lighter() : color;
+    grid.edgeColor = format.borderStyle() == QTextFrameFormat::BorderStyle_Inset ? color.lighter() : color;
+    grid.width = width;
+    grid.top = ys[0] - grid.width;
+    grid.bottom = ys[rows] + grid.width;
+    // A table that goes on with the one before takes that one's bottom edge as the line
+    // between two of its rows.
+    if (format.boolProperty(kContinuedTable) && !grids.empty() && grids.back().edges.size() == 2)
+        grids.back().edges.erase(grids.back().edges.begin());
+    // Lines along the top of the cells of each row, joined where they meet.
+    std::vector<QLineF>& lines = grid.lines;
+    int row = -1;
+    for (const Cell& cell : cells) {
+        const qreal y = ys[cell.row];
+        const qreal from = xs[cell.column];
+        const qreal to = xs[cell.column + cell.columnSpan];
+        if (std::isnan(from) || std::isnan(to))
+            continue;
+        if (cell.row == row && !lines.empty() && lines.back().p2() == QPointF(from, y))
+            lines.back().setP2(QPointF(to, y));
+        else
+            lines.emplace_back(from, y, to, y);
+        row = cell.row;
+    }
+    grid.edges.emplace_back(xs[0], ys[rows], xs[columns], ys[rows]);
+    // Lines down the left side of the cells, joined down each column, and the right side.
+    std::vector<std::size_t> open(columns, std::numeric_limits<std::size_t>::max());
+    for (const Cell& cell : cells) {
+        const qreal x = xs[cell.column];
+        if (std::isnan(x))
+            continue;
+        const qreal top = ys[cell.row];
+        const qreal bottom = ys[cell.row + cell.rowSpan];
+        std::size_t& last = open[cell.column];
+        if (last < lines.size() && lines[last].p2() == QPointF(x, top)) {
+            lines[last].setP2(QPointF(x, bottom));
+        } else {
+            lines.emplace_back(x, top, x, bottom);
+            last = lines.size() - 1;
+        }
+    }
+    grid.edges.emplace_back(xs[columns], ys[0], xs[columns], ys[rows]);
+    grids.push_back(std::move(grid));
+}
+
 void AddTableRows(QAbstractTextDocumentLayout* layout, QTextTable* table, qreal pageHeight,
-    std::vector<PagePiece>& pieces, std::vector<RepeatedHeader>& headers, int& lastHeader)
+    std::vector<PagePiece>& pieces, std::vector<RepeatedHeader>& headers, int& lastHeader,
+    std::vector<TableGrid>& grids)
 {
     const int rows = table->rows();
     const int columns = table->columns();
@@ -737,6 +940,14 @@ void AddTableRows(QAbstractTextDocumentLayout* layout, QTextTable* table, qreal 
         if (bottoms[r] == -kNone)
             bottoms[r] = std::max(tops[r], r > 0 ? bottoms[r - 1] : tops[r]);
     }
+    // Where the line above a table whose grid the pages paint starts.
+    qreal ruled = std::numeric_limits<qreal>::max();
+    if (table->format().boolProperty(kOwnGrid)) {
+        const std::size_t before = grids.size();
+        AddTableGrid(layout, table, tops, bottoms, grids);
+        if (grids.size() > before)
+            ruled = grids.back().top + grids.back().width / 2;
+    }
 
     const int headerRows = std::clamp(table->format().headerRowCount(), 0, rows - 1);
     int header = -1;
@@ -751,11 +962,11 @@ void AddTableRows(QAbstractTextDocumentLayout* layout, QTextTable* table, qreal 
         if (between == std::numeric_limits<qreal>::max())
             between = 0;
         // Never above what comes before the table: its text would print again, hidden
-        // but still in the file's text.
+        // but still in the file's text. The line above the table is painted apart.
         qreal top = tops[0] - between / 2 - 2;
         if (!pieces.empty())
             top = std::max(top, std::min(tops[0], pieces.back().bottom + 0.5));
-        headers.push_back({top, (bottoms[headerRows - 1] + tops[headerRows]) / 2});
+        headers.push_back({top, (bottoms[headerRows - 1] + tops[headerRows]) / 2, std::max<qreal>(0, top - ruled)});
         header = static_cast<int>(headers.size()) - 1;
     }
     // A table read apart from the one before it (MakeReportDocument) goes on under that
@@ -778,8 +989,8 @@ void AddTableRows(QAbstractTextDocumentLayout* layout, QTextTable* table, qreal 
 }
 
 // The pieces of the whole copy in their order down the page.
-void CollectPieces(
-    QTextDocument& copy, qreal pageHeight, std::vector<PagePiece>& pieces, std::vector<RepeatedHeader>& headers)
+void CollectPieces(QTextDocument& copy, qreal pageHeight, std::vector<PagePiece>& pieces,
+    std::vector<RepeatedHeader>& headers, std::vector<TableGrid>& grids)
 {
     QAbstractTextDocumentLayout* layout = copy.documentLayout();
     bool breakNext = false;
@@ -798,7 +1009,7 @@ void CollectPieces(
         const std::size_t from = pieces.size();
         if (QTextFrame* frame = it.currentFrame()) {
             if (auto* table = qobject_cast<QTextTable*>(frame)) {
-                AddTableRows(layout, table, pageHeight, pieces, headers, lastHeader);
+                AddTableRows(layout, table, pageHeight, pieces, headers, lastHeader, grids);
             } else {
                 const QRectF rect = layout->frameBoundingRect(frame);
                 pieces.push_back(MakePiece(rect.top(), rect.bottom()));
@@ -864,6 +1075,7 @@ ReportPages::ReportPages(QTextDocument& document, qreal pageHeight, const QSizeF
 void ReportPages::Refresh()
 {
     m_pages.clear();
+    m_grids.clear();
     Cut();
 }
 
@@ -872,7 +1084,7 @@ void ReportPages::Cut()
     const qreal end = m_document->documentLayout()->documentSize().height();
     std::vector<PagePiece> pieces;
     std::vector<RepeatedHeader> headers;
-    CollectPieces(*m_document, m_pageHeight, pieces, headers);
+    CollectPieces(*m_document, m_pageHeight, pieces, headers, m_grids);
     if (pieces.empty() || !(m_pageHeight > 0)) {
         m_pages.push_back({{0, std::max<qreal>(end, 0), 0}});
         return;
@@ -890,9 +1102,9 @@ void ReportPages::Cut()
             const RepeatedHeader& h = headers[header];
             // A header that leaves no room for rows is not repeated.
             if (h.bottom - h.top < m_pageHeight / 2) {
-                page.push_back({h.top, h.bottom + kRule, 0});
-                available -= h.bottom - h.top;
-                shift = h.bottom - h.top;
+                page.push_back({h.top, h.bottom + kRule, h.ruleAbove});
+                available -= h.bottom - h.top + h.ruleAbove;
+                shift = h.bottom - h.top + h.ruleAbove;
             }
         }
         std::size_t next = i;
@@ -959,28 +1171,63 @@ void ReportPages::PaintPage(QPainter* painter, int page, const QSizeF& size) con
     QAbstractTextDocumentLayout* layout = m_document->documentLayout();
     QAbstractTextDocumentLayout::PaintContext context;
     context.palette.setColor(QPalette::Text, Qt::black);
-    for (const Slice& slice : m_pages[page]) {
-        painter->save();
-        painter->scale(size.width() / area.width(), size.height() / area.height());
+    const std::vector<Slice>& slices = m_pages[page];
+    for (std::size_t i = 0; i < slices.size(); ++i) {
+        const Slice& slice = slices[i];
         const qreal height = slice.bottom - slice.top;
-        painter->setClipRect(QRectF(0, slice.pageTop, area.width(), height), Qt::IntersectClip);
-        painter->translate(0, slice.pageTop - slice.top);
-        context.clip = QRectF(0, slice.top, area.width(), height);
-        layout->draw(painter, context);
-        painter->restore();
+        for (const bool grid : {false, true}) {
+            painter->save();
+            painter->scale(size.width() / area.width(), size.height() / area.height());
+            // A header repeated at the top of a page is moved down to leave room for the
+            // line above it, which the grid paints there.
+            const qreal above = grid && i == 0 ? slice.pageTop : 0;
+            painter->setClipRect(QRectF(0, slice.pageTop - above, area.width(), height + above), Qt::IntersectClip);
+            painter->translate(0, slice.pageTop - slice.top);
+            if (grid) {
+                PaintGrids(painter, slice.top - above, slice.bottom);
+            } else {
+                context.clip = QRectF(0, slice.top, area.width(), height);
+                layout->draw(painter, context);
+            }
+            painter->restore();
+        }
     }
 }
 
-void ReportPages::Print(QPagedPaintDevice* device) const
+void ReportPages::PaintGrids(QPainter* painter, qreal top, qreal bottom) const
+{
+    // The grids are in their order down the copy; a line is painted only on the pages
+    // it reaches, so that a file holds each line where it shows.
+    auto grid = std::lower_bound(
+        m_grids.begin(), m_grids.end(), top, [](const TableGrid& g, qreal y) { return g.bottom < y; });
+    for (; grid != m_grids.end() && grid->top <= bottom; ++grid) {
+        const auto paint = [painter, grid, top, bottom](const std::vector<QLineF>& lines, const QColor& color) {
+            QPen pen(color, grid->width);
+            pen.setCapStyle(Qt::SquareCap);
+            painter->setPen(pen);
+            const qreal reach = grid->width;
+            for (const QLineF& line : lines)
+                if (std::max(line.y1(), line.y2()) + reach >= top && std::min(line.y1(), line.y2()) - reach <= bottom)
+                    painter->drawLine(line);
+        };
+        paint(grid->lines, grid->color);
+        paint(grid->edges, grid->edgeColor);
+    }
+}
+
+bool ReportPages::Print(QPagedPaintDevice* device, const std::function<bool(int percent)>& progress) const
 {
     QPainter painter(device);
     if (!painter.isActive())
-        return;
+        return true;
     for (int page = 0; page < pageCount(); ++page) {
         if (page > 0)
             device->newPage();
         PaintPage(&painter, page, QSizeF(device->width(), device->height()));
+        if (progress && !progress(static_cast<int>(static_cast<qint64>(page + 1) * 100 / pageCount())))
+            return false;
     }
+    return true;
 }
 
 void PrintReport(const ReportDocument& document, QPagedPaintDevice* device)
@@ -1039,7 +1286,8 @@ QPageLayout ReportPageLayout()
 
 namespace {
 
-void WritePdf(const ReportDocument& document, const ReportPages* pages, const QString& path)
+bool WritePdf(const ReportDocument& document, const ReportPages* pages, const QString& path,
+    const std::function<bool(int percent)>& progress = {})
 {
     QByteArray bytes;
     {
@@ -1049,14 +1297,17 @@ void WritePdf(const ReportDocument& document, const ReportPages* pages, const QS
         writer.setPageLayout(ReportPageLayout());
         writer.setTitle(document.Title());
         writer.setCreator(document.Author());
-        if (pages && pages->AreaInch() == writer.pageLayout().paintRect(QPageLayout::Inch).size())
-            pages->Print(&writer);
-        else
+        if (pages && pages->AreaInch() == writer.pageLayout().paintRect(QPageLayout::Inch).size()) {
+            if (!pages->Print(&writer, progress))
+                return false;
+        } else {
             PrintReport(document, &writer);
+        }
     }
     if (bytes.isEmpty())
         ThrowWriteError(path, QStringLiteral("документ PDF не создан"));
     SaveBytes(path, bytes);
+    return true;
 }
 
 } // namespace
@@ -1066,19 +1317,32 @@ void ExportReportPdf(const ReportDocument& document, const QString& path)
     WritePdf(document, nullptr, path);
 }
 
-void ExportReportPdf(const ReportDocument& document, const ReportPages& pages, const QString& path)
+bool ExportReportPdf(const ReportDocument& document, const ReportPages& pages, const QString& path,
+    const std::function<bool(int percent)>& progress)
 {
-    WritePdf(document, &pages, path);
+    return WritePdf(document, &pages, path, progress);
 }
 
 void ExportReportOdt(const ReportDocument& document, const QString& path)
 {
+    // The tables whose grid the pages paint go into the file with their borders, on a
+    // copy whose images come through the report's restricted loader.
+    std::unique_ptr<QTextDocument> copy;
+    const auto ownGrid = [](QTextFrame* frame) {
+        const auto* table = qobject_cast<QTextTable*>(frame);
+        return table && table->format().boolProperty(kOwnGrid);
+    };
+    const QList<QTextFrame*> frames = document.rootFrame()->childFrames();
+    if (std::any_of(frames.begin(), frames.end(), ownGrid)) {
+        copy.reset(document.clone(const_cast<ReportDocument*>(&document)));
+        GiveBordersBack(*copy);
+    }
     QByteArray bytes;
     {
         QBuffer buffer(&bytes);
         buffer.open(QIODevice::WriteOnly);
         QTextDocumentWriter writer(&buffer, "odf");
-        if (!writer.write(&document))
+        if (!writer.write(copy ? copy.get() : &document))
             ThrowWriteError(path, QStringLiteral("документ OpenDocument не создан"));
     }
     SaveBytes(path, bytes);

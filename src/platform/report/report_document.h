@@ -7,8 +7,10 @@
 // an <img> shows only a plain local file that lies inside one of the folders the
 // caller allowed (the base folders); anything else is left out.
 
+#include <QColor>
 #include <QDateTime>
 #include <QImage>
+#include <QLineF>
 #include <QPageLayout>
 #include <QPagedPaintDevice>
 #include <QPainter>
@@ -126,6 +128,19 @@ PreparedReport PrepareReport(const ReportRequest& request, ReportSource& source,
 // on with a table starts with the table's header rows (<thead>). Positions in the copy
 // are the report's own; points are in the copy's units (LayOutReportPages' resolution),
 // pages count from 0.
+// The ruling of a table whose grid is painted by its pages, in the copy's units: the
+// lines where cells meet and the table's top and left edge in `color`, its bottom and
+// right edge in `edgeColor`.
+struct TableGrid {
+    qreal top = 0;
+    qreal bottom = 0;
+    QColor color;
+    QColor edgeColor;
+    qreal width = 1;
+    std::vector<QLineF> lines;
+    std::vector<QLineF> edges;
+};
+
 class ReportPages {
 public:
     // A stretch of the copy, from `top` to `bottom`, shown on a page from `pageTop` down.
@@ -162,17 +177,24 @@ public:
     // painter's units). A page out of range paints nothing.
     void PaintPage(QPainter* painter, int page, const QSizeF& size) const;
     // Paints the pages on a printer or PDF writer, each filling the device's printable
-    // area, with no margins or page numbers of their own.
-    void Print(QPagedPaintDevice* device) const;
+    // area, with no margins or page numbers of their own. With `progress`, it is told
+    // the share of the pages painted after each; false when it said stop.
+    bool Print(QPagedPaintDevice* device, const std::function<bool(int percent)>& progress = {}) const;
 
 private:
     void Cut();
+    // Paints the lines of the grids that reach the stretch of the copy from `top` to
+    // `bottom` (the painter set up for that stretch).
+    void PaintGrids(QPainter* painter, qreal top, qreal bottom) const;
 
     std::unique_ptr<QTextDocument> m_copy; // empty when the pages are cut from the report itself
     QTextDocument* m_document;
     qreal m_pageHeight;
     QSizeF m_areaInch;
     std::vector<std::vector<Slice>> m_pages;
+    // The lines of the tables laid out without their collapsed borders, painted over
+    // them: one entry per table, in their order down the copy.
+    std::vector<TableGrid> m_grids;
 };
 
 // Paints the report on a printer or PDF writer page after page as LayOutReportPages cuts
@@ -202,7 +224,10 @@ QPageLayout ReportPageLayout();
 void ExportReportPdf(const ReportDocument& document, const QString& path);
 // The same, printing `pages` (the document's, as the preview shows them) when they were
 // laid out for the PDF's printable area, so that the report is not laid out again.
-void ExportReportPdf(const ReportDocument& document, const ReportPages& pages, const QString& path);
+// `progress` is told the share of the pages written; when it says stop, nothing is
+// written (the file stays as it was) and the answer is false.
+bool ExportReportPdf(const ReportDocument& document, const ReportPages& pages, const QString& path,
+    const std::function<bool(int percent)>& progress = {});
 void ExportReportOdt(const ReportDocument& document, const QString& path);
 
 enum class ReportExportFormat { Pdf, Odt };

@@ -123,16 +123,19 @@ FileDialogRequest ReportPreviewLogic::ExportRequest(ReportExportFormat format) c
     return request;
 }
 
-bool ReportPreviewLogic::Export(ReportExportFormat format)
+bool ReportPreviewLogic::Export(ReportExportFormat format, const ExportProgress& progress)
 {
     QString path = m_dialogs.SaveFileName(ExportRequest(format));
     if (path.isEmpty())
         return false;
     try {
-        if (format == ReportExportFormat::Odt)
+        if (format == ReportExportFormat::Odt) {
             ExportReportOdt(*m_document, path);
-        else
-            ExportReportPdf(*m_document, Pages(ReportPageLayout().paintRect(QPageLayout::Inch).size()), path);
+        } else {
+            ReportPages& pages = Pages(ReportPageLayout().paintRect(QPageLayout::Inch).size());
+            if (!ExportReportPdf(*m_document, pages, path, progress ? progress() : ReportLayoutProgress()))
+                return false;
+        }
     } catch (const Exception& error) {
         UserInteraction().MessageBox(
             QStringLiteral("Экспорт отчёта"), error.message(), MessageKind::Error, {MessageAnswer::Ok});

@@ -56,8 +56,11 @@ public:
 
     // Asks for a file name and writes the report there, remembering its folder as the last
     // export's. False when the user cancelled or the file could not be written (then the
-    // user is told why through UserInteraction()).
-    bool Export(ReportExportFormat format);
+    // user is told why through UserInteraction()). For a PDF, `progress` (when given)
+    // makes, once the name is chosen, what is told the share of the pages written; when
+    // that says stop, nothing is written and the answer is false.
+    using ExportProgress = std::function<ReportLayoutProgress()>;
+    bool Export(ReportExportFormat format, const ExportProgress& progress = {});
 
     // Where a point of a printed page falls in the report, the pages laid out as
     // PrintReport lays them out on a printable area of `areaInch`: `page` counts from 0,

@@ -20,6 +20,7 @@
 #include <QToolBar>
 
 #include <algorithm>
+#include <memory>
 
 #include "platform/ui/report_object_editors.h"
 #include "platform/ui/widget_file_dialogs.h"
@@ -57,7 +58,15 @@ void ReportPreviewDialog::Prepare()
         toolbar->addSeparator();
         QAction* pdf = toolbar->addAction(QStringLiteral("PDF"));
         pdf->setToolTip(QStringLiteral("Экспорт отчёта в PDF"));
-        connect(pdf, &QAction::triggered, this, [this] { m_logic.Export(ReportExportFormat::Pdf); });
+        connect(pdf, &QAction::triggered, this, [this] {
+            // A long report takes seconds to write: a progress window, from when the
+            // file is chosen, with "Отмена".
+            m_logic.Export(ReportExportFormat::Pdf, [this]() -> ReportLayoutProgress {
+                auto window = std::make_shared<ReportProgressWindow>(this);
+                ReportLayoutProgress callback = window->ExportCallback();
+                return [window, callback](int percent) { return callback(percent); };
+            });
+        });
         QAction* odt = toolbar->addAction(QStringLiteral("ODT"));
         odt->setToolTip(QStringLiteral("Экспорт отчёта в ODT (OpenDocument)"));
         connect(odt, &QAction::triggered, this, [this] { m_logic.Export(ReportExportFormat::Odt); });
@@ -307,6 +316,13 @@ ReportProgress ReportProgressWindow::Callback()
         }
         return !dialog->wasCanceled();
     };
+}
+
+ReportLayoutProgress ReportProgressWindow::ExportCallback()
+{
+    ReportLayoutProgress callback = LayoutCallback();
+    m_dialog->setLabelText(QStringLiteral("Экспорт отчёта в PDF..."));
+    return callback;
 }
 
 ReportLayoutProgress ReportProgressWindow::LayoutCallback()

@@ -92,6 +92,8 @@ public:
     ReportProgress Callback();
     // The same window for laying out the pages: a bar in percent.
     ReportLayoutProgress LayoutCallback();
+    // The same for writing the pages to a PDF file.
+    ReportLayoutProgress ExportCallback();
 
 private:
     std::unique_ptr<QProgressDialog> m_dialog;
