@@ -955,6 +955,37 @@ TEST_F(GoldenProjectTest, SaveOverAReadOnlyFileFailsAndKeepsIt)
         << "no temporary file is left behind";
 }
 
+// A folder or a pipe under the chosen name is no read-only file: the message says what
+// is there, as every other writer's does, and nothing is replaced.
+TEST_F(GoldenProjectTest, SaveOverAFolderOrAPipeSaysWhatIsThere)
+{
+    load(path);
+    const QString pipe = file(QStringLiteral("канал.zorvan"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    const QString directory = file(QStringLiteral("папка.zorvan"));
+    ASSERT_TRUE(QDir().mkpath(directory));
+    const std::pair<QString, QString> cases[] = {
+        {directory,
+            QStringLiteral("Не удалось сохранить файл «папка.zorvan»: под этим именем уже есть папка; выберите "
+                           "другое имя файла.")},
+        {pipe,
+            QStringLiteral("Не удалось сохранить файл «канал.zorvan»: под этим именем уже есть не обычный файл "
+                           "(канал, устройство или сокет); выберите другое имя файла.")},
+    };
+    for (const auto& [target, message] : cases) {
+        try {
+            save(target);
+            ADD_FAILURE() << "saved over " << target.toStdString();
+        } catch (const EZorvanException& error) {
+            EXPECT_EQ(error.message(), message);
+        }
+    }
+    EXPECT_TRUE(QFileInfo(directory).isDir());
+    struct stat info { };
+    ASSERT_EQ(::stat(QFile::encodeName(pipe).constData(), &info), 0);
+    EXPECT_TRUE(S_ISFIFO(info.st_mode));
+}
+
 TEST_F(GoldenProjectTest, SaveThatCannotBuildTheDocumentKeepsThePreviousFile)
 {
     load(path);
