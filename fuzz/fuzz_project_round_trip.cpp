@@ -2,7 +2,9 @@
 // tests/support/random_project.h) is written, read and written again, and both
 // documents and every value must agree. Any input is one project, seeded by a hash of
 // its bytes; an input whose text is "seeds A-B" runs the projects of seeds A to B (at
-// most 10 000), so that the replay of the corpus runs thousands of them.
+// most 20, which take well under the fuzzer's 10 s timeout under the sanitizers, even
+// on a busy machine), so that the replay of the corpus, a file per 20 seeds, runs
+// thousands of them.
 #include <QByteArray>
 #include <QString>
 
@@ -16,7 +18,7 @@
 
 namespace {
 
-constexpr std::uint64_t kMaxSeeds = 10000;
+constexpr std::uint64_t kMaxSeeds = 20;
 
 void roundTrip(std::uint64_t aSeed)
 {

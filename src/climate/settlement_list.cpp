@@ -438,14 +438,25 @@ bool TKlimatDataList::Load(const QString& aFileName)
 {
     m_loadPending = false;
     m_waiting.clear();
-    if (!IsFile(aFileName)) {
+    const zorvan::FileRead sniffed = zorvan::ReadRegularFileHead(aFileName, kSniffSize);
+    if (!sniffed.Ok() || sniffed.bytes.isEmpty()) {
         ResetState();
-        m_lastError = QStringLiteral("Неудалось подключиться к базе климатологии, нет файла - ") + aFileName;
+        if (sniffed.failure == zorvan::FileReadFailure::NotFound)
+            m_lastError = QStringLiteral("Неудалось подключиться к базе климатологии, нет файла - ") + aFileName;
+        else if (!sniffed.Ok())
+            // The name is there, but no list can be read from it: a folder, a pipe, a
+            // file the system refuses.
+            m_lastError = QStringLiteral("Не удалось подключиться к базе климатологии, файл «%1» не читается: %2.")
+                              .arg(QDir::toNativeSeparators(aFileName), sniffed.reason);
+        else
+            m_lastError = QStringLiteral("Не удалось подключиться к базе климатологии, файл «%1» пуст: в нём нет ни "
+                                         "одного населённого пункта. Выберите файл списка населённых пунктов.")
+                              .arg(QDir::toNativeSeparators(aFileName));
         ShowError(m_lastError);
         return false;
     }
 
-    const QByteArray head = zorvan::ReadRegularFileHead(aFileName, kSniffSize).bytes;
+    const QByteArray& head = sniffed.bytes;
 
     // The first byte is read as the length of a short 8-bit text: an XML declaration
     // ("<?xml", the "<" counting 60) has "xml" within it, a binary list starts with the

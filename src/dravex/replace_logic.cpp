@@ -32,13 +32,25 @@ bool TReplHistory::Load()
 {
     m_sections.clear();
     m_items.clear();
+    m_unreadable.clear();
     if (m_fileName.isEmpty() || !QFileInfo::exists(m_fileName))
         return true;
     // The file holds two short lists; anything far larger is not ours to read whole.
     constexpr qint64 kMaxFileSize = 1 << 20;
     const zorvan::FileRead read = zorvan::ReadRegularFile(m_fileName, kMaxFileSize);
-    if (!read.Ok())
+    if (!read.Ok()) {
+        switch (read.failure) {
+        case zorvan::FileReadFailure::Folder:
+            m_unreadable = QStringLiteral("на месте файла стоит папка; удалите или переименуйте её");
+            break;
+        case zorvan::FileReadFailure::NotRegular:
+            m_unreadable = QStringLiteral(
+                "на месте файла стоит не обычный файл (канал, устройство или сокет); удалите или переименуйте его");
+            break;
+        default: m_unreadable = QStringLiteral("файл не читается: %1").arg(read.reason); break;
+        }
         return false;
+    }
     FromBytes(read.bytes);
     return true;
 }
@@ -56,6 +68,9 @@ bool TReplHistory::Save() const
                 .arg(m_fileName, aReason));
         return false;
     };
+    // What could not be read is not replaced by what this run entered.
+    if (!m_unreadable.isEmpty())
+        return tell(m_unreadable);
     if (!QDir().mkpath(QFileInfo(m_fileName).absolutePath()))
         return tell(QStringLiteral("не удалось создать папку; проверьте права на запись в папку настроек"));
     try {

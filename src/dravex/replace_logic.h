@@ -35,7 +35,8 @@ public:
     // cannot be read.
     bool Load();
     // Writes the file whole, replacing the old one only when the new one is complete.
-    // False when nothing was written (the old file is then unchanged).
+    // False when nothing was written (the old file is then unchanged), and the user is
+    // told once in a run; a file that Load could not read is never written over.
     bool Save() const;
 
     QStringList Items(const QString& aSection) const;
@@ -52,6 +53,8 @@ private:
     QString m_fileName;
     QStringList m_sections;
     QList<QStringList> m_items;
+    // Why the present file could not be read; empty when it was (or is missing).
+    QString m_unreadable;
 };
 
 } // namespace dravex

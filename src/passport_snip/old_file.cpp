@@ -234,7 +234,15 @@ bool TZorvan_Enrgo_Pasp::LoadFormOldBytes(const QByteArray& aBytes)
     // Every old file begins with a section's tag (100 and up, a few dozen of them); a
     // file that begins otherwise (a text, an XML document, a picture) is another kind
     // of file and is named so, rather than read as a passport without values.
-    if (!aBytes.isEmpty() && (quint8(aBytes[0]) < kFirstSectionTag || quint8(aBytes[0]) > kLastSectionTag)) {
+    // An empty file holds no section at all: nothing is read, and the user is told so
+    // rather than shown the current values as if they had been read.
+    if (aBytes.isEmpty()) {
+        addRed(QStringLiteral("Файл старого расчета энергопаспорта пуст: в нём нет ни одного раздела данных. "
+                              "Выберите файл *.en, сохранённый прежней версией программы."));
+        LoadInTableOld();
+        return false;
+    }
+    if (quint8(aBytes[0]) < kFirstSectionTag || quint8(aBytes[0]) > kLastSectionTag) {
         addRed(QStringLiteral("Файл не является файлом старого расчета энергопаспорта: он не начинается с раздела "
                               "данных. Выберите файл *.en, сохранённый прежней версией программы."));
         LoadInTableOld();

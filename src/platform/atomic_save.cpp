@@ -133,7 +133,12 @@ void SaveFileAtomically(const QString& path, const QByteArray& bytes)
     if (::stat(nativeTarget.constData(), &previous) == 0) {
         if (S_ISDIR(previous.st_mode))
             throw SaveError(SystemErrorText(EISDIR), false);
-        hadPrevious = S_ISREG(previous.st_mode);
+        // A pipe, a device or a socket is no file to replace with a document.
+        if (!S_ISREG(previous.st_mode))
+            throw SaveError(QStringLiteral("под этим именем уже есть не обычный файл (канал, устройство или сокет); "
+                                           "выберите другое имя файла"),
+                false);
+        hadPrevious = true;
     }
     if (hadPrevious && ::access(nativeTarget.constData(), W_OK) != 0)
         throw SaveError(SystemErrorText(errno), true);

@@ -41,9 +41,13 @@
 #include <QTemporaryDir>
 #include <QtDebug>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "platform/atomic_save.h"
+#include "platform/file_descriptor.h"
 #include "platform/file_read.h"
 #include "platform/user_interaction.h"
 
@@ -58,6 +62,55 @@ namespace zorvan {
 namespace {
 
 const QString kMarker = QStringLiteral(".key");
+
+// The private copies of one run live in a folder of their own, which holds a file locked
+// for as long as the run lasts. A run ended by force (killed, crashed) cannot remove its
+// folder, but the system drops its lock; the next run removes the user's folders whose
+// lock it can take. The lock is taken under another name and then renamed, so a lock
+// file that exists is always held by its live run.
+const QString kCopyFolderLock = QStringLiteral("lock");
+// A folder without a lock file was left by an earlier version of the program; it is
+// removed once nobody has written in it for a day.
+constexpr qint64 kLocklessFolderAge = 24 * 60 * 60;
+
+std::unique_ptr<Descriptor> LockCopyFolder(const QString& folder)
+{
+    const QByteArray taking = QFile::encodeName(folder + QStringLiteral("/lock.taking"));
+    auto lock = std::make_unique<Descriptor>(
+        ::open(taking.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600));
+    if (lock->get() < 0)
+        return nullptr;
+    if (::flock(lock->get(), LOCK_EX | LOCK_NB) != 0
+        || ::rename(taking.constData(), QFile::encodeName(folder + QLatin1Char('/') + kCopyFolderLock).constData())
+            != 0) {
+        ::unlink(taking.constData());
+        return nullptr;
+    }
+    return lock;
+}
+
+void RemoveStaleCopyFolders(const QString& parent, const QString& prefix)
+{
+    if (parent.isEmpty())
+        return;
+    const QDir dir(parent);
+    const QStringList names = dir.entryList(
+        {prefix + QLatin1Char('*')}, QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot | QDir::NoSymLinks);
+    const uid_t user = ::getuid();
+    const qint64 now = QDateTime::currentSecsSinceEpoch();
+    for (const QString& name : names) {
+        const QString folder = dir.filePath(name);
+        struct stat info { };
+        if (::lstat(QFile::encodeName(folder).constData(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != user)
+            continue;
+        const Descriptor lock(::open(QFile::encodeName(folder + QLatin1Char('/') + kCopyFolderLock).constData(),
+            O_RDONLY | O_CLOEXEC | O_NOFOLLOW));
+        const bool stale = lock.get() >= 0 ? ::flock(lock.get(), LOCK_EX | LOCK_NB) == 0
+                                           : errno == ENOENT && now - info.st_mtime > kLocklessFolderAge;
+        if (stale)
+            QDir(folder).removeRecursively();
+    }
+}
 const QString kTextTag = QStringLiteral("sz:");
 const QString kIntegerTag = QStringLiteral("dword:");
 const QString kBinaryTag = QStringLiteral("hex:");
@@ -576,11 +629,15 @@ private:
     QString newCopyPath() const
     {
         if (!m_copyFolder) {
-            m_copyFolder
-                = std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/zorvan-settings-XXXXXX"));
+            const QString temporary = QDir::tempPath();
+            const QString beside = QFileInfo(m_userFile).absolutePath();
+            RemoveStaleCopyFolders(temporary, QStringLiteral("zorvan-settings-"));
+            RemoveStaleCopyFolders(beside, QStringLiteral(".zorvan-settings-"));
+            m_copyFolder = std::make_unique<QTemporaryDir>(temporary + QStringLiteral("/zorvan-settings-XXXXXX"));
             if (!m_copyFolder->isValid())
-                m_copyFolder = std::make_unique<QTemporaryDir>(
-                    QFileInfo(m_userFile).absolutePath() + QStringLiteral("/.zorvan-settings-XXXXXX"));
+                m_copyFolder = std::make_unique<QTemporaryDir>(beside + QStringLiteral("/.zorvan-settings-XXXXXX"));
+            if (m_copyFolder->isValid())
+                m_copyFolderLock = LockCopyFolder(m_copyFolder->path());
         }
         if (!m_copyFolder->isValid())
             return {};
@@ -736,6 +793,8 @@ private:
     mutable std::mutex m_mutex;
     mutable bool m_damageNoted = false;
     bool m_failureTold = false;
+    // Released after the folder is removed.
+    mutable std::unique_ptr<Descriptor> m_copyFolderLock;
     mutable std::unique_ptr<QTemporaryDir> m_copyFolder;
     mutable int m_copyCount = 0;
     mutable QHash<QString, Copy> m_copies;

@@ -6,6 +6,7 @@
 #include "model/building_tree.h"
 #include "model/editing.h"
 #include "model/project.h"
+#include "platform/text_rules.h"
 
 namespace {
 
@@ -168,8 +169,10 @@ QVariant TBuildingTreeModel::data(const QModelIndex& index, int role) const
         return {};
     TZorvanTreeElement* node = nodeOf(index);
     switch (role) {
-    case Qt::DisplayRole:
-    case Qt::ToolTipRole: return TEditingZorvan::ИмяКонструкции(node->ZorvanElement());
+    case Qt::DisplayRole: return TEditingZorvan::ИмяКонструкции(node->ZorvanElement());
+    // The caption is mark-up (coloured numbers, the user's texts escaped); a tool tip is
+    // shown as plain text, so it gets the text the caption shows.
+    case Qt::ToolTipRole: return zorvan::PlainFromHtml(TEditingZorvan::ИмяКонструкции(node->ZorvanElement()));
     case ElementRole: return QVariant::fromValue(static_cast<void*>(static_cast<TElement*>(node)));
     default: return {};
     }

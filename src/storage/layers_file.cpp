@@ -140,7 +140,12 @@ void TStorageSloiData::SaveToFile(const QString& aFileName)
     pugi::xml_document document;
     ToXML(document);
     // The old file stays until the new one is complete (never deleted first).
-    zorvan::SaveFileAtomically(aFileName, zorvan::ZlibCompress(zorvan::xml::SaveDocument(document)));
+    try {
+        zorvan::SaveFileAtomically(aFileName, zorvan::ZlibCompress(zorvan::xml::SaveDocument(document)));
+    } catch (const zorvan::SaveError& error) {
+        throw EZorvanException(
+            QStringLiteral("Не удалось сохранить файл %1: %2.%3").arg(aFileName, error.Reason(), error.KeptNote()));
+    }
 }
 
 void TStorageSloiData::LoadFromFile(const QString& aFileName)

@@ -167,9 +167,9 @@ qint64 elementDescendants(const pugi::xml_node& aNode)
 
 #if defined(__x86_64__) && defined(__GNUC__)
 // The same, thirty-two bytes at a time, on a processor that has AVX2 (asked once).
-__attribute__((target("avx2"))) qint64 countOpeningsAvx2(const char*& aAt, const char* aEnd)
+__attribute__((target("avx2"))) qint64 countOpeningsAvx2(const char*& aAt, const char* aEnd, char aSign)
 {
-    const __m256i open = _mm256_set1_epi8('<');
+    const __m256i open = _mm256_set1_epi8(aSign);
     qint64 count = 0;
     while (aEnd - aAt >= 32) {
         __m256i lanes = _mm256_setzero_si256();
@@ -194,19 +194,20 @@ bool hasAvx2()
 }
 #endif
 
-// The "<" of a text, sixteen bytes at a time where the processor has SSE2 (thirty-two
-// with AVX2): each lane counts its matches (at most 255 rounds), then the lanes are summed.
-qint64 countOpenings(const QByteArray& aText)
+// The "<" (or another sign) of a text, sixteen bytes at a time where the processor has
+// SSE2 (thirty-two with AVX2): each lane counts its matches (at most 255 rounds), then
+// the lanes are summed.
+qint64 countOpenings(const QByteArray& aText, char aSign = '<')
 {
     const char* p = aText.constData();
     const char* const end = p + aText.size();
     qint64 count = 0;
 #if defined(__x86_64__) && defined(__GNUC__)
     if (hasAvx2())
-        count += countOpeningsAvx2(p, end);
+        count += countOpeningsAvx2(p, end, aSign);
 #endif
 #if defined(__SSE2__)
-    const __m128i open = _mm_set1_epi8('<');
+    const __m128i open = _mm_set1_epi8(aSign);
     while (end - p >= 16) {
         __m128i lanes = _mm_setzero_si128();
         for (int round = 0; round < 255 && end - p >= 16; ++round, p += 16) {
@@ -218,7 +219,7 @@ qint64 countOpenings(const QByteArray& aText)
     }
 #endif
     for (; p < end; ++p)
-        count += *p == '<';
+        count += *p == aSign;
     return count;
 }
 
@@ -277,6 +278,8 @@ qint64 TProjectStorage::CheckXmlElementCount(const QByteArray& aText)
     const qint64 openings = countOpenings(aText);
     if (openings > 2 * kMaxXmlElements)
         tooMany("элементов XML", kMaxXmlElements);
+    if (countOpenings(aText, '=') > kMaxXmlAttributes)
+        tooMany("атрибутов XML", kMaxXmlAttributes);
     return openings;
 }
 

@@ -104,7 +104,8 @@ void TProjectStorage::Save(const QString& aFileName)
 
     // A read-only file or one another program holds is left alone, as it always was:
     // replacing it through a new file would be possible here, but not what the user meant.
-    if (info.exists() && !FileIsReady(aFileName)) {
+    // A folder or a pipe under the name is refused by the save below, which says which.
+    if (info.isFile() && !FileIsReady(aFileName)) {
         throw EZorvanException(QStringLiteral("Невозможно сохранить файл «%1»: файл доступен только для чтения или "
                                               "открыт другой программой. Прежний файл не изменён, используйте "
                                               "\"Сохранить как...\".")

@@ -37,19 +37,23 @@ class TProjectStorage : public TStorage<TZorvan_Obj>, public IZorvanXML {
 public:
     // The version of the format this program writes.
     static constexpr int kCurrentVersion = 3;
-    // The largest inflated document a project file may hold: far beyond any real
-    // building, far below harm.
-    static constexpr qint64 kInflateLimit = qint64(256) * 1024 * 1024;
+    // The largest inflated document a project file may hold: several times a building
+    // of 24 000 rooms (18 MiB), and what it unfolds into stays within memory.
+    static constexpr qint64 kInflateLimit = qint64(32) * 1024 * 1024;
     // What one document (a project file, an undo snapshot, a clipboard or block payload)
-    // may create, counted on the parsed document before any model object exists: far
-    // beyond any real building, and the model a file builds stays within memory.
+    // may create, counted on the parsed document before any model object exists: beyond
+    // any real building, and bounded so that a document at every bound together opens
+    // within 500 MB (a room costs up to 4,3 KB with its floor zones, an enclosure or an
+    // opening 0,4 KB, a construction 0,8 KB).
     static constexpr qint64 kMaxFloors = 10000;
-    static constexpr qint64 kMaxRooms = 200000;
-    static constexpr qint64 kMaxEnclosures = 2000000; // enclosures and openings together
-    static constexpr qint64 kMaxConstructions = 100000;
-    // Every element of a document, its constructions' layers included, checked on the
-    // text before it is parsed at all.
-    static constexpr qint64 kMaxXmlElements = 4000000;
+    static constexpr qint64 kMaxRooms = 30000;
+    static constexpr qint64 kMaxEnclosures = 250000; // enclosures and openings together
+    static constexpr qint64 kMaxConstructions = 20000;
+    // Every element and every attribute of a document, its constructions' layers
+    // included, checked on the text before it is parsed at all: the parsed document
+    // costs 64 bytes an element and 40 an attribute, whatever the model takes of them.
+    static constexpr qint64 kMaxXmlElements = 500000;
+    static constexpr qint64 kMaxXmlAttributes = 2000000;
 
     // Raises EZorvanException when the floors (children of aFloors), the rooms, the
     // enclosures and openings below them, the rooms of aRooms, the enclosures of
@@ -60,8 +64,9 @@ public:
     static void CheckElementCounts(const pugi::xml_node& aFloors, const pugi::xml_node& aRooms,
         const pugi::xml_node& aEnclosures, std::initializer_list<pugi::xml_node> aConstructions,
         qint64 aAtMostElements = -1);
-    // Raises EZorvanException when a document text holds more elements than any project;
-    // otherwise answers how many elements it holds at most (its "<" signs).
+    // Raises EZorvanException when a document text holds more elements or attributes
+    // than any project; otherwise answers how many elements it holds at most (its "<"
+    // signs). Every attribute has its "=".
     static qint64 CheckXmlElementCount(const QByteArray& aText);
 
     // forUndo is accepted and changes nothing; aZorvanAddToProtocol may be null.

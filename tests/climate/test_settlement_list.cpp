@@ -481,6 +481,34 @@ TEST_F(SettlementListTest, MissingFileIsReportedAndTheListKept)
     EXPECT_EQ(list.Count(), 2);
     EXPECT_FALSE(list.LoadFromXMLFile(Path("none.libx")));
     EXPECT_EQ(list.Count(), 2);
+
+    // A name that is there but holds no list is not "no file": the message says what it
+    // is. An empty file is no list either, never an empty one.
+    ASSERT_TRUE(QDir().mkpath(Path("folder.libx")));
+    ASSERT_TRUE(zorvan::test::MakePipe(Path("pipe.lib")));
+    WriteFile(Path("empty.lib"), QByteArray());
+    const std::pair<QString, QString> cases[] = {
+        {Path("folder.libx"),
+            QStringLiteral("Не удалось подключиться к базе климатологии, файл «%1» не читается: это папка, а не файл; "
+                           "выберите файл.")
+                .arg(QDir::toNativeSeparators(Path("folder.libx")))},
+        {Path("pipe.lib"),
+            QStringLiteral("Не удалось подключиться к базе климатологии, файл «%1» не читается: это не обычный файл "
+                           "(канал, устройство или сокет); выберите обычный файл.")
+                .arg(QDir::toNativeSeparators(Path("pipe.lib")))},
+        {Path("empty.lib"),
+            QStringLiteral("Не удалось подключиться к базе климатологии, файл «%1» пуст: в нём нет ни одного "
+                           "населённого пункта. Выберите файл списка населённых пунктов.")
+                .arg(QDir::toNativeSeparators(Path("empty.lib")))},
+    };
+    for (const auto& [path, message] : cases) {
+        ui->messages.clear();
+        EXPECT_FALSE(list.Load(path)) << path.toStdString();
+        ASSERT_EQ(ui->messages.size(), 1u);
+        EXPECT_EQ(ui->messages[0].text, message);
+        EXPECT_EQ(list.LastError(), message);
+        EXPECT_EQ(list.Count(), 2) << "the list is kept";
+    }
 }
 
 TEST_F(SettlementListTest, TrailingPartOfABinaryListIsReportedNotReadPastTheEnd)

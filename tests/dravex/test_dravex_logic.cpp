@@ -3,9 +3,12 @@
 // reading of the settlement list.
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <gtest/gtest.h>
 
 #include <cstring>
+
+#include <sys/stat.h>
 
 #include "climate/settlement_list.h"
 #include "dravex/about_logic.h"
@@ -283,6 +286,39 @@ TEST_F(DravexLogicTest, ReplaceHistoryThatIsAPipeOrADeviceIsNotRead)
         EXPECT_FALSE(loaded);
         EXPECT_TRUE(history.Items(kFindSection).isEmpty());
     }
+}
+
+// A history that cannot be read is never written over, and the user hears why the texts
+// are not kept rather than nothing at all.
+TEST_F(DravexLogicTest, ReplaceHistoryThatCannotBeReadIsNotWrittenOverAndTheUserIsTold)
+{
+    const QString pipe = tempRoot.path() + "/pipe.ini";
+    const QString folder = tempRoot.path() + "/folder.ini";
+    ASSERT_TRUE(test::MakePipe(pipe));
+    ASSERT_TRUE(QDir().mkpath(folder + "/inside"));
+    const std::pair<QString, QString> cases[] = {
+        {pipe, "на месте файла стоит не обычный файл (канал, устройство или сокет); удалите или переименуйте его"},
+        {folder, "на месте файла стоит папка; удалите или переименуйте её"},
+    };
+    for (const auto& [path, reason] : cases) {
+        ui->messages.clear();
+        TReplHistory history(path);
+        EXPECT_TRUE(test::ReturnsOnPipe(pipe, [&] { EXPECT_FALSE(history.Load()); }));
+        history.Add(kFindSection, "текст");
+        EXPECT_FALSE(history.Save());
+        ASSERT_EQ(ui->messages.size(), 1u) << path.toStdString();
+        EXPECT_EQ(ui->messages[0].text,
+            QStringLiteral("Список введённых для поиска и замены текстов не сохранён в файле «%1»: %2. Поиск и "
+                           "замена выполнены; прежние тексты будут предложены, когда файл снова можно будет "
+                           "записать.")
+                .arg(path, reason));
+        EXPECT_FALSE(history.Save()) << "told once in a run";
+        EXPECT_EQ(ui->messages.size(), 1u);
+    }
+    struct stat info { };
+    ASSERT_EQ(::stat(QFile::encodeName(pipe).constData(), &info), 0);
+    EXPECT_TRUE(S_ISFIFO(info.st_mode));
+    EXPECT_TRUE(QFileInfo(folder + "/inside").isDir());
 }
 
 TEST_F(DravexLogicTest, ReplaceHistoryFileIsInTheConfigurationFolder)

@@ -497,11 +497,17 @@ TEST_F(OldFileTest, MissingAndEmptyFilesShowTheCurrentValues)
     pasp->FAdrZdan = QStringLiteral("текущий");
     EXPECT_TRUE(pasp->LoadFormOldFile(dir.filePath(QStringLiteral("нет.en"))));
     EXPECT_EQ(grids.ObshInf().Cell(1, 2), QStringLiteral("текущий"));
+    EXPECT_TRUE(pasp->Protokol.isEmpty());
+    // An empty file is no passport read whole: the user is told, the values stay.
     QFile empty(dir.filePath(QStringLiteral("пусто.en")));
     ASSERT_TRUE(empty.open(QIODevice::WriteOnly));
     empty.close();
-    EXPECT_TRUE(pasp->LoadFormOldFile(empty.fileName()));
+    EXPECT_FALSE(pasp->LoadFormOldFile(empty.fileName()));
     EXPECT_EQ(pasp->FAdrZdan, QStringLiteral("текущий"));
+    EXPECT_EQ(grids.ObshInf().Cell(1, 2), QStringLiteral("текущий"));
+    ASSERT_EQ(pasp->Protokol.size(), 1);
+    EXPECT_TRUE(pasp->Protokol[0].contains(QStringLiteral("Файл старого расчета энергопаспорта пуст")))
+        << pasp->Protokol[0].toStdString();
 }
 
 TEST_F(OldFileTest, APipeOrADeviceIsRefusedWithoutWaiting)

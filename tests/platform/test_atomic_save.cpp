@@ -11,6 +11,8 @@
 
 #include <cerrno>
 
+#include <sys/stat.h>
+
 #include "platform/atomic_save.h"
 #include "support/small_disk.h"
 
@@ -136,7 +138,12 @@ TEST(AtomicSave, PathsThatCannotBeWrittenSayWhy)
         {folder.filePath(QStringLiteral("missing/file.xml")),
             QStringLiteral("папка не найдена; выберите существующую папку")},
         {folder.path(), QStringLiteral("под этим именем уже есть папка; выберите другое имя файла")},
+        {folder.filePath(QStringLiteral("канал")),
+            QStringLiteral("под этим именем уже есть не обычный файл (канал, устройство или сокет); выберите другое "
+                           "имя файла")},
     };
+    // A pipe used to be replaced by a file, silently.
+    ASSERT_EQ(::mkfifo(QFile::encodeName(folder.filePath(QStringLiteral("канал"))).constData(), 0600), 0);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path.toStdString());
         try {
@@ -147,6 +154,9 @@ TEST(AtomicSave, PathsThatCannotBeWrittenSayWhy)
             EXPECT_FALSE(error.PreviousKept());
         }
     }
+    struct stat info { };
+    ASSERT_EQ(::stat(QFile::encodeName(folder.filePath(QStringLiteral("канал"))).constData(), &info), 0);
+    EXPECT_TRUE(S_ISFIFO(info.st_mode)) << "the pipe is still there";
 }
 
 TEST(AtomicSave, NoSystemErrorReachesTheUserInEnglish)

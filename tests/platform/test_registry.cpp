@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -10,6 +11,11 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+
+#include <signal.h>
+#include <sys/time.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "platform/registry.h"
 #include "platform/user_interaction.h"
@@ -486,6 +492,74 @@ TEST_F(IniSettingsStoreTest, RefusedWriteReportsFalseAndLeavesNoTrace)
     const auto blocked = MakeIniSettingsStore(path("plain/registry.ini"), {});
     EXPECT_FALSE(blocked->createKey(kUser, "Key"));
     EXPECT_FALSE(blocked->keyExists(kUser, "Key"));
+}
+
+// A run ended by force leaves its private copies of the user's settings in the temporary
+// folder; the next run removes them, never the copies of a run still going.
+TEST_F(IniSettingsStoreTest, CopiesLeftByAKilledRunAreRemovedByTheNext)
+{
+    const QString temporary = path("tmp");
+    ASSERT_TRUE(QDir().mkpath(temporary));
+    // The system's temporary folder, for this test only.
+    struct TemporaryFolder {
+        explicit TemporaryFolder(const QString& aPath)
+            : had(qEnvironmentVariableIsSet("TMPDIR"))
+            , old(qgetenv("TMPDIR"))
+        {
+            qputenv("TMPDIR", QFile::encodeName(aPath));
+        }
+        ~TemporaryFolder() { had ? qputenv("TMPDIR", old) : qunsetenv("TMPDIR"); }
+        bool had;
+        QByteArray old;
+    } const redirected(temporary);
+    const auto folders
+        = [&] { return QDir(temporary).entryList({"zorvan-settings-*"}, QDir::Dirs | QDir::NoDotAndDotDot); };
+    const QString file = path("registry.ini");
+    WriteFile(file, "[Key]\n.key=\nName=sz:recent\n");
+
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // A process of its own draws other names than the one it was forked from.
+        for (int i = 0; i < 16; ++i)
+            QRandomGenerator::global()->generate64();
+        const auto store = MakeIniSettingsStore(file, {});
+        store->readValue(kUser, "Key", "Name");
+        ::kill(::getpid(), SIGKILL);
+        ::_exit(1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    const QStringList killed = folders();
+    ASSERT_EQ(killed.size(), 1) << "the killed run's copies";
+    ASSERT_FALSE(QDir(temporary + "/" + killed[0]).entryList({"*.ini"}, QDir::Files).isEmpty());
+
+    const auto running = MakeIniSettingsStore(file, {});
+    ASSERT_EQ(running->readValue(kUser, "Key", "Name"), Text("recent"));
+    const QStringList live = folders();
+    EXPECT_FALSE(live.contains(killed[0])) << "a killed run's copies outlive it";
+    ASSERT_EQ(live.size(), 1) << "the running store's copies";
+    // Left by an earlier version, without a lock: removed once nobody has used it for days.
+    for (const char* name : {"zorvan-settings-aged00", "zorvan-settings-young0"})
+        WriteFile(temporary + "/" + name + "/1.ini", "[Key]\n.key=\nName=sz:recent\n");
+    const QByteArray aged = QFile::encodeName(temporary + "/zorvan-settings-aged00");
+    const struct timeval old[2] = {{::time(nullptr) - 3 * 24 * 3600, 0}, {::time(nullptr) - 3 * 24 * 3600, 0}};
+    ASSERT_EQ(::utimes(aged.constData(), old), 0);
+
+    {
+        const auto next = MakeIniSettingsStore(file, {});
+        EXPECT_EQ(next->readValue(kUser, "Key", "Name"), Text("recent"));
+        const QStringList now = folders();
+        EXPECT_FALSE(now.contains("zorvan-settings-aged00"));
+        EXPECT_TRUE(now.contains(live[0])) << "a running store's copies were removed";
+        EXPECT_TRUE(now.contains("zorvan-settings-young0"));
+        EXPECT_EQ(now.size(), 3);
+    }
+    // The running store still reads through its copies.
+    EXPECT_TRUE(running->writeValue(kUser, "Key", "Name", Text("newer")));
+    EXPECT_EQ(running->readValue(kUser, "Key", "Name"), Text("newer"));
+    EXPECT_EQ(folders().size(), 2) << "a store ended in order removes its own copies";
 }
 
 // A nearly full disk: the change is refused, the file keeps every setting it had, and

@@ -213,6 +213,10 @@ TEST_F(ReportFolders, ATemplateNestedTooDeepIsRefusedBeforeLayoutNamingIt)
         {"elements", QStringLiteral("<span>").repeated(kReportMaxNesting + 1),
             "элементы вложены друг в друга 101 раз, допустимо не больше 100"},
         {"thousands", QStringLiteral("<table>").repeated(3000), "таблицы вложены друг в друга 3000 раз"},
+        // Measured in one pass: looking each tag up through all the open ones took a
+        // minute and a half for this depth before the refusal came.
+        {"hundreds of thousands", QStringLiteral("<div>").repeated(350000) + QStringLiteral("</div>").repeated(350000),
+            "элементы вложены друг в друга 350000 раз"},
     };
     for (const auto& c : refused) {
         WriteFile(path, c.html.toUtf8());

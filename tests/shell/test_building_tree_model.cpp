@@ -89,4 +89,26 @@ TEST_F(BuildingTreeModelTest, ARenamedRoomIsShownAtOnce)
     EXPECT_EQ(old->GetText(), QString());
 }
 
+// A tool tip is shown as plain text: it carries the caption's text without the caption's
+// mark-up, and the user's texts as typed (the tool tip filter escapes what looks like
+// mark-up before Qt sees it).
+TEST_F(BuildingTreeModelTest, ToolTipsAreTheCaptionsAsPlainText)
+{
+    TEtaj* floor = project.Этажи()[0];
+    floor->SetOtmetka(3);
+    floor->Comment = QStringLiteral("<i>Склад</i> & гараж");
+    TPomeshenie* room = floor->Помещения()[0];
+    room->Setname(QStringLiteral("<b>Зал</b> & холл"));
+    TBuildingTreeModel model;
+    model.Rebuild(&project);
+    const QModelIndex floorIndex = model.IndexOf(floor->Element);
+    const QModelIndex roomIndex = model.IndexOf(room->Element);
+    EXPECT_TRUE(model.data(floorIndex).toString().contains("<FONT")) << "the caption keeps its colours";
+    EXPECT_EQ(model.data(floorIndex, Qt::ToolTipRole).toString(),
+        QStringLiteral("этаж №%1 Отметка  3,00  <i>Склад</i> & гараж").arg(floor->Number()));
+    EXPECT_EQ(model.data(roomIndex, Qt::ToolTipRole).toString(), room->Nomer() + " <b>Зал</b> & холл");
+    const QModelIndex wall = model.index(0, 0, roomIndex);
+    EXPECT_EQ(model.data(wall, Qt::ToolTipRole).toString(), room->Ограждения()[0]->Name());
+}
+
 } // namespace

@@ -484,7 +484,7 @@ TEST_F(ClipboardTest, BlocksThatUnfoldIntoTooManyElementsAreRefused)
         paster->PasteFromFileBytes(zorvan::ZlibCompress(block), target->floor1);
         ADD_FAILURE() << "a flood of enclosures was pasted";
     } catch (const EZorvanException& error) {
-        EXPECT_TRUE(error.message().startsWith(QStringLiteral("в данных больше 2\u00a0000\u00a0000 ограждений")))
+        EXPECT_TRUE(error.message().startsWith(QStringLiteral("в данных больше 250\u00a0000 ограждений")))
             << error.message().toStdString();
     }
     EXPECT_EQ(Snapshot(*target->project), before);

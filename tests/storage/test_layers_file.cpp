@@ -11,6 +11,7 @@
 #include "storage/clipboard.h"
 #include "storage/layers_file.h"
 #include "support/scripted_dialogs.h"
+#include "support/small_disk.h"
 #include "support/special_files.h"
 #include "support/temp_env.h"
 
@@ -194,6 +195,57 @@ TEST_F(LayersFile, APipeOrADeviceIsRefusedWithoutWaiting)
                            "обычный файл.")
                 .arg(file));
         EXPECT_EQ(layers.Count(), 2);
+    }
+}
+
+// A failed save names the file and says the old one is kept, as every writer's message does.
+TEST_F(LayersFile, AFailedSaveNamesTheFileAndKeepsTheOldOne)
+{
+    TLayersB layers;
+    fill(layers);
+    const QString kept = path("стена.zorvanogr");
+    TStorageSloiData(&layers).SaveToFile(kept);
+    const QByteArray before = [&] {
+        QFile file(kept);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }();
+    ASSERT_FALSE(before.isEmpty());
+    const QString folder = path("папка.zorvanogr");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const std::pair<QString, QString> cases[] = {
+        {folder,
+            QStringLiteral("Не удалось сохранить файл %1: под этим именем уже есть папка; выберите другое имя "
+                           "файла.")
+                .arg(folder)},
+        // A path below a file: the old file stays, and the message says so.
+        {kept + "/x.zorvanogr",
+            QStringLiteral("Не удалось сохранить файл %1: в пути к файлу вместо папки стоит файл; выберите другую "
+                           "папку.")
+                .arg(kept + "/x.zorvanogr")},
+    };
+    for (const auto& [target, message] : cases) {
+        try {
+            TStorageSloiData(&layers).SaveToFile(target);
+            ADD_FAILURE() << "saved into " << target.toStdString();
+        } catch (const EZorvanException& error) {
+            EXPECT_EQ(error.message(), message);
+        }
+    }
+    // On a full disk the old file stays, and the message says so.
+    zorvan::test::SmallDisk disk;
+    if (!disk.Mounted())
+        GTEST_SKIP() << disk.Why().toStdString();
+    const QString onDisk = disk.Path("стена.zorvanogr");
+    TStorageSloiData(&layers).SaveToFile(onDisk);
+    ASSERT_TRUE(disk.Fill());
+    try {
+        TStorageSloiData(&layers).SaveToFile(onDisk);
+        ADD_FAILURE() << "saved onto a full disk";
+    } catch (const EZorvanException& error) {
+        EXPECT_TRUE(error.message().startsWith(QStringLiteral("Не удалось сохранить файл %1: ").arg(onDisk)))
+            << error.message().toStdString();
+        EXPECT_TRUE(error.message().endsWith(QStringLiteral(" Прежний файл не изменён.")))
+            << error.message().toStdString();
     }
 }
 

@@ -4,10 +4,13 @@
 // project or the file they had.
 #include <QDate>
 #include <QRegularExpression>
+#include <cstdio>
 #include <functional>
 
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "model/passport_data.h"
 #include "platform/system_user.h"
@@ -791,16 +794,18 @@ TEST_F(BrokenFileTest, FilesThatUnfoldIntoTooManyElementsAreRefused)
         {"floors", "<data>" + repeated("<Etaj/>", TProjectStorage::kMaxFloors + 1) + "</data>",
             QStringLiteral("10\u00a0000 этажей")},
         {"rooms", "<data><Etaj>" + repeated("<P/>", TProjectStorage::kMaxRooms + 1) + "</Etaj></data>",
-            QStringLiteral("200\u00a0000 помещений")},
-        {"rooms over floors", "<data>" + repeated("<Etaj>" + repeated("<P/>", 41) + "</Etaj>", 5000) + "</data>",
-            QStringLiteral("200\u00a0000 помещений")},
+            QStringLiteral("30\u00a0000 помещений")},
+        {"rooms over floors", "<data>" + repeated("<Etaj>" + repeated("<P/>", 31) + "</Etaj>", 1000) + "</data>",
+            QStringLiteral("30\u00a0000 помещений")},
         {"enclosures and openings",
             "<data><Etaj><P>" + repeated("<O><W/></O>", TProjectStorage::kMaxEnclosures / 2 + 1) + "</P></Etaj></data>",
-            QStringLiteral("2\u00a0000\u00a0000 ограждений и проёмов")},
+            QStringLiteral("250\u00a0000 ограждений и проёмов")},
         {"constructions", "<dataOGR>" + repeated("<OGR/>", TProjectStorage::kMaxConstructions + 1) + "</dataOGR>",
-            QStringLiteral("100\u00a0000 конструкций")},
+            QStringLiteral("20\u00a0000 конструкций")},
         {"elements of any kind", "<x>" + repeated("<y/>", TProjectStorage::kMaxXmlElements * 2 + 1) + "</x>",
-            QStringLiteral("4\u00a0000\u00a0000 элементов XML")},
+            QStringLiteral("500\u00a0000 элементов XML")},
+        {"attributes of any kind", "<x" + repeated(" a=\"\"", TProjectStorage::kMaxXmlAttributes + 1) + "/>",
+            QStringLiteral("2\u00a0000\u00a0000 атрибутов XML")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -824,6 +829,85 @@ TEST_F(BrokenFileTest, FilesThatUnfoldIntoTooManyElementsAreRefused)
     ASSERT_EQ(::getrusage(RUSAGE_SELF, &usage), 0);
     EXPECT_LT(usage.ru_maxrss, 512L * 1024) << "peak memory in KiB";
 #endif
+}
+
+// What a document within every bound costs, measured where it matters: opened in a child
+// process whose address space may grow by 500 MB at most. Every bound is taken at its
+// most expensive: rooms with their floor zones, enclosures, constructions, floors,
+// elements the model does not read and attributes, all in one small file. A file of
+// 1 990 000 openings in one room used to open at 1,45 GB; it is refused, naming the count.
+TEST_F(ProjectFileTest, AnyFileWithinTheBoundsOpensWithin500MB)
+{
+    const auto repeated = [](const QByteArray& element, qint64 count) {
+        QByteArray text;
+        text.reserve(static_cast<qsizetype>(count) * element.size());
+        for (qint64 i = 0; i < count; ++i)
+            text += element;
+        return text;
+    };
+    const qint64 rooms = TProjectStorage::kMaxRooms;
+    const qint64 enclosures = TProjectStorage::kMaxEnclosures;
+    const qint64 constructions = TProjectStorage::kMaxConstructions;
+    const qint64 floors = TProjectStorage::kMaxFloors;
+    // The "<" of everything above (with the end tags of the room and enclosure that hold
+    // the openings, and of the containers); the rest of the bound goes to elements the
+    // model does not read.
+    const qint64 used = rooms + enclosures + constructions + floors + 16;
+    const qint64 others = 2 * TProjectStorage::kMaxXmlElements - used;
+    const qint64 attributes = TProjectStorage::kMaxXmlAttributes - rooms - 8;
+    const QByteArray everything = Document("ver=\"3\"",
+        "<dataOGR>" + repeated("<OGR/>", constructions) + "</dataOGR><data><Etaj>"
+            + repeated("<P PolA=\"1\"/>", rooms - 1) + "<P PolA=\"1\"><O>" + repeated("<W/>", enclosures - 1)
+            + "</O></P></Etaj>" + repeated("<Etaj/>", floors - 1) + "</data><x" + repeated(" a=\"\"", attributes) + ">"
+            + repeated("<y/>", others) + "</x>");
+    const QByteArray flood
+        = Document("ver=\"3\"", "<data><Etaj><P><O>" + repeated("<W/>", 1990000) + "</O></P></Etaj></data>");
+    ASSERT_LE(everything.size(), TProjectStorage::kInflateLimit);
+    const struct {
+        const char* what;
+        QByteArray text;
+        const char* refusal; // empty: opened
+    } cases[] = {
+        {"every bound at once", everything, ""},
+        {"1 990 000 openings", flood, "в данных больше 500\u00a0000 элементов XML"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString path = writeProject(QStringLiteral("bounds.zorvan"), c.text);
+        EXPECT_LT(QFileInfo(path).size(), 1024 * 1024) << "a small file";
+        // The child answers through its exit code: 0 opened, 1 refused with the expected
+        // reason, 2 out of memory, 3 another refusal, 4 the limit could not be set.
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            int code = 3;
+            {
+                const zorvan::test::AddressSpaceLimit limit(500ULL << 20);
+                if (!limit.Active())
+                    ::_exit(4);
+                try {
+                    load(path);
+                    code = 0;
+                } catch (const EZorvanException& error) {
+                    if (error.message().contains(QStringLiteral("не хватает памяти")))
+                        code = 2;
+                    else if (*c.refusal && error.message().contains(QString::fromUtf8(c.refusal)))
+                        code = 1;
+                    else
+                        std::fprintf(stderr, "%s\n", error.message().toUtf8().constData());
+                } catch (const std::bad_alloc&) {
+                    code = 2;
+                }
+            }
+            ::_exit(code);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status)) << "the child ended by signal " << WTERMSIG(status);
+        if (WEXITSTATUS(status) == 4)
+            GTEST_SKIP() << "the address space cannot be limited here (sanitizers)";
+        EXPECT_EQ(WEXITSTATUS(status), *c.refusal ? 1 : 0) << "2: out of memory, 3: another refusal";
+    }
 }
 
 TEST_F(BrokenFileTest, MissingFileLeavesTheOpenProjectAndSaysSo)
@@ -990,6 +1074,37 @@ TEST_F(GoldenProjectTest, SaveOverAReadOnlyFileFailsAndKeepsIt)
     EXPECT_EQ(info.st_mode & 0222, 0u) << "the file is still read-only";
     EXPECT_EQ(QDir(folder).entryList(QDir::Files), QStringList {QStringLiteral("golden.zorvan")})
         << "no temporary file is left behind";
+}
+
+// A folder or a pipe under the chosen name is no read-only file: the message says what
+// is there, as every other writer's does, and nothing is replaced.
+TEST_F(GoldenProjectTest, SaveOverAFolderOrAPipeSaysWhatIsThere)
+{
+    load(path);
+    const QString pipe = file(QStringLiteral("канал.zorvan"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    const QString directory = file(QStringLiteral("папка.zorvan"));
+    ASSERT_TRUE(QDir().mkpath(directory));
+    const std::pair<QString, QString> cases[] = {
+        {directory,
+            QStringLiteral("Не удалось сохранить файл «папка.zorvan»: под этим именем уже есть папка; выберите "
+                           "другое имя файла.")},
+        {pipe,
+            QStringLiteral("Не удалось сохранить файл «канал.zorvan»: под этим именем уже есть не обычный файл "
+                           "(канал, устройство или сокет); выберите другое имя файла.")},
+    };
+    for (const auto& [target, message] : cases) {
+        try {
+            save(target);
+            ADD_FAILURE() << "saved over " << target.toStdString();
+        } catch (const EZorvanException& error) {
+            EXPECT_EQ(error.message(), message);
+        }
+    }
+    EXPECT_TRUE(QFileInfo(directory).isDir());
+    struct stat info { };
+    ASSERT_EQ(::stat(QFile::encodeName(pipe).constData(), &info), 0);
+    EXPECT_TRUE(S_ISFIFO(info.st_mode));
 }
 
 TEST_F(GoldenProjectTest, SaveThatCannotBuildTheDocumentKeepsThePreviousFile)

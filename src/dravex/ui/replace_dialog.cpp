@@ -122,10 +122,9 @@ bool DoRepls(dravex::TRepl& aRepl, QWidget* aParent)
     TfrmRepl form(aRepl.FFind, stored ? &history : nullptr, aParent);
     const bool replace = form.exec() == QDialog::Accepted;
     form.ReadAnswers(aRepl);
-    if (stored) {
-        history.Add(dravex::kFindSection, aRepl.FFind);
-        history.Add(dravex::kReplsSection, aRepl.FRepl);
-        history.Save();
-    }
+    // A history that could not be read is not written over; Save tells the user why.
+    history.Add(dravex::kFindSection, aRepl.FFind);
+    history.Add(dravex::kReplsSection, aRepl.FRepl);
+    history.Save();
     return replace;
 }

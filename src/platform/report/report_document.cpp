@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QFont>
 #include <QGuiApplication>
+#include <QHash>
 #include <QImage>
 #include <QImageReader>
 #include <QMarginsF>
@@ -224,28 +225,45 @@ bool IsVoid(QStringView name)
     return kVoid.contains(name);
 }
 
-// The last open element among the names, or -1.
-qsizetype LastOf(const QStringList& stack, std::initializer_list<const char16_t*> names)
-{
-    for (qsizetype i = stack.size() - 1; i >= 0; --i)
-        for (const char16_t* name : names)
-            if (stack[i] == QStringView(name))
-                return i;
-    return -1;
-}
-
 } // namespace
 
 HtmlNesting MeasureHtmlNesting(QStringView html)
 {
+    // The open elements as numbers of their names, and for each name where on the stack
+    // it is open: every look-up below takes the same time however deep the text nests,
+    // so a template of any depth is measured in one pass over its text.
     HtmlNesting deepest;
-    QStringList stack;
-    int tables = 0;
+    QHash<QString, int> ids;
+    std::vector<std::vector<qsizetype>> openAt; // by name: the stack positions, innermost last
+    std::vector<int> stack;
+    const auto idOf = [&](const QString& name) {
+        const auto found = ids.constFind(name);
+        if (found != ids.cend())
+            return *found;
+        const int id = int(openAt.size());
+        ids.insert(name, id);
+        openAt.emplace_back();
+        return id;
+    };
+    const auto known = [&](const char16_t* name) { return idOf(QString::fromUtf16(name)); };
+    const int table = known(u"table"), paragraph = known(u"p");
+    const int tr = known(u"tr"), tbody = known(u"tbody"), thead = known(u"thead"), tfoot = known(u"tfoot");
+    const int td = known(u"td"), th = known(u"th"), li = known(u"li"), ul = known(u"ul"), ol = known(u"ol");
+    const int dl = known(u"dl"), dt = known(u"dt"), dd = known(u"dd"), option = known(u"option");
+    const int select = known(u"select"), div = known(u"div"), blockquote = known(u"blockquote");
+    const int body = known(u"body");
+    // The last open element among the names, or -1.
+    const auto lastOf = [&](std::initializer_list<int> names) {
+        qsizetype at = -1;
+        for (const int id : names)
+            if (!openAt[id].empty())
+                at = std::max(at, openAt[id].back());
+        return at;
+    };
     const auto truncate = [&](qsizetype size) {
-        while (stack.size() > size) {
-            if (stack.back() == u"table")
-                --tables;
-            stack.removeLast();
+        while (qsizetype(stack.size()) > size) {
+            openAt[stack.back()].pop_back();
+            stack.pop_back();
         }
     };
     const qsizetype n = html.size();
@@ -278,56 +296,47 @@ HtmlNesting MeasureHtmlNesting(QStringView html)
         if (closing) {
             // An end tag closes what it names, never across a table opened since: a
             // stray "</td>" inside a nested table leaves that table open.
-            const qsizetype at = stack.lastIndexOf(name);
-            const qsizetype table = stack.lastIndexOf(QStringLiteral("table"));
-            if (at >= 0 && (name == u"table" || table < at))
+            const auto found = ids.constFind(name);
+            const qsizetype at = found == ids.cend() || openAt[*found].empty() ? -1 : openAt[*found].back();
+            const qsizetype lastTable = lastOf({table});
+            if (at >= 0 && (*found == table || lastTable < at))
                 truncate(at);
             continue;
         }
         if (selfClosed || IsVoid(name))
             continue;
+        const int id = idOf(name);
         // End tags HTML lets out: the next cell, row or item closes the one before.
-        if (name == u"td" || name == u"th") {
-            const qsizetype at = LastOf(stack, {u"tr", u"tbody", u"thead", u"tfoot", u"table"});
-            if (at >= 0)
-                truncate(at + 1);
-        } else if (name == u"tr") {
-            const qsizetype at = LastOf(stack, {u"tbody", u"thead", u"tfoot", u"table"});
-            if (at >= 0)
-                truncate(at + 1);
-        } else if (name == u"tbody" || name == u"thead" || name == u"tfoot") {
-            const qsizetype at = LastOf(stack, {u"table"});
-            if (at >= 0)
-                truncate(at + 1);
-        } else if (name == u"li") {
-            const qsizetype at = LastOf(stack, {u"ul", u"ol"});
-            if (at >= 0)
-                truncate(at + 1);
-        } else if (name == u"dt" || name == u"dd") {
-            const qsizetype at = LastOf(stack, {u"dl"});
-            if (at >= 0)
-                truncate(at + 1);
-        } else if (name == u"option") {
-            const qsizetype at = LastOf(stack, {u"select"});
-            if (at >= 0)
-                truncate(at + 1);
-        }
+        qsizetype parent = -1;
+        if (id == td || id == th)
+            parent = lastOf({tr, tbody, thead, tfoot, table});
+        else if (id == tr)
+            parent = lastOf({tbody, thead, tfoot, table});
+        else if (id == tbody || id == thead || id == tfoot)
+            parent = lastOf({table});
+        else if (id == li)
+            parent = lastOf({ul, ol});
+        else if (id == dt || id == dd)
+            parent = lastOf({dl});
+        else if (id == option)
+            parent = lastOf({select});
+        if (parent >= 0)
+            truncate(parent + 1);
         // A paragraph ends where a block starts, and where another paragraph starts.
         static const QStringList kBlocks = {QStringLiteral("p"), QStringLiteral("div"), QStringLiteral("table"),
             QStringLiteral("ul"), QStringLiteral("ol"), QStringLiteral("dl"), QStringLiteral("h1"),
             QStringLiteral("h2"), QStringLiteral("h3"), QStringLiteral("h4"), QStringLiteral("h5"),
             QStringLiteral("h6"), QStringLiteral("pre"), QStringLiteral("blockquote"), QStringLiteral("hr")};
         if (kBlocks.contains(name)) {
-            const qsizetype paragraph = stack.lastIndexOf(QStringLiteral("p"));
-            const qsizetype container = LastOf(stack, {u"td", u"th", u"li", u"div", u"blockquote", u"body"});
-            if (paragraph >= 0 && paragraph > container)
-                truncate(paragraph);
+            const qsizetype openParagraph = lastOf({paragraph});
+            const qsizetype container = lastOf({td, th, li, div, blockquote, body});
+            if (openParagraph >= 0 && openParagraph > container)
+                truncate(openParagraph);
         }
-        stack.append(name);
-        if (name == u"table")
-            ++tables;
-        deepest.elements = std::max(deepest.elements, int(std::min<qsizetype>(stack.size(), INT_MAX)));
-        deepest.tables = std::max(deepest.tables, tables);
+        openAt[id].push_back(qsizetype(stack.size()));
+        stack.push_back(id);
+        deepest.elements = std::max(deepest.elements, int(std::min<std::size_t>(stack.size(), INT_MAX)));
+        deepest.tables = std::max(deepest.tables, int(std::min<std::size_t>(openAt[table].size(), INT_MAX)));
     }
     return deepest;
 }
