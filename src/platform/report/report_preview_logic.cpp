@@ -217,13 +217,12 @@ int ReportPreviewLogic::PositionAt(const QSizeF& areaInch, int page, const QPoin
     return position;
 }
 
-std::optional<std::pair<int, QPointF>> ReportPreviewLogic::PagePointOf(const QSizeF& areaInch, int position)
+namespace {
+
+// Where the character at `position` stands in the laid-out document, as tall as its line.
+std::optional<QRectF> CharacterRect(QTextDocument& document, int position)
 {
-    if (areaInch.isEmpty() || position < 0 || position >= m_document->characterCount())
-        return std::nullopt;
-    ReportPages& pages = Pages(areaInch);
-    QTextDocument& copy = pages.Document();
-    const QTextBlock block = copy.findBlock(position);
+    const QTextBlock block = document.findBlock(position);
     const QTextLayout* lines = block.layout();
     if (!block.isValid() || !lines)
         return std::nullopt;
@@ -231,11 +230,24 @@ std::optional<std::pair<int, QPointF>> ReportPreviewLogic::PagePointOf(const QSi
     const QTextLine line = lines->lineForTextPosition(offset);
     if (!line.isValid())
         return std::nullopt;
-    const QRectF blockRect = copy.documentLayout()->blockBoundingRect(block);
+    const QRectF blockRect = document.documentLayout()->blockBoundingRect(block);
+    const QPointF origin = blockRect.topLeft() - lines->boundingRect().topLeft();
     const qreal left = line.cursorToX(offset);
     const qreal right = line.cursorToX(offset + 1);
-    const QPointF origin = blockRect.topLeft() - lines->boundingRect().topLeft();
-    const QPointF point(origin.x() + (left + right) / 2, origin.y() + line.y() + line.height() / 2);
+    return QRectF(origin.x() + std::min(left, right), origin.y() + line.y(), std::abs(right - left), line.height());
+}
+
+} // namespace
+
+std::optional<std::pair<int, QPointF>> ReportPreviewLogic::PagePointOf(const QSizeF& areaInch, int position)
+{
+    if (areaInch.isEmpty() || position < 0 || position >= m_document->characterCount())
+        return std::nullopt;
+    ReportPages& pages = Pages(areaInch);
+    const std::optional<QRectF> character = CharacterRect(pages.Document(), position);
+    if (!character)
+        return std::nullopt;
+    const QPointF point = character->center();
     const auto [page, onPage] = pages.PagePoint(point);
     const qreal scale = areaInch.width() / pages.PageSize().width();
     return std::make_pair(page, onPage * scale);
@@ -266,28 +278,6 @@ void ReportPreviewLogic::Changed()
     if (m_pages)
         m_pages->Refresh();
 }
-
-namespace {
-
-// Where the character at `position` stands in the laid-out document, as tall as its line.
-std::optional<QRectF> CharacterRect(QTextDocument& document, int position)
-{
-    const QTextBlock block = document.findBlock(position);
-    const QTextLayout* lines = block.layout();
-    if (!block.isValid() || !lines)
-        return std::nullopt;
-    const int offset = position - block.position();
-    const QTextLine line = lines->lineForTextPosition(offset);
-    if (!line.isValid())
-        return std::nullopt;
-    const QRectF blockRect = document.documentLayout()->blockBoundingRect(block);
-    const QPointF origin = blockRect.topLeft() - lines->boundingRect().topLeft();
-    const qreal left = line.cursorToX(offset);
-    const qreal right = line.cursorToX(offset + 1);
-    return QRectF(origin.x() + std::min(left, right), origin.y() + line.y(), std::abs(right - left), line.height());
-}
-
-} // namespace
 
 ReportPreviewLogic::EditTarget ReportPreviewLogic::EditTargetAt(
     const QSizeF& areaInch, int page, const QPointF& pointInch)
