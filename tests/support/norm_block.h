@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <stdexcept>
+#include <string>
 
 #include "climate/climate_record.h"
 #include "climate/settlement_list.h"
@@ -18,58 +19,32 @@
 
 namespace zorvan::test {
 
-// The block as code. Per storey: the stairwell on the north side (6 × 6 m), and four
-// flats of 63 m² (NW and NE with 9 m of north wall and 6 m of end wall, SW and SE with
-// 12 m of south wall and 6 m of end wall): 72 m of outside wall, 288 m² of floor.
-struct TBlock {
+// What the buildings below share: a project in a settlement of the shipped list, the
+// options a new project has (the heat flow of the air taken whole, results rounded to
+// 10 W), and the makers of constructions, enclosures and openings.
+struct TNormBuilding {
     static QString U(const char* aText) { return QString::fromUtf8(aText); }
 
-    static constexpr int kStoreys = 3;
-    static constexpr double kH = 3.0;
-    static constexpr double kFlat = 63;
-    static constexpr double kStair = 36;
-    static constexpr int kResidents = 25;
-
-    // The variant: the bottom slab faces a 5 °C basement and the top slab a 15 °C warm
-    // attic (typed as the temperatures behind); otherwise both face outdoor air (n = 1).
-    explicit TBlock(bool aWarmSpaces)
-        : warm(aWarmSpaces)
+    explicit TNormBuilding(const char* aSettlement)
     {
         TKlimatDataList list;
         if (!list.LoadFromXMLFile(QStringLiteral(ZORVAN_SOURCE_BASE_DIR "/klim_st.lib")))
             throw std::runtime_error("the shipped settlement list cannot be read");
-        const TFullKlimData* moscow = list.НайтиПоИмени(U("Москва"));
-        if (!moscow)
-            throw std::runtime_error("the shipped settlement list has no Москва");
-        climate.Assign(*moscow);
+        const TFullKlimData* city = list.НайтиПоИмени(U(aSettlement));
+        if (!city)
+            throw std::runtime_error(std::string("the shipped settlement list has no ") + aSettlement);
+        climate.Assign(*city);
         options.КоэфТеплоПотокаОбъмВозд = 1.0;
         options.ВысотаОтПолаДоОкна = 0.85;
         options.ОкруглениеРезультатов = U("10 Вт.");
         settings = options.GetInterface();
         project = std::make_unique<TZorvan_Obj>(protocol, settings);
-        project->FullKlimData()->Assign(*moscow);
+        project->FullKlimData()->Assign(*city);
         project->ТемператураОтопительПериодаIndx = TKlTempProdolOtopPerIndex::klt8;
         project->SetTipMestnBtn(2);
-        project->SetВысотаЗданияСтроительная(kStoreys * kH);
-        project->ВысотаДоВытяжнойШахтыМаксимальная = kStoreys * kH;
-        TСекцияЗдания* section = project->СекцияЗданияЛист()->Add();
-        section->Высота = kStoreys * kH;
-
-        wall = konstr("Стена наружная кирпичная с утеплителем", 3.2, 0, "");
-        window = konstr("Окно ПВХ с двухкамерным стеклопакетом", 0.54, 0.6, "");
-        door = konstr("Дверь наружная утепленная", 0.8, 1.0, "");
-        if (warm) {
-            top = konstr("Перекр. теплого чердака", 2.1, 0, "");
-            bottom = konstr("Перекрытие над неотапливаемым подвалом", 2.5, 0, "");
-        } else {
-            top = konstr("Перекрытие чердачное", 4.7, 0, "");
-            bottom = konstr("Перекрытие над проветриваемым подпольем", 4.2, 0, "");
-        }
-        for (int f = 1; f <= kStoreys; ++f)
-            storey(f);
     }
 
-    TOgragKonstr* konstr(const char* aName, double aRo, double aRu, const char* aComment)
+    TOgragKonstr* konstr(const char* aName, double aRo, double aRu, const char* aComment = "")
     {
         auto k = std::make_unique<TOgragKonstr>();
         k->Name = U(aName);
@@ -97,6 +72,49 @@ struct TBlock {
         o->SetOrintir(aOwner->Orintir());
         o->PopKoef = aOwner->PopKoef;
     }
+
+    TFullKlimData climate;
+    TZorvanSettings options;
+    std::shared_ptr<IZorvanSettings> settings;
+    std::shared_ptr<TZorvanMultiProtocolStrategy> protocol = std::make_shared<TZorvanMultiProtocolStrategy>();
+    std::unique_ptr<TZorvan_Obj> project;
+};
+
+// The block as code. Per storey: the stairwell on the north side (6 × 6 m), and four
+// flats of 63 m² (NW and NE with 9 m of north wall and 6 m of end wall, SW and SE with
+// 12 m of south wall and 6 m of end wall): 72 m of outside wall, 288 m² of floor.
+struct TBlock : TNormBuilding {
+    static constexpr int kStoreys = 3;
+    static constexpr double kH = 3.0;
+    static constexpr double kFlat = 63;
+    static constexpr double kStair = 36;
+    static constexpr int kResidents = 25;
+
+    // The variant: the bottom slab faces a 5 °C basement and the top slab a 15 °C warm
+    // attic (typed as the temperatures behind); otherwise both face outdoor air (n = 1).
+    explicit TBlock(bool aWarmSpaces)
+        : TNormBuilding("Москва")
+        , warm(aWarmSpaces)
+    {
+        project->SetВысотаЗданияСтроительная(kStoreys * kH);
+        project->ВысотаДоВытяжнойШахтыМаксимальная = kStoreys * kH;
+        TСекцияЗдания* section = project->СекцияЗданияЛист()->Add();
+        section->Высота = kStoreys * kH;
+
+        wall = konstr("Стена наружная кирпичная с утеплителем", 3.2, 0, "");
+        window = konstr("Окно ПВХ с двухкамерным стеклопакетом", 0.54, 0.6, "");
+        door = konstr("Дверь наружная утепленная", 0.8, 1.0, "");
+        if (warm) {
+            top = konstr("Перекр. теплого чердака", 2.1, 0, "");
+            bottom = konstr("Перекрытие над неотапливаемым подвалом", 2.5, 0, "");
+        } else {
+            top = konstr("Перекрытие чердачное", 4.7, 0, "");
+            bottom = konstr("Перекрытие над проветриваемым подпольем", 4.2, 0, "");
+        }
+        for (int f = 1; f <= kStoreys; ++f)
+            storey(f);
+    }
+
     void storey(int aStorey)
     {
         TEtaj* floor = project->ДобавитьЭтаж();
@@ -140,11 +158,6 @@ struct TBlock {
     static constexpr double kBasementT = 5;
     static constexpr double kAtticT = 15;
     bool warm;
-    TFullKlimData climate;
-    TZorvanSettings options;
-    std::shared_ptr<IZorvanSettings> settings;
-    std::shared_ptr<TZorvanMultiProtocolStrategy> protocol = std::make_shared<TZorvanMultiProtocolStrategy>();
-    std::unique_ptr<TZorvan_Obj> project;
     TOgragKonstr *wall = nullptr, *window = nullptr, *door = nullptr, *top = nullptr, *bottom = nullptr;
 };
 
@@ -153,29 +166,14 @@ struct TBlock {
 // the entrance door "Дверь наружная утепленная", the first floor over an unheated
 // basement (n 0,6 typed), the second under a cold attic (n 0,9 typed). The
 // constructions carry the catalogue's names and no remarks, as a new user leaves them.
-struct THouse {
-    static QString U(const char* aText) { return QString::fromUtf8(aText); }
+struct THouse : TNormBuilding {
     static constexpr double kH = 3.0;
     static constexpr double kBasementN = 0.6;
     static constexpr double kAtticN = 0.9;
 
     THouse()
+        : TNormBuilding("Екатеринбург")
     {
-        TKlimatDataList list;
-        if (!list.LoadFromXMLFile(QStringLiteral(ZORVAN_SOURCE_BASE_DIR "/klim_st.lib")))
-            throw std::runtime_error("the shipped settlement list cannot be read");
-        const TFullKlimData* city = list.НайтиПоИмени(U("Екатеринбург"));
-        if (!city)
-            throw std::runtime_error("the shipped settlement list has no Екатеринбург");
-        climate.Assign(*city);
-        options.КоэфТеплоПотокаОбъмВозд = 1.0;
-        options.ВысотаОтПолаДоОкна = 0.85;
-        options.ОкруглениеРезультатов = U("10 Вт.");
-        settings = options.GetInterface();
-        project = std::make_unique<TZorvan_Obj>(protocol, settings);
-        project->FullKlimData()->Assign(*city);
-        project->ТемператураОтопительПериодаIndx = TKlTempProdolOtopPerIndex::klt8;
-        project->SetTipMestnBtn(2);
         project->SetВысотаЗданияСтроительная(8);
         project->ВысотаДоВытяжнойШахтыМаксимальная = 9;
         project->АдресЗастройки = U("г. Екатеринбург, ул. Садовая, 1");
@@ -190,33 +188,6 @@ struct THouse {
             storey(f);
     }
 
-    TOgragKonstr* konstr(const char* aName, double aRo, double aRu)
-    {
-        auto k = std::make_unique<TOgragKonstr>();
-        k->Name = U(aName);
-        k->SetRo(aRo);
-        k->Ru = aRu;
-        return project->AllOgragKonstr()->AddOgr(std::move(k));
-    }
-    TOgragdenie* enclosure(
-        TPomeshenie* aRoom, TOgragKonstr* aKonstr, double aA, double aB, const char* aSide, double aPopKoef = 0)
-    {
-        TOgragdenie* e = aRoom->ДобавитьОграждение(aKonstr->nOgr, project->AllOgragKonstr());
-        e->RazmerA = aA;
-        e->RazmerB = aB;
-        e->SetOrintir(U(aSide));
-        e->PopKoef = aPopKoef;
-        return e;
-    }
-    void opening(TOgragdenie* aOwner, TOgragKonstr* aKonstr, double aA, double aB)
-    {
-        TOgragdenie* o = aOwner->СоздатьПроем();
-        o->SetnOgr(aKonstr->nOgr);
-        o->RazmerA = aA;
-        o->RazmerB = aB;
-        o->SetOrintir(aOwner->Orintir());
-        o->PopKoef = aOwner->PopKoef;
-    }
     void storey(int aStorey)
     {
         TEtaj* floor = project->ДобавитьЭтаж();
@@ -265,11 +236,6 @@ struct THouse {
         enclosure(last, wall, 4, kH, "В");
     }
 
-    TFullKlimData climate;
-    TZorvanSettings options;
-    std::shared_ptr<IZorvanSettings> settings;
-    std::shared_ptr<TZorvanMultiProtocolStrategy> protocol = std::make_shared<TZorvanMultiProtocolStrategy>();
-    std::unique_ptr<TZorvan_Obj> project;
     TOgragKonstr *wall = nullptr, *window = nullptr, *door = nullptr, *attic = nullptr, *basement = nullptr;
     int rooms = 0;
 };
