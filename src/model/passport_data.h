@@ -230,8 +230,12 @@ public:
     virtual TFieldValueMode GetInputMode() = 0;
     // The cells keep their modes; only cells put in later take the new one.
     virtual void SetInputMode(TFieldValueMode aValue) = 0;
+    // Setting the date marks it as given (by a calculation, by the user or by a file).
     virtual void SetДатаЗаполнения(const QDateTime& aValue) = 0;
     virtual QDateTime GetДатаЗаполнения() = 0;
+    // False while the record holds only the time it was created at: such a date is not
+    // kept in the project file, so a file without one reads and writes as before.
+    virtual bool GetДатаЗаполненияЗадана() = 0;
     virtual std::shared_ptr<IСекцияЗданияЛист> GetСекцияЗданияЛист() = 0;
     virtual void SetСекцияЗданияЛист(std::shared_ptr<IСекцияЗданияЛист> aValue) = 0;
     virtual std::shared_ptr<IМодифКонструцияЛист> GetВсеКонстрСортПоRo() = 0;
@@ -295,7 +299,7 @@ public:
         std::shared_ptr<IСекцияЗданияЛист> FСекцияЗданияЛист;
     };
 
-    // 155 cells of their kinds, the filling date now, an empty solar record, and the
+    // 155 cells of their kinds, the filling date now (not yet given), an empty solar record, and the
     // site defaults "Отдельно стоящее" and "Каркасное" (all letters Cyrillic).
     TZorvanEnData();
 
@@ -313,8 +317,13 @@ public:
     void SetFieldValue(TValueIndex aIndex, std::shared_ptr<IFieldValue> aValue) override;
     TFieldValueMode GetInputMode() override { return FInputMode; }
     void SetInputMode(TFieldValueMode aValue) override { FInputMode = aValue; }
-    void SetДатаЗаполнения(const QDateTime& aValue) override { FДатаЗаполнения = aValue; }
+    void SetДатаЗаполнения(const QDateTime& aValue) override
+    {
+        FДатаЗаполнения = aValue;
+        FДатаЗаполненияЗадана = true;
+    }
     QDateTime GetДатаЗаполнения() override { return FДатаЗаполнения; }
+    bool GetДатаЗаполненияЗадана() override { return FДатаЗаполненияЗадана; }
     std::shared_ptr<IСекцияЗданияЛист> GetСекцияЗданияЛист() override { return FСекцияЗданияЛист; }
     void SetСекцияЗданияЛист(std::shared_ptr<IСекцияЗданияЛист> aValue) override
     {
@@ -348,4 +357,5 @@ private:
     std::shared_ptr<IМодифКонструцияЛист> FВсеКонстрСортПоИмени;
     std::shared_ptr<IСекцияЗданияЛист> FСекцияЗданияЛист;
     QDateTime FДатаЗаполнения;
+    bool FДатаЗаполненияЗадана = false;
 };

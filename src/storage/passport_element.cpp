@@ -1,8 +1,10 @@
 // The energy-passport record in the project file: one flat element with one attribute
-// per solar value and per cell of the record.
+// per solar value and per cell of the record, and the filling date once it is given.
 #include <array>
 #include <cmath>
 #include <utility>
+
+#include <QDateTime>
 
 #include "model/passport_data.h"
 #include "platform/text_format.h"
@@ -60,6 +62,14 @@ bool storedUnrounded(TValueIndex aIndex)
     return aIndex == TValueIndex::enКолИнфВоздТехЛЛУ || aIndex == TValueIndex::enКолРабочЧасовВентиляции;
 }
 
+// The filling date in local time to the second, the same text on every machine and
+// locale; read back by the same pattern only.
+const QString& dateFormat()
+{
+    static const QString format = QStringLiteral("yyyy-MM-dd'T'HH:mm:ss");
+    return format;
+}
+
 } // namespace
 
 namespace zorvan::storage {
@@ -103,6 +113,13 @@ template <class Out> void WritePassportRecord(Out& aOut, IДанЭнергоПа
                 storedUnrounded(attribute.index) ? cell->AsDouble() : RoundPassportValue(cell->AsDouble()));
             break;
         }
+    }
+    // Written only when given: a record that was never calculated nor read with a date
+    // keeps its element as it was.
+    if (aRecord->GetДатаЗаполненияЗадана()) {
+        const QDateTime date = aRecord->GetДатаЗаполнения();
+        if (date.isValid())
+            aOut.Attribute("ДатаЗаполнения", date.toString(dateFormat()));
     }
     aOut.End();
 }
@@ -156,4 +173,8 @@ void TProjectStorage::LoadДанныеЭнергоПаспортаToXML(
         default: cell->SetDouble(ReadAttribute<float>(value)); break;
         }
     }
+    // A missing or unreadable date leaves the record's own (the time it was created).
+    const QDateTime date = QDateTime::fromString(ReadAttribute<QString>(attrs.Find("ДатаЗаполнения")), dateFormat());
+    if (date.isValid())
+        aДанныеЭнергоПаспорта->SetДатаЗаполнения(date);
 }

@@ -5,6 +5,7 @@
 #include <QDate>
 #include <QRegularExpression>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 
 #include <sys/resource.h>
@@ -1056,6 +1057,60 @@ TEST_F(ProjectFileTest, PassportElementWritesRoundedRealsAndOnlyItsOwnSolarRecor
     storage.LoadДанныеЭнергоПаспортаToXML(parent, &record);
     EXPECT_FALSE(record.GetСолнечРад());
     EXPECT_DOUBLE_EQ(record.GetFieldValue(TValueIndex::enГСОП)->AsDouble(), 12.35);
+}
+
+TEST_F(ProjectFileTest, PassportElementKeepsTheFillingDateOnlyOnceGiven)
+{
+    IДанЭнергоПаспорта& record = *project->ДанныеЭнергоПаспорта;
+    EXPECT_FALSE(record.GetДатаЗаполненияЗадана()) << "a new record holds only the time it was made";
+    // The storage is made afresh each time: loading below replaces the project.
+    const auto written = [this](IДанЭнергоПаспорта& aRecord) {
+        TProjectStorage storage(project.get(), false, nullptr);
+        pugi::xml_document document;
+        pugi::xml_node parent = document.append_child("ЭнергоПаспорт");
+        storage.SaveДанныеЭнергоПаспортаToXML(parent, &aRecord);
+        const pugi::xml_attribute date = parent.child("ДанныеЭнергоПаспорта").attribute("ДатаЗаполнения");
+        return date ? QString::fromUtf8(date.value()) : QStringLiteral("(none)");
+    };
+    EXPECT_EQ(written(record), QStringLiteral("(none)"));
+
+    // The milliseconds are dropped; the text is the same in every locale.
+    record.SetДатаЗаполнения(QDateTime(QDate(2024, 3, 1), QTime(10, 5, 7, 250)));
+    EXPECT_EQ(written(record), QStringLiteral("2024-03-01T10:05:07"));
+    record.SetДатаЗаполнения(QDateTime());
+    EXPECT_EQ(written(record), QStringLiteral("(none)")) << "no date is written as none";
+
+    struct Case {
+        const char* attribute;
+        QDateTime read; // invalid: the record keeps the time it was made
+    };
+    const Case cases[] = {
+        {"ДатаЗаполнения=\"2024-03-01T10:05:07\"", QDateTime(QDate(2024, 3, 1), QTime(10, 5, 7))},
+        {"ДатаЗаполнения=\"1999-12-31T23:59:59\"", QDateTime(QDate(1999, 12, 31), QTime(23, 59, 59))},
+        {"", {}},
+        {"ДатаЗаполнения=\"\"", {}},
+        {"ДатаЗаполнения=\"01.03.2024 10:05\"", {}},
+        {"ДатаЗаполнения=\"2024-02-30T10:00:00\"", {}},
+        {"ДатаЗаполнения=\"2024-03-01T25:00:00\"", {}},
+        {"ДатаЗаполнения=\"2024-03-01\"", {}},
+        {"ДатаЗаполнения=\"сегодня\"", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.attribute);
+        const QDateTime before = QDateTime::currentDateTime();
+        load(writeProject(QStringLiteral("passport.zorvan"),
+            Document("ver=\"3\"",
+                QByteArray("<ЭнергоПаспорт><ДанныеЭнергоПаспорта ver=\"1\" ") + c.attribute + "/></ЭнергоПаспорт>")));
+        IДанЭнергоПаспорта& loaded = *project->ДанныеЭнергоПаспорта;
+        EXPECT_EQ(loaded.GetДатаЗаполненияЗадана(), c.read.isValid());
+        if (c.read.isValid()) {
+            EXPECT_EQ(loaded.GetДатаЗаполнения(), c.read);
+            EXPECT_EQ(written(loaded), c.read.toString(Qt::ISODate)) << "read back as it was written";
+        } else {
+            EXPECT_LE(std::abs(loaded.GetДатаЗаполнения().secsTo(before)), 60);
+            EXPECT_EQ(written(loaded), QStringLiteral("(none)"));
+        }
+    }
 }
 
 // ---- Saving ---------------------------------------------------------------------------------

@@ -323,6 +323,14 @@ inline void fillPassportRecord(RandomValues& r, IДанЭнергоПаспор�
             break;
         }
     }
+    // Half the records hold a given filling date, to the second as the file keeps it; the
+    // hours stay clear of the night when clocks are moved.
+    if (r.Bool()) {
+        const QDate day(
+            static_cast<int>(r.Int(1900, 2100)), static_cast<int>(r.Int(1, 12)), static_cast<int>(r.Int(1, 28)));
+        aRecord.SetДатаЗаполнения(QDateTime(day,
+            QTime(static_cast<int>(r.Int(6, 23)), static_cast<int>(r.Int(0, 59)), static_cast<int>(r.Int(0, 59)))));
+    }
 }
 
 } // namespace random_project_detail
@@ -639,6 +647,11 @@ inline void comparePassportRecord(TComparison& c, IДанЭнергоПаспо�
         default: c.Same(w, ec->AsDouble(), ac->AsDouble()); break;
         }
     }
+    c.Same(QStringLiteral("passport date given"), e.GetДатаЗаполненияЗадана(), a.GetДатаЗаполненияЗадана());
+    // A date never given is the time each record was made: only a given one is kept.
+    if (e.GetДатаЗаполненияЗадана() && a.GetДатаЗаполненияЗадана())
+        c.Same(QStringLiteral("passport date"), e.GetДатаЗаполнения().toString(Qt::ISODate),
+            a.GetДатаЗаполнения().toString(Qt::ISODate));
 }
 
 } // namespace random_project_detail
