@@ -1,11 +1,13 @@
 // The passport window driven as a user drives it: a value typed into a grid, the side
 // commands, "Закрыть" and the frame, and the protocol pages.
+#include <QAbstractItemDelegate>
 #include <QAbstractSpinBox>
 #include <QAction>
 #include <QApplication>
 #include <QMenu>
 #include <QPointer>
 #include <QStackedWidget>
+#include <QStyleOptionViewItem>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
@@ -160,3 +162,30 @@ TEST_F(PassportWindowTest, ItsMessagesAreShownOverItself)
 }
 
 } // namespace
+
+// The column titles wrap whole in their columns and the grids take the window's width.
+TEST_F(PassportWindowTest, GridTitlesWrapWholeAndGridsTakeTheWidth)
+{
+    QPointer<TfrmEnPasp> window = TfrmEnPasp::ShowEnPasp(record, protocol, {});
+    window->resize(1400, 700);
+    Flush();
+    QTableView* rasUsl = window->GridView(TEnPaspGrids::grdRasUsl);
+    int total = 0;
+    for (int c = 0; c < rasUsl->model()->columnCount(); ++c)
+        total += rasUsl->columnWidth(c);
+    EXPECT_GE(total, rasUsl->viewport()->width() - 2);
+    for (int c = 2; c < rasUsl->model()->columnCount(); ++c) {
+        const QModelIndex title = rasUsl->model()->index(1, c);
+        SCOPED_TRACE(title.data().toString().toStdString());
+        QStyleOptionViewItem option;
+        option.initFrom(rasUsl);
+        option.font = rasUsl->font();
+        option.rect = QRect(0, 0, rasUsl->columnWidth(c), 1);
+        const QSize needed = rasUsl->itemDelegateForIndex(title)->sizeHint(option, title);
+        // The delegate's hint adds 8 pixels of padding to the text's own width.
+        EXPECT_LE(needed.width() - 8, rasUsl->columnWidth(c));
+        EXPECT_GE(rasUsl->visualRect(title).height(), needed.height());
+    }
+    window->close();
+    Flush();
+}

@@ -20,6 +20,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 #include "passport_sp50/passport_factory.h"
 #include "passport_sp50/passport_reports.h"
 #include "platform/text_format.h"
@@ -201,6 +203,9 @@ TfrmEnPasp::TfrmEnPasp(QWidget* aOwner, const QString& aBaseFolder)
 
     // The grids.
     auto* delegate = new TEnPaspGridDelegate(this);
+    // Column titles ("Обозначение параметра") are longer than their columns: they wrap
+    // between words and their rows grow to show them whole.
+    delegate->SetWordWrap(true);
     for (int id = 0; id < TEnPaspGrids::kGridCount; ++id) {
         auto* view = new QTableView(this);
         view->setObjectName(m_grids.Grid(id).name);
@@ -213,6 +218,8 @@ TfrmEnPasp::TfrmEnPasp(QWidget* aOwner, const QString& aBaseFolder)
             | QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
         // A text edited over several lines takes the height it needs.
         connect(model, &QAbstractItemModel::dataChanged, view, [view] { view->resizeRowsToContents(); });
+        // A wider or narrower column wraps its texts anew.
+        connect(view->horizontalHeader(), &QHeaderView::sectionResized, view, [view] { view->resizeRowsToContents(); });
         m_views << view;
         m_models << model;
         ApplyLayout(id);
@@ -331,8 +338,15 @@ void TfrmEnPasp::ApplyLayout(int aId)
     view->clearSpans();
     for (const TEnPaspGrid::TSpan& span : grid.spans)
         view->setSpan(span.row, span.column, span.rowCount, span.columnCount);
-    for (int c = 0; c < grid.ColumnCount(); ++c)
-        view->setColumnWidth(c, grid.widths[c]);
+    // The widest column (the captions) takes what the window has beyond the other columns.
+    const auto widest = std::max_element(grid.widths.cbegin(), grid.widths.cend()) - grid.widths.cbegin();
+    for (int c = 0; c < grid.ColumnCount(); ++c) {
+        view->horizontalHeader()->setSectionResizeMode(
+            c, c == widest ? QHeaderView::Stretch : QHeaderView::Interactive);
+        if (c != widest)
+            view->setColumnWidth(c, grid.widths[c]);
+    }
+    view->horizontalHeader()->setMinimumSectionSize(1);
     view->resizeRowsToContents();
 }
 
