@@ -211,6 +211,10 @@ private:
 // case): what TPomeshenie::Жилое answers, for callers that hold only the texts.
 bool ЖилоеПомещение(const QString& aName, const QString& aTypeName);
 
+// The inner temperature, °C, of a room made without one (an empty room, a room type
+// whose text gives none): the residential room's of the room catalogue.
+constexpr double kNewRoomTemperature = 18;
+
 class TPomeshenie : public TZorvanBuildingElement {
 public:
     TPomeshenie();

@@ -51,7 +51,7 @@ int TShablPom::Применить(const TShablPomData& aData, TZorvan& aProject,
             room->SetTypeName(types.at(aData.ТипПомещения));
             room->SetTipN(static_cast<quint16>(aData.ТипПомещения - 1));
         }
-        setNumber(aData.Температура, 18, room->Temper);
+        setNumber(aData.Температура, kNewRoomTemperature, room->Temper);
         setNumber(aData.ДопТеплопотери, 0, room->PoteriAdditional);
         setNumber(aData.ДопТеплопоступления, 0, room->TeplopostAdditional);
         setNumber(aData.Pint, 0, room->Davl);

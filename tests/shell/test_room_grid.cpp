@@ -83,8 +83,9 @@ TEST_F(RoomGridTest, RoomRulesApplyFallBackAndLabelEveryColumn)
             "101а"},
         {fcTemper, "21.5", "Ввод температуры 21,5 для помещения 101а Жилая комната", num(&TPomeshenie::Temper), "21.5"},
         {fcTemper, "21,504", "", num(&TPomeshenie::Temper), "21.5"}, // below 0.01: ignored
-        {fcTemper, "abc", "Ввод температуры 18 для помещения 101а Жилая комната", num(&TPomeshenie::Temper), "18"},
-        {fcPloshPola, "x", "Ввод площади пола 6 для помещения 101а Жилая комната", num(&TPomeshenie::PloshPola), "6"},
+        {fcTemper, "abc", "", num(&TPomeshenie::Temper), "21.5"}, // no number: refused, the value kept
+        {fcTemper, "", "", num(&TPomeshenie::Temper), "21.5"},
+        {fcPloshPola, "x", "", num(&TPomeshenie::PloshPola), "18"},
         {fcType, "Промышленное", "Ввод типа помещения Промышленное для помещения 101а Жилая комната",
             [](const TPomeshenie& r) { return QString::number(r.TipN()); }, "1"},
         {fcName, "Гостиная", "Ввод Наименования помещения Гостиная для помещения 101а Жилая комната",
@@ -92,7 +93,7 @@ TEST_F(RoomGridTest, RoomRulesApplyFallBackAndLabelEveryColumn)
         {fcObNeKomVozd, "12,5", "Ввод объём не комп. воздуха 12,5 для помещения 101а Гостиная",
             num(&TPomeshenie::ObNeKomVozd), "12.5"},
         {fcDavl, "-3", "Ввод Pint -3 для помещения 101а Гостиная", num(&TPomeshenie::Davl), "-3"},
-        {fcDavl, "no", "Ввод Pint 0 для помещения 101а Гостиная", num(&TPomeshenie::Davl), "0"},
+        {fcDavl, "no", "", num(&TPomeshenie::Davl), "-3"},
         {fcTeplopost, "150", "Ввод дополн. теплопоступлений 150 для помещения 101а Гостиная",
             num(&TPomeshenie::TeplopostAdditional), "150"},
         {fcPoteri, "75.25", "Ввод дополн. потерь тепла  75,25 для помещения 101а Гостиная",
@@ -115,6 +116,39 @@ TEST_F(RoomGridTest, RoomRulesApplyFallBackAndLabelEveryColumn)
         EXPECT_EQ(changes.labels, label.isEmpty() ? QStringList() : QStringList {label}) << c.column << " " << c.text;
         EXPECT_EQ(c.value(*living), QString::fromUtf8(c.expected)) << c.column << " " << c.text;
     }
+}
+
+// The one rule the grid and the panels above it follow for a room's numbers.
+TEST(RoomNumberEditRule, RefusesNoNumberAndIgnoresTinyChanges)
+{
+    struct Case {
+        const char* text;
+        TNumberEdit::TKind kind;
+        double value;
+    };
+    const Case cases[] = {
+        {"21,5", TNumberEdit::Changed, 21.5},
+        {" 21.5 ", TNumberEdit::Changed, 21.5},
+        {"-3", TNumberEdit::Changed, -3},
+        {"20,005", TNumberEdit::Unchanged, 20}, // under the threshold
+        {"19,99", TNumberEdit::Changed, 19.99}, // just the threshold
+        {"20", TNumberEdit::Unchanged, 20},
+        {"", TNumberEdit::Refused, 20},
+        {"  ", TNumberEdit::Refused, 20},
+        {"-", TNumberEdit::Refused, 20},
+        {"abc", TNumberEdit::Refused, 20},
+        {"21,5abc", TNumberEdit::Refused, 20},
+        {"inf", TNumberEdit::Refused, 20},
+    };
+    for (const Case& c : cases) {
+        const TNumberEdit edit = EditRoomNumber(20, QString::fromUtf8(c.text));
+        EXPECT_EQ(edit.kind, c.kind) << c.text;
+        EXPECT_DOUBLE_EQ(edit.value, c.value) << c.text;
+    }
+    EXPECT_EQ(RefusedRoomEdit(fcTemper, "abc"),
+        "Температура: «abc» — не число, оставлено прежнее значение. Введите число, например 20 или 20,5.");
+    EXPECT_EQ(RefusedRoomEdit(fcTemper, "21,5"), "");
+    EXPECT_EQ(RefusedRoomEdit(fcName, "abc"), "");
 }
 
 TEST_F(RoomGridTest, EnclosureRulesApplyFallBackAndLabelEveryColumn)
@@ -168,7 +202,7 @@ TEST_F(RoomGridTest, TypeListCheckBoxAndReplacementsPushTheirLabels)
     EXPECT_FALSE(ReplaceRoomFromBase(*living, "Кухня;18", changes.fn()));
     ASSERT_TRUE(ReplaceRoomFromBase(*living, "Спальня;abc;1,5;2;", changes.fn()));
     EXPECT_EQ(living->name(), "Спальня");
-    EXPECT_EQ(living->Temper, kReplaceTemperature);
+    EXPECT_EQ(living->Temper, kNewRoomTemperature);
     EXPECT_EQ(living->KPrit, 1.5);
     EXPECT_EQ(living->KVit, 2);
     EXPECT_EQ(living->TipN(), 2); // a bedroom is a dwelling
@@ -535,17 +569,28 @@ TEST_F(RoomGridPageTest, PanelEditsTakeEffectAtOnceAndBecomeOneUndoStep)
     EXPECT_EQ(atSnapshot, 20);
     EXPECT_EQ(living->Temper, 22.5);
 
-    // An edit that ends where it began is no change; a text that is no number is 0.
+    // An edit that ends where it began, or closer than the grid's threshold, is no
+    // change; an edit that ends on a text that is no number is refused and the value
+    // before it kept, whatever the keystrokes on the way took.
     panel.Edit(TRoomPanelLogic::TField::Name, "Жилая");
     panel.Edit(TRoomPanelLogic::TField::Name, "Жилая комната");
     panel.FinishEdit(TRoomPanelLogic::TField::Name);
-    panel.Edit(TRoomPanelLogic::TField::PloshPola, "много");
-    EXPECT_EQ(living->PloshPola, 0);
+    panel.Edit(TRoomPanelLogic::TField::Temper, "22,504");
+    panel.FinishEdit(TRoomPanelLogic::TField::Temper);
+    EXPECT_EQ(living->Temper, 22.5);
+    const double area = living->PloshPola;
+    panel.Edit(TRoomPanelLogic::TField::PloshPola, "4");
+    EXPECT_EQ(living->PloshPola, 4);
+    panel.Edit(TRoomPanelLogic::TField::PloshPola, "4много");
+    EXPECT_EQ(living->PloshPola, 4); // typing on: the value stands
     panel.FinishEdit(TRoomPanelLogic::TField::PloshPola);
+    EXPECT_EQ(living->PloshPola, area);
+    EXPECT_EQ(panel.Text(TRoomPanelLogic::TField::PloshPola), QString::number(area));
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages.back().startsWith("Площадь пола: «4много» — не число")) << messages.back().toStdString();
     panel.Edit(TRoomPanelLogic::TField::Nomer, "1-01");
     panel.FinishEdit(TRoomPanelLogic::TField::Nomer);
-    EXPECT_EQ(changes.labels.mid(1),
-        (QStringList {"Ввод площади пола 0 для помещения 101 Жилая комната", "Изменение номера помещения  \"101\""}));
+    EXPECT_EQ(changes.labels.mid(1), (QStringList {"Изменение номера помещения  \"101\""}));
 
     changes.labels.clear();
     floorPanel.Show(floor2);
@@ -554,6 +599,13 @@ TEST_F(RoomGridPageTest, PanelEditsTakeEffectAtOnceAndBecomeOneUndoStep)
     floorPanel.FinishEdit(TFloorPanelLogic::TField::Otmetka);
     floorPanel.Edit(TFloorPanelLogic::TField::Comment, "мансарда");
     floorPanel.FinishEdit(TFloorPanelLogic::TField::Comment);
+    const double height = floor2->Height;
+    for (const char* text : {"", "-", "abc"}) {
+        floorPanel.Edit(TFloorPanelLogic::TField::Height, QString::fromUtf8(text));
+        floorPanel.FinishEdit(TFloorPanelLogic::TField::Height);
+        EXPECT_EQ(floor2->Height, height) << text;
+    }
+    EXPECT_EQ(messages.size(), 4);
     EXPECT_EQ(floor2->Otmetka(), 3.3);
     EXPECT_EQ(floor2->Comment, "мансарда");
     EXPECT_EQ(changes.labels, (QStringList {"Изменение отметки этажа 3,3", "Изменение комментария этажа 2"}));

@@ -173,7 +173,7 @@ TEST_F(TreeCommandsTest, ChosenRoomsAndRecentRoomTypes)
     EXPECT_EQ(rooms[2]->name(), "Кладовая");
     EXPECT_EQ(rooms[2]->Temper, 16);
     EXPECT_EQ(rooms[2]->KPrit, 0.5);
-    EXPECT_EQ(rooms[3]->Temper, 22) << "a temperature that is no number";
+    EXPECT_EQ(rooms[3]->Temper, kNewRoomTemperature) << "a temperature that is no number";
     EXPECT_EQ(rooms[3]->KVit, 50);
     EXPECT_EQ(TBuildingTreePageLogic::RecentRoomTypes(), QStringList({"Санузел t=x", "Кладовая t=16"}));
     EXPECT_EQ(view.roomTypesMenu, TBuildingTreePageLogic::RecentRoomTypes());

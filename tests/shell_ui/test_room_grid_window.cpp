@@ -30,6 +30,7 @@
 #include "model/elements.h"
 #include "model/project.h"
 #include "platform/report/report_preview_logic.h"
+#include "platform/text_format.h"
 #include "platform/ui/decimal_spin_box.h"
 #include "shell/app_settings.h"
 #include "shell/building_tree_model.h"
@@ -364,6 +365,45 @@ TEST_F(RoomGridWindowTest, TheRoomPanelEditIsOneUndoStepWhenLeft)
     EXPECT_TRUE(window->Logic().ChangAll);
     undo();
     EXPECT_EQ(room(0, 0)->Temper, 20);
+}
+
+// A text that is no number, typed into the room panel, is refused when the edit ends
+// (Enter): the room keeps its temperature and the field shows it again, the user
+// is told why, and there is no undo step. While the user types, nothing is said.
+TEST_F(RoomGridWindowTest, TheRoomPanelRefusesATemperatureThatIsNoNumber)
+{
+    select(room(0, 0));
+    auto* temper = window->findChild<QLineEdit*>("edRoomTemper");
+    ASSERT_NE(temper, nullptr);
+    ASSERT_EQ(room(0, 0)->Temper, 20);
+    const QString undoBefore = undoCaption();
+    const bool modifiedBefore = window->Logic().ChangAll;
+    size_t messages = ui->messages.size();
+    for (const char* text : {"abc", "-"}) {
+        temper->setFocus();
+        temper->selectAll();
+        QTest::keyClicks(temper, QString::fromUtf8(text));
+        EXPECT_EQ(room(0, 0)->Temper, 20);
+        EXPECT_EQ(ui->messages.size(), messages) << "a message while typing";
+        QTest::keyClick(temper, Qt::Key_Return);
+        EXPECT_EQ(room(0, 0)->Temper, 20) << text;
+        EXPECT_EQ(temper->text(), "20") << text;
+        ASSERT_EQ(ui->messages.size(), ++messages) << text;
+        EXPECT_EQ(ui->messages.back().kind, MessageKind::Warning);
+        EXPECT_EQ(ui->messages.back().text,
+            zorvan::Format(
+                "Температура: «%s» — не число, оставлено прежнее значение. Введите число, например 20 или 20,5.",
+                {QString::fromUtf8(text)}));
+        EXPECT_EQ(undoCaption(), undoBefore) << text;
+        EXPECT_EQ(window->Logic().ChangAll, modifiedBefore) << text;
+    }
+    temper->setFocus();
+    temper->selectAll();
+    QTest::keyClicks(temper, "21,5");
+    QTest::keyClick(temper, Qt::Key_Return);
+    EXPECT_EQ(room(0, 0)->Temper, 21.5);
+    EXPECT_EQ(undoCaption(), "Отменить - Ввод температуры 21,5 для помещения 101 Жилая комната");
+    EXPECT_TRUE(window->Logic().ChangAll);
 }
 
 TEST_F(RoomGridWindowTest, TheFloorPanelIsShownForRoomsAndWritesZones)

@@ -19,7 +19,6 @@
 namespace {
 
 constexpr int kRecentRoomTypes = 7;
-constexpr double kDefaultRoomTemperature = 22;
 const QString kAttention = QStringLiteral("Внимание!");
 const QString kNoFloorChosen = QStringLiteral("Для добавления помещений выберите этаж.");
 
@@ -174,7 +173,7 @@ void TBuildingTreePageLogic::AddKomnActExecute()
     for (const QStringList& fields : rooms) {
         TPomeshenie* room = etaj->СоздатьПомещение();
         room->Setname(fields[0]);
-        room->Temper = zorvan::ParseFloat(fields[1]).value_or(kDefaultRoomTemperature);
+        room->Temper = zorvan::ParseFloat(fields[1]).value_or(kNewRoomTemperature);
         room->KPrit = zorvan::ParseFloat(fields[2]).value_or(0);
         room->KVit = zorvan::ParseFloat(fields[3]).value_or(0);
         ApplyRoomChoiceExtras(*room, fields);
@@ -200,7 +199,7 @@ void TBuildingTreePageLogic::AddPomPustoMnuClick()
     projectChanging(QStringLiteral("Добавление помещения"));
     TPomeshenie* room = etaj->СоздатьПомещение();
     room->Setname(QStringLiteral("Новое"));
-    room->Temper = 18;
+    room->Temper = kNewRoomTemperature;
     room->KPrit = 1;
     room->KVit = 1;
     SelectElement(etaj);
@@ -225,10 +224,10 @@ void TBuildingTreePageLogic::AddRecentRoomTypeClick(const QString& aCaption)
     const qsizetype at = aCaption.indexOf(QStringLiteral("t="));
     if (at < 0) {
         room->Setname(aCaption);
-        room->Temper = kDefaultRoomTemperature;
+        room->Temper = kNewRoomTemperature;
     } else {
         room->Setname(aCaption.left(at > 0 && aCaption[at - 1] == QLatin1Char(' ') ? at - 1 : at));
-        room->Temper = zorvan::ParseFloat(aCaption.mid(at + 2, 5).trimmed()).value_or(kDefaultRoomTemperature);
+        room->Temper = zorvan::ParseFloat(aCaption.mid(at + 2, 5).trimmed()).value_or(kNewRoomTemperature);
     }
     SelectElement(etaj);
 }

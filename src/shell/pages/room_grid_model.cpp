@@ -649,8 +649,14 @@ bool TRoomGridModel::setData(const QModelIndex& index, const QVariant& value, in
                 *row->room, static_cast<Qt::CheckState>(value.toInt()) == Qt::Checked, changingFn);
         else if (role == Qt::EditRole && index.column() == fcType && value.typeId() == QMetaType::Int)
             applied = ChooseRoomType(*row->room, value.toInt(), changingFn);
-        else if (role == Qt::EditRole)
+        else if (role == Qt::EditRole) {
             applied = ApplyRoomEdit(*row->room, index.column(), value.toString(), changingFn);
+            // A room's number refuses a text that is no number: the user learns why the
+            // value stayed.
+            const QString refused = RefusedRoomEdit(index.column(), value.toString());
+            if (!refused.isEmpty() && m_message)
+                m_message(refused);
+        }
     } else if (row->enclosure && role == Qt::EditRole) {
         applied = ApplyEnclosureEdit(*row->enclosure, index.column(), value.toString(), changingFn);
     }

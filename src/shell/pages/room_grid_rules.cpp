@@ -20,7 +20,7 @@ constexpr int kRoomWidthCap = 300;
 
 std::optional<double> number(const QString& aText)
 {
-    return zorvan::ParseFloat(aText.trimmed());
+    return TypedNumber(aText);
 }
 
 // A number shown in a label as the grid shows it.
@@ -52,6 +52,24 @@ TGridEditRule<T> numberRule(int aColumn, const char* aPattern, double aThreshold
     return rule;
 }
 
+// A room's number rule: EditRoomNumber, the one the panels above the grid follow.
+TGridEditRule<TPomeshenie> roomNumberRule(
+    int aColumn, const char* aPattern, TGetter<TPomeshenie> aGet, TSetter<TPomeshenie> aSet)
+{
+    TGridEditRule<TPomeshenie> rule;
+    rule.column = aColumn;
+    const QString pattern = QString::fromUtf8(aPattern);
+    rule.apply = [=](TPomeshenie& aRoom, const QString& aText, const TProjectChanging& aChanging) {
+        const TNumberEdit edit = EditRoomNumber(aGet(aRoom), aText);
+        if (edit.kind != TNumberEdit::Changed)
+            return false;
+        aChanging(zorvan::Format(pattern, {shown(edit.value), RoomInLabel(aRoom)}));
+        aSet(aRoom, edit.value);
+        return true;
+    };
+    return rule;
+}
+
 // A text rule: any difference counts.
 template <class T>
 TGridEditRule<T> textRule(int aColumn, std::function<QString(const T&)> aGet,
@@ -69,11 +87,6 @@ TGridEditRule<T> textRule(int aColumn, std::function<QString(const T&)> aGet,
     return rule;
 }
 
-QString roomWho(TPomeshenie& aRoom)
-{
-    return RoomInLabel(aRoom);
-}
-
 std::vector<TGridEditRule<TPomeshenie>> makeRoomRules()
 {
     using R = TPomeshenie;
@@ -87,30 +100,30 @@ std::vector<TGridEditRule<TPomeshenie>> makeRoomRules()
     rules.push_back(textRule<R>(
         fcNomer, [](const R& r) { return r.Nomer(); }, [](R& r, const QString& v) { r.SetNomer(v); },
         [](R& r, const QString&) { return QStringLiteral("Изменение номера помещения  \"") + r.Nomer() + '"'; }));
-    rules.push_back(numberRule<R>(
-        fcTemper, "Ввод температуры %s для помещения %s", kRoomThreshold, kDefaultTemperature,
-        [](const R& r) { return r.Temper; }, [](R& r, double v) { r.Temper = v; }, roomWho));
-    rules.push_back(numberRule<R>(
-        fcPloshPola, "Ввод площади пола %s для помещения %s", kRoomThreshold, kDefaultFloorArea,
-        [](const R& r) { return r.PloshPola; }, [](R& r, double v) { r.PloshPola = v; }, roomWho));
+    rules.push_back(roomNumberRule(
+        fcTemper, "Ввод температуры %s для помещения %s", [](const R& r) { return r.Temper; },
+        [](R& r, double v) { r.Temper = v; }));
+    rules.push_back(roomNumberRule(
+        fcPloshPola, "Ввод площади пола %s для помещения %s", [](const R& r) { return r.PloshPola; },
+        [](R& r, double v) { r.PloshPola = v; }));
     rules.push_back(textRule<R>(
         fcType, [](const R& r) { return r.TypeName(); }, [](R& r, const QString& v) { r.SetTypeName(v); },
         roomLabel("Ввод типа помещения %s для помещения %s")));
     rules.push_back(textRule<R>(
         fcName, [](const R& r) { return r.name(); }, [](R& r, const QString& v) { r.Setname(v); },
         roomLabel("Ввод Наименования помещения %s для помещения %s")));
-    rules.push_back(numberRule<R>(
-        fcObNeKomVozd, "Ввод объём не комп. воздуха %s для помещения %s", kRoomThreshold, 0,
-        [](const R& r) { return r.ObNeKomVozd; }, [](R& r, double v) { r.ObNeKomVozd = v; }, roomWho));
-    rules.push_back(numberRule<R>(
-        fcDavl, "Ввод Pint %s для помещения %s", kRoomThreshold, 0, [](const R& r) { return r.Davl; },
-        [](R& r, double v) { r.Davl = v; }, roomWho));
-    rules.push_back(numberRule<R>(
-        fcTeplopost, "Ввод дополн. теплопоступлений %s для помещения %s", kRoomThreshold, 0,
-        [](const R& r) { return r.TeplopostAdditional; }, [](R& r, double v) { r.TeplopostAdditional = v; }, roomWho));
-    rules.push_back(numberRule<R>(
-        fcPoteri, "Ввод дополн. потерь тепла  %s для помещения %s", kRoomThreshold, 0,
-        [](const R& r) { return r.PoteriAdditional; }, [](R& r, double v) { r.PoteriAdditional = v; }, roomWho));
+    rules.push_back(roomNumberRule(
+        fcObNeKomVozd, "Ввод объём не комп. воздуха %s для помещения %s", [](const R& r) { return r.ObNeKomVozd; },
+        [](R& r, double v) { r.ObNeKomVozd = v; }));
+    rules.push_back(roomNumberRule(
+        fcDavl, "Ввод Pint %s для помещения %s", [](const R& r) { return r.Davl; },
+        [](R& r, double v) { r.Davl = v; }));
+    rules.push_back(roomNumberRule(
+        fcTeplopost, "Ввод дополн. теплопоступлений %s для помещения %s",
+        [](const R& r) { return r.TeplopostAdditional; }, [](R& r, double v) { r.TeplopostAdditional = v; }));
+    rules.push_back(roomNumberRule(
+        fcPoteri, "Ввод дополн. потерь тепла  %s для помещения %s", [](const R& r) { return r.PoteriAdditional; },
+        [](R& r, double v) { r.PoteriAdditional = v; }));
     rules.push_back(textRule<R>(
         fcPasportType, [](const R& r) { return r.ТипДляЭенргопаспорта; },
         [](R& r, const QString& v) { r.ТипДляЭенргопаспорта = v; }, roomLabel("Выбор типа %s для помещения %s")));
@@ -172,6 +185,48 @@ bool applyRule(const std::vector<TGridEditRule<T>>& aRules, T& aObject, int aCol
 
 } // namespace
 
+std::optional<double> TypedNumber(const QString& aText)
+{
+    const std::optional<double> value = zorvan::ParseFloat(aText.trimmed());
+    if (!value || !std::isfinite(*value))
+        return std::nullopt;
+    return value;
+}
+
+TNumberEdit EditRoomNumber(double aStored, const QString& aText)
+{
+    const std::optional<double> value = TypedNumber(aText);
+    if (!value)
+        return {TNumberEdit::Refused, aStored};
+    if (!IsRoomNumberChange(aStored, *value))
+        return {TNumberEdit::Unchanged, aStored};
+    return {TNumberEdit::Changed, *value};
+}
+
+bool IsRoomNumberChange(double aBefore, double aAfter)
+{
+    return !(std::fabs(aAfter - aBefore) < kRoomThreshold);
+}
+
+QString NotNumberMessage(const QString& aWhat, const QString& aText)
+{
+    return zorvan::Format("%s: «%s» — не число, оставлено прежнее значение. Введите число, например 20 или 20,5.",
+        {aWhat, aText.trimmed()});
+}
+
+QString RefusedRoomEdit(int aColumn, const QString& aText)
+{
+    static const std::pair<int, const char*> columns[] = {{fcTemper, "Температура"}, {fcPloshPola, "Площадь пола"},
+        {fcObNeKomVozd, "Объём не компенсируемого воздуха"}, {fcDavl, "Pint"},
+        {fcTeplopost, "Дополнительные теплопоступления"}, {fcPoteri, "Дополнительные потери тепла"}};
+    if (TypedNumber(aText))
+        return {};
+    for (const auto& [column, what] : columns)
+        if (column == aColumn)
+            return NotNumberMessage(QString::fromUtf8(what), aText);
+    return {};
+}
+
 const std::vector<TGridEditRule<TPomeshenie>>& RoomEditRules()
 {
     static const std::vector<TGridEditRule<TPomeshenie>> rules = makeRoomRules();
@@ -219,7 +274,7 @@ bool ReplaceRoomFromBase(TPomeshenie& aRoom, const QString& aLine, const TProjec
         return false;
     aChanging(QStringLiteral("Замена помещения \"") + aRoom.name() + QStringLiteral("\" на \"") + fields[0] + '"');
     aRoom.Setname(fields[0]);
-    aRoom.Temper = number(fields[1]).value_or(kReplaceTemperature);
+    aRoom.Temper = number(fields[1]).value_or(kNewRoomTemperature);
     aRoom.KPrit = number(fields[2]).value_or(0);
     aRoom.KVit = number(fields[3]).value_or(0);
     ApplyRoomChoiceExtras(aRoom, fields);

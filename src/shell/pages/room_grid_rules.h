@@ -5,7 +5,8 @@
 // one row of a plain table, so the grid model and the tests use the same rules.
 //
 // A rule changes its object only when the new value really differs (numbers by its
-// threshold or more, texts by any difference); a change first calls aChanging with its
+// threshold or more, texts by any difference; a room's number refuses a text that is
+// no number); a change first calls aChanging with its
 // label (the undo snapshot and the modified flag), an edit that changes nothing calls
 // nothing.
 
@@ -13,6 +14,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 class TAllOgragKonstr;
@@ -57,16 +59,33 @@ enum TRoomColumn {
     kRoomColumns = 7
 };
 
-// Defaults of a typed text that is no number.
-constexpr double kDefaultTemperature = 18;
-constexpr double kDefaultFloorArea = 6;
+// Defaults of a typed text that is no number (an enclosure's size, a room's section).
 constexpr double kDefaultSize = 1;
 constexpr int kDefaultSection = 1;
-// The temperature of a room chosen from the base when its text is no number.
-constexpr double kReplaceTemperature = 22;
 // Changes smaller than these are no changes.
 constexpr double kRoomThreshold = 0.01;
 constexpr double kEnclosureThreshold = 0.001;
+
+// The one edit rule of a room's numbers (and a floor's), in the grid and in the panels
+// above it: a text that is no number ("", "-", "abc") is refused and the stored value
+// kept; a number closer to the stored value than kRoomThreshold is no change. Numbers
+// take "," or "." before their fraction.
+struct TNumberEdit {
+    enum TKind { Changed, Unchanged, Refused };
+    TKind kind = Refused;
+    // The new value when Changed; else the stored one.
+    double value = 0;
+};
+// The number aText stands for, or none when it is no (finite) number.
+std::optional<double> TypedNumber(const QString& aText);
+TNumberEdit EditRoomNumber(double aStored, const QString& aText);
+// Whether aAfter differs from aBefore by kRoomThreshold or more.
+bool IsRoomNumberChange(double aBefore, double aAfter);
+// What the user is told when aText typed for aWhat (say "Температура") was refused.
+QString NotNumberMessage(const QString& aWhat, const QString& aText);
+// The message for a text typed into a room's number column of the grid that is no
+// number; empty for any other column or a number.
+QString RefusedRoomEdit(int aColumn, const QString& aText);
 
 // One rule of the table: the column it serves and what it does with a typed text.
 template <class T> struct TGridEditRule {

@@ -6,9 +6,9 @@
 
 namespace {
 
-double numberOrZero(const QString& aText)
+bool numberChanged(double aBefore, double aAfter)
 {
-    return zorvan::ParseFloat(aText.trimmed()).value_or(0);
+    return roomgrid::IsRoomNumberChange(aBefore, aAfter);
 }
 
 QString shown(double aValue)
@@ -56,30 +56,35 @@ QString TFloorPanelLogic::Text(TField aField) const
 
 void TFloorPanelLogic::Edit(TField aField, const QString& aText)
 {
+    if (aField == TField::Otmetka)
+        return editNumber(
+            QStringLiteral("Отметка этажа"), aText, [](TFloorPanelValues& v, double x) { v.otmetka = x; });
+    if (aField == TField::Height)
+        return editNumber(QStringLiteral("Высота этажа"), aText, [](TFloorPanelValues& v, double x) { v.height = x; });
     edit([&](TFloorPanelValues& values) {
         switch (aField) {
         case TField::Number: values.number = zorvan::ParseInt(aText.trimmed()).value_or(0); break;
-        case TField::Otmetka: values.otmetka = numberOrZero(aText); break;
-        case TField::Height: values.height = numberOrZero(aText); break;
         case TField::Comment: values.comment = aText; break;
+        case TField::Otmetka:
+        case TField::Height: break;
         }
     });
 }
 
-void TFloorPanelLogic::FinishEdit(TField aField)
+bool TFloorPanelLogic::FinishEdit(TField aField)
 {
-    finishEdit([&](const TFloorPanelValues& before, const TFloorPanelValues& after) -> QString {
+    return finishEdit([&](const TFloorPanelValues& before, const TFloorPanelValues& after) -> QString {
         switch (aField) {
         case TField::Number:
             if (after.number != before.number)
                 return QStringLiteral("Изменение номера этажа %1").arg(before.number);
             break;
         case TField::Otmetka:
-            if (after.otmetka != before.otmetka)
+            if (numberChanged(before.otmetka, after.otmetka))
                 return zorvan::Format("Изменение отметки этажа %s", {shown(after.otmetka)});
             break;
         case TField::Height:
-            if (after.height != before.height)
+            if (numberChanged(before.height, after.height))
                 return zorvan::Format("Изменение высоты этажа %s", {shown(after.height)});
             break;
         case TField::Comment:
@@ -129,19 +134,24 @@ QString TRoomPanelLogic::Text(TField aField) const
 
 void TRoomPanelLogic::Edit(TField aField, const QString& aText)
 {
+    if (aField == TField::Temper)
+        return editNumber(QStringLiteral("Температура"), aText, [](TRoomPanelValues& v, double x) { v.temper = x; });
+    if (aField == TField::PloshPola)
+        return editNumber(
+            QStringLiteral("Площадь пола"), aText, [](TRoomPanelValues& v, double x) { v.ploshPola = x; });
     edit([&](TRoomPanelValues& values) {
         switch (aField) {
         case TField::Nomer: values.nomer = aText; break;
-        case TField::Temper: values.temper = numberOrZero(aText); break;
-        case TField::PloshPola: values.ploshPola = numberOrZero(aText); break;
         case TField::Name: values.name = aText; break;
+        case TField::Temper:
+        case TField::PloshPola: break;
         }
     });
 }
 
-void TRoomPanelLogic::FinishEdit(TField aField)
+bool TRoomPanelLogic::FinishEdit(TField aField)
 {
-    finishEdit([&](const TRoomPanelValues& before, const TRoomPanelValues& after) -> QString {
+    return finishEdit([&](const TRoomPanelValues& before, const TRoomPanelValues& after) -> QString {
         const QString room = roomgrid::RoomInLabel(*object());
         switch (aField) {
         case TField::Nomer:
@@ -149,11 +159,11 @@ void TRoomPanelLogic::FinishEdit(TField aField)
                 return QStringLiteral("Изменение номера помещения  \"") + before.nomer + '"';
             break;
         case TField::Temper:
-            if (after.temper != before.temper)
+            if (numberChanged(before.temper, after.temper))
                 return zorvan::Format("Ввод температуры %s для помещения %s", {shown(after.temper), room});
             break;
         case TField::PloshPola:
-            if (after.ploshPola != before.ploshPola)
+            if (numberChanged(before.ploshPola, after.ploshPola))
                 return zorvan::Format("Ввод площади пола %s для помещения %s", {shown(after.ploshPola), room});
             break;
         case TField::Name:

@@ -5,6 +5,10 @@
 // follow it at once; when the edit is finished (the field loses the focus, or Enter)
 // the whole edit becomes one undo step labelled like the grid's label for that value,
 // and the project counts as modified. An edit that ends where it began changes nothing.
+// A number field follows the room grid's rule (roomgrid::EditRoomNumber): while the user
+// types a text that is no number yet ("", "-") the value stays as it stands; an edit
+// that ends on such a text is refused with a message and the value before it is kept,
+// and one that ends closer to where it began than the grid's threshold changes nothing.
 
 #include <QString>
 
@@ -12,7 +16,9 @@
 #include <optional>
 #include <utility>
 
+#include "platform/user_interaction.h"
 #include "shell/pages/main_form_page.h"
+#include "shell/pages/room_grid_rules.h"
 
 class TEtaj;
 class TPomeshenie;
@@ -36,6 +42,7 @@ public:
     {
         m_object = aObject;
         m_before.reset();
+        m_refused.reset();
     }
 
 protected:
@@ -55,23 +62,55 @@ protected:
             return;
         if (!m_before)
             m_before = read();
+        m_refused.reset();
         TValues values = read();
         aChange(values);
         write(values);
     }
 
+    // A keystroke into a number field named aWhat: a number is taken at once by aSet; a
+    // text that is no number leaves the value as it stands and, unless the user goes on
+    // to a number, refuses the edit when it is finished.
+    template <class TSet> void editNumber(const QString& aWhat, const QString& aText, TSet aSet)
+    {
+        if (!m_object)
+            return;
+        if (const std::optional<double> value = roomgrid::TypedNumber(aText)) {
+            edit([&](TValues& values) { aSet(values, *value); });
+            return;
+        }
+        if (!m_before)
+            m_before = read();
+        m_refused = roomgrid::NotNumberMessage(aWhat, aText);
+    }
+
     // The edit is finished: aLabel(before, after) names the undo step, or is empty when
     // the edited value did not change (then nothing happens).
-    template <class TLabel> void finishEdit(TLabel aLabel)
+    // Returns whether an edit was pending (then the field shows the value anew).
+    template <class TLabel> bool finishEdit(TLabel aLabel)
     {
         if (!m_object || !m_before)
-            return;
+            return false;
         const TValues before = *m_before;
         const TValues after = read();
         m_before.reset();
+        if (m_refused) {
+            // The text is no number: the value before the edit stays, and no undo step.
+            const QString message = *m_refused;
+            m_refused.reset();
+            write(before);
+            if (m_ctx.message)
+                m_ctx.message(message, QStringLiteral("Внимание!"), false);
+            zorvan::UserInteraction().MessageBox(
+                QStringLiteral("Zorvan"), message, zorvan::MessageKind::Warning, {zorvan::MessageAnswer::Ok});
+            return true;
+        }
         const QString label = aLabel(before, after);
-        if (label.isEmpty())
-            return;
+        if (label.isEmpty()) {
+            // No change, or a number too close to the old one to count: the old stays.
+            write(before);
+            return true;
+        }
         const auto change = [&] {
             // The snapshot must hold the object as it was before the edit.
             write(before);
@@ -82,6 +121,7 @@ protected:
             m_scope(m_object, change);
         else
             change();
+        return true;
     }
 
 private:
@@ -89,6 +129,8 @@ private:
     TChangeScope m_scope;
     TObject* m_object = nullptr;
     std::optional<TValues> m_before;
+    // The message of a pending edit whose text is no number.
+    std::optional<QString> m_refused;
 };
 
 struct TFloorPanelValues {
@@ -109,10 +151,11 @@ public:
     TEtaj* Floor() const { return object(); }
     // The field as the panel shows it.
     QString Text(TField aField) const;
-    // A keystroke: the floor takes the text at once (a number that is no number is 0).
+    // A keystroke: the floor takes the text at once (a number field: see above).
     void Edit(TField aField, const QString& aText);
-    // The edit of aField is finished: one undo step when the value changed.
-    void FinishEdit(TField aField);
+    // The edit of aField is finished: one undo step when the value changed, or a
+    // message when a number field holds no number. False when no edit was pending.
+    bool FinishEdit(TField aField);
 
 private:
     TFloorPanelValues read() const override;
@@ -138,7 +181,7 @@ public:
     TPomeshenie* FРедакторПомещение() const { return object(); }
     QString Text(TField aField) const;
     void Edit(TField aField, const QString& aText);
-    void FinishEdit(TField aField);
+    bool FinishEdit(TField aField);
 
 private:
     TRoomPanelValues read() const override;

@@ -22,8 +22,15 @@ QLineEdit* addField(QHBoxLayout* aLayout, const QString& aCaption, const QString
         if (aAfter)
             aAfter();
     });
-    QObject::connect(
-        edit, &QLineEdit::editingFinished, edit, [&aLogic, aField, aRun] { aRun([&] { aLogic.FinishEdit(aField); }); });
+    QObject::connect(edit, &QLineEdit::editingFinished, edit, [&aLogic, aField, aRun, edit] {
+        bool ended = false;
+        aRun([&] { ended = aLogic.FinishEdit(aField); });
+        // A refused or too small edit keeps the old value: the field shows it again.
+        if (ended) {
+            const QSignalBlocker blocker(edit);
+            edit->setText(aLogic.Text(aField));
+        }
+    });
     return edit;
 }
 
