@@ -14,6 +14,7 @@
 #include "platform/report/report_document.h"
 #include "platform/text_format.h"
 #include "support/norm_block.h"
+#include "support/pdf_text.h"
 #include "support/temp_env.h"
 
 namespace {
@@ -25,17 +26,7 @@ QString U(const char* aText)
     return QString::fromUtf8(aText);
 }
 
-QString PdfText(const QString& aPath)
-{
-    const QString tool = QStandardPaths::findExecutable(U("pdftotext"));
-    if (tool.isEmpty())
-        return U("pdftotext is not on PATH (Debian package poppler-utils)");
-    QProcess process;
-    process.start(tool, {U("-enc"), U("UTF-8"), aPath, U("-")});
-    if (!process.waitForFinished(60000))
-        return {};
-    return QString::fromUtf8(process.readAllStandardOutput()).simplified();
-}
+using zorvan::test::PdfText;
 
 class HousePdf : public zorvan::test::IsolatedEnvironment {
 protected:

@@ -23,6 +23,7 @@
 #include "platform/report/report_document.h"
 #include "platform/ui/report_preview.h"
 #include "support/building_fixture.h"
+#include "support/pdf_text.h"
 #include "support/temp_env.h"
 
 using namespace zorvan;
@@ -34,18 +35,7 @@ QString U(const char* aText)
     return QString::fromUtf8(aText);
 }
 
-// The PDF's text with runs of blanks made one space.
-QString PdfText(const QString& aPath)
-{
-    const QString tool = QStandardPaths::findExecutable(U("pdftotext"));
-    if (tool.isEmpty())
-        return U("pdftotext is not on PATH (Debian package poppler-utils)");
-    QProcess process;
-    process.start(tool, {U("-enc"), U("UTF-8"), aPath, U("-")});
-    if (!process.waitForFinished(60000))
-        return {};
-    return QString::fromUtf8(process.readAllStandardOutput()).simplified();
-}
+using zorvan::test::PdfText;
 
 class PassportReportsUiTest : public test::IsolatedEnvironment {
 protected:
