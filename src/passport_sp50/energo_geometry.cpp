@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "model/constructions.h"
+#include "model/elements.h"
 #include "model/project.h"
 #include "passport_sp50/energo_calc.h"
 #include "passport_sp50/floor_summation.h"
@@ -842,6 +843,22 @@ void TZorvanEnergoCalc::CalcДанныеЭнергоПаспорта(std::shared
     if (cell(V::enКоличествоКвартир)->AsInteger() == 0
         && zorvan::ContainsText(cell(V::enТипЗдания)->AsString(), QStringLiteral("одноквартирные")))
         cell(V::enКоличествоКвартир)->SetInteger(1);
+    // The model has no count of flats: a residential building's flats not typed are its
+    // heated kitchens, one a flat (none found leaves the count as it is).
+    if (cell(V::enКоличествоКвартир)->AsInteger() == 0
+        && zorvan::ContainsText(cell(V::enТипЗдания)->AsString(), QStringLiteral("Жилые многоквартирные"))) {
+        const std::any object = aПроект->GetОбъект();
+        if (TZorvan* const* model = std::any_cast<TZorvan*>(&object); model && *model) {
+            int kitchens = 0;
+            for (const TEtaj* etaj : (*model)->Этажи())
+                for (const TPomeshenie* room : etaj->Помещения())
+                    if (!room->Check() && room->Temper > 8
+                        && zorvan::ContainsText(room->name(), QStringLiteral("КУХН")))
+                        ++kitchens;
+            if (kitchens > 0)
+                cell(V::enКоличествоКвартир)->SetInteger(kitchens);
+        }
+    }
     // The flats of a residential building are ventilated the whole week.
     {
         const QString type = cell(V::enТипЗдания)->AsString();

@@ -317,8 +317,9 @@ TEST_F(NormHouse, AreasByKindResistancesAndProposalsAreTheNorms)
 // Nobody typed the residents: they follow from the living area and the default
 // occupancy (25,1 m² a person), so the flats' air is the norm's Lвент = max(30·mж,
 // 0,35·hэт·Aж) of those people, not 3·Aж of a "densely occupied" house of 100.
-// Residents and flats the user typed are kept by the next calculation.
-TEST_F(NormHouse, ResidentsFromTheLivingAreaAndTypedValuesKept)
+// Residents and flats the user typed are kept by the next calculation; flats nobody
+// typed are the kitchens.
+TEST_F(NormHouse, ResidentsAndFlatsFromTheBuildingTypedValuesKept)
 {
     const double aж = get(V::enПлощПолаЖилПомещ);
     ASSERT_GT(aж, 0);
@@ -336,6 +337,13 @@ TEST_F(NormHouse, ResidentsFromTheLivingAreaAndTypedValuesKept)
         record, house.project->GetInterface(), house.project->GetСlimatology(), protocol);
     EXPECT_EQ(record->GetFieldValue(V::enРасчКолЖителей)->AsInteger(), 3);
     EXPECT_EQ(record->GetFieldValue(V::enКоличествоКвартир)->AsInteger(), 2);
+
+    // The type a new project proposes: the flats not typed are the house's one kitchen.
+    record->GetFieldValue(V::enТипЗдания)->SetString(U("Жилые многоквартирные, гостиницы, общежития"));
+    record->GetFieldValue(V::enКоличествоКвартир)->SetInteger(0);
+    TZorvanEnergoCalc::CalcДанныеЭнергоПаспорта(
+        record, house.project->GetInterface(), house.project->GetСlimatology(), protocol);
+    EXPECT_EQ(record->GetFieldValue(V::enКоличествоКвартир)->AsInteger(), 1);
 }
 
 } // namespace
