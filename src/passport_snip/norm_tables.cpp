@@ -23,7 +23,8 @@ struct TAreaPoint {
 };
 
 // One area table: exact points, straight lines between neighbours, and a fixed value
-// below the first point and above the last.
+// below the first point and above the last: the norm's "60 и менее" and "1000 и более"
+// rows, 0 where the norm's column has no value there.
 struct TAreaTable {
     std::initializer_list<TAreaPoint> points;
     double below;
@@ -56,7 +57,7 @@ const TAreaTable* AreaTable(int aEdition, int aN)
             {{{250, 115}, {400, 100}, {600, 90}, {1000, 80}}, 0, 80},
         },
         {
-            {{{60, 119}, {100, 106}, {150, 93.5}, {250, 85}}, 0, 0},
+            {{{60, 119}, {100, 106}, {150, 93.5}, {250, 85}}, 119, 0},
             {{{100, 115}, {150, 102}, {250, 89}, {400, 76.5}, {600, 68}, {1000, 59.5}}, 0, 59.5},
             {{{150, 110.5}, {250, 93.5}, {400, 81}, {600, 72}, {1000, 64}}, 0, 64},
             {{{250, 98}, {400, 85}, {600, 76.5}, {1000, 68}}, 0, 68},
@@ -64,14 +65,14 @@ const TAreaTable* AreaTable(int aEdition, int aN)
         {
             {{{60, 98}, {100, 87.5}, {150, 77}, {250, 70}}, 98, 0},
             {{{100, 94.5}, {150, 84}, {250, 73.5}, {400, 63}, {600, 56}, {1000, 49}}, 0, 49},
-            {{{150, 91}, {250, 77}, {400, 73.5}, {600, 59.5}, {1000, 52.5}}, 0, 52.5},
+            {{{150, 91}, {250, 77}, {400, 66.5}, {600, 59.5}, {1000, 52.5}}, 0, 52.5},
             {{{250, 80.5}, {400, 70}, {600, 63}, {1000, 56}}, 0, 56},
         },
         {
             {{{60, 84}, {100, 75}, {150, 66}, {250, 60}}, 84, 60},
-            {{{100, 81}, {150, 72}, {250, 63}, {400, 54}, {600, 48}, {1000, 42}}, 0, 0},
+            {{{100, 81}, {150, 72}, {250, 63}, {400, 54}, {600, 48}, {1000, 42}}, 0, 42},
             {{{150, 78}, {250, 66}, {400, 57}, {600, 51}, {1000, 45}}, 0, 45},
-            {{{250, 69}, {400, 60}, {600, 54}, {1000, 48}}, 0, 0},
+            {{{250, 69}, {400, 60}, {600, 54}, {1000, 48}}, 0, 48},
         },
     };
     if (aN == 5 && aEdition >= 2)
@@ -396,6 +397,21 @@ void TZorvan_Enrgo_Pasp::GetYear(int aData)
         throw EZorvanException(QStringLiteral("Неустановленна дата выпуска проекта"));
     if (aData >= 1 && aData <= 4)
         NormTable(*this, aData, purpose, n);
+    // The norm's table of low houses has no value outside its column's areas: say so.
+    if (purpose == 0 && n >= 1 && n <= 3 && aData >= 1 && aData <= 4 && FKomplNormUdRashNorm == 0 && FPloshPom > 0) {
+        if (const TAreaTable* table = AreaTable(aData, n)) {
+            const double first = table->points.begin()->s;
+            const double last = std::prev(table->points.end())->s;
+            addRed(zorvan::Format(FPloshPom < first
+                    ? QStringLiteral("Нормируемый удельный расход тепловой энергии не определяется: "
+                                     "таблица нормы для %d-этажных домов начинается с площади %s м², "
+                                     "площадь квартир %s м². Проверьте этажность и площадь квартир.")
+                    : QStringLiteral("Нормируемый удельный расход тепловой энергии не определяется: "
+                                     "таблица нормы для %d-этажных домов заканчивается площадью %s м², "
+                                     "площадь квартир %s м². Проверьте этажность и площадь квартир."),
+                {n, zorvan::FloatToStr(FPloshPom < first ? first : last), zorvan::FloatToStr(FPloshPom)}));
+        }
+    }
     addProt(zorvan::Format(QStringLiteral("Этажей: %d Удельный расход тепловой энергии: <B>%2.1f [%2.1f]</B>"),
         {n, FKomplNormUdRashNorm, FKomplNormUdRashNorm2}));
     if (FGsop > 8000) {

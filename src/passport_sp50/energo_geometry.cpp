@@ -4,10 +4,12 @@
 #include <algorithm>
 #include <any>
 #include <array>
+#include <cmath>
 #include <utility>
 #include <vector>
 
 #include "model/constructions.h"
+#include "model/elements.h"
 #include "model/project.h"
 #include "passport_sp50/energo_calc.h"
 #include "passport_sp50/floor_summation.h"
@@ -819,7 +821,9 @@ void TZorvanEnergoCalc::CalcДанныеЭнергоПаспорта(std::shared
     };
     if (cell(V::enВнутрТемпература)->AsInteger() == 0)
         cell(V::enВнутрТемпература)->SetInteger(20);
-    if (cell(V::enРасчКолЖителей)->AsInteger() == 0)
+    // Residents nobody typed are proposed from the living area below.
+    const bool жителиНеЗаданы = cell(V::enРасчКолЖителей)->AsInteger() == 0;
+    if (жителиНеЗаданы)
         cell(V::enРасчКолЖителей)->SetInteger(100);
     defaultD(V::enУдельнТеплоемкВоздуха, 1.0);
     defaultD(V::enКоэфСниженияОбъема, 0.85);
@@ -839,6 +843,22 @@ void TZorvanEnergoCalc::CalcДанныеЭнергоПаспорта(std::shared
     if (cell(V::enКоличествоКвартир)->AsInteger() == 0
         && zorvan::ContainsText(cell(V::enТипЗдания)->AsString(), QStringLiteral("одноквартирные")))
         cell(V::enКоличествоКвартир)->SetInteger(1);
+    // The model has no count of flats: a residential building's flats not typed are its
+    // heated kitchens, one a flat (none found leaves the count as it is).
+    if (cell(V::enКоличествоКвартир)->AsInteger() == 0
+        && zorvan::ContainsText(cell(V::enТипЗдания)->AsString(), QStringLiteral("Жилые многоквартирные"))) {
+        const std::any object = aПроект->GetОбъект();
+        if (TZorvan* const* model = std::any_cast<TZorvan*>(&object); model && *model) {
+            int kitchens = 0;
+            for (const TEtaj* etaj : (*model)->Этажи())
+                for (const TPomeshenie* room : etaj->Помещения())
+                    if (!room->Check() && room->Temper > 8
+                        && zorvan::ContainsText(room->name(), QStringLiteral("КУХН")))
+                        ++kitchens;
+            if (kitchens > 0)
+                cell(V::enКоличествоКвартир)->SetInteger(kitchens);
+        }
+    }
     // The flats of a residential building are ventilated the whole week.
     {
         const QString type = cell(V::enТипЗдания)->AsString();
@@ -878,6 +898,22 @@ void TZorvanEnergoCalc::CalcДанныеЭнергоПаспорта(std::shared
     setD(V::enПлощПерекрытНадПодвал, CalcПлощПерекрытНадПодвал(aПроект, ограж));
     setD(V::enПлощПерекрытНадПроезд, CalcПлощПерекрытНадПроезд(aПроект, ограж));
     setD(V::enПлощПолаЖилПомещ, CalcПлощадьПолаЖилыхПомещ(aПроект));
+    // A residential building's residents, when not typed, follow from its living area
+    // and the occupancy (the default area per person unless typed): the flats' air is
+    // then that of the building's people, not of 100 (which made a small house "densely
+    // occupied"). Typed residents are kept; the wizard then takes the occupancy from them.
+    {
+        const QString type = cell(V::enТипЗдания)->AsString();
+        const bool residential = zorvan::ContainsText(type, QStringLiteral("Жилые малоэтажные, одноквартирные"))
+            || zorvan::ContainsText(type, QStringLiteral("Жилые многоквартирные, гостиницы, общежития"));
+        const double жилая = cell(V::enПлощПолаЖилПомещ)->AsDouble();
+        const double заселенность = cell(V::enРасчЗаселКвартир)->AsDouble();
+        if (жителиНеЗаданы && residential && жилая > 0 && заселенность > 0) {
+            // Whole people, none with less area than the occupancy gives.
+            const int жители = std::max(1, static_cast<int>(std::floor(жилая / заселенность)));
+            cell(V::enРасчКолЖителей)->SetInteger(жители);
+        }
+    }
     setD(V::enПлощПолаОбщПомещ, CalcПлощадьПолаОбществПомещ(aПроект));
     setD(V::enПлощадьПолаЛЛУ, CalcПлощадьПолаЛЛУ(aПроект));
     setD(V::enОбщаяПлощНарОгр, CalcПлощадьОгражденийЗдания(aПроект, ограж));

@@ -414,7 +414,10 @@ std::vector<TKonstrRow> ReadConstructions(const std::shared_ptr<IВсеКонс�
 
 QString СтрокаЭтажность(const TRecordValues& r, int aSections)
 {
-    const bool жилой = zorvan::ContainsText(zorvan::UpperCase(r.S(V::enТипЗдания)), u"ЖИЛЫ"_s);
+    // Older projects stored the type as "Многоквартирный жилой дом"; "нежилое" is no dwelling.
+    const QString тип = zorvan::UpperCase(r.S(V::enТипЗдания));
+    const bool жилой = (zorvan::ContainsText(тип, u"ЖИЛЫ"_s) || zorvan::ContainsText(тип, u"ЖИЛОЙ"_s))
+        && !zorvan::ContainsText(тип, u"НЕЖИЛ"_s);
     const QString ending = жилой ? u"ный"_s : u"ное"_s;
     const QString noun = жилой ? u"жилой дом "_s : u"общественное здание "_s;
     static const char16_t* const kStoreys[]

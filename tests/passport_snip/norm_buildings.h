@@ -1,11 +1,10 @@
-#pragma once
 // Two buildings as an engineer enters them, for the tests that compare the SNiP
-// 23-02-2003 passport with the norm: a three-storey block of flats in Москва (24 × 12 m,
-// four flats and a stairwell per storey, 3 m storeys) and a two-storey brick house in
-// Екатеринбург (10 rooms, 158 m²). Each builder also keeps what it typed (areas by
-// kind and side, resistances, temperatures), the inputs of the norm's formulas, and
-// SnipNorm works the norm's figures out of those inputs with the formulas of appendix Г
-// of SNiP 23-02-2003, independently of the program.
+// 23-02-2003 passport with the norm: the three-storey block of flats in Москва of
+// support/norm_block.h (the one both passports' tests build) and a two-storey brick
+// house in Екатеринбург (10 rooms, 158 m²). TSnipBuilding reads back what was typed
+// (areas by kind and side, resistances, temperatures), the inputs of the norm's
+// formulas, and SnipNorm works the norm's figures out of those inputs with the formulas
+// of appendix Г of SNiP 23-02-2003, independently of the program.
 
 #include <QDate>
 #include <QList>
@@ -16,36 +15,32 @@
 #include <stdexcept>
 
 #include "climate/climate_record.h"
-#include "climate/settlement_list.h"
 #include "model/constructions.h"
 #include "model/elements.h"
-#include "model/options.h"
 #include "model/project.h"
-#include "model/protocol.h"
 #include "passport_snip/passport_window_logic.h"
 #include "passport_snip/wizard.h"
 #include "platform/text_format.h"
+#include "support/norm_block.h"
 
 namespace zorvan::test {
 
-struct TNormBuilding {
-    QString settlement;
+// A building of support/norm_block.h with what the SNiP wizard's user chooses, and the
+// inputs read back from what was typed into its project.
+struct TSnipBuilding {
+    std::unique_ptr<TNormBuilding> model;
+    std::unique_ptr<TZorvan_Obj>& project;
+    const TFullKlimData* climate;
     int storeys = 0;
     double storeyHeight = 3.0;
     // The user's choices in the wizard.
     QString placement; // "Размещение в застройке"
     double qint = 0; // specific household gains, W/m²
-    double k = 0.8; // counter heat flow of the windows (the project's option)
+    double k = 0; // counter heat flow of the windows (the project's option)
     // The solar radiation of the heating period typed for the settlement, MJ/m²:
     // horizontal, north, north-east and north-west, east and west, south-east and
     // south-west, south.
     TSnipSunRecord sun;
-
-    TZorvanSettings options;
-    std::shared_ptr<IZorvanSettings> settings;
-    std::shared_ptr<TZorvanMultiProtocolStrategy> protocol = std::make_shared<TZorvanMultiProtocolStrategy>();
-    std::unique_ptr<TZorvan_Obj> project;
-    std::unique_ptr<TFullKlimData> climate;
 
     TOgragKonstr* wall = nullptr;
     TOgragKonstr* window = nullptr;
@@ -53,7 +48,7 @@ struct TNormBuilding {
     TOgragKonstr* attic = nullptr;
     TOgragKonstr* floor = nullptr;
 
-    // What the builder typed.
+    // What was typed.
     double wallGross = 0;
     double windowArea = 0;
     double doorArea = 0;
@@ -67,41 +62,117 @@ struct TNormBuilding {
     double livingRoomsTemperature = 0; // their area-weighted temperature
     int kitchens = 0;
 
-    TNormBuilding(const QString& aSettlement, int aStoreys)
-        : settlement(aSettlement)
+    TSnipBuilding(std::unique_ptr<TNormBuilding> aModel, int aStoreys, double aStoreyHeight)
+        : model(std::move(aModel))
+        , project(model->project)
+        , climate(&model->climate)
         , storeys(aStoreys)
+        , storeyHeight(aStoreyHeight)
+        , k(model->options.КоэфТеплоПотокаОбъмВозд)
     {
-        TKlimatDataList list;
-        const QString file = QStringLiteral(ZORVAN_SOURCE_BASE_DIR) + QStringLiteral("/klim_st.lib");
-        if (!list.LoadFromXMLFile(file))
-            throw std::runtime_error("the shipped settlement list cannot be read");
-        const TFullKlimData* found = list.НайтиПоИмени(aSettlement);
-        if (!found)
-            throw std::runtime_error("the settlement list has no " + aSettlement.toStdString());
-        climate = std::make_unique<TFullKlimData>();
-        climate->Assign(*found);
-        options.КоэфТеплоПотокаОбъмВозд = k;
-        settings = options.GetInterface();
-        project = std::make_unique<TZorvan_Obj>(protocol, settings);
-        project->FullKlimData()->Assign(*found);
-        project->ТемператураОтопительПериодаIndx = TKlTempProdolOtopPerIndex::klt8;
-        project->SetВысотаЗданияСтроительная(aStoreys * storeyHeight);
-        for (int i = 0; i < aStoreys; ++i)
-            project->ДобавитьЭтаж()->Height = storeyHeight;
     }
 
-    TOgragKonstr* addKonstr(const char* aName, double aRo, const char* aKind)
+    // Reads the inputs back from the project: the rooms' areas and temperatures, the
+    // sizes of the enclosures and openings of each construction.
+    void Record(bool aOneFlat)
     {
-        auto konstr = std::make_unique<TOgragKonstr>();
-        konstr->Name = QString::fromUtf8(aName);
-        konstr->SetRo(aRo);
-        konstr->Comment = QString::fromUtf8(aKind);
-        return project->AllOgragKonstr()->AddOgr(std::move(konstr));
+        for (TEtaj* etaj : project->Этажи())
+            for (TPomeshenie* r : etaj->Помещения()) {
+                const double area = r->PloshPola;
+                const bool kitchen = r->name().contains(QStringLiteral("Кухня"));
+                if (r->Temper > 8)
+                    heatedArea += area;
+                if (r->Жилое()) {
+                    livingArea += area;
+                    flatsArea += area;
+                }
+                if (r->Жилое() && !kitchen) {
+                    livingRoomsTemperature
+                        = (livingRoomsTemperature * livingRoomsArea + r->Temper * area) / (livingRoomsArea + area);
+                    livingRoomsArea += area;
+                }
+                if (kitchen)
+                    ++kitchens;
+                for (TOgragdenie* e : r->Ограждения()) {
+                    const TOgragKonstr* konstr = e->OgragKonstr();
+                    const double typed = e->RazmerA * e->RazmerB;
+                    if (konstr == wall)
+                        wallGross += typed;
+                    else if (konstr == attic)
+                        atticArea += typed;
+                    else if (konstr == floor)
+                        floorArea += typed;
+                    for (TOgragdenie* o : e->Проемы())
+                        opened(o);
+                }
+            }
+        if (aOneFlat)
+            flatsArea = heatedArea;
     }
 
-    TPomeshenie* room(int aStorey, const char* aName, double aTemper, double aArea)
+private:
+    void opened(TOgragdenie* aOpening)
     {
-        TEtaj* etaj = project->Этажи().at(static_cast<std::size_t>(aStorey - 1));
+        const double area = aOpening->RazmerA * aOpening->RazmerB;
+        if (aOpening->OgragKonstr() == door) {
+            doorArea += area;
+            return;
+        }
+        windowArea += area;
+        const QString side = aOpening->Orintir();
+        const int index = side == QStringLiteral("С")                      ? 0
+            : side == QStringLiteral("СВ") || side == QStringLiteral("СЗ") ? 1
+            : side == QStringLiteral("В") || side == QStringLiteral("З")   ? 2
+            : side == QStringLiteral("ЮВ") || side == QStringLiteral("ЮЗ") ? 3
+                                                                           : 4;
+        windowSide[index] += area;
+    }
+};
+
+// The block of flats of support/norm_block.h with both slabs facing outdoor air (n = 1)
+// and a kitchen in each flat; its entrance on the north side of the first storey.
+inline std::unique_ptr<TSnipBuilding> MakeMoscowBlock()
+{
+    auto block = std::make_unique<TBlock>(false, true);
+    TBlock& made = *block;
+    auto b = std::make_unique<TSnipBuilding>(std::move(block), TBlock::kStoreys, TBlock::kH);
+    b->placement = QStringLiteral("Отдельностоящее");
+    b->qint = 17;
+    b->sun = {QStringLiteral("Москва"), 1130, 300, 330, 570, 900, 1090};
+    b->wall = made.wall;
+    b->window = made.window;
+    b->door = made.door;
+    b->attic = made.top;
+    b->floor = made.bottom;
+    b->Record(false);
+    return b;
+}
+
+// The brick house: 10 × 7,9 m, two storeys, a hall and a staircase at 16 °C, the
+// other rooms at 20 °C; the entrance on the north side. The constructions carry the
+// SNiP kinds as remarks; the attic floor over the top storey and the floor over the
+// cold underfloor under the first, no coefficient typed: the air behind them is taken
+// as outside.
+inline std::unique_ptr<TSnipBuilding> MakeYekaterinburgHouse()
+{
+    constexpr int kStoreys = 2;
+    constexpr double kH = 3.0;
+    auto made = std::make_unique<TNormBuilding>("Екатеринбург");
+    TNormBuilding& m = *made;
+    m.project->SetВысотаЗданияСтроительная(kStoreys * kH);
+    for (int i = 0; i < kStoreys; ++i)
+        m.project->ДобавитьЭтаж()->Height = kH;
+    auto b = std::make_unique<TSnipBuilding>(std::move(made), kStoreys, kH);
+    b->placement = QStringLiteral("Отдельностоящее");
+    b->qint = 10;
+    b->sun = {QStringLiteral("Екатеринбург"), 1250, 320, 360, 620, 980, 1190};
+    b->wall = m.konstr("Стена кирпичная 510 мм с утеплителем", 3.4, 0, "Стена наружная");
+    b->window = m.konstr("Окно ПВХ с двухкамерным стеклопакетом", 0.6, 0, "Окно, балконная дв.");
+    b->door = m.konstr("Дверь наружная утепленная", 1.3, 0, "Входная дверь в одноквартирный дом");
+    b->attic = m.konstr("Перекрытие чердачное деревянное", 4.7, 0, "Перекр. чердачное с кровлей из штучных материалов");
+    b->floor = m.konstr("Перекрытие над подпольем", 3.1, 0, "Перекр. над холодным (с ограждающими стенками) подпольем");
+    const auto room = [&](int aStorey, const char* aName, double aTemper, double aArea) {
+        TEtaj* etaj = m.project->Этажи().at(static_cast<std::size_t>(aStorey - 1));
         TPomeshenie* r = etaj->СоздатьПомещение();
         r->SetNomer(QString::number(100 * aStorey + static_cast<int>(etaj->Помещения().size())));
         r->Setname(QString::fromUtf8(aName));
@@ -110,165 +181,53 @@ struct TNormBuilding {
         r->PloshPola = aArea;
         r->НомерСекции = 1;
         r->ObNeKomVozd = 3 * aArea;
-        if (aTemper > 8)
-            heatedArea += aArea;
-        if (r->Жилое())
-            livingArea += aArea;
-        if (r->Жилое() && !QString::fromUtf8(aName).contains(QStringLiteral("Кухня"))) {
-            livingRoomsTemperature
-                = (livingRoomsTemperature * livingRoomsArea + aTemper * aArea) / (livingRoomsArea + aArea);
-            livingRoomsArea += aArea;
-        }
-        if (QString::fromUtf8(aName).contains(QStringLiteral("Кухня")))
-            ++kitchens;
-        // The attic floor over the top storey, the floor over the unheated cellar under
-        // the first; no coefficient typed: the air behind them is taken as outside.
-        if (aStorey == storeys) {
-            enclosure(r, attic, aArea, 1.0, "");
-            atticArea += aArea;
-        }
-        if (aStorey == 1) {
-            enclosure(r, floor, aArea, 1.0, "");
-            floorArea += aArea;
-        }
+        if (aStorey == kStoreys)
+            m.enclosure(r, b->attic, aArea, 1.0, "");
+        if (aStorey == 1)
+            m.enclosure(r, b->floor, aArea, 1.0, "");
         return r;
-    }
-
-    TOgragdenie* enclosure(TPomeshenie* aRoom, TOgragKonstr* aKonstr, double aA, double aB, const char* aSide)
-    {
-        TOgragdenie* e = aRoom->ДобавитьОграждение(aKonstr->nOgr, project->AllOgragKonstr());
-        e->RazmerA = aA;
-        e->RazmerB = aB;
-        e->SetOrintir(QString::fromUtf8(aSide));
-        return e;
-    }
-
-    // An outside wall of the storey's height with its openings.
-    TOgragdenie* outerWall(TPomeshenie* aRoom, double aLength, const char* aSide)
-    {
-        wallGross += aLength * storeyHeight;
-        return enclosure(aRoom, wall, aLength, storeyHeight, aSide);
-    }
-
-    void opening(TOgragdenie* aWall, TOgragKonstr* aKonstr, double aA, double aB)
-    {
-        TOgragdenie* o = aWall->СоздатьПроем();
-        o->SetnOgr(aKonstr->nOgr);
-        o->RazmerA = aA;
-        o->RazmerB = aB;
-        o->SetOrintir(aWall->Orintir());
-        if (aKonstr == door) {
-            doorArea += aA * aB;
-            return;
-        }
-        windowArea += aA * aB;
-        const QString side = aWall->Orintir();
-        const int index = side == QStringLiteral("С")                      ? 0
-            : side == QStringLiteral("СВ") || side == QStringLiteral("СЗ") ? 1
-            : side == QStringLiteral("В") || side == QStringLiteral("З")   ? 2
-            : side == QStringLiteral("ЮВ") || side == QStringLiteral("ЮЗ") ? 3
-                                                                           : 4;
-        windowSide[index] += aA * aB;
-    }
-};
-
-// The block of flats: per storey a stairwell (3 × 12 m, 16 °C) in the middle and two
-// flats on either side (10,5 × 6 m each: a living room of 51 m² and a kitchen of 12 m²),
-// all at 20 °C; the block's entrance on the north side of the first storey.
-inline std::unique_ptr<TNormBuilding> MakeMoscowBlock()
-{
-    auto b = std::make_unique<TNormBuilding>(QStringLiteral("Москва"), 3);
-    b->placement = QStringLiteral("Отдельностоящее");
-    b->qint = 17;
-    b->sun = {QStringLiteral("Москва"), 1130, 300, 330, 570, 900, 1090};
-    b->wall = b->addKonstr("Стена кирпичная с утеплителем 640 мм", 3.2, "Стена наружная");
-    b->window = b->addKonstr("Окно ПВХ двухкамерное", 0.56, "Окно, балконная дв.");
-    b->door = b->addKonstr("Дверь входная металлическая утепленная", 1.2, "Входная дверь, ворота");
-    b->attic
-        = b->addKonstr("Перекрытие чердачное по плитам", 4.3, "Перекр. чердачное (с кровлей из рулонных материалов)");
-    b->floor = b->addKonstr("Перекрытие над подвалом", 2.9,
-        "Перекр. над неотапл. подв. без световых проемов в стенах, располож. выше уровня земли");
-    for (int s = 1; s <= 3; ++s) {
-        TPomeshenie* stair = b->room(s, "Лестничная клетка", 16, 36);
-        TOgragdenie* north = b->outerWall(stair, 3, "С");
-        if (s == 1)
-            b->opening(north, b->door, 1.5, 2.1);
-        else
-            b->opening(north, b->window, 1.2, 1.5);
-        b->opening(b->outerWall(stair, 3, "Ю"), b->window, 1.2, 1.5);
-        // Flats: west-north, west-south, east-north, east-south.
-        const struct {
-            const char* side;
-            const char* end;
-        } flats[] = {{"С", "З"}, {"Ю", "З"}, {"С", "В"}, {"Ю", "В"}};
-        for (const auto& flat : flats) {
-            TPomeshenie* living = b->room(s, "Жилая комната", 20, 51);
-            TOgragdenie* longSide = b->outerWall(living, 10.5, flat.side);
-            b->opening(longSide, b->window, 1.5, 1.5);
-            b->opening(longSide, b->window, 1.5, 1.5);
-            TOgragdenie* end = b->outerWall(living, 6, flat.end);
-            b->opening(end, b->window, 1.2, 1.5);
-            b->room(s, "Кухня", 20, 12);
-        }
-    }
-    for (TEtaj* etaj : b->project->Этажи())
-        for (TPomeshenie* r : etaj->Помещения())
-            if (r->Жилое())
-                b->flatsArea += r->PloshPola;
-    return b;
-}
-
-// The brick house: 10 × 7,9 m, two storeys, a hall and a staircase at 16 °C, the
-// other rooms at 20 °C; the entrance on the north side.
-inline std::unique_ptr<TNormBuilding> MakeYekaterinburgHouse()
-{
-    auto b = std::make_unique<TNormBuilding>(QStringLiteral("Екатеринбург"), 2);
-    b->placement = QStringLiteral("Отдельностоящее");
-    b->qint = 10;
-    b->sun = {QStringLiteral("Екатеринбург"), 1250, 320, 360, 620, 980, 1190};
-    b->wall = b->addKonstr("Стена кирпичная 510 мм с утеплителем", 3.4, "Стена наружная");
-    b->window = b->addKonstr("Окно ПВХ с двухкамерным стеклопакетом", 0.6, "Окно, балконная дв.");
-    b->door = b->addKonstr("Дверь наружная утепленная", 1.3, "Входная дверь в одноквартирный дом");
-    b->attic
-        = b->addKonstr("Перекрытие чердачное деревянное", 4.7, "Перекр. чердачное с кровлей из штучных материалов");
-    b->floor
-        = b->addKonstr("Перекрытие над подпольем", 3.1, "Перекр. над холодным (с ограждающими стенками) подпольем");
+    };
+    const auto outerWall = [&](TPomeshenie* aRoom, double aLength, const char* aSide) {
+        return m.enclosure(aRoom, b->wall, aLength, kH, aSide);
+    };
+    const auto opening
+        = [&](TOgragdenie* aWall, TOgragKonstr* aKonstr, double aA, double aB) { m.opening(aWall, aKonstr, aA, aB); };
     // First storey: 10 m north and south, 7,9 m east and west.
-    TPomeshenie* hall = b->room(1, "Прихожая", 16, 10);
-    b->opening(b->outerWall(hall, 3, "С"), b->door, 1.0, 2.1);
-    TPomeshenie* stair = b->room(1, "Лестница", 16, 8);
-    b->outerWall(stair, 2.5, "С");
-    TPomeshenie* kitchen = b->room(1, "Кухня", 20, 15);
-    TOgragdenie* kitchenNorth = b->outerWall(kitchen, 4.5, "С");
-    b->opening(kitchenNorth, b->window, 1.2, 1.4);
-    b->outerWall(kitchen, 3.9, "В");
-    TPomeshenie* living = b->room(1, "Гостиная", 20, 36);
-    TOgragdenie* livingSouth = b->outerWall(living, 10, "Ю");
-    b->opening(livingSouth, b->window, 1.8, 1.5);
-    b->opening(livingSouth, b->window, 1.8, 1.5);
-    TOgragdenie* livingWest = b->outerWall(living, 7.9, "З");
-    b->opening(livingWest, b->window, 1.2, 1.4);
-    TPomeshenie* bath = b->room(1, "Санузел", 20, 10);
-    b->outerWall(bath, 4.0, "В");
+    TPomeshenie* hall = room(1, "Прихожая", 16, 10);
+    opening(outerWall(hall, 3, "С"), b->door, 1.0, 2.1);
+    TPomeshenie* stair = room(1, "Лестница", 16, 8);
+    outerWall(stair, 2.5, "С");
+    TPomeshenie* kitchen = room(1, "Кухня", 20, 15);
+    TOgragdenie* kitchenNorth = outerWall(kitchen, 4.5, "С");
+    opening(kitchenNorth, b->window, 1.2, 1.4);
+    outerWall(kitchen, 3.9, "В");
+    TPomeshenie* living = room(1, "Гостиная", 20, 36);
+    TOgragdenie* livingSouth = outerWall(living, 10, "Ю");
+    opening(livingSouth, b->window, 1.8, 1.5);
+    opening(livingSouth, b->window, 1.8, 1.5);
+    TOgragdenie* livingWest = outerWall(living, 7.9, "З");
+    opening(livingWest, b->window, 1.2, 1.4);
+    TPomeshenie* bath = room(1, "Санузел", 20, 10);
+    outerWall(bath, 4.0, "В");
     // Second storey.
-    TPomeshenie* bedroom = b->room(2, "Спальня", 20, 22);
-    TOgragdenie* bedroomSouth = b->outerWall(bedroom, 5.5, "Ю");
-    b->opening(bedroomSouth, b->window, 1.5, 1.4);
-    b->outerWall(bedroom, 4.0, "З");
-    TPomeshenie* bedroom2 = b->room(2, "Спальня", 20, 20);
-    TOgragdenie* bedroom2South = b->outerWall(bedroom2, 4.5, "Ю");
-    b->opening(bedroom2South, b->window, 1.5, 1.4);
-    b->outerWall(bedroom2, 3.9, "В");
-    TPomeshenie* nursery = b->room(2, "Детская комната", 20, 17);
-    TOgragdenie* nurseryNorth = b->outerWall(nursery, 4.5, "С");
-    b->opening(nurseryNorth, b->window, 1.2, 1.4);
-    b->outerWall(nursery, 3.9, "З");
-    TPomeshenie* bath2 = b->room(2, "Ванная", 20, 10);
-    b->outerWall(bath2, 2.5, "С");
-    TPomeshenie* dressing = b->room(2, "Гардеробная", 20, 10);
-    b->outerWall(dressing, 3.0, "С");
-    b->outerWall(dressing, 4.0, "В");
-    b->flatsArea = b->heatedArea;
+    TPomeshenie* bedroom = room(2, "Спальня", 20, 22);
+    TOgragdenie* bedroomSouth = outerWall(bedroom, 5.5, "Ю");
+    opening(bedroomSouth, b->window, 1.5, 1.4);
+    outerWall(bedroom, 4.0, "З");
+    TPomeshenie* bedroom2 = room(2, "Спальня", 20, 20);
+    TOgragdenie* bedroom2South = outerWall(bedroom2, 4.5, "Ю");
+    opening(bedroom2South, b->window, 1.5, 1.4);
+    outerWall(bedroom2, 3.9, "В");
+    TPomeshenie* nursery = room(2, "Детская комната", 20, 17);
+    TOgragdenie* nurseryNorth = outerWall(nursery, 4.5, "С");
+    opening(nurseryNorth, b->window, 1.2, 1.4);
+    outerWall(nursery, 3.9, "З");
+    TPomeshenie* bath2 = room(2, "Ванная", 20, 10);
+    outerWall(bath2, 2.5, "С");
+    TPomeshenie* dressing = room(2, "Гардеробная", 20, 10);
+    outerWall(dressing, 3.0, "С");
+    outerWall(dressing, 4.0, "В");
+    b->Record(true);
     return b;
 }
 
@@ -310,7 +269,7 @@ inline double NormTable8(int aStoreys, double aArea, int aEdition)
     return q * reduction[aEdition - 1];
 }
 
-inline TSnipNormFigures SnipNorm(const TNormBuilding& b, double aZeta, double aBetaH, double aNu, int aEdition)
+inline TSnipNormFigures SnipNorm(const TSnipBuilding& b, double aZeta, double aBetaH, double aNu, int aEdition)
 {
     TSnipNormFigures f {};
     // Heated volume: the heated rooms' floor area times the storey height.
@@ -401,7 +360,7 @@ constexpr int kNormEdition = 4;
 // proposal picked from their lists, everything else as proposed. True when the last
 // step calculated.
 inline bool RunSnipWizard(
-    TNormBuilding& aBuilding, TEnergoPasFormLogic& aWindow, std::unique_ptr<TEnergoVibFormLogic>& aWizard)
+    TSnipBuilding& aBuilding, TEnergoPasFormLogic& aWindow, std::unique_ptr<TEnergoVibFormLogic>& aWizard)
 {
     const TSnipSunRecord sun = aBuilding.sun;
     SetSnipSolarBaseFactory([sun] { return std::make_shared<TypedSolarBase>(sun); });

@@ -29,6 +29,14 @@ protected:
         for (int i = 0; i < aCount; ++i)
             project->ДобавитьЭтаж();
     }
+    // A new project of aCount storeys and a new passport over it.
+    void renew(int aCount)
+    {
+        pasp.reset();
+        project = std::make_unique<TZorvan_Obj>(nullptr, nullptr);
+        pasp = std::make_unique<TZorvan_Enrgo_Pasp>(project.get());
+        setStoreys(aCount);
+    }
     void setPurpose(const QString& aNaznach)
     {
         m().FNaznach = aNaznach;

@@ -23,7 +23,7 @@
 namespace {
 
 using zorvan::test::ShownNumber;
-using zorvan::test::TNormBuilding;
+using zorvan::test::TSnipBuilding;
 using zorvan::test::TSnipNormFigures;
 using P = TZorvan_Enrgo_Pasp;
 
@@ -64,7 +64,7 @@ protected:
 
     // The wizard as a new user walks it: the rows without a proposal picked from their
     // lists, everything else as proposed.
-    void Run(TNormBuilding& aBuilding)
+    void Run(TSnipBuilding& aBuilding)
     {
         building = &aBuilding;
         window = std::make_unique<TEnergoPasFormLogic>(aBuilding.project.get(), [](const QString&) {});
@@ -178,7 +178,7 @@ protected:
     }
 
     std::shared_ptr<FirstAnswers> answers = std::make_shared<FirstAnswers>();
-    TNormBuilding* building = nullptr;
+    TSnipBuilding* building = nullptr;
     std::unique_ptr<TEnergoPasFormLogic> window;
     std::unique_ptr<TEnergoVibFormLogic> wizard;
     TSnipNormFigures norm {};
@@ -193,6 +193,7 @@ TEST_F(SnipAgainstTheNorm, BlockOfFlatsInMoscow)
     EXPECT_NEAR(norm.Ah, 756, 1e-9);
     EXPECT_NEAR(norm.Dd, 4528.8, 1e-6);
     EXPECT_NEAR(norm.Lv, 793.8, 1e-9);
+    EXPECT_EQ(norm.klass, QStringLiteral("B")) << "deviation " << norm.deviation << " %";
     ExpectEveryFigure();
     EXPECT_FALSE(pasp().OneFamilyHouse());
     const zorvan::ReportSource note = SnipNoteSource(pasp());

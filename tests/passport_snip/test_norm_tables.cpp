@@ -43,14 +43,15 @@ INSTANTIATE_TEST_SUITE_P(Editions, NormTableTest,
         NormCase {1, kRes, 2, 500, "", 85, 0}, NormCase {1, kRes, 1, 60, "", 140, 0},
         NormCase {1, kRes, 1, 40, "", 140, 0}, NormCase {1, kRes, 1, 300, "", 0, 0},
         NormCase {1, kRes, 2, 1000, "", 70, 0}, NormCase {1, kRes, 2, 1500, "", 70, 0},
-        NormCase {1, kRes, 3, 120, "", 0, 0}, NormCase {2, kRes, 1, 50, "", 0, 0},
+        NormCase {1, kRes, 3, 120, "", 0, 0}, NormCase {2, kRes, 1, 50, "", 119, 0},
         NormCase {4, kRes, 1, 300, "", 60, 0}, NormCase {3, kRes, 1, 300, "", 0, 0},
-        NormCase {4, kRes, 2, 1200, "", 0, 0}, NormCase {4, kRes, 3, 1200, "", 45, 0},
+        NormCase {4, kRes, 2, 1200, "", 42, 0}, NormCase {4, kRes, 3, 1200, "", 45, 0},
         // Four and five storeys: fixed rows, detached and blocked houses from the area table.
         NormCase {2, kRes, 4, 325, "Встроенное", 72, 26.5}, NormCase {2, kRes, 4, 325, "Блокированное", 91.5, 26.5},
         NormCase {1, kRes, 4, 400, "Отдельностоящее", 100, 0}, NormCase {1, kRes, 4, 400, "Встроенное", 85, 31},
         NormCase {1, kRes, 5, 400, "Отдельностоящее", 85, 31}, NormCase {3, kRes, 5, 400, "", 59.5, 21.5},
         NormCase {4, kRes, 5, 1000, "Блокированное", 48, 18.5},
+        NormCase {4, kRes, 4, 1200, "Отдельностоящее", 48, 18.5},
         // Taller residential rows of each edition.
         NormCase {1, kRes, 7, 0, "", 80, 29}, NormCase {2, kRes, 9, 0, "", 65, 23.5},
         NormCase {3, kRes, 11, 0, "", 50.5, 18}, NormCase {4, kRes, 16, 0, "", 42, 15},
@@ -64,6 +65,82 @@ INSTANTIATE_TEST_SUITE_P(Editions, NormTableTest,
         NormCase {4, "6. Офис, объект сервисного обслуживания", 2, 0, "", 0, 13},
         NormCase {1, "6. Офис, объект сервисного обслуживания", 0, 0, "", 0, 0},
         NormCase {1, "5. Общественное, административное, бытовое", 0, 0, "", 0, 20}));
+
+// Table 8 of SNiP 23-02-2003 (one-family houses, kJ/(m²·°C·day)) by storeys 1 to 4, a
+// dash (0) where the norm gives no value, and the normative consumption in force from
+// 2011, 2016 and 2020: 15, 30 and 40 % below it. The first row reads "60 и менее", the
+// last "1000 и более"; between rows the value is interpolated.
+TEST_F(PaspTest, LowHouseTablesAreTheNormsTable)
+{
+    const struct {
+        double area, q[4];
+    } table8[] = {{60, {140, 0, 0, 0}}, {100, {125, 135, 0, 0}}, {150, {110, 120, 130, 0}}, {250, {100, 105, 110, 115}},
+        {400, {0, 90, 95, 100}}, {600, {0, 80, 85, 90}}, {1000, {0, 70, 75, 80}}};
+    const double factor[] = {1.0, 0.85, 0.7, 0.6};
+    const auto normAt = [&](int aEdition, int aStoreys, double aArea) {
+        renew(aStoreys);
+        setPurpose(kResidential);
+        pasp->FFunkRameshZastr = QStringLiteral("Отдельностоящее");
+        pasp->FPloshPom = aArea;
+        pasp->GetYear(aEdition);
+        return pasp->FKomplNormUdRashNorm;
+    };
+    for (int edition = 1; edition <= 4; ++edition)
+        for (int storeys = 1; storeys <= 4; ++storeys) {
+            // Four storeys take the table in edition 1 only for four (five take a fixed row).
+            const int c = storeys - 1;
+            double first = 0, last = 0;
+            for (const auto& row : table8) {
+                if (row.q[c] == 0)
+                    continue;
+                // The later editions' tables are printed to 0,5.
+                EXPECT_NEAR(normAt(edition, storeys, row.area), row.q[c] * factor[edition - 1], 0.25)
+                    << "edition " << edition << ", " << storeys << " storeys, " << row.area << " m²";
+                if (first == 0)
+                    first = row.area;
+                last = row.area;
+            }
+            const auto valueAt = [&](double aArea) {
+                for (const auto& row : table8)
+                    if (row.area == aArea)
+                        return row.q[c] * factor[edition - 1];
+                return 0.0;
+            };
+            // Below the column's first area: "60 и менее" for one storey, no value else.
+            EXPECT_NEAR(normAt(edition, storeys, first - 10), first == 60 ? valueAt(60) : 0, 0.25)
+                << "edition " << edition << ", " << storeys << " storeys, below " << first;
+            // Above the column's last area: "1000 и более"; one storey ends at 250 m² with
+            // no value beyond (edition 4 keeps the last value there, left as it was).
+            if (last == 1000) {
+                EXPECT_NEAR(normAt(edition, storeys, 1500), valueAt(1000), 0.25)
+                    << "edition " << edition << ", " << storeys << " storeys, above 1000";
+            }
+        }
+}
+
+TEST_F(PaspTest, LowHouseOutsideTheNormsTableSaysWhy)
+{
+    renew(2);
+    setPurpose(kResidential);
+    pasp->FPloshPom = 80;
+    pasp->GetYear(4);
+    EXPECT_EQ(pasp->FKomplNormUdRashNorm, 0);
+    EXPECT_TRUE(prot().join(QString()).contains(
+        QStringLiteral("таблица нормы для 2-этажных домов начинается с площади 100 м², площадь квартир 80 м²")))
+        << prot().join(QStringLiteral("\n")).toStdString();
+    renew(1);
+    setPurpose(kResidential);
+    pasp->FPloshPom = 300;
+    pasp->GetYear(3);
+    EXPECT_EQ(pasp->FKomplNormUdRashNorm, 0);
+    EXPECT_TRUE(
+        prot().join(QString()).contains(QStringLiteral("заканчивается площадью 250 м², площадь квартир 300 м²")));
+    // Inside the table nothing red.
+    prot().clear();
+    pasp->FPloshPom = 120;
+    pasp->GetYear(3);
+    EXPECT_FALSE(prot().join(QString()).contains(QStringLiteral("не определяется")));
+}
 
 TEST_F(PaspTest, GetYearWritesItsLinesAndLowersColdClimates)
 {

@@ -10,6 +10,7 @@
 #include <QDateTime>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <memory>
@@ -311,6 +312,38 @@ TEST_F(NormHouse, AreasByKindResistancesAndProposalsAreTheNorms)
     EXPECT_TRUE(record->GetFieldValue(V::enКоэфПолезИспользТеплопоступ)
                     ->GetФормулаРасчёта()
                     .startsWith(U("(Г.1а) 0,95(Крег) / (1 + 0,5 * ")));
+}
+
+// Nobody typed the residents: they follow from the living area and the default
+// occupancy (25,1 m² a person), so the flats' air is the norm's Lвент = max(30·mж,
+// 0,35·hэт·Aж) of those people, not 3·Aж of a "densely occupied" house of 100.
+// Residents and flats the user typed are kept by the next calculation; flats nobody
+// typed are the kitchens.
+TEST_F(NormHouse, ResidentsAndFlatsFromTheBuildingTypedValuesKept)
+{
+    const double aж = get(V::enПлощПолаЖилПомещ);
+    ASSERT_GT(aж, 0);
+    const int mж = std::max(1, static_cast<int>(std::floor(aж / 25.1)));
+    EXPECT_EQ(record->GetFieldValue(V::enРасчКолЖителей)->AsInteger(), mж);
+    EXPECT_NEAR(get(V::enРасчЗаселКвартир), 25.1, 1e-9);
+    ASSERT_GE(get(V::enСуммаПлощЭтажЗдания) / mж, 20);
+    const double h = get(V::enВысотаТиповогоЭтажа);
+    EXPECT_NEAR(get(V::enКолПриточВоздЖил), std::max(30.0 * mж, 0.35 * h * aж), 1e-6);
+
+    record->GetFieldValue(V::enРасчКолЖителей)->SetInteger(3);
+    record->GetFieldValue(V::enКоличествоКвартир)->SetInteger(2);
+    const auto protocol = std::make_shared<TZorvanMultiProtocolStrategy>();
+    TZorvanEnergoCalc::CalcДанныеЭнергоПаспорта(
+        record, house.project->GetInterface(), house.project->GetСlimatology(), protocol);
+    EXPECT_EQ(record->GetFieldValue(V::enРасчКолЖителей)->AsInteger(), 3);
+    EXPECT_EQ(record->GetFieldValue(V::enКоличествоКвартир)->AsInteger(), 2);
+
+    // The type a new project proposes: the flats not typed are the house's one kitchen.
+    record->GetFieldValue(V::enТипЗдания)->SetString(U("Жилые многоквартирные, гостиницы, общежития"));
+    record->GetFieldValue(V::enКоличествоКвартир)->SetInteger(0);
+    TZorvanEnergoCalc::CalcДанныеЭнергоПаспорта(
+        record, house.project->GetInterface(), house.project->GetСlimatology(), protocol);
+    EXPECT_EQ(record->GetFieldValue(V::enКоличествоКвартир)->AsInteger(), 1);
 }
 
 } // namespace

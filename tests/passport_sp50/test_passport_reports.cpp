@@ -288,6 +288,24 @@ TEST_F(PassportReportsTest, TextsThatDependOnCountsAndFlags)
     EXPECT_TRUE(pz(U("СтрокаЭтажностьСекционностьТипСтроения")).toString().startsWith(U("Многоэтажное,")));
     EXPECT_TRUE(pz(U("СтрокаПервыйЭтажОбщПом")).toString().startsWith(U("На всех этажах здания расположены")));
     EXPECT_EQ(pz(U("СтрокаЕстьНаВторомИВышеЭтажЖилПом")).toString(), QString());
+
+    // The storey line's noun by the building type: the catalogue's residential types, the
+    // type older projects stored, and a non-residential type that contains "жил".
+    const struct {
+        const char* type;
+        const char* text;
+    } types[] = {
+        {"Жилые малоэтажные, одноквартирные", "Двухэтажный, многосекционный  жилой дом "},
+        {"Многоквартирный жилой дом", "Двухэтажный, многосекционный  жилой дом "},
+        {"Нежилое здание", "Двухэтажное, многосекционное  общественное здание "},
+        {"Общественные, кроме перечисленных", "Двухэтажное, многосекционное  общественное здание "},
+    };
+    set(V::enКоличестовоЭтажейВышеОтмЗемли, 2);
+    for (const auto& t : types) {
+        set(V::enТипЗдания, U(t.type));
+        remake();
+        EXPECT_EQ(pz(U("СтрокаЭтажностьСекционностьТипСтроения")).toString(), U(t.text)) << t.type;
+    }
 }
 
 TEST_F(PassportReportsTest, TextsPrintTheRuleAndTheNumbersTheCalculationUsed)

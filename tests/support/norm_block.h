@@ -90,11 +90,14 @@ struct TBlock : TNormBuilding {
     static constexpr double kStair = 36;
     static constexpr int kResidents = 25;
 
-    // The variant: the bottom slab faces a 5 °C basement and the top slab a 15 °C warm
-    // attic (typed as the temperatures behind); otherwise both face outdoor air (n = 1).
-    explicit TBlock(bool aWarmSpaces)
+    // The variants: the bottom slab faces a 5 °C basement and the top slab a 15 °C warm
+    // attic (typed as the temperatures behind), otherwise both face outdoor air (n = 1);
+    // with aKitchens each flat is a living room with the outside walls and a kitchen of
+    // kKitchen m² (a block of flats by its kitchens), otherwise one room.
+    explicit TBlock(bool aWarmSpaces, bool aKitchens = false)
         : TNormBuilding("Москва")
         , warm(aWarmSpaces)
+        , kitchens(aKitchens)
     {
         project->SetВысотаЗданияСтроительная(kStoreys * kH);
         project->ВысотаДоВытяжнойШахтыМаксимальная = kStoreys * kH;
@@ -146,7 +149,9 @@ struct TBlock : TNormBuilding {
             const char *faceSide, *endSide;
         } flats[] = {{9, 6, "С", "З"}, {9, 6, "С", "В"}, {12, 6, "Ю", "З"}, {12, 6, "Ю", "В"}};
         for (const auto& f : flats) {
-            TPomeshenie* flat = room("Жилая комната", 20, kFlat);
+            TPomeshenie* flat = room("Жилая комната", 20, kitchens ? kFlat - kKitchen : kFlat);
+            if (kitchens)
+                room("Кухня", 20, kKitchen);
             TOgragdenie* face = enclosure(flat, wall, f.face, kH, f.faceSide);
             opening(face, window, 1.5, 1.5);
             opening(face, window, 1.5, 1.5);
@@ -157,7 +162,9 @@ struct TBlock : TNormBuilding {
 
     static constexpr double kBasementT = 5;
     static constexpr double kAtticT = 15;
+    static constexpr double kKitchen = 12;
     bool warm;
+    bool kitchens;
     TOgragKonstr *wall = nullptr, *window = nullptr, *door = nullptr, *top = nullptr, *bottom = nullptr;
 };
 
