@@ -199,6 +199,9 @@ public:
     static QString КраснаяСтрока(const QString& aText);
 
 private:
+    // One run of CalcЭнергоПаспорт: its numbered steps and what they share (energo_sequence.cpp).
+    class TХодРасчёта;
+
     static double ПлощадьПоСекции(PПроект aПроект, TТипНазначениеПомещения aНазначение, TТипОграждения aТипОграждения,
         PПротокол aПротокол, int aНомерСекции);
     static double СреднВоздухПроницПоСекции(PПроект aПроект, TТипНазначениеПомещения aНазначение,

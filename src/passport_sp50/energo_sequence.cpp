@@ -61,46 +61,94 @@ void сводка(const std::shared_ptr<IМодифКонструцияЛист>
 
 } // namespace
 
-bool TZorvanEnergoCalc::CalcЭнергоПаспорт(std::shared_ptr<IДанЭнергоПаспорта> aДанные, PПроект aПроект,
-    std::shared_ptr<IСолнечРад> аСолнечРад, PПротокол aПротокол)
-{
-    if (!aДанные || !aПроект)
-        return false;
+// One run of the calculation: what its numbered steps share, kept under the names they
+// had as the locals of one long function (the arguments keep their "a"), and the steps,
+// called in their order by CalcЭнергоПаспорт.
+class TZorvanEnergoCalc::TХодРасчёта {
+public:
+    TХодРасчёта(std::shared_ptr<IДанЭнергоПаспорта> aДанные_, PПроект aПроект_, std::shared_ptr<IСолнечРад> аСолнечРад_,
+        PПротокол aПротокол_)
+        : aДанные(std::move(aДанные_))
+        , aПроект(std::move(aПроект_))
+        , аСолнечРад(std::move(аСолнечРад_))
+        , aПротокол(std::move(aПротокол_))
+        , прогон(aПроект, true)
+        , c(*aДанные)
+    {
+    }
+
+    void Шаг1_Протоколы();
+    void Шаг2_Инфильтрация();
+    void Шаги4_7_РабочиеПлощади();
+    void Шаг8_Секции();
+    void Шаги9_10_Конструкции();
+    void Шаги11_12_ГСОПИНормыСопротивлений();
+    void Шаги13_17_ПриточныйВоздух();
+    void Шаги18_24_Воздухообмен();
+    void Шаги25_28_Теплопоступления();
+    void Шаги29_35_ТеплозащитаИБаланс();
+    void Шаги36_39_НормаКлассИОценки();
+    void Шаги40_41_Сводки();
+
+    const std::shared_ptr<IДанЭнергоПаспорта> aДанные;
+    const PПроект aПроект;
+    const std::shared_ptr<IСолнечРад> аСолнечРад;
+    const PПротокол aПротокол;
     // The walk also notes the constructions in use: the lists below are made from them.
-    const TЭтажиПрогона прогон(aПроект, true);
-    // 1. The sinks of the protocol kinds.
+    const TЭтажиПрогона прогон;
     PПротокол расчет, проем, разное;
+    PПротокол предупреждения;
+    const TЯчейки c;
+    bool нужнаПоRo = false;
+    bool нужнаПоИмени = false;
+    IПроект::TСводкиКонструкций сводки;
+    std::shared_ptr<IМодифКонструцияЛист> сводкаПоRo;
+    std::shared_ptr<IМодифКонструцияЛист> сводкаПоИмени;
+    std::shared_ptr<IВсеКонструкции> все;
+    int tv = 0;
+    double vot = 0;
+    double gsop = 0;
+    double nv = 0;
+    QString тип;
+
+    void предупредить(const QString& aText) const { написать(предупреждения, КраснаяСтрока(aText)); }
+};
+
+void TZorvanEnergoCalc::TХодРасчёта::Шаг1_Протоколы()
+{
+    // 1. The sinks of the protocol kinds.
     if (aПротокол) {
         расчет = aПротокол->GetZorvanAddToProtocol(TТипПротокола::тпрРасчет);
         проем = aПротокол->GetZorvanAddToProtocol(TТипПротокола::тпрПлощадьПроем);
         разное = aПротокол->GetZorvanAddToProtocol(TТипПротокола::тпрРазное);
     }
     // Warnings must reach the user even from a protocol without kinds.
-    const PПротокол предупреждения = расчет ? расчет : aПротокол;
-    auto предупредить = [&](const QString& aText) { написать(предупреждения, КраснаяСтрока(aText)); };
-    const TЯчейки c(*aДанные);
+    предупреждения = расчет ? расчет : aПротокол;
+}
 
-    // The passport is dated by its calculation.
-    aДанные->SetДатаЗаполнения(QDateTime::currentDateTime());
-
+void TZorvanEnergoCalc::TХодРасчёта::Шаг2_Инфильтрация()
+{
     // 2. The infiltration sums are accumulated afresh.
     c.SetD(V::enКолИнфВоздОбщ, 0);
     c.SetD(V::enКолИнфВоздТехЛЛУ, 0);
     c.SetD(V::enКолИнфВоздЖилЛК, 0);
+}
 
-    // 3. The floors keep their own heights: the calculation only reads them. The typical
-    // storey height is a value of the passport, not an order to rebuild the floors.
-
+void TZorvanEnergoCalc::TХодРасчёта::Шаги4_7_РабочиеПлощади()
+{
     // 4.–7. The working areas; the construction summaries the record lacks come from the
     // same walk of the building (the section sums below leave the constructions alone).
-    const bool нужнаПоRo = !aДанные->GetВсеКонстрСортПоRo();
-    const bool нужнаПоИмени = !aДанные->GetВсеКонстрСортПоИмени();
-    IПроект::TСводкиКонструкций сводки = aПроект->РасчётРабочихПлощадейИСводки(нужнаПоRo, нужнаПоИмени);
+    нужнаПоRo = !aДанные->GetВсеКонстрСортПоRo();
+    нужнаПоИмени = !aДанные->GetВсеКонстрСортПоИмени();
+    сводки = aПроект->РасчётРабочихПлощадейИСводки(нужнаПоRo, нужнаПоИмени);
     aДанные->SetInputMode(TFieldValueMode::fvlCalc);
     if (auto sections = aПроект->GetСекцияЗданияЛист())
         aДанные->SetСекцияЗданияЛист(sections);
     c.SetD(V::enУдельныйВесНарВоздуха, CalcY(c.D(V::enСредняяТемпОтопитПериода)));
+}
 
+void TZorvanEnergoCalc::TХодРасчёта::Шаг8_Секции()
+{
     // 8. The sections.
     const double tot = c.D(V::enСредняяТемпОтопитПериода);
     const double wind = c.D(V::enСкоростьВетра);
@@ -167,28 +215,34 @@ bool TZorvanEnergoCalc::CalcЭнергоПаспорт(std::shared_ptr<IДанЭ
                     s->GetРазностьДавленийОкнаЛестнКлеткиЖил(), TТипОграждения::тоОкно));
         }
     }
+}
 
+void TZorvanEnergoCalc::TХодРасчёта::Шаги9_10_Конструкции()
+{
     // 9.–10. The constructions, kept when the record already holds them.
     if (!aДанные->GetВсеКонструкции())
         aДанные->SetВсеКонструкции(TЭтажиПрогона::КонструкцииВИспользовании(aПроект));
     // A summary made above for the record also serves the protocol at the end.
-    const std::shared_ptr<IМодифКонструцияЛист> сводкаПоRo = std::move(сводки.поRo);
-    const std::shared_ptr<IМодифКонструцияЛист> сводкаПоИмени = std::move(сводки.поИмени);
+    сводкаПоRo = std::move(сводки.поRo);
+    сводкаПоИмени = std::move(сводки.поИмени);
     if (нужнаПоRo)
         aДанные->SetВсеКонстрСортПоRo(сводкаПоRo);
     if (нужнаПоИмени)
         aДанные->SetВсеКонстрСортПоИмени(сводкаПоИмени);
-    const std::shared_ptr<IВсеКонструкции> все = aДанные->GetВсеКонструкции();
+    все = aДанные->GetВсеКонструкции();
     if (все) {
         все->УстановитьКоэфN(c.D(V::enСреднТемперПодвал), c.D(V::enВнутрТемпература), c.D(V::enСреднТемперТехЛЛУ),
             c.D(V::enСредняяТемпОтопитПериода));
     }
+}
 
+void TZorvanEnergoCalc::TХодРасчёта::Шаги11_12_ГСОПИНормыСопротивлений()
+{
     // 11.–12.
-    const int tv = c.I(V::enВнутрТемпература);
+    tv = c.I(V::enВнутрТемпература);
     c.SetD(V::enГСОП, CalcGSOP(tv, c.D(V::enСредняяТемпОтопитПериода), c.D(V::enПродолжитОтопитПериода)));
-    const double vot = c.D(V::enОтаплОбъемЗдания);
-    const double gsop = c.D(V::enГСОП);
+    vot = c.D(V::enОтаплОбъемЗдания);
+    gsop = c.D(V::enГСОП);
     if (!(vot > 0.1)) {
         предупредить(Format(QStringLiteral("Отапливаемый объем здания равен %2.2f м3: удельные характеристики, "
                                            "отнесенные к объему, приняты равными 0"),
@@ -198,7 +252,7 @@ bool TZorvanEnergoCalc::CalcЭнергоПаспорт(std::shared_ptr<IДанЭ
         предупредить(QStringLiteral("ГСОП равен 0: удельная характеристика теплопоступлений от солнечной радиации "
                                     "принята равной 0"));
     }
-    const double nv = c.D(V::enКолРабочЧасовВентиляции);
+    nv = c.D(V::enКолРабочЧасовВентиляции);
     if (!(nv < 168)) {
         предупредить(Format(QStringLiteral("Количество часов работы вентиляции (%2.1f) не меньше количества часов в "
                                            "неделе (168): часы учета инфильтрации приняты равными 0"),
@@ -231,7 +285,10 @@ bool TZorvanEnergoCalc::CalcЭнергоПаспорт(std::shared_ptr<IДанЭ
             }
         }
     }
+}
 
+void TZorvanEnergoCalc::TХодРасчёта::Шаги13_17_ПриточныйВоздух()
+{
     // 13.–17.
     CalcСреднПлотнПритВозд(c.D(V::enСредняяТемпОтопитПериода), c(V::enСреднПлотнПриточнВоздуха));
     написать(расчет,
@@ -256,7 +313,10 @@ bool TZorvanEnergoCalc::CalcЭнергоПаспорт(std::shared_ptr<IДанЭ
     c(V::enПервыйЭтажОбщПом)->SetBoolean(CalcЕстьНаПервомЭтажОбщПом(aПроект));
     c(V::enЕстьНаВторомИВышеЭтажЖилПом)->SetBoolean(CalcЕстьНаВторомИВышеЭтажЖилПом(aПроект));
     c(V::enЕстьНаПоследнемЭтажТехПом)->SetBoolean(ЕстьНаПоследнемЭтажеТехПом(aПроект));
+}
 
+void TZorvanEnergoCalc::TХодРасчёта::Шаги18_24_Воздухообмен()
+{
     // 18.–24. Air exchange.
     c.SetD(V::enКоэфУчитСнижТеплопостПериодПревышТеплопот, CalcКоэфСнижТеплпостТеплоИнерцОхл(gsop));
     CalcKratnVozdObsh(c.D(V::enКолПритВоздухаОбщ), nv, c.D(V::enКолИнфВоздОбщ), c.D(V::enКолЧасовУчетИнф),
@@ -292,9 +352,12 @@ bool TZorvanEnergoCalc::CalcЭнергоПаспорт(std::shared_ptr<IДанЭ
     написать(расчет,
         QStringLiteral("(Г.2) Удельная вентиляционная характеристика здания: ")
             + c(V::enУделВентХаракт)->GetФормулаРасчёта());
+}
 
+void TZorvanEnergoCalc::TХодРасчёта::Шаги25_28_Теплопоступления()
+{
     // 25.–28. Heat gains.
-    const QString тип = c.S(V::enТипЗдания);
+    тип = c.S(V::enТипЗдания);
     if (zorvan::ContainsText(тип, QStringLiteral("Жилые малоэтажные, одноквартирные"))
         || zorvan::ContainsText(тип, QStringLiteral("Жилые многоквартирные, гостиницы, общежития"))) {
         c.SetD(V::enВеличБытТеплВыд1м2, CalcБытовТепов1м2Жил(c.D(V::enРасчЗаселКвартир)));
@@ -337,7 +400,10 @@ bool TZorvanEnergoCalc::CalcЭнергоПаспорт(std::shared_ptr<IДанЭ
     }
     c.SetD(V::enТеплопСолнцРад, solar);
     c.SetD(V::enУделХарактТеплопостСолнРад, CalcУдельнаяХарактТеплопСолнцРад(solar, vot, gsop));
+}
 
+void TZorvanEnergoCalc::TХодРасчёта::Шаги29_35_ТеплозащитаИБаланс()
+{
     // 29.–35. Heat protection and balance.
     c.SetD(V::enОбщийКоэфТеплоперЗдания, CalcОбщийКоэфТеплоперЗдания(все, c.D(V::enОбщаяПлощНарОгр), aПротокол));
     c.SetD(V::enУделТеплозащХарактЗданияНорм, CalcУдельТеплХарЗданияНорм(vot, gsop, aПротокол));
@@ -364,7 +430,10 @@ bool TZorvanEnergoCalc::CalcЭнергоПаспорт(std::shared_ptr<IДанЭ
     c.SetD(V::enУдельРасхТеплЭнергииЗаОтопПериод,
         CalcУдельныйРасхТеплЭнергОтопВент(
             c.D(V::enРасхТеплЭнерОтоплВентЗданОтопПериод), c.D(V::enСуммаПлощЭтажЗдания)));
+}
 
+void TZorvanEnergoCalc::TХодРасчёта::Шаги36_39_НормаКлассИОценки()
+{
     // 36.–39. Norm, class and verdicts.
     const double norm = CalcНормирУдельХарактРасхТеплЭнергии(
         тип, c.D(V::enСуммаПлощЭтажЗдания), aПроект->GetКоличествоНадземныхЭтажей(), gsop);
@@ -379,7 +448,10 @@ bool TZorvanEnergoCalc::CalcЭнергоПаспорт(std::shared_ptr<IДанЭ
     c(V::enСоотвествуетПроект)->SetString(CalcСоотвествуетПроект(klass));
     c(V::enОболочкаУдовлетворяетНормТреб)
         ->SetString(ОценкаОболочки(c.D(V::enУделТеплозащХарактЗдания), c.D(V::enУделТеплозащХарактЗданияНорм)));
+}
 
+void TZorvanEnergoCalc::TХодРасчёта::Шаги40_41_Сводки()
+{
     // 40.–41. The construction summaries.
     if (разное) {
         написать(разное, QStringLiteral("По Ro и Ru сортируем"));
@@ -389,6 +461,32 @@ bool TZorvanEnergoCalc::CalcЭнергоПаспорт(std::shared_ptr<IДанЭ
         сводка(сводкаПоИмени ? сводкаПоИмени : aПроект->GetВсеКонстрСортПоИмени(), разное,
             QStringLiteral("%s (%s) Ro=%2.2f Ru=%2.2f Коментарии %s Общая площадь %2.2f "));
     }
+}
+
+bool TZorvanEnergoCalc::CalcЭнергоПаспорт(std::shared_ptr<IДанЭнергоПаспорта> aДанные, PПроект aПроект,
+    std::shared_ptr<IСолнечРад> аСолнечРад, PПротокол aПротокол)
+{
+    if (!aДанные || !aПроект)
+        return false;
+    TХодРасчёта ход(aДанные, aПроект, аСолнечРад, aПротокол);
+    ход.Шаг1_Протоколы();
+
+    // The passport is dated by its calculation.
+    aДанные->SetДатаЗаполнения(QDateTime::currentDateTime());
+
+    ход.Шаг2_Инфильтрация();
+    // 3. The floors keep their own heights: the calculation only reads them. The typical
+    // storey height is a value of the passport, not an order to rebuild the floors.
+    ход.Шаги4_7_РабочиеПлощади();
+    ход.Шаг8_Секции();
+    ход.Шаги9_10_Конструкции();
+    ход.Шаги11_12_ГСОПИНормыСопротивлений();
+    ход.Шаги13_17_ПриточныйВоздух();
+    ход.Шаги18_24_Воздухообмен();
+    ход.Шаги25_28_Теплопоступления();
+    ход.Шаги29_35_ТеплозащитаИБаланс();
+    ход.Шаги36_39_НормаКлассИОценки();
+    ход.Шаги40_41_Сводки();
     return true;
 }
 

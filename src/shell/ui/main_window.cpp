@@ -77,63 +77,6 @@
 
 namespace {
 
-// The undo stack's menu as a drop-down menu of the undo button.
-class TMenuUndoPopup : public IUndoPopupMenu {
-public:
-    explicit TMenuUndoPopup(QMenu* aMenu)
-        : m_menu(aMenu)
-    {
-    }
-    // Called after a step back chosen in the menu.
-    std::function<void()> afterClick;
-    int Count() const override { return static_cast<int>(m_menu->actions().size()); }
-    void Insert(int aIndex, const QString& aCaption, int, std::function<void(int)> aOnClick) override
-    {
-        auto* action = new QAction(aCaption, m_menu);
-        const QList<QAction*> actions = m_menu->actions();
-        m_menu->insertAction(aIndex < actions.size() ? actions[aIndex] : nullptr, action);
-        QMenu* menu = m_menu;
-        QObject::connect(action, &QAction::triggered, action, [this, menu, action, aOnClick] {
-            aOnClick(static_cast<int>(menu->actions().indexOf(action)));
-            if (afterClick)
-                afterClick();
-        });
-    }
-    void Delete(int aIndex) override
-    {
-        const QList<QAction*> actions = m_menu->actions();
-        if (aIndex >= 0 && aIndex < actions.size()) {
-            m_menu->removeAction(actions[aIndex]);
-            actions[aIndex]->deleteLater();
-        }
-    }
-    void Clear() override { m_menu->clear(); }
-
-private:
-    QMenu* m_menu;
-};
-
-// The block-file dialogs of the clipboard object through the program's file dialogs.
-class TBlockFileDialogs : public zorvan::storage::IBlockFileDialogs {
-public:
-    explicit TBlockFileDialogs(std::shared_ptr<zorvan::IFileDialogs> aDialogs)
-        : m_dialogs(std::move(aDialogs))
-    {
-    }
-    QString SaveFileName(const QString& aFolder, const QString& aFilter, const QString& aProposedName) override
-    {
-        return m_dialogs->SaveFileName(
-            {QString(), aFilter, TClipBoardForZorvan::kBlockFileExt, aFolder, aProposedName});
-    }
-    QString OpenFileName(const QString& aFolder, const QString& aFilter) override
-    {
-        return m_dialogs->OpenFileName({QString(), aFilter, TClipBoardForZorvan::kBlockFileExt, aFolder, QString()});
-    }
-
-private:
-    std::shared_ptr<zorvan::IFileDialogs> m_dialogs;
-};
-
 // A status bar panel: its text on one line, drawn elided to the width the bar gives it,
 // so that no text makes the window wider or taller than the screen. text() is the
 // whole line.
@@ -174,66 +117,8 @@ TZorvanMainForm::TZorvanMainForm(std::shared_ptr<IAPPZorvanSettings> aAppSetting
     setObjectName(QStringLiteral("ZorvanMainForm"));
     m_undoMenu = new QMenu(this);
 
-    TZorvanMainFormLogic::TServices services;
-    services.appSettings = std::move(aAppSettings);
-    services.fileDialogs = m_fileDialogs;
-    services.clipboard = std::make_shared<zorvan::storage::TQtClipboard>();
-    services.blockFileDialogs = std::make_shared<TBlockFileDialogs>(m_fileDialogs);
-    auto undoMenu = std::make_shared<TMenuUndoPopup>(m_undoMenu);
-    undoMenu->afterClick = [this] {
-        if (m_logic)
-            m_logic->UndoSettled();
-        UpdateCommands();
-    };
-    services.undoMenu = undoMenu;
-    services.newObjectName = [](const QString& aStart) -> std::optional<QString> {
-        // Without the library the window makes the project under the default name.
-        if (!QFileInfo(TLibraryDravex::LibraryPath()).isFile())
-            return std::nullopt;
-        return TLibraryDravex::ИмяНовогоОбъекта(aStart);
-    };
-    services.chooseRooms = [this](QStringList& aLines) { return ChooseRooms(aLines, this); };
-    services.roomNumbering = [this](TAutoNumPomData& aData) { return TfrmNumPom::Выполнить(aData, this); };
-    services.roomTemplate = [this](TShablPomData& aData) { return TfrmShablPom::Выполнить(aData, this); };
-    services.parameters = [this](TParamFrmState& aState, TParamFrmPage aPage,
-                              const std::function<void(const QString&)>& aProjectChanging) {
-        TParamFrmContext context;
-        context.project = Project();
-        context.projectChanging = aProjectChanging;
-        context.fileDialogs = m_fileDialogs.get();
-        context.userBaseFolder = TPathForZorvan::ПутькБазеПользоват();
-        return TParamFrm::Выполнить(aState, aPage, std::move(context), this);
-    };
-    services.printSourceData = [this] {
-        zorvan::PreparedReport prepared = PrepareSourceDataReport(*Project());
-        if (prepared.outcome != zorvan::ReportOutcome::Ready || !prepared.document)
-            throw EZorvanException(QStringLiteral("Файл не доступен: ") + kSourceDataReportName
-                + QStringLiteral(".html. Установите программу заново или положите шаблон в папку базы."));
-        zorvan::ShowReportPreview(std::move(prepared.document), *m_fileDialogs, this);
-    };
-    // A free calculation: a new composition that goes nowhere when the window closes.
-    services.freeLayerCalculation = [this] {
-        TLayersB layers;
-        TLayrsResult result;
-        TLayersForWall opener(this);
-        opener.Shifr = Project()->FilePoject;
-        opener.ProjectData = LayerProjectData(*Project(), nullptr);
-        opener.Execute(
-            layers, *Project()->FullKlimData(), ProjectStartFolder(Logic().ProjectFile()), QString(), result);
-    };
-    services.materialBaseEditor = [this] { ShowMaterialBaseEditor(this); };
-    services.chooseConstructions
-        = [this](std::vector<TOgragKonstr*>& aList, TAllOgragKonstr* aCatalogue, TOgragKonstr::TТипКонстр aKind) {
-              return ПолучитьСписокКонструкции(aList, aCatalogue, aKind, this);
-          };
-    m_logic = std::make_unique<TZorvanMainFormLogic>(*this, std::move(services));
-    // Corrections in a passport window of this project's record are one undo step each.
-    SetEnPaspChanging([logic = m_logic.get()](const std::shared_ptr<IДанЭнергоПаспорта>& aRecord) {
-        if (logic->Project() && logic->Project()->ДанныеЭнергоПаспорта == aRecord)
-            logic->ProjectChanging(QStringLiteral("Энергопаспорт"));
-    });
-    // Every report's export is offered next to this window's project.
-    zorvan::SetExportProjectFile([logic = m_logic.get()] { return logic->ProjectFile(); });
+    m_logic = std::make_unique<TZorvanMainFormLogic>(*this, Services(std::move(aAppSettings)));
+    InstallProjectHooks();
 
     FillMainFormCommands(m_commands, m_logic.get(), this);
     CreateActions();
@@ -250,8 +135,7 @@ TZorvanMainForm::TZorvanMainForm(std::shared_ptr<IAPPZorvanSettings> aAppSetting
 
 TZorvanMainForm::~TZorvanMainForm()
 {
-    SetEnPaspChanging(nullptr); // the logic goes with this window
-    zorvan::SetExportProjectFile(nullptr);
+    RemoveProjectHooks(); // the logic goes with this window
     // The pages' widgets read their logic up to their last signal (a grid's header
     // reports its sections while it is taken down): they go before the logic does.
     delete takeCentralWidget();
@@ -405,25 +289,8 @@ void TZorvanMainForm::CreateLayout()
     // The pages.
     pgcMainList = new QTabWidget;
     pgcMainList->setObjectName(QStringLiteral("pgcMainList"));
-    TGeneralDataPageContext generalContext;
-    static_cast<TMainFormPageContext&>(generalContext) = PageContextWithCommands();
-    generalContext.settlements = &TKlimatDataList::GetInstance();
-    // The climate windows run as commands: a database that cannot be read is told, not thrown.
-    generalContext.openClimateDatabase = [this] {
-        bool picked = false;
-        RunCommand([&] {
-            picked = PickFromClimateDatabase(this, *Project()->FullKlimData(),
-                [this] { m_logic->ProjectChanging(QStringLiteral("Изменение - климатических данных")); });
-        });
-        return picked;
-    };
-    generalContext.editSettlementList = [this] {
-        bool edited = false;
-        RunCommand([&] { edited = EditSettlementList(this); });
-        return edited;
-    };
     auto* general = m_general
-        = new TGeneralDataPageWidget(m_logic->AddPage(std::make_unique<TGeneralDataPageLogic>(generalContext)));
+        = new TGeneralDataPageWidget(m_logic->AddPage(std::make_unique<TGeneralDataPageLogic>(GeneralPageContext())));
     general->AddSectionCommands({Action(QStringLiteral("actAddSetk")), Action(QStringLiteral("actDelSetk"))});
     pgcMainList->addTab(general, QStringLiteral("Общие данные"));
     pgcMainList->addTab(CreateRoomPage(), QStringLiteral("Описание помещений"));
@@ -437,47 +304,11 @@ void TZorvanMainForm::CreateLayout()
     CreateMessageLineAndStatusBar();
 }
 
-// The core's page context for a page whose edits are no commands (typed into its
-// editors): after each change the commands (undo above all) show the new state.
-TMainFormPageContext TZorvanMainForm::PageContextWithCommands()
-{
-    TMainFormPageContext context = m_logic->PageContext();
-    context.projectChanging = [this, changing = context.projectChanging](const QString& aLabel) {
-        changing(aLabel);
-        QTimer::singleShot(0, this, [this] { UpdateCommands(); });
-    };
-    return context;
-}
-
 // "Характеристика ограждений": the construction table with its toolbar; the name
 // catalogue and the window base are its dialogs.
 QWidget* TZorvanMainForm::CreateConstructionPage()
 {
-    TConstructionTablePageContext context;
-    static_cast<TMainFormPageContext&>(context) = PageContextWithCommands();
-    context.appSettings = &m_logic->AppSettings();
-    context.chooseNames = [this](QStringList& aNames, const QStringList& aKinds, bool aOneName) {
-        if (!aOneName)
-            return ПолучитьСписокОтмеченныНаименований(&aNames, aKinds, this);
-        const QString name = ПолучитьВыделенНаименований(aKinds, this);
-        if (name.isEmpty())
-            return false;
-        aNames << name;
-        return true;
-    };
-    context.chooseWindow = [this] { return ChooseWindowFromBase(this); };
-    context.calculateLayers = [this](TLayersB& aCopy, const TOgragKonstr& aKonstr) -> std::optional<double> {
-        TLayrsResult result;
-        TLayersForWall opener(this);
-        opener.Shifr = Project()->FilePoject;
-        opener.ProjectData = LayerProjectData(*Project(), &aKonstr);
-        if (!opener.Execute(
-                aCopy, *Project()->FullKlimData(), ProjectStartFolder(Logic().ProjectFile()), aKonstr.Name, result))
-            return std::nullopt;
-        return result.ФактТермичСопрСтены;
-    };
-    context.buildingChanged = [this] { m_logic->TreePage().BuildTree(m_logic->TreePage().fSelElementTree); };
-    m_constructionLogic = &m_logic->AddPage(std::make_unique<TConstructionTablePageLogic>(std::move(context)));
+    m_constructionLogic = &m_logic->AddPage(std::make_unique<TConstructionTablePageLogic>(ConstructionPageContext()));
     // The table's widgets wait until the page is first shown, a project is shown or the
     // window has painted (EnsureConstructionPage); its logic follows the project from the
     // start.
@@ -522,20 +353,9 @@ QWidget* TZorvanMainForm::CreateRoomPage()
     const TRunCommand run = [this](const std::function<void()>& aCommand) { RunCommand(aCommand); };
     auto& floorPanel = m_logic->AddPage(std::make_unique<TFloorPanelLogic>(m_logic->PageContext()));
     auto& roomPanelLogic = m_logic->AddPage(std::make_unique<TRoomPanelLogic>(m_logic->PageContext()));
-    TFloorOnGroundContext ground;
-    static_cast<TMainFormPageContext&>(ground) = m_logic->PageContext();
-    // Rebuilding the tree selects the node again, which shows it anew.
-    ground.buildTree = [this](TElement* aSelect) { m_logic->TreePage().BuildTree(aSelect); };
-    auto& groundPanel = m_logic->AddPage(std::make_unique<TFloorOnGroundPanelLogic>(std::move(ground)));
-    TRoomGridPageContext grid;
-    static_cast<TMainFormPageContext&>(grid) = m_logic->PageContext();
-    grid.chooseRoomForReplace = [this] { return ChooseRoomForReplace(this); };
-    grid.chooseConstructionForReplace = [this](TAllOgragKonstr* aCatalogue, TOgragKonstr::TТипКонстр aKind) {
-        return ПолучитьКонструкциюДляЗамены(aCatalogue, aKind, this);
-    };
-    grid.calculateRoom = [this](TPomeshenie* aRoom) { m_logic->CalcSelectedRoom(aRoom); };
+    auto& groundPanel = m_logic->AddPage(std::make_unique<TFloorOnGroundPanelLogic>(FloorOnGroundContext()));
     auto& gridLogic = m_logic->AddPage(
-        std::make_unique<TRoomGridPageLogic>(std::move(grid), floorPanel, roomPanelLogic, groundPanel));
+        std::make_unique<TRoomGridPageLogic>(RoomGridContext(), floorPanel, roomPanelLogic, groundPanel));
     auto* roomGrid = new TRoomGridPageWidget(gridLogic, new TFloorPanelWidget(floorPanel, run),
         new TRoomPanelWidget(roomPanelLogic, run), new TFloorOnGroundPanelWidget(groundPanel, run), run);
     m_roomGrid = roomGrid;

@@ -32,6 +32,10 @@ class TConstructionTablePageWidget;
 class TGeneralDataPageWidget;
 class TRoomGridPageWidget;
 class WidgetFileDialogs;
+struct TConstructionTablePageContext;
+struct TFloorOnGroundContext;
+struct TGeneralDataPageContext;
+struct TRoomGridPageContext;
 
 class TZorvanMainForm : public QMainWindow, public IMainFormView, public IMainFormCommandHost {
     Q_OBJECT
@@ -108,7 +112,16 @@ private:
     QWidget* CreateRoomPage();
     QWidget* CreateConstructionPage();
     void EnsureConstructionPage();
+    // The hooks (main_window_hooks.cpp): the core's services, the process-wide hooks
+    // for this window's project, and the pages' contexts.
+    TZorvanMainFormLogic::TServices Services(std::shared_ptr<IAPPZorvanSettings> aAppSettings);
+    void InstallProjectHooks();
+    void RemoveProjectHooks();
     TMainFormPageContext PageContextWithCommands();
+    TGeneralDataPageContext GeneralPageContext();
+    TConstructionTablePageContext ConstructionPageContext();
+    TFloorOnGroundContext FloorOnGroundContext();
+    TRoomGridPageContext RoomGridContext();
     void CreateMessageLineAndStatusBar();
     void ConnectCommands();
     void FormActivate();

@@ -1,0 +1,53 @@
+#pragma once
+// What the report layer's files share and no caller sees: the tag scanner of the nesting
+// guard that the long-table splitter reads tags with, the guard's refusal, and the marks a
+// long table and a table with its own grid carry from the reading of a report to its
+// pages and its export.
+
+#include <QString>
+#include <QStringView>
+#include <QTextFormat>
+
+#include <vector>
+
+#include "platform/report/report_document.h"
+
+class QTextDocument;
+class QTextFrame;
+
+namespace zorvan::report_internal {
+
+// The index of the ">" that ends a tag, searched from aFrom with the quotes of attribute
+// values respected; aHtml.size() when the tag never ends (report_nesting.cpp).
+qsizetype TagEnd(QStringView aHtml, qsizetype aFrom);
+
+// Raises ReportTemplateError for HTML nested deeper than the bounds (report_nesting.cpp).
+[[noreturn]] void RefuseNesting(const HtmlNesting& nesting, const QString& templatePath);
+
+// The deepest nesting of tables in a parsed document (report_nesting.cpp).
+int TableNesting(QTextFrame* root);
+
+// A table read as the continuation of the one before it (report_tables.cpp): printed,
+// the run is cut into pages as one table.
+inline constexpr int kContinuedTable = QTextFormat::UserProperty + 1;
+
+// A table with collapsed borders costs the engine a search of the table for every cell,
+// many times over, to find the borders it shares with its neighbours: 80 % of the time
+// of a long report. Such a table is laid out without borders, and the pages paint its
+// grid themselves (ReportPages), one line between two cells, in the table's border
+// colour and width, over the cells' padding: a cell's text keeps at least the width it
+// had beside the collapsed border, so that no word breaks where it did not. What was
+// taken off is kept, to be given back for an export that writes the tables themselves
+// (ODT).
+inline constexpr int kOwnGrid = QTextFormat::UserProperty + 2;
+inline constexpr int kGridBorder = QTextFormat::UserProperty + 3;
+inline constexpr int kGridPadding = QTextFormat::UserProperty + 4;
+inline constexpr int kGridSpacing = QTextFormat::UserProperty + 5;
+
+// The long tables and the own grids (report_tables.cpp).
+void UseOwnGrids(QTextDocument& document);
+void GiveBordersBack(QTextDocument& document);
+QString SplitLongTables(const QString& html, std::vector<QString>& continued);
+bool JoinContinuedTables(QTextDocument& document, const std::vector<QString>& continued);
+
+} // namespace zorvan::report_internal
