@@ -14,7 +14,7 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
-#include "calc/measured_report.h"
+#include "layers/measured_report.h"
 #include "model/exception.h"
 #include "platform/text_format.h"
 #include "platform/ui/decimal_spin_box.h"

@@ -1,4 +1,4 @@
-#include "calc/measured_report.h"
+#include "layers/measured_report.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
