@@ -1,4 +1,4 @@
-#include "calc/ui/fact_window.h"
+#include "layers/ui/fact_window.h"
 
 #include <QAbstractSpinBox>
 #include <QAction>
