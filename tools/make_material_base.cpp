@@ -11,7 +11,7 @@
 
 #include <cstdio>
 
-#include "calc/material_base.h"
+#include "layers/material_base.h"
 #include "platform/data_packet.h"
 
 namespace {

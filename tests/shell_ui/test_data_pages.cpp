@@ -17,10 +17,10 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
-#include "calc/ui/fact_window.h"
-#include "calc/ui/layer_window.h"
 #include "climate/climate_record.h"
 #include "climate/settlement_list.h"
+#include "layers/ui/fact_window.h"
+#include "layers/ui/layer_window.h"
 #include "model/constructions.h"
 #include "model/project.h"
 #include "model/sections.h"

@@ -30,10 +30,10 @@
 #include <QTreeView>
 #include <QVBoxLayout>
 
-#include "calc/ui/layer_window.h"
-#include "calc/ui/material_windows.h"
 #include "climate/settlement_list.h"
 #include "climate/ui/climate_windows.h"
+#include "layers/ui/layer_window.h"
+#include "layers/ui/material_windows.h"
 #include "model/building_tree.h"
 #include "model/editing.h"
 #include "model/elements.h"

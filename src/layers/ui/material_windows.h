@@ -9,7 +9,7 @@
 #include <optional>
 #include <vector>
 
-#include "calc/material_base.h"
+#include "layers/material_base.h"
 
 class QLabel;
 class QLineEdit;

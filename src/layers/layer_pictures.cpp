@@ -1,4 +1,4 @@
-#include "calc/layer_pictures.h"
+#include "layers/layer_pictures.h"
 
 #include <algorithm>
 #include <cmath>

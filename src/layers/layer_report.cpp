@@ -1,4 +1,4 @@
-#include "calc/layer_report.h"
+#include "layers/layer_report.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <memory>
 
-#include "calc/layer_picture_paint.h"
+#include "layers/layer_picture_paint.h"
 #include "model/paths.h"
 #include "platform/folders.h"
 #include "platform/numeric.h"

@@ -1,4 +1,4 @@
-#include "calc/material_base.h"
+#include "layers/material_base.h"
 
 #include <algorithm>
 

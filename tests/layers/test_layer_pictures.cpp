@@ -6,7 +6,7 @@
 #include <tuple>
 #include <vector>
 
-#include "calc/layer_pictures.h"
+#include "layers/layer_pictures.h"
 
 namespace {
 

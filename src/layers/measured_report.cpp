@@ -1,4 +1,4 @@
-#include "calc/measured_report.h"
+#include "layers/measured_report.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -6,7 +6,7 @@
 
 #include <memory>
 
-#include "calc/measured_fact.h"
+#include "layers/measured_fact.h"
 #include "model/paths.h"
 #include "platform/folders.h"
 #include "platform/settings_values.h"

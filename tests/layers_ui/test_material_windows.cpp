@@ -14,7 +14,7 @@
 
 #include <algorithm>
 
-#include "calc/ui/material_windows.h"
+#include "layers/ui/material_windows.h"
 #include "platform/data_packet.h"
 #include "platform/data_packet_model.h"
 #include "platform/folders.h"

@@ -11,10 +11,10 @@
 #include <optional>
 #include <vector>
 
-#include "calc/material_base.h"
 #include "climate/climate_record.h"
 #include "layers/enclosure_heat_calc.h"
 #include "layers/layer_composition.h"
+#include "layers/material_base.h"
 
 class TZorvan;
 class TOgragKonstr;

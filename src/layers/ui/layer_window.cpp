@@ -1,4 +1,4 @@
-#include "calc/ui/layer_window.h"
+#include "layers/ui/layer_window.h"
 
 #include <QAbstractTableModel>
 #include <QAction>
@@ -31,11 +31,11 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "calc/layer_picture_paint.h"
-#include "calc/layer_report.h"
-#include "calc/ui/fact_window.h"
-#include "calc/ui/floor_window.h"
-#include "calc/ui/material_windows.h"
+#include "layers/layer_picture_paint.h"
+#include "layers/layer_report.h"
+#include "layers/ui/fact_window.h"
+#include "layers/ui/floor_window.h"
+#include "layers/ui/material_windows.h"
 #include "model/paths.h"
 #include "platform/file_dialogs.h"
 #include "platform/folders.h"

@@ -7,7 +7,7 @@
 
 #include <memory>
 
-#include "calc/layer_window_logic.h"
+#include "layers/layer_window_logic.h"
 
 class QAction;
 class QLabel;

@@ -1,4 +1,4 @@
-#include "calc/layer_picture_paint.h"
+#include "layers/layer_picture_paint.h"
 
 #include <QBuffer>
 #include <QFontMetrics>

@@ -1,4 +1,4 @@
-#include "calc/ui/floor_window.h"
+#include "layers/ui/floor_window.h"
 
 #include <QAbstractTableModel>
 #include <QAction>
@@ -9,8 +9,8 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
-#include "calc/ui/layer_window.h"
-#include "calc/ui/material_windows.h"
+#include "layers/ui/layer_window.h"
+#include "layers/ui/material_windows.h"
 #include "platform/file_dialogs.h"
 #include "platform/folders.h"
 #include "platform/ui/decimal_spin_box.h"

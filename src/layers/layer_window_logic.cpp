@@ -1,4 +1,4 @@
-#include "calc/layer_window_logic.h"
+#include "layers/layer_window_logic.h"
 
 #include <QFileInfo>
 

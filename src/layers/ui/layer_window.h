@@ -11,8 +11,8 @@
 #include <functional>
 #include <memory>
 
-#include "calc/layer_window_logic.h"
-#include "calc/ui/floor_window.h"
+#include "layers/layer_window_logic.h"
+#include "layers/ui/floor_window.h"
 
 class QAction;
 class QComboBox;

@@ -8,7 +8,7 @@
 #include <functional>
 #include <memory>
 
-#include "calc/measured_fact.h"
+#include "layers/measured_fact.h"
 
 class QAction;
 class QTableView;

@@ -1,4 +1,4 @@
-#include "calc/ui/fact_window.h"
+#include "layers/ui/fact_window.h"
 
 #include <QAbstractSpinBox>
 #include <QAction>
@@ -14,7 +14,7 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
-#include "calc/measured_report.h"
+#include "layers/measured_report.h"
 #include "model/exception.h"
 #include "platform/text_format.h"
 #include "platform/ui/decimal_spin_box.h"

@@ -1,4 +1,4 @@
-#include "calc/ui/material_windows.h"
+#include "layers/ui/material_windows.h"
 
 #include <QAction>
 #include <QCloseEvent>

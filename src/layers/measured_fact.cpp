@@ -1,4 +1,4 @@
-#include "calc/measured_fact.h"
+#include "layers/measured_fact.h"
 
 #include <cmath>
 
