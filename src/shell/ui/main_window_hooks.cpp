@@ -7,10 +7,10 @@
 #include <QMenu>
 #include <QTimer>
 
-#include "calc/ui/layer_window.h"
-#include "calc/ui/material_windows.h"
 #include "climate/settlement_list.h"
 #include "climate/ui/climate_windows.h"
+#include "layers/ui/layer_window.h"
+#include "layers/ui/material_windows.h"
 #include "model/exception.h"
 #include "model/paths.h"
 #include "model/project.h"
