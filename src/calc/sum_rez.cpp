@@ -242,12 +242,14 @@ bool TZorvanSumRez::GetItogiRoomRez(IОбшиеРезультатыПом& aRoom
     const double givenLosses = aRoom.GetPoteriAdditional();
     if (!IsZero(givenLosses)) {
         aRoomRez.SetТеплопотериЗаданные(givenLosses);
-        // The additional losses the results show beside the calculated ones are the
-        // losses the user gave, as the floor and building totals of that column are.
-        aRoomRez.SetДопПотери(givenLosses);
         remarks += QStringLiteral(" + ") + oneDecimal(givenLosses);
         protocol(QStringLiteral("Теплопотери заданные ") + oneDecimal(givenLosses));
     }
+    // The additional losses the results show beside the calculated ones, in the room's
+    // row, the floor's and the building's totals and the report alike: every loss added
+    // to the transmission losses, the air the rules above counted (infiltration,
+    // ventilation) and the losses the user gave.
+    aRoomRez.SetДопПотери(dop + givenLosses);
     aRoomRez.SetКоментарии(remarks);
 
     // When the gains exceed the rounded losses, only the given losses less the

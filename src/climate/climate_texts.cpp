@@ -1,5 +1,8 @@
 #include "climate/climate_texts.h"
 
+#include <QRegularExpression>
+#include <QStringList>
+
 #include "platform/text_rules.h"
 
 namespace {
@@ -41,4 +44,35 @@ TKlTempProdolOtopPerIndex TKlimatUtill::ТемперОпределОтопитП
     if (zorvan::ContainsText(kT10, aТемперОпределОтопитПериодаСтрока))
         return TKlTempProdolOtopPerIndex::klt10;
     return TKlTempProdolOtopPerIndex::klt8;
+}
+
+QString СтрокаИсточникаКлиматологии(const QString& aNorm, const QString& aSettlement)
+{
+    const QString norm = zorvan::TrimText(aNorm);
+    return QStringLiteral("по ") + (norm.isEmpty() ? QStringLiteral("базе климатологии") : norm) + QStringLiteral(", «")
+        + zorvan::TrimText(aSettlement) + QStringLiteral("»");
+}
+
+QString ЗаменитьСтрокуИсточника(const QString& aComment, const QString& aLine)
+{
+    static const QRegularExpression kProgramLine(
+        QStringLiteral(R"(^по (?:СП |СНиП |базе климатологии)[^\n,]*, (?:«[^«»\n]+»|"[^"\n]+")$)"));
+    QString comment = aComment;
+    comment.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    QStringList typed;
+    bool replaced = false;
+    for (const QString& line : comment.split(QLatin1Char('\n'))) {
+        if (kProgramLine.match(zorvan::TrimText(line)).hasMatch())
+            replaced = true;
+        else
+            typed << line;
+    }
+    if (!replaced && aLine.isEmpty())
+        return aComment;
+    // The blank lines the program's line leaves at the end go with it.
+    while (!typed.isEmpty() && zorvan::TrimText(typed.back()).isEmpty())
+        typed.removeLast();
+    if (!aLine.isEmpty())
+        typed.prepend(aLine);
+    return typed.join(QLatin1Char('\n'));
 }

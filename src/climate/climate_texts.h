@@ -21,3 +21,15 @@ public:
     // text, else 8 °C.
     static TKlTempProdolOtopPerIndex ТемперОпределОтопитПериодаIndex(const QString& aТемперОпределОтопитПериодаСтрока);
 };
+
+// The line of a project's climate comment that names where its values come from, written
+// when a settlement is taken from a climate database: "по <norm>, «<settlement>»" (the
+// database's "ver"; "по базе климатологии, …" when it gives none).
+QString СтрокаИсточникаКлиматологии(const QString& aNorm, const QString& aSettlement);
+
+// aComment with the source lines the program wrote replaced by aLine (none when empty),
+// which comes first; the lines the user typed stay as they are, in their order. A
+// program's line is known by its whole form: "по СП …", "по СНиП …" or "по базе
+// климатологии" followed by ", «<settlement>»" (or ", "<settlement>"" as older files
+// carry it), nothing before or after.
+QString ЗаменитьСтрокуИсточника(const QString& aComment, const QString& aLine);

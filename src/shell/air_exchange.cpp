@@ -193,8 +193,10 @@ void TKratnTable::Calculate()
         }
         if (row.total != TTotal::None) {
             const double* sums = row.total == TTotal::Floor ? floor : building;
+            // With the precision of the rows: whole volumes, flows to a tenth (a room's
+            // 82,5 m³/h is not summed into a whole number).
             for (int i = 0; i < 3; ++i)
-                row.cells[colVolume + i] = zorvan::FormatFloat(u"0"_s, sums[i]);
+                row.cells[colVolume + i] = zorvan::FormatFloat(i == 0 ? u"0"_s : u"0.#"_s, sums[i]);
             continue;
         }
         for (int i = 0; i < 3; ++i) {

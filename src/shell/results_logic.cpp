@@ -354,9 +354,10 @@ TSpanGrid TfrmRezLogic::BuildItog(IОбшиеРезультатыЗдание& a
             g.Set(r, 2, Plain(room->GetНаименование()));
             g.Set(r, 3, Plain(g.numbers.F0(room->GetТемператураВнутр())));
             g.Set(r, 4, Plain(room->GetНазваниеТипа()));
-            // The user's additional losses, the value the floor's total adds up and the
-            // report prints: a zero shows as the total's does, never as a blank.
-            g.Set(r, 5, Plain(g.numbers.F0(room->GetТеплопотериЗаданные())));
+            // The losses added to the transmission losses (the air the calculation counted
+            // and the user's additional losses), the value the floor's total adds up and
+            // the report prints: a zero shows as the total's does, never as a blank.
+            g.Set(r, 5, Plain(g.numbers.F0(room->GetДопПотери())));
             g.Set(r, 6, Plain(g.numbers.F0(room->GetРасчПотери())));
             const int gains = room->GetТеплопоступления();
             g.Set(r, 7, Plain(gains == 0 ? QString() : g.numbers.F0(gains)));
@@ -368,7 +369,7 @@ TSpanGrid TfrmRezLogic::BuildItog(IОбшиеРезультатыЗдание& a
         const int total = g.AddRow(TRezRowKind::FloorTotal, kFloorTotalRowHeight);
         g.Set(total, 2, Plain(QStringLiteral("Итого по этажу: ")));
         g.Span(total, 2, 1, 3);
-        g.Set(total, 5, Plain(Watts(floor->GetТеплопотериЗаданные())));
+        g.Set(total, 5, Plain(Watts(floor->GetДопПотери())));
         g.Set(total, 6, Plain(Watts(floor->GetРасчПотери())));
         g.Set(total, 7, Plain(Watts(floor->GetТеплопоступления())));
         g.Set(total, 8, Plain(Watts(floor->GetНагрузкаСО())));
@@ -377,7 +378,7 @@ TSpanGrid TfrmRezLogic::BuildItog(IОбшиеРезультатыЗдание& a
     const int building = g.AddRow(TRezRowKind::Building);
     g.Set(building, 2, Plain(QStringLiteral("Итого по зданию:")));
     g.Span(building, 2, 1, 3);
-    g.Set(building, 5, Plain(Watts(aResult.GetТеплопотериЗаданные())));
+    g.Set(building, 5, Plain(Watts(aResult.GetДопПотери())));
     g.Set(building, 6, Plain(Watts(aResult.GetРасчПотери())));
     g.Set(building, 7, Plain(Watts(aResult.GetТеплопоступления())));
     g.Set(building, 8, Plain(Watts(aResult.GetНагрузкаСО())));

@@ -72,6 +72,8 @@ std::optional<QVariant> Totals(IОбшиеРезультатыПотерьТеп
     const QString name = aField.mid(aPrefix.size());
     if (name == QLatin1String("TeploPotZad"))
         return RoundDisplay(aRez.GetТеплопотериЗаданные(), 0);
+    if (name == QLatin1String("PoteriAdditional"))
+        return RoundDisplay(aRez.GetДопПотери(), 0);
     if (name == QLatin1String("ParB"))
         return RoundDisplay(aRez.GetРасчПотери(), 0);
     if (name == QLatin1String("Telopost"))
@@ -81,8 +83,8 @@ std::optional<QVariant> Totals(IОбшиеРезультатыПотерьТеп
     return std::nullopt;
 }
 
-const QStringList kTotals
-    = {QStringLiteral("TeploPotZad"), QStringLiteral("ParB"), QStringLiteral("Telopost"), QStringLiteral("RasRas")};
+const QStringList kTotals = {QStringLiteral("TeploPotZad"), QStringLiteral("PoteriAdditional"), QStringLiteral("ParB"),
+    QStringLiteral("Telopost"), QStringLiteral("RasRas")};
 
 } // namespace
 
@@ -184,7 +186,7 @@ std::optional<QVariant> TRezRoomDataSet::Value(const QString& aField) const
     if (field == QLatin1String("Tip") || field == QLatin1String("TipName"))
         return room->GetНазваниеТипа();
     if (field == QLatin1String("PoteriAdditional"))
-        return RoundDisplay(room->GetТеплопотериЗаданные(), 0);
+        return RoundDisplay(room->GetДопПотери(), 0);
     if (field == QLatin1String("ParB"))
         return RoundDisplay(room->GetРасчПотери(), 0);
     if (field == QLatin1String("Telopost"))
@@ -294,8 +296,8 @@ QStringList TRezAppInfoDataSet::Fields() const
         QStringLiteral("klmSkorvetra"), QStringLiteral("klmOtopper"), QStringLiteral("klmTempOtpPer"),
         QStringLiteral("klmTempB"), QStringLiteral("klmTempLet"), QStringLiteral("klmOtnvlazim"),
         QStringLiteral("klmOtnvlalet"), QStringLiteral("klmRem"), QStringLiteral("OtnoshPolaPoter"),
-        QStringLiteral("ItogTeploPotZad"), QStringLiteral("ItogParB"), QStringLiteral("ItogTelopost"),
-        QStringLiteral("ItogRasRas")};
+        QStringLiteral("ItogTeploPotZad"), QStringLiteral("ItogPoteriAdditional"), QStringLiteral("ItogParB"),
+        QStringLiteral("ItogTelopost"), QStringLiteral("ItogRasRas")};
 }
 
 void TRezAppInfoDataSet::Next()

@@ -148,6 +148,18 @@ void ApplyRoomChoiceExtras(TPomeshenie& aRoom, const QStringList& aFields)
     aRoom.EdVit = unit;
 }
 
+void CheckRoomChoiceUnit(const QStringList& aFields)
+{
+    const QString unit = aFields.size() > 6 ? TrimText(aFields[6]) : QString();
+    if (unit.isEmpty() || ЕдиницаВоздухаИзТекста(unit))
+        return;
+    throw EZorvanException(QStringLiteral("Помещение «%1» из базы помещений не взято: единица притока и вытяжки «%2» "
+                                          "не распознана. Воздух задаётся в 1/ч (кратность), в м³/ч на "
+                                          "помещение или в м³/ч на 1 м² площади пола; исправьте единицу в базе "
+                                          "помещений или задайте воздух помещения в окне воздухообмена.")
+                               .arg(TrimText(aFields.value(0)), unit));
+}
+
 void TPomFrmLogic::Fill(const QString& aFilter)
 {
     m_groups.clear();

@@ -96,6 +96,12 @@ struct TRoomChoiceRow {
 // exhaust the line names (ЕдиницаВоздухаИзТекста), else air changes per hour.
 void ApplyRoomChoiceExtras(TPomeshenie& aRoom, const QStringList& aFields);
 
+// Raises EZorvanException, naming the room kind and the unit, when a choice line names
+// a unit of its supply and exhaust that is none of the units the program counts air in
+// (a rate per person, per place, ...): such a rate must not be taken as air changes per
+// hour. Called before anything changes.
+void CheckRoomChoiceUnit(const QStringList& aFields);
+
 struct TRoomChoiceGroup {
     int section = 0; // index into RoomSections()
     QString name; // the section's name

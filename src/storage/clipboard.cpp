@@ -5,10 +5,13 @@
 
 #include "model/editing.h"
 #include "model/exception.h"
+#include "model/project.h"
 #include "platform/atomic_save.h"
 #include "platform/file_dialogs.h"
 #include "platform/file_read.h"
+#include "platform/folders.h"
 #include "platform/text_format.h"
+#include "platform/text_rules.h"
 #include "platform/user_interaction.h"
 #include "platform/xml.h"
 #include "platform/zlib_stream.h"
@@ -212,6 +215,20 @@ void TClipBoardForZorvan::CopyOgragdenieToClipBoard(TOgragdenie& aOgragdenie)
     FClipboard->SetBlock(kFormatOgragdenie, zorvan::xml::SaveDocument(document), text);
 }
 
+namespace {
+
+// Block files are offered in the project's folder, the one it was last saved to; the
+// program's projects folder while it has none.
+QString BlockFolder(const TZorvan& aProject, TPathForZorvan& aPaths)
+{
+    const QString folder = zorvan::TrimText(aProject.FolderPoject);
+    if (!folder.isEmpty() && QFileInfo(folder).isAbsolute() && QFileInfo(folder).isDir())
+        return zorvan::WithTrailingSeparator(folder);
+    return aPaths.Path_Object();
+}
+
+} // namespace
+
 QString TClipBoardForZorvan::projectFileName() const
 {
     return QFileInfo(FZorvan_Obj->FilePoject).completeBaseName();
@@ -248,7 +265,8 @@ void TClipBoardForZorvan::writeBlockFile(const pugi::xml_document& aDocument, co
 {
     if (!FDialogs)
         return;
-    const QString fileName = FDialogs->SaveFileName(FPaths->Path_Object(), kBlockFileFilter, aProposedName);
+    const QString fileName
+        = FDialogs->SaveFileName(BlockFolder(*FZorvan_Obj, *FPaths), kBlockFileFilter, aProposedName);
     if (fileName.isEmpty())
         return;
     const QByteArray bytes
@@ -398,7 +416,7 @@ TZorvanint* TClipBoardForZorvan::PasteFromFile(TZorvanint* aTarget)
 {
     if (!FDialogs)
         return nullptr;
-    const QString fileName = FDialogs->OpenFileName(FPaths->Path_Object(), kBlockFileFilter);
+    const QString fileName = FDialogs->OpenFileName(BlockFolder(*FZorvan_Obj, *FPaths), kBlockFileFilter);
     if (fileName.isEmpty())
         return nullptr;
     const zorvan::FileRead read = zorvan::ReadRegularFile(fileName, kMaxBlockSize);

@@ -95,6 +95,8 @@ TEST_P(AirHeatingRules, ChooseTheAdditionalLoss)
 
     EXPECT_DOUBLE_EQ(rez->GetДопРасчПотери(), c.dop);
     EXPECT_DOUBLE_EQ(rez->GetРасчПотери(), 1000 + c.dop);
+    // What the results show as "Дополнительные": the air the rule added (no losses given).
+    EXPECT_DOUBLE_EQ(rez->GetДопПотери(), c.dop);
     EXPECT_EQ(rez->GetКоментарииРасчёта(), U(c.remark));
     EXPECT_EQ(rez->GetКоментарии(), zorvan::Format("%1f + %1f", {1000.0, c.dop}));
 }

@@ -59,3 +59,38 @@ TEST(ClimateTexts, IndexOutsideTheEnumerationGivesTheDefaultText)
 }
 
 } // namespace
+
+// A new pick replaces the source line the program wrote for an earlier one and keeps
+// what the user typed, whatever its place.
+TEST(ClimateRecord, SourceLineOfAPickReplacesTheProgramsLineOnly)
+{
+    const QString kazan = QString::fromUtf8("по СП 131.13330.2020, «Казань»");
+    EXPECT_EQ(
+        СтрокаИсточникаКлиматологии(QString::fromUtf8(" СП 131.13330.2020 "), QString::fromUtf8("Казань")), kazan);
+    EXPECT_EQ(СтрокаИсточникаКлиматологии(QString(), QString::fromUtf8("Казань")),
+        QString::fromUtf8("по базе климатологии, «Казань»"));
+    const struct {
+        const char* comment;
+        const char* line;
+        const char* expected;
+    } cases[] = {
+        {"", "по СП 131.13330.2020, «Казань»", "по СП 131.13330.2020, «Казань»"},
+        {"по СП 131.13330.2020, \"Тверь\"", "по СП 131.13330.2020, «Казань»", "по СП 131.13330.2020, «Казань»"},
+        {"по СНиП 23-01-99, «Тверь»\r\nсвой текст\r\n", "по СП 131.13330.2020, «Казань»",
+            "по СП 131.13330.2020, «Казань»\nсвой текст"},
+        {"свой текст\nпо базе климатологии, «Тверь»", "по СП 131.13330.2020, «Казань»",
+            "по СП 131.13330.2020, «Казань»\nсвой текст"},
+        // Lines of another form are the user's.
+        {"по СП 131.13330.2020, «Тверь», уточнено", "по СП 131.13330.2020, «Казань»",
+            "по СП 131.13330.2020, «Казань»\nпо СП 131.13330.2020, «Тверь», уточнено"},
+        {"данные по СП, «Тверь»", "по СП 131.13330.2020, «Казань»",
+            "по СП 131.13330.2020, «Казань»\nданные по СП, «Тверь»"},
+        // No new line: the program's line goes, the user's text stays untouched.
+        {"по СП 131.13330.2020, «Тверь»", "", ""},
+        {"свой текст\n\n", "", "свой текст\n\n"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ЗаменитьСтрокуИсточника(QString::fromUtf8(c.comment), QString::fromUtf8(c.line)),
+            QString::fromUtf8(c.expected))
+            << c.comment;
+}

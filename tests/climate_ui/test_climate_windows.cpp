@@ -186,11 +186,24 @@ TEST_F(ClimateWindows, ChooseCopiesThePickIntoTheProjectRecordOnlyOnChoose)
     EXPECT_EQ(project.НаселенныйПункт, Utf8("Прежний"));
     EXPECT_EQ(changes, 0);
 
+    // The source line an earlier pick left (as older files carry it) gives way to the
+    // new pick's; the line the user typed stays.
+    project.Коментарии = Utf8("по СП 131.13330.2020, \"Тверь\"\nпринято по заданию заказчика");
     pick("Майкоп", true);
     EXPECT_TRUE(PickFromClimateDatabase(nullptr, project, [&changes] { ++changes; }));
     EXPECT_EQ(project.НаселенныйПункт, Utf8("Майкоп"));
     EXPECT_EQ(project.БарометрическоеДавление, 990);
     EXPECT_EQ(changes, 1);
+    EXPECT_EQ(project.Коментарии, Utf8("по СП 131.13330.2020, «Майкоп»\nпринято по заданию заказчика"));
+    pick("Томск", true);
+    EXPECT_TRUE(PickFromClimateDatabase(nullptr, project, [&changes] { ++changes; }));
+    EXPECT_EQ(project.Коментарии, Utf8("по СП 131.13330.2020, «Томск»\nпринято по заданию заказчика"));
+    // A comment the user typed alone gets the source line above it.
+    project.Коментарии = Utf8("по данным метеостанции, «Томск-2»");
+    pick("Майкоп", true);
+    EXPECT_TRUE(PickFromClimateDatabase(nullptr, project, [&changes] { ++changes; }));
+    EXPECT_EQ(project.Коментарии, Utf8("по СП 131.13330.2020, «Майкоп»\nпо данным метеостанции, «Томск-2»"));
+    changes = 1;
 
     // A missing database is told before any dialog opens.
     TKlimatDataList::GetInstance().SetFileBaseName(folder.path() + "/none.dat");

@@ -3,6 +3,10 @@
 // only, and the protocol pages.
 #include <gtest/gtest.h>
 
+#include <QFile>
+#include <QHash>
+#include <QRegularExpression>
+
 #include <memory>
 
 #include "model/adapters.h"
@@ -99,6 +103,58 @@ TEST_F(PassportGridsTest, RowCountsWithAndWithoutConstructionSummaries)
     EXPECT_EQ(grids.Grid(Gs::grdPokTepl).RowCount(), 5);
     EXPECT_EQ(grids.Grid(Gs::grdPokTepl).Cell(3, 1).text, U("Окно"));
     EXPECT_EQ(grids.Grid(Gs::grdPokTepl).Cell(3, 4).text, U("0,54"));
+}
+
+// The window numbers its rows as the printed appendix does (it showed 29–35 where the
+// appendix prints 27–33): a row the appendix prints has its number, a row it does not
+// print has none; the specific consumption has the one unit the appendix prints.
+TEST_F(PassportGridsTest, RowNumbersAreThoseOfThePrintedAppendix)
+{
+    QFile file(QStringLiteral(ZORVAN_SOURCE_BASE_DIR) + U("/Приложение Д СП.html"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QString html = QString::fromUtf8(file.readAll());
+    const auto key = [](QString caption) {
+        caption.remove(QRegularExpression(QStringLiteral("<[^>]*>")));
+        caption = caption.simplified().toLower();
+        caption.remove(U("для "));
+        return caption.left(40);
+    };
+    QHash<QString, QString> printed; // caption → number
+    static const QRegularExpression kRow(QStringLiteral(R"(<tr><td align="center">(\d+)</td><td>([^<]+)</td>)"));
+    for (auto it = kRow.globalMatch(html); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        printed.insert(key(m.captured(2)), m.captured(1));
+    }
+    ASSERT_EQ(printed.size(), 33);
+
+    grids.LoadDataToGrid(record);
+    QStringList shown;
+    for (int id = 0; id < Gs::kGridCount; ++id) {
+        const TEnPaspGrid& grid = grids.Grid(id);
+        if (grid.ColumnCount() < 3)
+            continue;
+        for (int r = 0; r < grid.RowCount(); ++r) {
+            const QString number = grid.Cell(r, 0).text;
+            const QString caption = key(grid.Cell(r, 1).text);
+            if (printed.contains(caption)) {
+                EXPECT_EQ(number, printed.value(caption) + U(".")) << caption.toStdString();
+                shown << number;
+            } else {
+                EXPECT_FALSE(QRegularExpression(QStringLiteral(R"(^\d+\.$)")).match(number).hasMatch())
+                    << number.toStdString() << " " << caption.toStdString() << " is not printed";
+            }
+        }
+    }
+    EXPECT_EQ(shown.size(), 29) << shown.join(U(" ")).toStdString();
+    EXPECT_TRUE(shown.contains(U("27.")));
+    EXPECT_TRUE(shown.contains(U("33.")));
+
+    const TEnPaspGrid& loads = grids.Grid(Gs::grdEnNagrZdan);
+    int specific = 0;
+    while (specific < loads.RowCount() && loads.Cell(specific, 0).text != U("31."))
+        ++specific;
+    ASSERT_LT(specific, loads.RowCount());
+    EXPECT_EQ(loads.Cell(specific, 3).text, U("<P align=\"center\">кВт х ч/(м<sup>2</sup> х год)</P>"));
 }
 
 TEST_F(PassportGridsTest, ValuesShownInTheirFormats)

@@ -69,15 +69,16 @@ struct FakeBuilding {
     QVariantMap appInfo;
 };
 
-inline const QStringList kFloorFields {
-    "Num", "Otmetka", "SumF", "SumPotInf", "SumPotTrans", "Rem", "Itog", "TeploPotZad", "ParB", "Telopost", "RasRas"};
+inline const QStringList kFloorFields {"Num", "Otmetka", "SumF", "SumPotInf", "SumPotTrans", "Rem", "Itog",
+    "TeploPotZad", "PoteriAdditional", "ParB", "Telopost", "RasRas"};
 inline const QStringList kRoomFields {"Nomer", "Pomesh", "Temp", "Tip", "TipName", "PoteriAdditional", "ParB",
     "Telopost", "RasRas", "SumF", "SumPotInf", "SumPotVent", "SumPotTrans", "TeploPotZad", "Rem"};
 inline const QStringList kEnclosureFields {"NameA", "RazAA", "RazAB", "RasAPl", "RasAOr", "RasAPopr", "RasAVis",
     "RasARo", "RasARu", "RasANadOr", "RasAInfB", "RasAVis4", "RasApotB", "RasAInfA", "RasApotA"};
 inline const QStringList kAppInfoFields {"Logo", "CompanyName", "EXEDate", "EXEVer", "ZorvanShifr", "ZorvanPath",
     "klmGorValue", "klmSkorvetra", "klmOtopper", "klmTempOtpPer", "klmTempB", "klmTempLet", "klmOtnvlazim",
-    "klmOtnvlalet", "klmRem", "OtnoshPolaPoter", "ItogTeploPotZad", "ItogParB", "ItogTelopost", "ItogRasRas"};
+    "klmOtnvlalet", "klmRem", "OtnoshPolaPoter", "ItogTeploPotZad", "ItogPoteriAdditional", "ItogParB", "ItogTelopost",
+    "ItogRasRas"};
 
 // The data sets over `building` (which must outlive the source), with the case rules
 // the program uses: the three levels ignore case, the information set does not.

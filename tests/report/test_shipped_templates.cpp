@@ -22,10 +22,10 @@ FakeBuilding SmallBuilding(const QString& logo)
     FakeBuilding b;
     b.floors = {
         {{"Num", "1"}, {"Otmetka", "0"}, {"SumF", "61,4"}, {"SumPotInf", "210,5"}, {"SumPotTrans", "2456,75"},
-            {"Rem", "Над неотапливаемым подвалом"}, {"TeploPotZad", 150}, {"ParB", 2001}, {"Telopost", 120},
-            {"RasRas", 2030}},
+            {"Rem", "Над неотапливаемым подвалом"}, {"TeploPotZad", 150}, {"PoteriAdditional", 361}, {"ParB", 2001},
+            {"Telopost", 120}, {"RasRas", 2030}},
         {{"Num", "2"}, {"Otmetka", "3,3"}, {"SumF", "12"}, {"SumPotInf", "0"}, {"SumPotTrans", "400"},
-            {"TeploPotZad", 0}, {"ParB", 400}, {"Telopost", 0}, {"RasRas", 400}},
+            {"TeploPotZad", 0}, {"PoteriAdditional", 0}, {"ParB", 400}, {"Telopost", 0}, {"RasRas", 400}},
     };
     const auto room = [](const char* nomer, const char* name, double temp, int additional, int parB, int gains,
                           int load, double area, const char* rem) {
@@ -56,7 +56,8 @@ FakeBuilding SmallBuilding(const QString& logo)
         {"ZorvanPath", "/home/user/Проекты"}, {"klmGorValue", "Примерный"}, {"klmSkorvetra", "4,9"},
         {"klmOtopper", 214}, {"klmTempOtpPer", "-3,1°С"}, {"klmTempB", "-26°С"}, {"klmTempLet", "22,5°С"},
         {"klmOtnvlazim", 84}, {"klmOtnvlalet", 55}, {"klmRem", "Данные для проверки отчёта"}, {"OtnoshPolaPoter", 37},
-        {"ItogTeploPotZad", 150}, {"ItogParB", 2401}, {"ItogTelopost", 120}, {"ItogRasRas", 2430}};
+        {"ItogTeploPotZad", 150}, {"ItogPoteriAdditional", 361}, {"ItogParB", 2401}, {"ItogTelopost", 120},
+        {"ItogRasRas", 2430}};
     return b;
 }
 
@@ -136,8 +137,10 @@ INSTANTIATE_TEST_SUITE_P(Base, ShippedTemplates,
                               "-26°С", "214", "Этаж № 1", "Гостиная", "1510", "Этаж № 2",
                               // The totals are the floor's and the building's own, rounded once (the
                               // rooms' rounded losses add up to 2000 and 2400).
-                              "Итого по этажу:", "2001 Вт", "Итого по зданию:", "2401 Вт", "2430 Вт", "120 Вт",
-                              "Отношение расчётной тепловой нагрузки к площади пола: 37 Вт/м2"}},
+                              // "Дополнительные": the air the calculation added and the user's
+                              // losses (210,5 + 150), as the results window totals them.
+                              "Итого по этажу:", "361 Вт", "2001 Вт", "Итого по зданию:", "2401 Вт", "2430 Вт",
+                              "120 Вт", "Отношение расчётной тепловой нагрузки к площади пола: 37 Вт/м2"}},
         ShippedCase {"Details", "Подробности_2022",
             {"Подробности расчёта теплопотерь", "ООО «Теплопроект»", "Дом на Садовой", "Гостиная", "НС Наружная стена",
                 "ДО Окно", "ПЛ Пол над подвалом", "512,4", "245,9", "16,8", "3,15", "Итого:", "40,2", "1228,4",

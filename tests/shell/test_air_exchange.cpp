@@ -179,6 +179,9 @@ TEST(AirExchangeTable, RatesInCubicMetresKeepTheirUnit)
     EXPECT_EQ(table.Cell(1, TKratnTable::colExhaust), "60");
     EXPECT_EQ(table.Cell(2, TKratnTable::colSupply), "82,5"); // 3 × 27,5
     EXPECT_EQ(table.Cell(2, TKratnTable::colExhaust), "0");
+    // The totals keep the rows' precision: 82,5 m³/h, not 83 beside the room's 82,5.
+    EXPECT_EQ(table.Cell(table.RowCount() - 1, TKratnTable::colSupply), "82,5");
+    EXPECT_EQ(table.Cell(table.RowCount() - 1, TKratnTable::colExhaust), "85");
     // A flow in m³/h needs no volume; a rate per hour of a tiny room still has none.
     EXPECT_EQ(table.Cell(3, TKratnTable::colExhaust), "25");
     EXPECT_EQ(table.Cell(3, TKratnTable::colSupply), "");

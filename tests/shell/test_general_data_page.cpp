@@ -161,11 +161,16 @@ TEST_F(GeneralDataTest, AProjectsOwnSettlementIsShownBesideTheListNeverAddedToIt
     // Chosen again, the project's own changes nothing; the listed one of that name is taken.
     EXPECT_FALSE(page->SetParam("gorValue", "Москва (из проекта)"));
     EXPECT_EQ(steps(), 0);
+    // The source line an earlier pick wrote goes with it (the list names no source); the
+    // user's line stays, and the change is one step with the pick.
+    climate().Коментарии = "по СП 131.13330.2020, «Тверь»\nпо заданию заказчика";
     ASSERT_TRUE(page->SetParam("gorValue", "Москва"));
+    EXPECT_EQ(climate().Коментарии, "по заданию заказчика");
     EXPECT_EQ(climate().ТемператураВоздухаНаиболееХолоднойПятидневки(TKlObespechIndex::klОбесп092), -25);
     EXPECT_EQ(page->ParamChoices("gorValue"), (QStringList {"Москва", "Омск"}));
     logic->Undo();
     EXPECT_EQ(page->ParamChoice("gorValue"), "Москва (из проекта)");
+    EXPECT_EQ(climate().Коментарии, "по СП 131.13330.2020, «Тверь»\nпо заданию заказчика");
 
     // A name alone in the list is shown as it is.
     climate().НаселенныйПункт = "Тверь";

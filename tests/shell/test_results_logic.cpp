@@ -136,14 +136,14 @@ TEST_F(ResultsOfTheHouse, TotalsGridListsRoomsFloorsAndTheBuilding)
     EXPECT_TRUE(HasSpan(g, 3, 1, 1, 8));
     EXPECT_EQ(g.Text(9, 1), U("<FONT size=\"11\" face=\"Arial\">Этаж:  №2 Отметка: 3</FONT><BR>"));
 
-    // The living room: 1133.35 W calculated, 1140 W of the floor's 2580 W as a bar; no
-    // additional losses given, "0" as the floor's total shows them; no gains, an empty cell.
+    // The living room: 1133.35 W calculated, 1140 W of the floor's 2580 W as a bar; its
+    // infiltration (109,5 W) the additional losses, none given; no gains, an empty cell.
     const int floor1Load = building->Items(0)->GetНагрузкаСО();
     // The stair and the office take their infiltration (95,49 W and 103,47 W) into
     // their totals: 590 W and 490 W.
     EXPECT_EQ(floor1Load, 1140 + 360 + 590 + 490);
     EXPECT_EQ(RowTexts(g, 4),
-        QStringList({"", "101", U("Жилая комната"), "20", U("Жилое,Лечебно-проф. и детск, школа, интернат"), "0",
+        QStringList({"", "101", U("Жилая комната"), "20", U("Жилое,Лечебно-проф. и детск, школа, интернат"), "109",
             "1133", "", U("1140 Вт")}));
     EXPECT_TRUE(g.Cell(4, 8).bar);
     EXPECT_EQ(g.Cell(4, 8).barMaximum, 2580);
@@ -156,11 +156,11 @@ TEST_F(ResultsOfTheHouse, TotalsGridListsRoomsFloorsAndTheBuilding)
     EXPECT_FALSE(g.Cell(10, 8).bar);
 
     EXPECT_EQ(RowTexts(g, 8),
-        QStringList({"", "", U("Итого по этажу: "), "", "", U("0 Вт"), U("2554 Вт"), U("0 Вт"), U("2580 Вт")}));
+        QStringList({"", "", U("Итого по этажу: "), "", "", U("391 Вт"), U("2554 Вт"), U("0 Вт"), U("2580 Вт")}));
     EXPECT_EQ(g.rows[8].height, 30);
     EXPECT_TRUE(HasSpan(g, 8, 2, 1, 3));
     EXPECT_EQ(RowTexts(g, 12),
-        QStringList({"", "", U("Итого по зданию:"), "", "", U("0 Вт"), U("3157 Вт"), U("0 Вт"), U("3190 Вт")}));
+        QStringList({"", "", U("Итого по зданию:"), "", "", U("486 Вт"), U("3157 Вт"), U("0 Вт"), U("3190 Вт")}));
     // 3190 W over 18 + 9 + 12 + 15 + 14 = 68 m² = 46.91.
     EXPECT_EQ(g.Text(13, 2), U("Отношение расчётной тепловой нагрузки к площади пола: 46 Вт/м2"));
     EXPECT_TRUE(HasSpan(g, 13, 2, 1, 7));
@@ -172,6 +172,64 @@ TEST_F(ResultsOfTheHouse, TotalsGridListsRoomsFloorsAndTheBuilding)
     EXPECT_EQ(g.nodes[0].lastRow, 7);
     EXPECT_EQ(g.nodes[1].row, 9);
     EXPECT_EQ(g.nodes[1].lastRow, 10);
+}
+
+// "Дополнительные, Вт" holds the losses added to the transmission losses: the
+// infiltration (and ventilation) the calculation counted and the losses the user gave;
+// the floor's and the building's totals add the rooms' values, and the report prints
+// the same figures. It showed 0 for every room although each took its infiltration.
+TEST_F(ResultsOfTheHouse, AdditionalLossesShowTheAddedAirAndTheGivenLosses)
+{
+    house.living->PoteriAdditional = 40.3;
+    building.reset();
+    TCalcZorvan::CalcZorvanProject(*house.project, nullptr, nullptr, settings, building);
+    ASSERT_NE(building, nullptr);
+
+    const TSpanGrid g = TfrmRezLogic::BuildItog(*building);
+    const QList<int> rooms = g.RowsOfKind(TRezRowKind::Room);
+    const QList<int> floorTotals = g.RowsOfKind(TRezRowKind::FloorTotal);
+    const int buildingRow = g.RowsOfKind(TRezRowKind::Building).at(0);
+    ASSERT_EQ(rooms.size(), 5);
+    ASSERT_EQ(floorTotals.size(), 2);
+    // The living room: infiltration 109,50 W + 40,3 W given = 149,8 W.
+    EXPECT_EQ(g.Text(rooms[0], 2), U("Жилая комната"));
+    EXPECT_EQ(g.Text(rooms[0], 5), "150");
+    EXPECT_EQ(g.Text(rooms[0], 6), "1133") << "the calculated losses stay transmission + air";
+
+    auto data = TRezReportData::Make(building, {});
+    auto floors = data->Floors();
+    auto roomSet = data->Rooms();
+    auto info = data->AppInfo();
+    info->First();
+    double buildingSum = 0;
+    int row = 0;
+    int f = 0;
+    for (floors->First(); !floors->Eof(); floors->Next(), ++f) {
+        const std::shared_ptr<IОбшиеРезультатыЭтаж> floor = building->Items(f);
+        double floorSum = 0;
+        int r = 0;
+        for (roomSet->First(); !roomSet->Eof(); roomSet->Next(), ++r, ++row) {
+            const std::shared_ptr<IОбшиеРезультатыПом> room = floor->Items(r);
+            // The calculated losses less the transmission, plus what the user gave; every
+            // room of the house takes air through its windows.
+            const double added
+                = room->GetРасчПотери() - room->GetПотериБезИнфильтрации() + room->GetТеплопотериЗаданные();
+            EXPECT_GT(added, 50) << room->GetНаименование().toStdString();
+            EXPECT_NEAR(room->GetДопПотери(), added, 1e-9) << room->GetНаименование().toStdString();
+            floorSum += added;
+            EXPECT_EQ(g.Text(rooms[row], 5), QString::number(std::lround(added)));
+            EXPECT_EQ(Value(*roomSet, "PoteriAdditional"), g.Text(rooms[row], 5)) << "paper and screen";
+        }
+        EXPECT_EQ(g.Text(floorTotals[f], 5), QString::number(std::lround(floorSum)) + U(" Вт"));
+        EXPECT_EQ(Value(*floors, "PoteriAdditional") + U(" Вт"), g.Text(floorTotals[f], 5));
+        buildingSum += floorSum;
+    }
+    EXPECT_EQ(g.Text(buildingRow, 5), QString::number(std::lround(buildingSum)) + U(" Вт"));
+    EXPECT_EQ(Value(*info, "ItogPoteriAdditional") + U(" Вт"), g.Text(buildingRow, 5));
+    // The user's losses alone keep their own field.
+    floors->First();
+    roomSet->First();
+    EXPECT_EQ(roomSet->Value(U("TeploPotZad"))->toDouble(), 40.3);
 }
 
 TEST_F(ResultsOfTheHouse, TotalsGridAppearance)
@@ -571,13 +629,12 @@ TEST_F(HandMadeResults, EmptyCellsRatioAndUserTexts)
     const TSpanGrid itog = TfrmRezLogic::BuildItog(*building);
     const QList<int> rooms = itog.RowsOfKind(TRezRowKind::Room);
     ASSERT_EQ(rooms.size(), 2);
-    // The additional losses column shows the user's additional losses, the value the
-    // floor's total adds up and the report prints, a zero as "0" like the total's; the
-    // calculated additions (in the calculated losses) are not it. Gains that round to
-    // zero stay empty.
-    EXPECT_EQ(itog.Text(rooms[0], 5), "13");
+    // The additional losses column shows the room's additional losses (the air added and
+    // the user's), the value the floor's total adds up and the report prints, a zero as
+    // "0" like the total's. Gains that round to zero stay empty.
+    EXPECT_EQ(itog.Text(rooms[0], 5), "0");
     EXPECT_EQ(itog.Text(rooms[0], 7), QString());
-    EXPECT_EQ(itog.Text(rooms[1], 5), "0");
+    EXPECT_EQ(itog.Text(rooms[1], 5), "13");
     EXPECT_EQ(itog.Text(rooms[1], 7), "7");
     const int floorTotal = itog.RowsOfKind(TRezRowKind::FloorTotal).at(0);
     EXPECT_EQ(itog.Text(floorTotal, 5), "0 Вт"); // the floor's own total, set by hand here
@@ -614,12 +671,11 @@ TEST_F(HandMadeResults, EmptyCellsRatioAndUserTexts)
     auto roomSet = data->Rooms();
     floors->First();
     roomSet->First();
-    EXPECT_EQ(roomSet->Value(U("PoteriAdditional"))->toDouble(), 13.0); // as the screen shows it
+    EXPECT_EQ(roomSet->Value(U("PoteriAdditional"))->toDouble(), 0.0); // as the screen shows it
     roomSet->Next();
+    EXPECT_EQ(roomSet->Value(U("PoteriAdditional"))->toDouble(), 13.0);
     EXPECT_EQ(roomSet->Value(U("Pomesh"))->toString(), U("Комната"));
     EXPECT_EQ(roomSet->Value(U("Telopost"))->toInt(), 7);
-    other->SetТеплопотериЗаданные(12.5);
-    EXPECT_EQ(roomSet->Value(U("PoteriAdditional"))->toDouble(), 13.0);
     other->SetТеплопотериЗаданные(2.675);
     EXPECT_EQ(roomSet->Value(U("TeploPotZad"))->toDouble(), 2.68);
 }
@@ -692,14 +748,14 @@ TEST_F(HandMadeResults, ScreenAndReportTotalsAgree)
 {
     auto floor = addFloor("1", 320, 1);
     floor->SetРасчПотери(300.8);
-    floor->SetТеплопотериЗаданные(20.6);
+    floor->SetДопПотери(20.6);
     for (const auto& [number, loss] : {std::pair {"101", 100.4}, std::pair {"102", 200.4}}) {
         auto room = addRoom(*floor, number, 160, 1);
         room->SetРасчПотери(loss);
         addEnclosure(*room, "Стена", loss);
     }
     building->SetРасчПотери(300.8);
-    building->SetТеплопотериЗаданные(20.6);
+    building->SetДопПотери(20.6);
     building->SetНагрузкаСО(320);
 
     const TSpanGrid itog = TfrmRezLogic::BuildItog(*building);
@@ -718,7 +774,7 @@ TEST_F(HandMadeResults, ScreenAndReportTotalsAgree)
         const char* floorField;
         const char* buildingField;
     } const columns[] = {
-        {5, "TeploPotZad", "ItogTeploPotZad"},
+        {5, "PoteriAdditional", "ItogPoteriAdditional"},
         {6, "ParB", "ItogParB"},
         {7, "Telopost", "ItogTelopost"},
         {8, "RasRas", "ItogRasRas"},

@@ -7,6 +7,7 @@
 #include "calc/results.h"
 #include "model/constructions.h"
 #include "model/elements.h"
+#include "model/exception.h"
 #include "model/project.h"
 #include "model/sections.h"
 #include "platform/registry.h"
@@ -214,6 +215,11 @@ TEST_F(RoomGridTest, TypeListCheckBoxAndReplacementsPushTheirLabels)
     EXPECT_EQ(kitchen->ObNeKomVozd, 60);
     changes.labels.removeLast();
     changes.labels.removeLast();
+    // A unit the program cannot count air in is refused before anything changes.
+    const qsizetype labels = changes.labels.size();
+    EXPECT_THROW(ReplaceRoomFromBase(*kitchen, "Зал;18;30;30;0;;м³/ч на 1 чел.;", changes.fn()), EZorvanException);
+    EXPECT_EQ(kitchen->name(), "Кухня");
+    EXPECT_EQ(changes.labels.size(), labels);
 
     ASSERT_TRUE(ReplaceConstruction(*livingWallE, roof, *project->AllOgragKonstr(), changes.fn()));
     EXPECT_EQ(livingWallE->nOgr(), roof->nOgr);

@@ -7,8 +7,10 @@
 #include "model/constructions.h"
 #include "model/editing.h"
 #include "model/elements.h"
+#include "model/exception.h"
 #include "model/paths.h"
 #include "model/project.h"
+#include "model/room_air.h"
 #include "platform/registry.h"
 #include "platform/settings_keys.h"
 #include "shell/app_settings.h"
@@ -246,6 +248,37 @@ TEST_F(TreeCommandsTest, ChosenRoomsTakeTheirSectionsPurposeAndTheKitchensExhaus
     EXPECT_EQ(rooms[3]->KVit, 60);
     EXPECT_EQ(rooms[3]->ObNeKomVozd, 60);
     EXPECT_EQ(rooms[4]->TypeName(), "Промышленное");
+}
+
+// A unit of the base the program cannot count air in (per person) was read as air
+// changes per hour without a word: the choice is refused, naming the room and the
+// unit, and nothing is added.
+TEST_F(TreeCommandsTest, ChosenRoomWithAnUnknownAirUnitIsRefused)
+{
+    roomLines = {"Ванная;25;0;25;2;;м³/ч;", "Зал заседаний;18;30;30;0;;м³/ч на 1 чел.;"};
+    select(floor(1));
+    const bool changed = logic->ChangAll;
+    try {
+        logic->TreePage().AddKomnActExecute();
+        ADD_FAILURE() << "a rate per person was taken";
+    } catch (const EZorvanException& error) {
+        EXPECT_TRUE(error.message().startsWith(
+            "Помещение «Зал заседаний» из базы помещений не взято: единица притока и вытяжки «м³/ч на 1 чел.» "
+            "не распознана."))
+            << error.message().toStdString();
+    }
+    EXPECT_EQ(floor(1)->Помещения().size(), 2u);
+    EXPECT_EQ(logic->ChangAll, changed);
+
+    // The units the program counts in are taken.
+    roomLines = {"Ванная;25;0;25;2;;м³/ч;", "Жилая комната;20;3;0;2;;м³/ч на 1 м² жилых помещений;",
+        "Умывальная;18;0,5;0,5;2;;1/ч;"};
+    logic->TreePage().AddKomnActExecute();
+    const auto rooms = floor(1)->Помещения();
+    ASSERT_EQ(rooms.size(), 5u);
+    EXPECT_EQ(rooms[2]->EdVit, TЕдиницаВоздуха::М3ВЧас);
+    EXPECT_EQ(rooms[3]->EdPrit, TЕдиницаВоздуха::М3ВЧасНаМ2);
+    EXPECT_EQ(rooms[4]->EdPrit, TЕдиницаВоздуха::ВЧас);
 }
 
 TEST_F(TreeCommandsTest, DeletingAsksAndTellsWhatGoesWithIt)

@@ -7,6 +7,7 @@
 
 #include "model/editing.h"
 #include "model/exception.h"
+#include "model/paths.h"
 #include "platform/settings_values.h"
 #include "platform/xml.h"
 #include "project_file_support.h"
@@ -423,6 +424,24 @@ TEST_F(ClipboardTest, BlockFileRoundTrip)
     EXPECT_EQ(paster->PasteFromFile(target->floor1), nullptr);
     EXPECT_EQ(Snapshot(*target->project), before);
     EXPECT_EQ(QDir(tempRoot.path()).entryList({QStringLiteral("*.zorvanbox")}).size(), 3);
+}
+
+// Block files are offered in the project's folder: after a new project was saved into
+// a folder of its own, not in the program's projects folder it started in.
+TEST_F(ClipboardTest, BlockFilesAreOfferedInTheSavedProjectsFolder)
+{
+    source->project->FolderPoject.clear();
+    copier->CopyToFile(source->living);
+    EXPECT_EQ(dialogs->lastFolder, TPathForZorvan::ПутькПользоватФайлам()) << "never saved: the projects folder";
+
+    const QString saved = tempRoot.path() + QStringLiteral("/Объект 5");
+    ASSERT_TRUE(QDir().mkpath(saved));
+    source->project->FolderPoject = saved + QStringLiteral("/");
+    copier->CopyToFile(source->living);
+    EXPECT_EQ(dialogs->lastFolder, saved + QStringLiteral("/"));
+    target->project->FolderPoject = saved;
+    paster->PasteFromFile(target->floor1);
+    EXPECT_EQ(dialogs->lastFolder, saved + QStringLiteral("/"));
 }
 
 TEST_F(ClipboardTest, BlockFileOntoAFullDiskKeepsTheOldFile)

@@ -3,6 +3,7 @@
 #include <QApplication>
 
 #include "climate/climate_database.h"
+#include "climate/climate_texts.h"
 #include "climate/settlement_list.h"
 #include "climate/ui/climate_database_dialog.h"
 #include "climate/ui/settlement_list_window.h"
@@ -43,5 +44,8 @@ bool PickFromClimateDatabase(QWidget* aParent, TFullKlimData& aTarget, const std
     if (aBeforeChange)
         aBeforeChange();
     aTarget.Assign(pick);
+    // The comment keeps what the user typed; the source line is the new pick's.
+    aTarget.Коментарии
+        = ЗаменитьСтрокуИсточника(aTarget.Коментарии, СтрокаИсточникаКлиматологии(lib.Version, pick.НаселенныйПункт));
     return true;
 }

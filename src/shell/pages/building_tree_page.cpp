@@ -159,6 +159,7 @@ void TBuildingTreePageLogic::AddKomnActExecute()
         const QStringList fields = line.split(QLatin1Char(';'));
         if (fields.size() < 4)
             throw EZorvanException(QStringLiteral("Неверная строка выбора помещения: \"%1\".").arg(line));
+        CheckRoomChoiceUnit(fields);
         rooms.push_back(fields);
         names += fields[0] + QStringLiteral("; ");
     }

@@ -388,6 +388,9 @@ bool TGeneralDataPageLogic::SetParam(const QString& aLink, const QString& aText)
             throw zorvan::Exception(u"Нет данных о месте застройки, ошибка загрузки базы климатологии"_s);
         changing(kClimateLabel);
         r->Assign(*found);
+        // The list does not say where its values come from: a source line the program
+        // wrote for an earlier pick goes, what the user typed stays.
+        r->Коментарии = ЗаменитьСтрокуИсточника(r->Коментарии, QString());
         // What the fill rules put right is part of this change and goes with its step.
         FillClimateData(false);
         filled();

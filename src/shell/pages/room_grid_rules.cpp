@@ -272,6 +272,7 @@ bool ReplaceRoomFromBase(TPomeshenie& aRoom, const QString& aLine, const TProjec
     const QStringList fields = aLine.split(QLatin1Char(';'));
     if (aLine.trimmed().isEmpty() || fields.size() < 4)
         return false;
+    CheckRoomChoiceUnit(fields);
     aChanging(QStringLiteral("Замена помещения \"") + aRoom.name() + QStringLiteral("\" на \"") + fields[0] + '"');
     aRoom.Setname(fields[0]);
     aRoom.Temper = number(fields[1]).value_or(kNewRoomTemperature);
