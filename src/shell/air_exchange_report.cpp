@@ -51,12 +51,10 @@ zorvan::PreparedReport PrepareAirExchangeReport(
 {
     zorvan::ReportSource source;
     FillAirExchangeReport(aTable, aInfo, source);
-    zorvan::ReportRequest request;
-    request.reportName = kAirExchangeReportName;
-    request.folders = aFolders.isEmpty() ? ResultsReportFolders() : aFolders;
-    request.title = kAirExchangeReportName;
-    request.author = ResultsReportAuthor();
-    zorvan::PreparedReport prepared = zorvan::PrepareReport(request, source);
+    zorvan::PreparedReport prepared = zorvan::PrepareReport(
+        zorvan::MakeReportRequest(kAirExchangeReportName, kAirExchangeReportName,
+            aFolders.isEmpty() ? TPathForZorvan().BaseFolders() : aFolders, TAppVer::ReportAuthor()),
+        source);
     if (prepared.document)
         prepared.document->SetCreated(QDateTime::currentDateTime());
     return prepared;
