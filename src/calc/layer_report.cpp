@@ -1,7 +1,6 @@
 #include "calc/layer_report.h"
 
 #include <QCoreApplication>
-#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 
@@ -166,11 +165,8 @@ zorvan::PreparedReport PrepareLayerReport(const TLayersB& aLayers, const TLayrsR
     zorvan::ReportSource source;
     FillLayerReport(aLayers, aResult, aInfo, aPicture, source);
     const QString title = aInfo.nameWall.isEmpty() ? kLayerReportName : kLayerReportName + u" - "_s + aInfo.nameWall;
-    zorvan::PreparedReport prepared = zorvan::PrepareReport(
+    return zorvan::PrepareReport(
         zorvan::MakeReportRequest(kLayerReportName, title,
             aFolders.isEmpty() ? TPathForZorvan().BaseFolders() : aFolders, TAppVer::ReportAuthor()),
         source);
-    if (prepared.document)
-        prepared.document->SetCreated(QDateTime::currentDateTime());
-    return prepared;
 }

@@ -1032,6 +1032,5 @@ std::unique_ptr<zorvan::ReportDocument> RunEnPaspReport(const QString& aReportNa
         zorvan::MakeReportRequest(aReportName, aReportName, aFolders, TAppVer::ReportAuthor()), source);
     if (prepared.outcome != zorvan::ReportOutcome::Ready || !prepared.document)
         throw EZorvanException(EnPaspMissingTemplateMessage(aReportName, aFolders));
-    prepared.document->SetCreated(QDateTime::currentDateTime());
     return std::move(prepared.document);
 }

@@ -428,11 +428,7 @@ zorvan::PreparedReport PrepareResultsReport(
     const TRezReport report = TfrmRezLogic::Report(aNumber);
     zorvan::ReportSource source = TRezReportData::Make(aLogic.Result())->Source();
 
-    zorvan::PreparedReport prepared
-        = zorvan::PrepareReport(zorvan::MakeReportRequest(report.templateName, aLogic.ReportFileName(aNumber),
-                                    TPathForZorvan().BaseFolders(), TAppVer::ReportAuthor()),
-            source, aProgress);
-    if (prepared.document)
-        prepared.document->SetCreated(QDateTime::currentDateTime());
-    return prepared;
+    return zorvan::PrepareReport(zorvan::MakeReportRequest(report.templateName, aLogic.ReportFileName(aNumber),
+                                     TPathForZorvan().BaseFolders(), TAppVer::ReportAuthor()),
+        source, aProgress);
 }
