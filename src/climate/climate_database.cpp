@@ -11,6 +11,7 @@
 
 #include <pugixml.hpp>
 
+#include "climate/overloaded.h"
 #include "platform/atomic_save.h"
 #include "platform/file_read.h"
 #include "platform/text_format.h"
@@ -23,10 +24,7 @@ namespace {
 
 using TFieldKlValue = TFullKlimData::TFieldMesValue::TFieldKlValue;
 
-template <class... Ts> struct Overloaded : Ts... {
-    using Ts::operator()...;
-};
-template <class... Ts> Overloaded(Ts...) -> Overloaded<Ts...>;
+using zorvan::Overloaded;
 
 const QString kNotAvailable = QStringLiteral("Файл данных не доступен - ");
 const QString kLoadError = QStringLiteral("Ошибка загрузки файла климатологии - ");

@@ -4,6 +4,7 @@
 #include <limits>
 #include <stdexcept>
 
+#include "climate/overloaded.h"
 #include "platform/text_format.h"
 #include "platform/xml.h"
 
@@ -13,10 +14,7 @@ namespace {
 
 using TFieldKlValue = TFullKlimData::TFieldMesValue::TFieldKlValue;
 
-template <class... Ts> struct Overloaded : Ts... {
-    using Ts::operator()...;
-};
-template <class... Ts> Overloaded(Ts...) -> Overloaded<Ts...>;
+using zorvan::Overloaded;
 
 constexpr const char* kMonthNames[kKlMesCount] = {
     "klЯнварь",

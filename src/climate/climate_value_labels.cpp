@@ -5,6 +5,7 @@
 #include <variant>
 
 #include "climate/climate_database.h"
+#include "climate/overloaded.h"
 #include "platform/text_format.h"
 
 namespace {
@@ -57,10 +58,7 @@ const TLabel kLabels[kKlimatValueLabelCount] = {
 const char* const kMonths[12] = {
     "Январь", "Февраль", "Март", "Апрель", "Май", "Июнь", "Июль", "Август", "Сентябрь", "Октябрь", "Ноябрь", "Декабрь"};
 
-template <class... Ts> struct Overloaded : Ts... {
-    using Ts::operator()...;
-};
-template <class... Ts> Overloaded(Ts...) -> Overloaded<Ts...>;
+using zorvan::Overloaded;
 
 QString ValueText(const TFullKlimData& aRecord, const TFullKlimData::TPropertyInfo& aProperty, TShown aShown)
 {

@@ -9,6 +9,7 @@
 #include <variant>
 
 #include "climate/climate_database.h"
+#include "climate/overloaded.h"
 #include "climate/settlement_list.h"
 #include "platform/file_dialogs.h"
 #include "platform/settings_keys.h"
@@ -19,10 +20,7 @@
 
 namespace {
 
-template <class... Ts> struct Overloaded : Ts... {
-    using Ts::operator()...;
-};
-template <class... Ts> Overloaded(Ts...) -> Overloaded<Ts...>;
+using zorvan::Overloaded;
 
 const QString kCaption = QStringLiteral("Климатические данные места застройки");
 const QString kNewSettlement = QStringLiteral("Новый город");

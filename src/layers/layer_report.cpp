@@ -1,7 +1,6 @@
 #include "layers/layer_report.h"
 
 #include <QCoreApplication>
-#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 
@@ -144,16 +143,6 @@ void FillLayerReport(const TLayersB& aLayers, const TLayrsResult& aResult, const
     aSource.AddDataSet(layers);
 }
 
-QStringList LayerReportFolders()
-{
-    TPathForZorvan paths;
-    QStringList folders;
-    for (const QString& folder : {paths.Path_BaseUser(), paths.Path_BaseInstal(), zorvan::ProgramBaseFolder()})
-        if (!folder.isEmpty())
-            folders.append(folder);
-    return folders;
-}
-
 QString LayerReportInstalledFolder()
 {
     QString folder = TPathForZorvan().Path_BaseInstal();
@@ -175,13 +164,9 @@ zorvan::PreparedReport PrepareLayerReport(const TLayersB& aLayers, const TLayrsR
 {
     zorvan::ReportSource source;
     FillLayerReport(aLayers, aResult, aInfo, aPicture, source);
-    zorvan::ReportRequest request;
-    request.reportName = kLayerReportName;
-    request.folders = aFolders.isEmpty() ? LayerReportFolders() : aFolders;
-    request.title = aInfo.nameWall.isEmpty() ? kLayerReportName : kLayerReportName + u" - "_s + aInfo.nameWall;
-    request.author = TAppVer::AppName() + u" "_s + TAppVer::Ver() + u" (Kelmar)"_s;
-    zorvan::PreparedReport prepared = zorvan::PrepareReport(request, source);
-    if (prepared.document)
-        prepared.document->SetCreated(QDateTime::currentDateTime());
-    return prepared;
+    const QString title = aInfo.nameWall.isEmpty() ? kLayerReportName : kLayerReportName + u" - "_s + aInfo.nameWall;
+    return zorvan::PrepareReport(
+        zorvan::MakeReportRequest(kLayerReportName, title,
+            aFolders.isEmpty() ? TPathForZorvan().BaseFolders() : aFolders, TAppVer::ReportAuthor()),
+        source);
 }

@@ -42,16 +42,13 @@ QString LayerEnclosureTitle(const QString& aNameWall, const TLayersB& aLayers);
 void FillLayerReport(const TLayersB& aLayers, const TLayrsResult& aResult, const TLayerReportInfo& aInfo,
     const QImage& aPicture, zorvan::ReportSource& aSource);
 
-// The folders the template is looked up in: the user's base folder, the installed one,
-// the program's "Base".
-QStringList LayerReportFolders();
 // "Ошибка загрузки файла - <folder>Теплотехнический расчет конструкции.html Шаблон не
 // доступен.": what the user is told when no folder holds the template. aFolder: the
 // installed base folder (the program's "Base" when none is set).
 QString LayerReportMissingMessage(const QString& aFolder);
 QString LayerReportInstalledFolder();
 
-// Renders the report from the template in aFolders (empty: LayerReportFolders());
+// Renders the report from the template in aFolders (empty: TPathForZorvan::BaseFolders());
 // TemplateNotFound when none holds it.
 zorvan::PreparedReport PrepareLayerReport(const TLayersB& aLayers, const TLayrsResult& aResult,
     const TLayerReportInfo& aInfo, const QImage& aPicture, const QStringList& aFolders = {});

@@ -41,16 +41,6 @@ std::shared_ptr<zorvan::ReportTableDataSet> Cross(const QString& aName, const TF
     return cross;
 }
 
-QStringList ReportFolders()
-{
-    TPathForZorvan paths;
-    QStringList folders;
-    for (const QString& folder : {paths.Path_BaseUser(), paths.Path_BaseInstal(), zorvan::ProgramBaseFolder()})
-        if (!folder.isEmpty())
-            folders.append(folder);
-    return folders;
-}
-
 } // namespace
 
 TMeasuredReportInfo MeasuredReportInfo(const QString& aObject, const QString& aPath)
@@ -82,12 +72,10 @@ zorvan::PreparedReport PrepareMeasuredReport(
 {
     zorvan::ReportSource source;
     FillMeasuredReport(aFact, aInfo, source);
-    zorvan::ReportRequest request;
-    request.reportName = kMeasuredReportName;
-    request.folders = aFolders.isEmpty() ? ReportFolders() : aFolders;
-    request.title = kMeasuredReportName;
-    request.author = TAppVer::AppName() + u" "_s + TAppVer::Ver() + u" (Kelmar)"_s;
-    zorvan::PreparedReport prepared = zorvan::PrepareReport(request, source);
+    zorvan::PreparedReport prepared = zorvan::PrepareReport(
+        zorvan::MakeReportRequest(kMeasuredReportName, kMeasuredReportName,
+            aFolders.isEmpty() ? TPathForZorvan().BaseFolders() : aFolders, TAppVer::ReportAuthor()),
+        source);
     if (prepared.document)
         prepared.document->SetCreated(aInfo.printed);
     return prepared;

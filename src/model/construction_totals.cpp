@@ -8,6 +8,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "model/building_walk.h"
 #include "model/constructions.h"
 #include "model/elements.h"
 #include "model/project.h"
@@ -21,25 +22,11 @@ namespace {
 std::vector<TOgragKonstr*> constructionsInUse(const TZorvan& aProject)
 {
     std::vector<TOgragKonstr*> result;
-    const auto note = [&result](TOgragKonstr* konstr) {
+    ForEachEnclosureAndOpening(aProject, [&result](TOgragdenie& aOgragdenie) {
+        TOgragKonstr* konstr = aOgragdenie.OgragKonstr();
         if (konstr && std::find(result.begin(), result.end(), konstr) == result.end())
             result.push_back(konstr);
-    };
-    std::vector<TPomeshenie*> rooms;
-    std::vector<TOgragdenie*> enclosures;
-    std::vector<TOgragdenie*> openings;
-    for (const TEtaj* floor : aProject.Этажи()) {
-        floor->Помещения(rooms);
-        for (const TPomeshenie* room : rooms) {
-            room->Ограждения(enclosures);
-            for (TOgragdenie* enclosure : enclosures) {
-                note(enclosure->OgragKonstr());
-                enclosure->Проемы(openings);
-                for (TOgragdenie* opening : openings)
-                    note(opening->OgragKonstr());
-            }
-        }
-    }
+    });
     return result;
 }
 
@@ -155,68 +142,64 @@ void TZorvan::РасчётРабочихПлощадейКонструкции(s
         if (aВИспользовании && konstr && used.insert(konstr).second)
             aВИспользовании->push_back(konstr);
     };
-    std::vector<TPomeshenie*> rooms;
     std::vector<TOgragdenie*> enclosures;
     std::vector<TOgragdenie*> openings;
-    for (const TEtaj* floor : Этажи()) {
-        floor->Помещения(rooms);
-        for (const TPomeshenie* room : rooms) {
-            const bool stairOrLift = room->ЛестнКлеткаЖил() || room->ЛЛУиЛК();
-            room->Ограждения(enclosures);
-            for (TOgragdenie* enclosure : enclosures) {
-                TOgragKonstr* konstr = enclosure->OgragKonstr();
-                meet(konstr);
-                enclosure->Проемы(openings);
+    for (const TPomeshenie* room : AllRooms(*this)) {
+        const bool stairOrLift = room->ЛестнКлеткаЖил() || room->ЛЛУиЛК();
+        room->Ограждения(enclosures);
+        for (TOgragdenie* enclosure : enclosures) {
+            TOgragKonstr* konstr = enclosure->OgragKonstr();
+            meet(konstr);
+            enclosure->Проемы(openings);
+            for (TOgragdenie* opening : openings)
+                meet(opening->OgragKonstr());
+            if (!konstr)
+                continue;
+            // Partitions, inner doors and slabs between heated storeys separate
+            // heated rooms: no part of the envelope, nor are their openings (a
+            // flat's door in an inner wall included).
+            if (konstr->Внутрение() || !enclosure->ЧастьОболочки()) {
+                inside.insert(konstr);
                 for (TOgragdenie* opening : openings)
-                    meet(opening->OgragKonstr());
-                if (!konstr)
+                    if (TOgragKonstr* openingKonstr = opening->OgragKonstr())
+                        inside.insert(openingKonstr);
+                continue;
+            }
+            inEnvelope.insert(konstr);
+            const double s = enclosure->RazmerA * enclosure->RazmerB;
+            konstr->ПлощадьРабочая += s;
+            double* part = partArea(*konstr, *room);
+            if (part)
+                *part += s;
+            // n of the main part follows what lies behind the enclosure, its
+            // openings included.
+            const bool main = part == &konstr->ПлощадьОсновнойЧастиЗдания;
+            double net = s;
+            if (stairOrLift)
+                konstr->ПлощадьЛКиЛЛУ += s;
+            // An opening's area moves from the enclosure's construction to its own.
+            for (TOgragdenie* opening : openings) {
+                TOgragKonstr* openingKonstr = opening->OgragKonstr();
+                if (!openingKonstr)
                     continue;
-                // Partitions, inner doors and slabs between heated storeys separate
-                // heated rooms: no part of the envelope, nor are their openings (a
-                // flat's door in an inner wall included).
-                if (konstr->Внутрение() || !enclosure->ЧастьОболочки()) {
-                    inside.insert(konstr);
-                    for (TOgragdenie* opening : openings)
-                        if (TOgragKonstr* openingKonstr = opening->OgragKonstr())
-                            inside.insert(openingKonstr);
-                    continue;
+                inEnvelope.insert(openingKonstr);
+                const double s1 = opening->RazmerA * opening->RazmerB;
+                openingKonstr->ПлощадьРабочая += s1;
+                konstr->ПлощадьРабочая -= s1;
+                if (stairOrLift) {
+                    openingKonstr->ПлощадьЛКиЛЛУ += s1;
+                    konstr->ПлощадьЛКиЛЛУ -= s1;
                 }
-                inEnvelope.insert(konstr);
-                const double s = enclosure->RazmerA * enclosure->RazmerB;
-                konstr->ПлощадьРабочая += s;
-                double* part = partArea(*konstr, *room);
-                if (part)
-                    *part += s;
-                // n of the main part follows what lies behind the enclosure, its
-                // openings included.
-                const bool main = part == &konstr->ПлощадьОсновнойЧастиЗдания;
-                double net = s;
-                if (stairOrLift)
-                    konstr->ПлощадьЛКиЛЛУ += s;
-                // An opening's area moves from the enclosure's construction to its own.
-                for (TOgragdenie* opening : openings) {
-                    TOgragKonstr* openingKonstr = opening->OgragKonstr();
-                    if (!openingKonstr)
-                        continue;
-                    inEnvelope.insert(openingKonstr);
-                    const double s1 = opening->RazmerA * opening->RazmerB;
-                    openingKonstr->ПлощадьРабочая += s1;
-                    konstr->ПлощадьРабочая -= s1;
-                    if (stairOrLift) {
-                        openingKonstr->ПлощадьЛКиЛЛУ += s1;
-                        konstr->ПлощадьЛКиЛЛУ -= s1;
-                    }
-                    if (part) {
-                        *partArea(*openingKonstr, *room) += s1;
-                        *part -= s1;
-                    }
-                    if (main)
-                        openingKonstr->NСуммыОсновной.Добавить(enclosure->PopKoef, s1);
-                    net -= s1;
+                if (part) {
+                    *partArea(*openingKonstr, *room) += s1;
+                    *part -= s1;
                 }
                 if (main)
-                    konstr->NСуммыОсновной.Добавить(enclosure->PopKoef, net);
+                    openingKonstr->NСуммыОсновной.Добавить(enclosure->PopKoef, s1);
+                net -= s1;
             }
+            if (main)
+                konstr->NСуммыОсновной.Добавить(enclosure->PopKoef, net);
         }
     }
     for (TOgragKonstr* konstr : inside)
@@ -246,22 +229,14 @@ TZorvan::TТемпературыЗаПерекрытиями TZorvan::Темпе
 {
     TКоэфNСуммы чердак;
     TКоэфNСуммы подполье;
-    std::vector<TPomeshenie*> rooms;
-    std::vector<TOgragdenie*> enclosures;
-    for (const TEtaj* floor : Этажи()) {
-        floor->Помещения(rooms);
-        for (const TPomeshenie* room : rooms) {
-            room->Ограждения(enclosures);
-            for (TOgragdenie* enclosure : enclosures) {
-                const TOgragKonstr* konstr = enclosure->OgragKonstr();
-                if (!konstr || enclosure->Check || !konstr->ОболочкаПоВиду() || !enclosure->ЧастьОболочки())
-                    continue;
-                const bool attic = zorvan::ContainsText(konstr->Comment, QStringLiteral("ЧЕРД"))
-                    || (!zorvan::ContainsAnyText(konstr->Comment, {"ПОДВ", "ПОДПОЛ", "ТЕХПОД", "ЦОКОЛЬН"})
-                        && zorvan::ContainsText(konstr->Name, QStringLiteral("ЧЕРД")));
-                (attic ? чердак : подполье).Добавить(enclosure->PopKoef, enclosure->RazmerA * enclosure->RazmerB);
-            }
-        }
+    for (TOgragdenie* enclosure : AllEnclosures(*this)) {
+        const TOgragKonstr* konstr = enclosure->OgragKonstr();
+        if (!konstr || enclosure->Check || !konstr->ОболочкаПоВиду() || !enclosure->ЧастьОболочки())
+            continue;
+        const bool attic = zorvan::ContainsText(konstr->Comment, QStringLiteral("ЧЕРД"))
+            || (!zorvan::ContainsAnyText(konstr->Comment, {"ПОДВ", "ПОДПОЛ", "ТЕХПОД", "ЦОКОЛЬН"})
+                && zorvan::ContainsText(konstr->Name, QStringLiteral("ЧЕРД")));
+        (attic ? чердак : подполье).Добавить(enclosure->PopKoef, enclosure->RazmerA * enclosure->RazmerB);
     }
     TТемпературыЗаПерекрытиями result;
     if (чердак.ЕстьТемпература())

@@ -445,20 +445,14 @@ const TСортКонструкцииЛист::TСортКонструкция& 
 namespace {
 
 // The zone resistance of the heating norms for a floor on the ground that a
-// construction of this name gets (the floor panel shows and writes the same four
-// values); nothing for a name without a zone. With several zones the last one wins.
+// construction of this name gets; nothing for a name without a zone. With several
+// zones the last one wins.
 std::optional<double> floorZoneResistance(const QString& aName)
 {
-    static const std::pair<const char*, double> kZones[] = {
-        {"ЗОНА 1", 2.1},
-        {"ЗОНА 2", 4.3},
-        {"ЗОНА 3", 8.6},
-        {"ЗОНА 4", 14.2},
-    };
     std::optional<double> found;
-    for (const auto& [zone, ro] : kZones)
-        if (zorvan::ContainsText(aName, QString::fromUtf8(zone)))
-            found = ro;
+    for (std::size_t zone = 0; zone < kFloorZoneResistance.size(); ++zone)
+        if (zorvan::ContainsText(aName, QStringLiteral("ЗОНА %1").arg(zone + 1)))
+            found = kFloorZoneResistance[zone];
     return found;
 }
 

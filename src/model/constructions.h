@@ -5,6 +5,7 @@
 
 #include <QString>
 
+#include <array>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -126,6 +127,12 @@ private:
     TModelLife m_life;
 };
 
+// The fixed resistance of the heating norms of a floor on the ground, m²·°C/W, zones 1
+// to 4: a construction named for its zone gets it before a calculation
+// (TAllOgragKonstr::ApplyFloorZoneResistances), and the floor panel starts each zone of
+// a room from it.
+inline constexpr std::array<double, 4> kFloorZoneResistance = {2.1, 4.3, 8.6, 14.2};
+
 // The catalogue: an ordered list of (number text, construction) that owns its
 // constructions and draws new numbers from NOgrCount.
 class TAllOgragKonstr {
@@ -152,7 +159,8 @@ public:
 
     // Preparation for a heat-loss calculation: a construction whose name holds
     // "ЗОНА 1" ... "ЗОНА 4" (any case) is a floor zone on the ground and gets that
-    // zone's fixed resistance; with several zones in one name the last one wins.
+    // zone's fixed resistance (kFloorZoneResistance); with several zones in one name the
+    // last one wins.
     void ApplyFloorZoneResistances();
     // Whether ApplyFloorZoneResistances would change a resistance.
     bool FloorZoneResistancesDiffer() const;

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "model/building_tree.h"
+#include "model/building_walk.h"
 #include "model/constructions.h"
 #include "model/elements.h"
 #include "model/project.h"
@@ -39,10 +40,8 @@ void TEditingZorvan::УдалитьКонструкцию(
     const std::vector<TOgragKonstr*>& aListOgragKonstr, TZorvan& aZorvan, TAllOgragKonstr& aAllOgragKonstr)
 {
     // The enclosures let go first, so none is bound to a construction being destroyed.
-    for (TEtaj* floor : aZorvan.Этажи())
-        for (TPomeshenie* room : floor->Помещения())
-            for (TOgragdenie* enclosure : room->Ограждения())
-                unbind(*enclosure, aListOgragKonstr);
+    for (TOgragdenie* enclosure : AllEnclosures(aZorvan))
+        unbind(*enclosure, aListOgragKonstr);
     for (TOgragKonstr* konstr : aListOgragKonstr)
         if (konstr)
             aAllOgragKonstr.Remove(konstr);
@@ -94,17 +93,15 @@ std::pair<double, double> TEditingZorvan::РазмерНовогоПроема(c
     const int kind = kindOf(aKonstr.Name);
     const TOgragdenie* same = nullptr;
     const TOgragdenie* anyWindow = nullptr; // the last sized opening of the same kind
-    for (const TEtaj* floor : aZorvan.Этажи())
-        for (const TPomeshenie* room : floor->Помещения())
-            for (const TOgragdenie* enclosure : room->Ограждения())
-                for (TOgragdenie* opening : enclosure->Проемы()) {
-                    if (!sized(opening->RazmerA, opening->RazmerB))
-                        continue;
-                    if (opening->nOgr() == aKonstr.nOgr)
-                        same = opening;
-                    else if (kind != 0 && opening->OgragKonstr() && kindOf(opening->OgragKonstr()->Name) == kind)
-                        anyWindow = opening;
-                }
+    for (const TOgragdenie* enclosure : AllEnclosures(aZorvan))
+        for (TOgragdenie* opening : enclosure->Проемы()) {
+            if (!sized(opening->RazmerA, opening->RazmerB))
+                continue;
+            if (opening->nOgr() == aKonstr.nOgr)
+                same = opening;
+            else if (kind != 0 && opening->OgragKonstr() && kindOf(opening->OgragKonstr()->Name) == kind)
+                anyWindow = opening;
+        }
     if (const TOgragdenie* source = same ? same : anyWindow)
         return {source->RazmerA, source->RazmerB};
     return {0, 0};

@@ -113,12 +113,18 @@ QString TPathForZorvan::Path_Object()
     return WithTrailingSeparator(m_object);
 }
 
+QStringList TPathForZorvan::BaseFolders()
+{
+    QStringList folders;
+    for (const QString& folder : {Path_BaseUser(), Path_BaseInstal(), zorvan::ProgramBaseFolder()})
+        if (!folder.isEmpty())
+            folders.append(folder);
+    return folders;
+}
+
 QString TPathForZorvan::GetPathFileBase(const QString& FileBase)
 {
-    const QString candidates[] = {Path_BaseUser(), Path_BaseInstal(), zorvan::ProgramBaseFolder()};
-    for (const QString& folder : candidates) {
-        if (folder.isEmpty())
-            continue;
+    for (const QString& folder : BaseFolders()) {
         const QString file = JoinPath(folder, FileBase);
         if (QFileInfo(file).isFile())
             return file;

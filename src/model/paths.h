@@ -3,6 +3,7 @@
 // results and a few small text utilities.
 
 #include <QString>
+#include <QStringList>
 
 #include "platform/settings_keys.h"
 #include "zorvan_version.h"
@@ -25,8 +26,12 @@ public:
     QString Path_Object();
     void SetPath_Object(const QString& aValue) { m_object = aValue; }
 
-    // The full name of a reference file: the user's base folder, then the installed
-    // one, then the program's own; raises EZorvanException when none holds it.
+    // The base folders a reference file or a report template is looked for in, in this
+    // order: the user's, the installed one, the program's own "Base"; one not set (an
+    // empty text) is left out.
+    QStringList BaseFolders();
+    // The full name of a reference file: the first of BaseFolders() that holds it;
+    // raises EZorvanException when none does.
     QString GetPathFileBase(const QString& FileBase);
     QString GetDataFroRegistry(const QString& aKey, const QString& aValue);
     QString GetDataFroRegistry(const QString& aValue);
@@ -56,6 +61,9 @@ public:
     static QString FileDate();
     // The about box's version line: "Zorvan v.24.0 от 01.05.2024".
     static QString AboutLine();
+    // The program as its reports name their producer (the PDF's creator):
+    // "Zorvan 24.0 (Kelmar)".
+    static QString ReportAuthor() { return AppName() + QStringLiteral(" ") + Ver() + QStringLiteral(" (Kelmar)"); }
     // The application's title.
     static QString Title() { return QStringLiteral("Расчет потерь тепла зданием"); }
 };

@@ -4,6 +4,7 @@
 #include <unordered_set>
 
 #include "model/adapters.h"
+#include "model/building_walk.h"
 #include "model/constructions.h"
 #include "model/elements.h"
 #include "model/passport_data.h"
@@ -156,26 +157,11 @@ std::shared_ptr<IВсеКонструкции> TZorvan::Конструкции()
     // before is already listed (or matched a listed equal one), so only the first
     // meeting compares names.
     std::unordered_set<const TOgragKonstr*> seen;
-    const auto add = [&list, &seen](TOgragdenie* aOgragdenie) {
-        TOgragKonstr* konstr = aOgragdenie->OgragKonstr();
+    ForEachEnclosureAndOpening(*this, [&list, &seen](TOgragdenie& aOgragdenie) {
+        TOgragKonstr* konstr = aOgragdenie.OgragKonstr();
         if (konstr && seen.insert(konstr).second)
             list->Добавить(konstr->GetInterface());
-    };
-    std::vector<TPomeshenie*> rooms;
-    std::vector<TOgragdenie*> enclosures;
-    std::vector<TOgragdenie*> openings;
-    for (const TEtaj* floor : Этажи()) {
-        floor->Помещения(rooms);
-        for (const TPomeshenie* room : rooms) {
-            room->Ограждения(enclosures);
-            for (TOgragdenie* enclosure : enclosures) {
-                add(enclosure);
-                enclosure->Проемы(openings);
-                for (TOgragdenie* opening : openings)
-                    add(opening);
-            }
-        }
-    }
+    });
     return list;
 }
 
@@ -290,14 +276,12 @@ double TZorvan::SredTZdan()
 {
     double area = 0;
     double areaByTemperature = 0;
-    for (const TEtaj* floor : Этажи()) {
-        for (const TPomeshenie* room : floor->Помещения()) {
-            if (room->Check())
-                continue;
-            area += room->PloshPola;
-            if (!zorvan::IsZero(room->Temper))
-                areaByTemperature += room->PloshPola / room->Temper;
-        }
+    for (const TPomeshenie* room : AllRooms(*this)) {
+        if (room->Check())
+            continue;
+        area += room->PloshPola;
+        if (!zorvan::IsZero(room->Temper))
+            areaByTemperature += room->PloshPola / room->Temper;
     }
     if (zorvan::IsZero(area))
         area = KolPomZdan();
@@ -309,10 +293,9 @@ double TZorvan::SredTZdan()
 int TZorvan::KolPomZdan() const
 {
     int count = 0;
-    for (const TEtaj* floor : Этажи())
-        for (const TPomeshenie* room : floor->Помещения())
-            if (!room->Check())
-                ++count;
+    for (const TPomeshenie* room : AllRooms(*this))
+        if (!room->Check())
+            ++count;
     return count == 0 ? 1 : count;
 }
 

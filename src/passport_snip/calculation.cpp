@@ -2,6 +2,7 @@
 // the building taken from the construction catalogue's totals.
 #include "passport_snip/energo_pasp.h"
 
+#include "model/building_walk.h"
 #include "model/constructions.h"
 #include "model/elements.h"
 #include "passport_sp50/energo_calc.h"
@@ -65,10 +66,9 @@ bool TZorvan_Enrgo_Pasp::OneFamilyHouse() const
         return false;
     // A detached house of one flat has one kitchen; a block of flats has one per flat.
     int kitchens = 0;
-    for (const TEtaj* etaj : Zorvan_Obj->Этажи())
-        for (const TPomeshenie* room : etaj->Помещения())
-            if (!room->Check() && room->Temper > 8 && zorvan::ContainsText(room->name(), QStringLiteral("КУХН")))
-                ++kitchens;
+    for (const TPomeshenie* room : AllRooms(*Zorvan_Obj))
+        if (!room->Check() && room->Temper > 8 && zorvan::ContainsText(room->name(), QStringLiteral("КУХН")))
+            ++kitchens;
     return kitchens <= 1;
 }
 
@@ -83,11 +83,9 @@ double TZorvan_Enrgo_Pasp::GemPloshKv()
         FGeomPlKvRas = TZorvanEnergoCalc::CalcПлощадьПолаЭтажейЗдания(Zorvan_Obj->GetInterface());
         return FGeomPlKvRas;
     }
-    for (const TEtaj* etaj : Zorvan_Obj->Этажи())
-        for (const TPomeshenie* room : etaj->Помещения())
-            if (!room->Check() && room->Temper > 8
-                && room->ТипНазначениеПомещения() == TТипНазначениеПомещения::тнпЖилое)
-                FGeomPlKvRas += room->PloshPola;
+    for (const TPomeshenie* room : AllRooms(*Zorvan_Obj))
+        if (!room->Check() && room->Temper > 8 && room->ТипНазначениеПомещения() == TТипНазначениеПомещения::тнпЖилое)
+            FGeomPlKvRas += room->PloshPola;
     return FGeomPlKvRas;
 }
 

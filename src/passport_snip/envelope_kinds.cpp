@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QSet>
 
+#include "model/building_walk.h"
 #include "model/constructions.h"
 #include "model/elements.h"
 #include "model/project.h"
@@ -148,34 +149,26 @@ std::vector<TSnipKonstrKind> SnipKinds(const TZorvan& aProject)
 {
     QHash<const TOgragKonstr*, TSnipKonstrUse> uses;
     QSet<const TOgragKonstr*> inEnvelope;
-    std::vector<TPomeshenie*> rooms;
-    std::vector<TOgragdenie*> enclosures;
     std::vector<TOgragdenie*> openings;
-    for (const TEtaj* floor : aProject.Этажи()) {
-        floor->Помещения(rooms);
-        for (const TPomeshenie* room : rooms) {
-            room->Ограждения(enclosures);
-            for (TOgragdenie* enclosure : enclosures) {
-                const TOgragKonstr* wall = enclosure->OgragKonstr();
-                // The same rule as the SP 50 passport's envelope; openings follow their
-                // enclosure.
-                const bool envelope = wall && !wall->Внутрение() && enclosure->ЧастьОболочки();
-                if (wall) {
-                    TSnipKonstrUse& use = uses[wall];
-                    use.asEnclosure = true;
-                    use.oriented = use.oriented || !zorvan::TrimText(enclosure->Orintir()).isEmpty();
-                    if (envelope)
-                        inEnvelope.insert(wall);
-                }
-                enclosure->Проемы(openings);
-                for (TOgragdenie* opening : openings)
-                    if (const TOgragKonstr* konstr = opening->OgragKonstr()) {
-                        uses[konstr].asOpening = true;
-                        if (envelope)
-                            inEnvelope.insert(konstr);
-                    }
-            }
+    for (TOgragdenie* enclosure : AllEnclosures(aProject)) {
+        const TOgragKonstr* wall = enclosure->OgragKonstr();
+        // The same rule as the SP 50 passport's envelope; openings follow their
+        // enclosure.
+        const bool envelope = wall && !wall->Внутрение() && enclosure->ЧастьОболочки();
+        if (wall) {
+            TSnipKonstrUse& use = uses[wall];
+            use.asEnclosure = true;
+            use.oriented = use.oriented || !zorvan::TrimText(enclosure->Orintir()).isEmpty();
+            if (envelope)
+                inEnvelope.insert(wall);
         }
+        enclosure->Проемы(openings);
+        for (TOgragdenie* opening : openings)
+            if (const TOgragKonstr* konstr = opening->OgragKonstr()) {
+                uses[konstr].asOpening = true;
+                if (envelope)
+                    inEnvelope.insert(konstr);
+            }
     }
     for (auto it = uses.begin(); it != uses.end(); ++it)
         it->inEnvelope = inEnvelope.contains(it.key());

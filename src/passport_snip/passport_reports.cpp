@@ -436,22 +436,9 @@ zorvan::ReportSource SnipAppendix24Source(const TZorvan_Enrgo_Pasp& aPasp)
     return source;
 }
 
-QStringList SnipReportFolders()
-{
-    TPathForZorvan paths;
-    QStringList folders;
-    for (const QString& folder : {paths.Path_BaseUser(), paths.Path_BaseInstal(), zorvan::ProgramBaseFolder()})
-        if (!folder.isEmpty())
-            folders.append(folder);
-    return folders;
-}
-
 zorvan::PreparedReport PrepareSnipReport(const QString& aReportName, zorvan::ReportSource& aSource)
 {
-    zorvan::ReportRequest request;
-    request.reportName = aReportName;
-    request.folders = SnipReportFolders();
-    request.title = aReportName;
-    request.author = QStringLiteral("Zorvan");
-    return zorvan::PrepareReport(request, aSource);
+    return zorvan::PrepareReport(
+        zorvan::MakeReportRequest(aReportName, aReportName, TPathForZorvan().BaseFolders(), TAppVer::ReportAuthor()),
+        aSource);
 }

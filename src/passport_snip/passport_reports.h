@@ -20,7 +20,5 @@ zorvan::ReportSource SnipNoteSource(const TZorvan_Enrgo_Pasp& aPasp);
 // the envelope's areas, by the names of its fields (exact).
 zorvan::ReportSource SnipAppendix24Source(const TZorvan_Enrgo_Pasp& aPasp);
 
-// The report folders: the user's base folder, the installed one, the program's Base.
-QStringList SnipReportFolders();
 // Renders a report ("Приложение Д", "Приложение П") over a source.
 zorvan::PreparedReport PrepareSnipReport(const QString& aReportName, zorvan::ReportSource& aSource);

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "model/building_walk.h"
 #include "model/elements.h"
 #include "model/exception.h"
 #include "model/paths.h"
@@ -361,10 +362,8 @@ bool TEnergoVibFormLogic::applyExclusions(bool aChanging)
 {
     // The project may have changed while the wizard was open: only a room that is still
     // in it is marked.
-    std::vector<TPomeshenie*> present;
-    for (TEtaj* etaj : m_pasp->Zorvan_Obj->Этажи())
-        for (TPomeshenie* room : etaj->Помещения())
-            present.push_back(room);
+    const TBuildingWalk<TPomeshenie> rooms = AllRooms(*m_pasp->Zorvan_Obj);
+    std::vector<TPomeshenie*> present(rooms.begin(), rooms.end());
     std::sort(present.begin(), present.end());
     bool changing = aChanging;
     for (const TExcludeFloor& floor : m_exclude)
@@ -608,15 +607,14 @@ QString TEnergoVibFormLogic::ProposedPurpose() const
 {
     double living = 0;
     double pub = 0;
-    for (const TEtaj* etaj : m_pasp->Zorvan_Obj->Этажи())
-        for (const TPomeshenie* room : etaj->Помещения()) {
-            if (!Heated(*room))
-                continue;
-            if (room->Обществ())
-                pub += room->PloshPola;
-            else if (room->Жилое())
-                living += room->PloshPola;
-        }
+    for (const TPomeshenie* room : AllRooms(*m_pasp->Zorvan_Obj)) {
+        if (!Heated(*room))
+            continue;
+        if (room->Обществ())
+            pub += room->PloshPola;
+        else if (room->Жилое())
+            living += room->PloshPola;
+    }
     if (living > 0 && living >= pub)
         return Choices2(3).value(0);
     if (pub > 0)
@@ -630,12 +628,11 @@ double TEnergoVibFormLogic::ProposedTint(const QString& aNaznach) const
     double area = 0;
     double sum = 0;
     auto add = [&](bool aLivingOnly) {
-        for (const TEtaj* etaj : m_pasp->Zorvan_Obj->Этажи())
-            for (const TPomeshenie* room : etaj->Помещения())
-                if (Heated(*room) && (!aLivingOnly || LivingRoom(*room))) {
-                    area += room->PloshPola;
-                    sum += room->PloshPola * room->Temper;
-                }
+        for (const TPomeshenie* room : AllRooms(*m_pasp->Zorvan_Obj))
+            if (Heated(*room) && (!aLivingOnly || LivingRoom(*room))) {
+                area += room->PloshPola;
+                sum += room->PloshPola * room->Temper;
+            }
     };
     add(residential);
     if (residential && area <= 0)

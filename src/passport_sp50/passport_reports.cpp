@@ -932,17 +932,6 @@ QString EnPaspAppendixReport(int aTag)
     return {};
 }
 
-QStringList EnPaspReportFolders()
-{
-    TPathForZorvan paths;
-    QStringList folders;
-    for (const QString& folder : {paths.Path_BaseUser(), paths.Path_BaseInstal(), zorvan::ProgramBaseFolder()}) {
-        if (!folder.isEmpty())
-            folders.append(folder);
-    }
-    return folders;
-}
-
 zorvan::ReportSource EnPaspReportSource(const std::shared_ptr<IДанЭнергоПаспорта>& aRecord)
 {
     zorvan::ReportSource source;
@@ -1042,14 +1031,9 @@ std::unique_ptr<zorvan::ReportDocument> RunEnPaspReport(const QString& aReportNa
         return nullptr;
     }
     zorvan::ReportSource source = EnPaspReportSource(aRecord);
-    zorvan::ReportRequest request;
-    request.reportName = aReportName;
-    request.folders = aFolders;
-    request.title = aReportName;
-    request.author = TAppVer::AppName() + u" "_s + TAppVer::Ver();
-    zorvan::PreparedReport prepared = zorvan::PrepareReport(request, source);
+    zorvan::PreparedReport prepared = zorvan::PrepareReport(
+        zorvan::MakeReportRequest(aReportName, aReportName, aFolders, TAppVer::ReportAuthor()), source);
     if (prepared.outcome != zorvan::ReportOutcome::Ready || !prepared.document)
         throw EZorvanException(EnPaspMissingTemplateMessage(aReportName, aFolders));
-    prepared.document->SetCreated(QDateTime::currentDateTime());
     return std::move(prepared.document);
 }

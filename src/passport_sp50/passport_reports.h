@@ -46,10 +46,6 @@ inline const QString kEnPaspNoSummariesMessage
 // "Приложение <tag>"; empty for 24 (no report) and any other tag.
 QString EnPaspAppendixReport(int aTag);
 
-// The folders a template is looked up in, in order: the user's base folder, the
-// installed one, the program's Base.
-QStringList EnPaspReportFolders();
-
 // The five data sets over the record, every value worked out now.
 zorvan::ReportSource EnPaspReportSource(const std::shared_ptr<IДанЭнергоПаспорта>& aRecord);
 

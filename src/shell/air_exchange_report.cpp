@@ -1,6 +1,5 @@
 #include "shell/air_exchange_report.h"
 
-#include <QDateTime>
 #include <QFileInfo>
 
 #include <memory>
@@ -51,13 +50,8 @@ zorvan::PreparedReport PrepareAirExchangeReport(
 {
     zorvan::ReportSource source;
     FillAirExchangeReport(aTable, aInfo, source);
-    zorvan::ReportRequest request;
-    request.reportName = kAirExchangeReportName;
-    request.folders = aFolders.isEmpty() ? ResultsReportFolders() : aFolders;
-    request.title = kAirExchangeReportName;
-    request.author = ResultsReportAuthor();
-    zorvan::PreparedReport prepared = zorvan::PrepareReport(request, source);
-    if (prepared.document)
-        prepared.document->SetCreated(QDateTime::currentDateTime());
-    return prepared;
+    return zorvan::PrepareReport(
+        zorvan::MakeReportRequest(kAirExchangeReportName, kAirExchangeReportName,
+            aFolders.isEmpty() ? TPathForZorvan().BaseFolders() : aFolders, TAppVer::ReportAuthor()),
+        source);
 }

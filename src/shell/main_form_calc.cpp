@@ -10,6 +10,7 @@
 
 #include "calc/calc_driver.h"
 #include "climate/climate_record.h"
+#include "model/building_walk.h"
 #include "model/constructions.h"
 #include "model/elements.h"
 #include "model/options.h"
@@ -35,10 +36,7 @@ void messageBox(const QString& aText)
 void TZorvanMainFormLogic::actRashTeplopotExecute()
 {
     m_view.CommitPendingEdit();
-    bool anyRoom = false;
-    for (const TEtaj* floor : m_project->Этажи())
-        anyRoom = anyRoom || !floor->Помещения().empty();
-    if (!anyRoom) {
+    if (AllRooms(*m_project).empty()) {
         ShowSmartMessage(QStringLiteral("Нечего рассчитывать: в проекте нет помещений. Добавьте этаж и помещения на "
                                         "странице \"Описание помещений\"."),
             QStringLiteral("Zorvan"), true);

@@ -5,6 +5,7 @@
 #include <QFileInfo>
 
 #include "climate/climate_database.h"
+#include "model/building_walk.h"
 #include "model/elements.h"
 #include "model/exception.h"
 #include "model/model_interfaces.h"
@@ -19,18 +20,6 @@
 namespace {
 
 using zorvan::TrimText;
-
-// Every enclosure of the project and, after each, the openings it contains.
-void forEachEnclosure(TZorvan& aProject, const std::function<void(TOgragdenie&)>& aVisit)
-{
-    for (TEtaj* floor : aProject.Этажи())
-        for (TPomeshenie* room : floor->Помещения())
-            for (TOgragdenie* enclosure : room->Ограждения()) {
-                aVisit(*enclosure);
-                for (TOgragdenie* opening : enclosure->Проемы())
-                    aVisit(*opening);
-            }
-}
 
 int orientationIndex(const TOgragdenie& aOgragdenie)
 {
@@ -137,14 +126,16 @@ bool TПересчётОриентации::Поворот(TOgragdenie& aOgragde
 int TПересчётОриентации::ПоворотОриентации(TZorvan& aProject, int aIndex)
 {
     int count = 0;
-    forEachEnclosure(aProject, [&](TOgragdenie& aOgragdenie) { count += Поворот(aOgragdenie, aIndex) ? 1 : 0; });
+    ForEachEnclosureAndOpening(
+        aProject, [&](TOgragdenie& aOgragdenie) { count += Поворот(aOgragdenie, aIndex) ? 1 : 0; });
     return count;
 }
 
 int TПересчётОриентации::СколькоПоворотов(TZorvan& aProject)
 {
     int count = 0;
-    forEachEnclosure(aProject, [&](TOgragdenie& aOgragdenie) { count += orientationIndex(aOgragdenie) >= 0 ? 1 : 0; });
+    ForEachEnclosureAndOpening(
+        aProject, [&](TOgragdenie& aOgragdenie) { count += orientationIndex(aOgragdenie) >= 0 ? 1 : 0; });
     return count;
 }
 
@@ -157,7 +148,8 @@ TПересчётОриентации::TПересчётОриентации(TZo
 int TПересчётОриентации::Замена()
 {
     int count = 0;
-    forEachEnclosure(m_project, [&](TOgragdenie& aOgragdenie) { count += m_table.СменитьОриентацию(aOgragdenie); });
+    ForEachEnclosureAndOpening(
+        m_project, [&](TOgragdenie& aOgragdenie) { count += m_table.СменитьОриентацию(aOgragdenie); });
     return count;
 }
 
@@ -170,7 +162,8 @@ int TПересчётОриентации::СколькоЗамен(TZorvan& aPr
 {
     const TНовыеЗначенияОриентации table(aНовые);
     int count = 0;
-    forEachEnclosure(aProject, [&](TOgragdenie& aOgragdenie) { count += table.Изменит(aOgragdenie) ? 1 : 0; });
+    ForEachEnclosureAndOpening(
+        aProject, [&](TOgragdenie& aOgragdenie) { count += table.Изменит(aOgragdenie) ? 1 : 0; });
     return count;
 }
 

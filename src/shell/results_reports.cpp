@@ -414,21 +414,6 @@ std::shared_ptr<TRezAppInfoDataSet> TRezReportData::AppInfo()
     return {m_self.lock(), &m_appInfo};
 }
 
-QString ResultsReportAuthor()
-{
-    return TAppVer::AppName() + QStringLiteral(" ") + TAppVer::Ver() + QStringLiteral(" (Kelmar)");
-}
-
-QStringList ResultsReportFolders()
-{
-    TPathForZorvan paths;
-    QStringList folders;
-    for (const QString& folder : {paths.Path_BaseUser(), paths.Path_BaseInstal(), zorvan::ProgramBaseFolder()})
-        if (!folder.isEmpty())
-            folders.append(folder);
-    return folders;
-}
-
 zorvan::ReportSource TRezReportData::Source()
 {
     zorvan::ReportSource source;
@@ -445,13 +430,7 @@ zorvan::PreparedReport PrepareResultsReport(
     const TRezReport report = TfrmRezLogic::Report(aNumber);
     zorvan::ReportSource source = TRezReportData::Make(aLogic.Result())->Source();
 
-    zorvan::ReportRequest request;
-    request.reportName = report.templateName;
-    request.folders = ResultsReportFolders();
-    request.title = aLogic.ReportFileName(aNumber);
-    request.author = ResultsReportAuthor();
-    zorvan::PreparedReport prepared = zorvan::PrepareReport(request, source, aProgress);
-    if (prepared.document)
-        prepared.document->SetCreated(QDateTime::currentDateTime());
-    return prepared;
+    return zorvan::PrepareReport(zorvan::MakeReportRequest(report.templateName, aLogic.ReportFileName(aNumber),
+                                     TPathForZorvan().BaseFolders(), TAppVer::ReportAuthor()),
+        source, aProgress);
 }

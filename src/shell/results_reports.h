@@ -131,12 +131,6 @@ private:
     TRezAppInfoDataSet m_appInfo;
 };
 
-// The text written as the author of the results reports.
-QString ResultsReportAuthor();
-// The folders a results report's template is looked up in, in order: the user's base
-// folder, the installed base folder, the program's own "Base".
-QStringList ResultsReportFolders();
-
 class TfrmRezLogic;
 
 // Renders report aNumber (0..3) over the logic's result: its template from the base

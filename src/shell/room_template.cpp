@@ -1,5 +1,6 @@
 #include "shell/room_template.h"
 
+#include "model/building_walk.h"
 #include "model/elements.h"
 #include "model/project.h"
 #include "platform/text_format.h"
@@ -34,9 +35,8 @@ int TShablPom::Применить(const TShablPomData& aData, TZorvan& aProject,
 {
     std::vector<TPomeshenie*> rooms;
     if (aData.ДляВсехПомещений) {
-        for (TEtaj* floor : aProject.Этажи())
-            for (TPomeshenie* room : floor->Помещения())
-                rooms.push_back(room);
+        const TBuildingWalk<TPomeshenie> all = AllRooms(aProject);
+        rooms.assign(all.begin(), all.end());
     } else if (aFloor) {
         rooms = aFloor->Помещения();
     }

@@ -274,10 +274,8 @@ zorvan::PreparedReport PrepareSourceDataReport(TZorvan_Obj& aProject, const QStr
     TSourceReportData data(aProject);
     zorvan::ReportSource source;
     data.Fill(source);
-    zorvan::ReportRequest request;
-    request.reportName = kSourceDataReportName;
-    request.folders = aFolders.isEmpty() ? ResultsReportFolders() : aFolders;
-    request.title = kSourceDataReportName;
-    request.author = ResultsReportAuthor();
-    return zorvan::PrepareReport(request, source);
+    return zorvan::PrepareReport(
+        zorvan::MakeReportRequest(kSourceDataReportName, kSourceDataReportName,
+            aFolders.isEmpty() ? TPathForZorvan().BaseFolders() : aFolders, TAppVer::ReportAuthor()),
+        source);
 }

@@ -286,7 +286,7 @@ TEST_F(ResultsWindowTest, ReportTemplateFromTheUsersFolderOverTheResult)
 {
     TfrmRez* window = Calculate();
     ASSERT_NE(window, nullptr);
-    const QStringList folders = ResultsReportFolders();
+    const QStringList folders = TPathForZorvan().BaseFolders();
     ASSERT_EQ(folders.size(), 3);
     EXPECT_EQ(QDir(folders[0]), QDir(documents + U("/Kelmar/Zorvan/Base")));
     EXPECT_EQ(QDir(folders[1]), QDir(tempRoot.path() + U("/installed")));
@@ -307,7 +307,7 @@ TEST_F(ResultsWindowTest, ReportTemplateFromTheUsersFolderOverTheResult)
     ASSERT_EQ(report.outcome, zorvan::ReportOutcome::Ready);
     ASSERT_NE(report.document, nullptr);
     EXPECT_EQ(report.document->Title(), U("Дом.zrv - Результаты расчёта теплопотерь"));
-    EXPECT_EQ(report.document->Author(), ResultsReportAuthor());
+    EXPECT_EQ(report.document->Author(), U("Zorvan ") + TAppVer::Ver() + U(" (Kelmar)"));
     EXPECT_TRUE(report.document->Created().isValid());
     const QString text = report.document->toPlainText();
     EXPECT_FALSE(text.contains(U("установленный")));

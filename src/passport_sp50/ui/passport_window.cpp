@@ -22,6 +22,7 @@
 
 #include <algorithm>
 
+#include "model/paths.h"
 #include "passport_sp50/passport_factory.h"
 #include "passport_sp50/passport_reports.h"
 #include "platform/text_format.h"
@@ -391,7 +392,7 @@ void TfrmEnPasp::PrintReport(const QString& aReportName)
 {
     std::unique_ptr<zorvan::ReportDocument> document;
     zorvan::RunShowingFailure([&] {
-        document = RunEnPaspReport(aReportName, fДанныеЭнергоПаспорта, EnPaspReportFolders(),
+        document = RunEnPaspReport(aReportName, fДанныеЭнергоПаспорта, TPathForZorvan().BaseFolders(),
             [this] { return LoadGridToData(fДанныеЭнергоПаспорта); });
     });
     if (!document)

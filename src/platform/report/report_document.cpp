@@ -128,6 +128,12 @@ std::unique_ptr<ReportDocument> MakeReportDocument(
     return document;
 }
 
+ReportRequest MakeReportRequest(
+    const QString& reportName, const QString& title, const QStringList& folders, const QString& author)
+{
+    return {reportName, folders, title, author};
+}
+
 PreparedReport PrepareReport(const ReportRequest& request, ReportSource& source, const ReportProgress& progress)
 {
     PreparedReport result;

@@ -105,6 +105,11 @@ struct ReportRequest {
     QString author; // the producing program, written as the PDF's creator
 };
 
+// The request for the report `reportName` titled `title`: its template looked for in
+// `folders`, signed by `author`.
+ReportRequest MakeReportRequest(
+    const QString& reportName, const QString& title, const QStringList& folders, const QString& author);
+
 enum class ReportOutcome {
     Ready, // `document` holds the report
     TemplateNotFound, // no folder holds the template; the caller decides what to show

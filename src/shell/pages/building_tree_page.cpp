@@ -3,6 +3,7 @@
 #include <QStringList>
 
 #include "model/building_tree.h"
+#include "model/building_walk.h"
 #include "model/constructions.h"
 #include "model/editing.h"
 #include "model/exception.h"
@@ -93,18 +94,16 @@ void TBuildingTreePageLogic::RebindAndBuildTree(bool aReport, TElement* aSelect)
             aOgragdenie->SetOgragKonstr(konstr);
         return konstr != nullptr;
     };
-    for (TEtaj* etaj : m_ctx.project->Этажи()) {
-        for (TPomeshenie* room : etaj->Помещения()) {
-            for (TOgragdenie* ograg : room->Ограждения()) {
-                // Numbers from 9001 up are the room's floor zones with their own catalogue.
-                if (ograg->nOgr() < 9000 && !rebind(ograg) && aReport) {
-                    ShowSmartMessage(QStringLiteral("В помещении ") + room->Nomer() + QLatin1Char(' ') + room->name()
-                            + QStringLiteral(" есть ошибки в описании ограждений"),
-                        kAttention, false);
-                }
-                for (TOgragdenie* proem : ograg->Проемы())
-                    rebind(proem);
+    for (const TPomeshenie* room : AllRooms(*m_ctx.project)) {
+        for (TOgragdenie* ograg : room->Ограждения()) {
+            // Numbers from 9001 up are the room's floor zones with their own catalogue.
+            if (ograg->nOgr() < 9000 && !rebind(ograg) && aReport) {
+                ShowSmartMessage(QStringLiteral("В помещении ") + room->Nomer() + QLatin1Char(' ') + room->name()
+                        + QStringLiteral(" есть ошибки в описании ограждений"),
+                    kAttention, false);
             }
+            for (TOgragdenie* proem : ograg->Проемы())
+                rebind(proem);
         }
     }
     BuildTree(aSelect);

@@ -7,6 +7,7 @@
 #include <set>
 
 #include "layers/layer_composition.h"
+#include "model/building_walk.h"
 #include "model/constructions.h"
 #include "model/editing.h"
 #include "model/elements.h"
@@ -22,18 +23,6 @@ using namespace Qt::StringLiterals;
 namespace {
 
 const QString kTableName = u"\"Характеристика ограждений\""_s;
-
-// Every enclosure and opening of the building, in tree order.
-void ForEachEnclosure(const TZorvan& aZorvan, const std::function<void(TOgragdenie&)>& aVisit)
-{
-    for (TEtaj* floor : aZorvan.Этажи())
-        for (TPomeshenie* room : floor->Помещения())
-            for (TOgragdenie* enclosure : room->Ограждения()) {
-                aVisit(*enclosure);
-                for (TOgragdenie* opening : enclosure->Проемы())
-                    aVisit(*opening);
-            }
-}
 
 QString StripTags(const QString& aText)
 {
@@ -432,7 +421,7 @@ void TConstructionTablePageLogic::actDelTablPropertExecute()
 std::vector<TOgragKonstr*> TConstructionTablePageLogic::НеиспользуемыеКонструкции(const TZorvan& aZorvan)
 {
     std::set<int> used;
-    ForEachEnclosure(aZorvan, [&used](TOgragdenie& aEnclosure) { used.insert(aEnclosure.nOgr()); });
+    ForEachEnclosureAndOpening(aZorvan, [&used](TOgragdenie& aEnclosure) { used.insert(aEnclosure.nOgr()); });
     std::vector<TOgragKonstr*> unused;
     const TAllOgragKonstr* all = aZorvan.AllOgragKonstr();
     for (int i = 0; i < all->Count(); ++i)
@@ -478,7 +467,7 @@ int TConstructionTablePageLogic::ПрименитьРазмеры(const TZorvan&
     if (aKonstr.Dlina == 0 && aKonstr.Visota == 0)
         return 0;
     int count = 0;
-    ForEachEnclosure(aZorvan, [&](TOgragdenie& aEnclosure) {
+    ForEachEnclosureAndOpening(aZorvan, [&](TOgragdenie& aEnclosure) {
         if (aEnclosure.nOgr() != aKonstr.nOgr)
             return;
         if (aKonstr.Dlina != 0)

@@ -116,14 +116,16 @@ void TFloorOnGroundPanelLogic::Clear()
 
 std::array<float, 4> TFloorOnGroundPanelLogic::ZoneResistances(const TFloorGroundInput& aInput)
 {
-    std::array<float, 4> result = kZoneResistance;
-    for (float& r : result) {
+    std::array<float, 4> result {};
+    for (std::size_t zone = 0; zone < result.size(); ++zone) {
+        auto r = static_cast<float>(kFloorZoneResistance[zone]);
         if (aInput.Utepl) {
             const float lambda = aInput.Ktepl == 0 ? kMinConductivity : aInput.Ktepl;
             r += aInput.UtSloiTol / lambda;
         }
         if (aInput.Konstr == 1)
             r *= kJoistFactor;
+        result[zone] = r;
     }
     return result;
 }

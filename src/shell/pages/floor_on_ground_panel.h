@@ -47,8 +47,6 @@ struct TFloorOnGroundContext : TMainFormPageContext {
 class TFloorOnGroundPanelLogic : public IMainFormPage {
 public:
     static constexpr int kManualVariant = 4;
-    // The zone resistances of the heating norms, m²·°C/W, zones 1 to 4.
-    static constexpr std::array<float, 4> kZoneResistance = {2.1f, 4.3f, 8.6f, 14.2f};
 
     explicit TFloorOnGroundPanelLogic(TFloorOnGroundContext aContext);
 

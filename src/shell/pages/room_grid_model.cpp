@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "model/building_tree.h"
+#include "model/building_walk.h"
 #include "model/constructions.h"
 #include "model/editing.h"
 #include "model/elements.h"
@@ -285,9 +286,8 @@ void TRoomGridModel::RoomEdited(TPomeshenie* aRoom)
 void TRoomGridModel::MarkAllNotCurrent(TZorvan* aProject)
 {
     if (aProject)
-        for (const TEtaj* floor : aProject->Этажи())
-            for (const TPomeshenie* room : floor->Помещения())
-                markNotCurrent(*room);
+        for (const TPomeshenie* room : AllRooms(*aProject))
+            markNotCurrent(*room);
     RefreshLosses();
 }
 

@@ -14,14 +14,19 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include "model/constructions.h"
 #include "model/exception.h"
 #include "platform/ui/decimal_spin_box.h"
 #include "platform/ui/grid_keys.h"
 
 namespace {
 
-const QStringList kZoneTitles
-    = {QStringLiteral("1>  2.1"), QStringLiteral("2>  4.3"), QStringLiteral("3>  8.6"), QStringLiteral("4> 14.2")};
+// A zone's row title, its number and its norm resistance: "1>  2.1" ... "4> 14.2".
+QString zoneTitle(int aZone)
+{
+    return QStringLiteral("%1> %2").arg(aZone).arg(
+        kFloorZoneResistance.at(static_cast<std::size_t>(aZone - 1)), 4, 'f', 1);
+}
 const QStringList kVariantHints = {
     QStringLiteral("Наружные стены с четырёх сторон"),
     QStringLiteral("Две наружные стены вдоль a и одна вдоль b"),
@@ -176,7 +181,7 @@ TFloorOnGroundPanelWidget::TFloorOnGroundPanelWidget(
     // Wide enough for every title and for the zone names and values it shows.
     int zoneWidth = 2 * ZonGrid->frameWidth();
     for (int column = 0; column < ZonGrid->columnCount(); ++column) {
-        const QString widest = column == 0 ? kZoneTitles[3] : QStringLiteral("999,99");
+        const QString widest = column == 0 ? zoneTitle(4) : QStringLiteral("999,99");
         zoneWidth += std::max(ZonGrid->horizontalHeader()->sectionSizeHint(column),
             ZonGrid->fontMetrics().horizontalAdvance(widest) + 12);
     }
@@ -257,7 +262,7 @@ void TFloorOnGroundPanelWidget::fillGrid()
     const std::vector<TFloorZoneRow>& rows = m_logic.Rows();
     ZonGrid->setRowCount(rows.empty() ? 1 : static_cast<int>(rows.size()));
     if (rows.empty()) {
-        auto* title = new QTableWidgetItem(kZoneTitles[0]);
+        auto* title = new QTableWidgetItem(zoneTitle(1));
         title->setFlags(Qt::ItemIsEnabled);
         ZonGrid->setItem(0, 0, title);
         for (int column = 1; column < 4; ++column) {
@@ -270,7 +275,7 @@ void TFloorOnGroundPanelWidget::fillGrid()
     for (size_t i = 0; i < rows.size(); ++i) {
         const int row = static_cast<int>(i);
         const TFloorZoneRow& zone = rows[i];
-        auto* title = new QTableWidgetItem(kZoneTitles[zone.zone - 1]);
+        auto* title = new QTableWidgetItem(zoneTitle(zone.zone));
         title->setFlags(Qt::ItemIsEnabled);
         ZonGrid->setItem(row, 0, title);
         const double values[] = {zone.width, zone.length, zone.resistance};
