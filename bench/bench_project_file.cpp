@@ -1,6 +1,9 @@
 // Opening and saving a generated project of 240, 2,400 and 24,000 rooms (20 floors),
 // each beside its floor: the cost of the same bytes through zlib and pugixml alone
-// (inflate plus parse; serialise plus deflate at level 1). The program and its floor
+// (serialise plus deflate at level 1 for a save). The floor of a load is the tight one:
+// the stream inflated by one inflate() into a buffer that only grows (no pieces, no
+// copy after it) and the text parsed by pugixml in place, with the parse options the
+// program uses. The program and its floor
 // are timed in turn in every iteration, in thread CPU time, so that a busy machine
 // slows both alike; the counters open_ratio, load_ratio and save_ratio are program
 // time / floor time, the figures to read from the report. Each benchmark runs its
@@ -25,6 +28,7 @@
 
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -32,6 +36,7 @@
 #include <memory>
 
 #include <pugixml.hpp>
+#include <zlib.h>
 
 #include "bench_child_main.h"
 #include "bench_stats.h"
@@ -114,13 +119,43 @@ void Report(benchmark::State& state)
     state.counters["xml_kb"] = static_cast<double>(file.xml.size()) / 1024;
 }
 
+// The tight floor of reading a project file's bytes: one inflate() into a buffer that
+// starts at 64 times the compressed size (these documents inflate 20 to 40 times) and
+// doubles while the stream goes on, then pugixml parsing that buffer in place with the
+// program's parse options. Nothing is copied or checked on the way.
+void TightFloor(const QByteArray& aCompressed)
+{
+    z_stream stream {};
+    if (inflateInit(&stream) != Z_OK)
+        std::abort();
+    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(aCompressed.constData()));
+    stream.avail_in = static_cast<uInt>(aCompressed.size());
+    QByteArray xml;
+    xml.resize(std::max<qsizetype>(64 * aCompressed.size(), 256 * 1024));
+    qsizetype produced = 0;
+    for (;;) {
+        stream.next_out = reinterpret_cast<Bytef*>(xml.data() + produced);
+        stream.avail_out = static_cast<uInt>(xml.size() - produced);
+        const int code = inflate(&stream, Z_NO_FLUSH);
+        produced = xml.size() - static_cast<qsizetype>(stream.avail_out);
+        if (code == Z_STREAM_END)
+            break;
+        if (code != Z_OK && code != Z_BUF_ERROR)
+            std::abort();
+        xml.resize(2 * xml.size());
+    }
+    inflateEnd(&stream);
+    xml.resize(produced);
+    pugi::xml_document document;
+    document.load_buffer_inplace(xml.data(), static_cast<size_t>(xml.size()),
+        pugi::parse_default | pugi::parse_declaration, pugi::encoding_utf8);
+    benchmark::DoNotOptimize(document.first_child());
+}
+
 // The floor of a load: inflating the file and parsing the document, nothing more.
 void LoadFloor(const TProjectFile& file)
 {
-    const QByteArray xml = zorvan::ZlibInflate(file.bytes);
-    pugi::xml_document document;
-    document.load_buffer(xml.constData(), static_cast<size_t>(xml.size()));
-    benchmark::DoNotOptimize(document.first_child());
+    TightFloor(file.bytes);
 }
 
 // The load, timed manually; load_ratio is its time over the floor's, timed in turn.
@@ -234,14 +269,11 @@ private:
     TRoomGridPageLogic* m_grid = nullptr;
 };
 
-// The floor of an Open: the file read, inflated and parsed, nothing more.
+// The floor of an Open: the file read, then the tight floor above, nothing more.
 void OpenFloor(const QString& aFile)
 {
     const zorvan::FileRead read = zorvan::ReadRegularFile(aFile, TProjectStorage::kInflateLimit);
-    const QByteArray xml = zorvan::ZlibInflate(read.bytes);
-    pugi::xml_document document;
-    document.load_buffer(xml.constData(), static_cast<size_t>(xml.size()));
-    benchmark::DoNotOptimize(document.first_child());
+    TightFloor(read.bytes);
 }
 
 // The project file of a size on the disk, written on first use.

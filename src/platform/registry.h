@@ -78,6 +78,12 @@ public:
     // Names as first written, in no particular order.
     virtual QStringList valueNames(RegScope scope, const QString& key) const = 0;
     virtual QStringList subKeys(RegScope scope, const QString& key) const = 0;
+    // Until the matching end, the changes of the user's scope may be kept and saved
+    // together at the end: a store that saves a file for every change saves it once.
+    // Reads see every change at once. Batches nest; a store in memory has nothing to
+    // put off.
+    virtual void beginWriteBatch() { }
+    virtual void endWriteBatch() { }
 };
 
 // The process-wide store: by default the INI-backed store over the XDG config

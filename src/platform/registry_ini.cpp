@@ -53,6 +53,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <functional>
 #include <mutex>
 #include <utility>
 #include <vector>
@@ -445,8 +446,24 @@ public:
     }
     ~IniSettingsStore() override
     {
+        // A batch left open still keeps its changes.
+        finishBatch();
         for (const Copy& copy : std::as_const(m_copies))
             QFile::remove(copy.path);
+    }
+
+    void beginWriteBatch() override
+    {
+        std::lock_guard lock(m_mutex);
+        ++m_batchDepth;
+    }
+
+    void endWriteBatch() override
+    {
+        std::lock_guard lock(m_mutex);
+        if (m_batchDepth == 0 || --m_batchDepth > 0)
+            return;
+        finishBatch();
     }
 
     bool keyExists(RegScope scope, const QString& key) const override
@@ -461,7 +478,7 @@ public:
         std::lock_guard lock(m_mutex);
         if (scope != RegScope::CurrentUser || m_userFile.isEmpty())
             return false;
-        return change(m_userFile, [&](QSettings& s) { return CreateGroup(s, SplitKey(key)).has_value(); });
+        return change(m_userFile, [key](QSettings& s) { return CreateGroup(s, SplitKey(key)).has_value(); });
     }
 
     bool deleteKey(RegScope scope, const QString& key) override
@@ -469,7 +486,7 @@ public:
         std::lock_guard lock(m_mutex);
         if (scope != RegScope::CurrentUser || m_userFile.isEmpty())
             return false;
-        return change(m_userFile, [&](QSettings& s) { return DeleteGroup(s, SplitKey(key)); });
+        return change(m_userFile, [key](QSettings& s) { return DeleteGroup(s, SplitKey(key)); });
     }
 
     std::optional<RegValue> readValue(RegScope scope, const QString& key, const QString& name) const override
@@ -489,7 +506,7 @@ public:
         std::lock_guard lock(m_mutex);
         if (scope != RegScope::CurrentUser || m_userFile.isEmpty())
             return false;
-        return change(m_userFile, [&](QSettings& s) {
+        return change(m_userFile, [key, name, value](QSettings& s) {
             const std::optional<QString> group = FindGroup(s, SplitKey(key));
             return group && WriteEntry(s, *group, name, value);
         });
@@ -500,7 +517,7 @@ public:
         std::lock_guard lock(m_mutex);
         if (scope != RegScope::CurrentUser || m_userFile.isEmpty())
             return false;
-        return change(m_userFile, [&](QSettings& s) {
+        return change(m_userFile, [key, name](QSettings& s) {
             const std::optional<QString> group = FindGroup(s, SplitKey(key));
             return group && DeleteEntry(s, *group, name);
         });
@@ -554,7 +571,7 @@ public:
             file = m_systemFiles.isEmpty() ? QString() : m_systemFiles.first();
         if (file.isEmpty())
             return false;
-        return change(file, [&](QSettings& s) {
+        return change(file, [key, name, value](QSettings& s) {
             const std::optional<QString> group = CreateGroup(s, SplitKey(key));
             return group && WriteEntry(s, *group, name, value);
         });
@@ -678,9 +695,12 @@ private:
     }
 
     // The path QSettings reads the file through: the private copy of its present state.
-    // When no copy can be made the file itself is read.
+    // When no copy can be made the file itself is read. In a batch the user's file
+    // reads as the batch has changed it.
     QString readable(const QString& file) const
     {
+        if (!m_pendingPath.isEmpty() && file == m_userFile)
+            return m_pendingPath;
         const Signature now = SignatureOf(file);
         auto it = m_copies.find(file);
         if (it != m_copies.end() && it->signature == now)
@@ -716,6 +736,8 @@ private:
     // file cannot be written.
     template <typename F> bool change(const QString& file, F edit)
     {
+        if (m_batchDepth > 0 && file == m_userFile)
+            return changeInBatch(std::function<bool(QSettings&)>(std::move(edit)));
         QByteArray before;
         bool existed = false;
         const Signature signature = SignatureOf(file);
@@ -762,6 +784,75 @@ private:
         return true;
     }
 
+    // A change in a batch: made on a new copy of the batch's state (the file as it was at
+    // the batch's first change), which the reads then see; the file is not touched.
+    bool changeInBatch(std::function<bool(QSettings&)> edit)
+    {
+        QByteArray before = m_pendingBytes;
+        bool existed = !m_pendingPath.isEmpty();
+        if (!existed) {
+            const std::optional<QByteArray> read = ReadAll(m_userFile, existed);
+            if (!read) {
+                qWarning("Settings file %s could not be read for a change", qUtf8Printable(m_userFile));
+                return false;
+            }
+            before = *read;
+        }
+        const QString path = newCopyPath();
+        if (path.isEmpty())
+            return false;
+        if (existed) {
+            QFile copy(path);
+            if (!copy.open(QIODevice::WriteOnly) || copy.write(before) != before.size() || !copy.flush()) {
+                copy.remove();
+                return false;
+            }
+        }
+        bool done = false;
+        {
+            QSettings s(path, QSettings::IniFormat);
+            noteDamage(s);
+            done = edit(s);
+        }
+        std::optional<QByteArray> after;
+        if (done) {
+            bool made = false;
+            after = ReadAll(path, made);
+            done = after.has_value();
+        }
+        if (!done) {
+            QFile::remove(path);
+            return false;
+        }
+        if (!m_pendingPath.isEmpty())
+            QFile::remove(m_pendingPath);
+        m_pendingPath = path;
+        m_pendingBytes = *after;
+        m_batchEdits.push_back(std::move(edit));
+        return true;
+    }
+
+    // The end of a batch: its changes made again, in one change, on the file as it is
+    // now (another program, or the shared library, may have written it meanwhile), so
+    // that the file is saved once, and not at all when they change nothing.
+    void finishBatch()
+    {
+        m_batchDepth = 0;
+        if (m_pendingPath.isEmpty())
+            return;
+        QFile::remove(m_pendingPath);
+        m_pendingPath.clear();
+        m_pendingBytes.clear();
+        const std::vector<std::function<bool(QSettings&)>> edits = std::exchange(m_batchEdits, {});
+        change(m_userFile, [&edits](QSettings& s) {
+            // Each edit was made once already; one that finds nothing to do now (a value
+            // removed meanwhile) leaves the others to be saved.
+            for (const auto& edit : edits)
+                edit(s);
+            return s.status() != QSettings::AccessError;
+        });
+    }
+
     // Once per run of the program: the settings are kept for this run only.
     void tellWriteFailure(const QString& file, const SaveError& error)
     {
@@ -798,6 +889,12 @@ private:
     mutable std::unique_ptr<QTemporaryDir> m_copyFolder;
     mutable int m_copyCount = 0;
     mutable QHash<QString, Copy> m_copies;
+    // The open batch: its depth, the copy holding its state and that state's bytes, and
+    // its changes in order.
+    int m_batchDepth = 0;
+    QString m_pendingPath;
+    QByteArray m_pendingBytes;
+    std::vector<std::function<bool(QSettings&)>> m_batchEdits;
 };
 
 } // namespace

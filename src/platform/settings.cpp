@@ -26,7 +26,20 @@ bool GroupExists(const QString& group, ISettingsStore* store)
 
 bool CreateGroup(const QString& group, ISettingsStore* store)
 {
-    return Use(store).createKey(RegScope::CurrentUser, group);
+    // Every change saves the settings file anew: a group that is there is not made again.
+    ISettingsStore& settings = Use(store);
+    return settings.keyExists(RegScope::CurrentUser, group) || settings.createKey(RegScope::CurrentUser, group);
+}
+
+WriteBatch::WriteBatch(ISettingsStore* store)
+    : m_store(Use(store))
+{
+    m_store.beginWriteBatch();
+}
+
+WriteBatch::~WriteBatch()
+{
+    m_store.endWriteBatch();
 }
 
 bool DeleteGroup(const QString& group, ISettingsStore* store)
@@ -44,6 +57,10 @@ std::optional<RegValue> Load(RegScope scope, const QString& group, const QString
 bool Save(const QString& group, const QString& name, const RegValue& value, ISettingsStore* store)
 {
     ISettingsStore& settings = Use(store);
+    // Every write saves the settings file anew: a value stored already, of the same kind,
+    // is not written again (a window's place or a folder written at every run).
+    if (settings.readValue(RegScope::CurrentUser, group, name) == value)
+        return true;
     const bool written
         = (settings.keyExists(RegScope::CurrentUser, group) || settings.createKey(RegScope::CurrentUser, group))
         && settings.writeValue(RegScope::CurrentUser, group, name, value);

@@ -11,7 +11,8 @@
 // - Stored() is the strict reading for the few places that report a damaged value: it
 //   answers nothing for a missing value and raises RegistryError for one of another kind.
 // - Write() creates the group when it is missing and answers false when the store
-//   refuses (and the user is told once in the run); it never throws.
+//   refuses (and the user is told once in the run); it never throws. A value stored
+//   already with the same kind is not written again: every write saves the file anew.
 //
 // Each call takes an optional store; without one it uses the process-wide store.
 
@@ -31,6 +32,20 @@ bool CreateGroup(const QString& group, ISettingsStore* store = nullptr);
 // Deletes the group with its values and subgroups in the user's scope; false when it
 // was missing or the store refused.
 bool DeleteGroup(const QString& group, ISettingsStore* store = nullptr);
+
+// While a batch lives, the values written are saved together when it ends: the file
+// store saves its file once for all of them, not once per value (start-up writes a
+// few). Reads see every value at once. Batches nest.
+class WriteBatch {
+public:
+    explicit WriteBatch(ISettingsStore* store = nullptr);
+    ~WriteBatch();
+    WriteBatch(const WriteBatch&) = delete;
+    WriteBatch& operator=(const WriteBatch&) = delete;
+
+private:
+    ISettingsStore& m_store;
+};
 
 // The key (WarnOnce) under which a refused write of a setting is told to the user, once
 // in a run; a store that finds its file cannot be written tells under the same key.

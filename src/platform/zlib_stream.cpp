@@ -15,6 +15,9 @@ constexpr int kMemoryLevel = 8;
 constexpr qsizetype kChunk = 64 * 1024;
 // zlib counts in uInt; larger arrays are fed in pieces.
 constexpr qsizetype kMaxFeed = qsizetype(1) << 30;
+// The first size of an inflated text: this many times its stream, at least 256 KiB.
+constexpr qint64 kFirstInflateGuess = 64;
+constexpr qsizetype kFirstInflateSize = 256 * 1024;
 
 int ZlibLevel(CompressionLevel level)
 {
@@ -188,10 +191,15 @@ QByteArray ZlibInflate(const QByteArray& data, qint64 maxSize)
         throw ZlibError(QStringLiteral("Не удалось начать распаковку данных zlib: %1").arg(Reason(stream, init)));
     StreamGuard<inflateEnd> guard(stream);
 
+    // The text is inflated straight into the bytes handed back, which grow as it comes
+    // (a large block grows in place), never through a buffer and a copy. The cap is told
+    // at the end of the kChunk-byte window in which the text passes it, as when the text
+    // was inflated kChunk bytes at a time: a stream damaged further on is told the same.
+    const qint64 end = (std::max<qint64>(maxSize, 0) / kChunk + 1) * kChunk;
     QByteArray out;
+    qsizetype produced = 0;
     const char* next = data.constData();
     qsizetype left = data.size();
-    char buffer[kChunk];
     for (;;) {
         if (stream.avail_in == 0) {
             if (left == 0) {
@@ -203,10 +211,19 @@ QByteArray ZlibInflate(const QByteArray& data, qint64 maxSize)
             next += feed;
             left -= feed;
         }
-        stream.next_out = reinterpret_cast<Bytef*>(buffer);
-        stream.avail_out = static_cast<uInt>(sizeof buffer);
+        if (produced == out.size()) {
+            // The program's documents inflate to 20 to 40 times their stream: the first
+            // size is that guess, generous, so that a text rarely moves as it grows (its
+            // pages are only taken as they are written). Past it the size doubles.
+            const qint64 grown = std::max({2 * static_cast<qint64>(out.size()),
+                kFirstInflateGuess * static_cast<qint64>(data.size()), static_cast<qint64>(kFirstInflateSize)});
+            out.resize(static_cast<qsizetype>(std::min(grown, end)));
+        }
+        const qsizetype window = std::min(out.size() - produced, kMaxFeed);
+        stream.next_out = reinterpret_cast<Bytef*>(out.data() + produced);
+        stream.avail_out = static_cast<uInt>(window);
         const int code = inflate(&stream, Z_NO_FLUSH);
-        const qsizetype produced = static_cast<qsizetype>(sizeof buffer - stream.avail_out);
+        produced += window - static_cast<qsizetype>(stream.avail_out);
         if (code == Z_NEED_DICT || code == Z_DATA_ERROR) {
             throw ZlibError(QStringLiteral("Данные не являются правильным потоком zlib: %1").arg(Reason(stream, code)));
         }
@@ -214,15 +231,19 @@ QByteArray ZlibInflate(const QByteArray& data, qint64 maxSize)
             throw ZlibError(QStringLiteral("Не хватает памяти для распаковки данных zlib"));
         if (code != Z_OK && code != Z_STREAM_END && code != Z_BUF_ERROR)
             throw ZlibError(QStringLiteral("Ошибка распаковки данных zlib: %1").arg(Reason(stream, code)));
-        if (static_cast<qint64>(out.size()) + produced > maxSize) {
+        if (static_cast<qint64>(produced) > maxSize) {
             throw ZlibError(QStringLiteral("Распакованные данные больше допустимых %1 байт: файл повреждён или "
                                            "не является файлом программы")
                                 .arg(maxSize));
         }
-        out.append(buffer, produced);
         // Bytes after the end of the stream are not looked at, as before.
-        if (code == Z_STREAM_END)
+        if (code == Z_STREAM_END) {
+            out.resize(produced);
+            // What the guess left over is handed back (a smaller block stays in place).
+            if (out.capacity() > 2 * produced)
+                out.squeeze();
             return out;
+        }
     }
 }
 

@@ -11,6 +11,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <optional>
 
 #include "calc/ui/progress_window.h"
 #include "climate/ui/climate_windows.h"
@@ -24,6 +25,7 @@
 #include "platform/folders.h"
 #include "platform/help.h"
 #include "platform/secret_store.h"
+#include "platform/settings.h"
 #include "platform/settings_values.h"
 #include "platform/ui/widget_file_dialogs.h"
 #include "platform/ui/widget_user_interaction.h"
@@ -140,6 +142,10 @@ int main(int argc, char** argv)
     SetHelpOpener([](const QUrl& aUrl) { return QDesktopServices::openUrl(aUrl); });
     zorvan::SetHelpHandler([](const QString& aTopic) { OpenHelp(aTopic); });
 
+    // What start-up writes to the settings (a group made on the first run, the file
+    // opened as the latest one) is saved together once it has run: one save of the
+    // settings file at most, none when nothing changed.
+    auto startUpWrites = std::make_optional<zorvan::settings::WriteBatch>();
     // The user's preferences, before any window exists.
     auto settings = std::make_shared<TAPPZorvanSettingsImpl>();
     TAPPZorvanSettingsStorage::OpenReg(*settings);
@@ -211,6 +217,7 @@ int main(int argc, char** argv)
     }
     }
 
+    startUpWrites.reset();
     if (!actions.Window())
         return 0;
     // For the start-up measurement only: the moments of the first picture and of the idle

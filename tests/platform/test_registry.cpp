@@ -13,6 +13,7 @@
 #include <limits>
 
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/time.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -625,6 +626,52 @@ TEST_F(IniSettingsStoreTest, AReplacedFileIsReadAnew)
         ASSERT_TRUE(store->writeValue(kUser, "Key", "Name", Text(value)));
         EXPECT_EQ(store->readValue(kUser, "Key", "Name"), Text(value));
     }
+}
+
+// A batch: its changes are read back at once, but the file is saved once, at its end,
+// onto the file as it is then (a value another store wrote meanwhile stays), and not at
+// all when the changes leave it as it was.
+TEST_F(IniSettingsStoreTest, ABatchSavesTheFileOnceAtItsEnd)
+{
+    const QString file = path("registry.ini");
+    WriteFile(file, "[Key]\n.key=\nOld=sz:old\n");
+    const QByteArray before = ReadFile(file);
+    const auto store = MakeIniSettingsStore(file, {});
+    const auto other = MakeIniSettingsStore(file, {});
+    store->beginWriteBatch();
+    ASSERT_TRUE(store->createKey(kUser, "Key\\Sub"));
+    ASSERT_TRUE(store->writeValue(kUser, "Key", "A", Integer(1)));
+    ASSERT_TRUE(store->writeValue(kUser, "Key\\Sub", "B", Text("b")));
+    ASSERT_TRUE(store->deleteValue(kUser, "Key", "Old"));
+    store->beginWriteBatch();
+    ASSERT_TRUE(store->writeValue(kUser, "Key", "A", Integer(2)));
+    store->endWriteBatch(); // the inner batch ends inside the outer one
+    EXPECT_EQ(store->readValue(kUser, "Key", "A"), Integer(2));
+    EXPECT_EQ(store->readValue(kUser, "Key\\Sub", "B"), Text("b"));
+    EXPECT_FALSE(store->readValue(kUser, "Key", "Old").has_value());
+    EXPECT_EQ(ReadFile(file), before);
+    EXPECT_FALSE(other->readValue(kUser, "Key", "A").has_value());
+    ASSERT_TRUE(other->writeValue(kUser, "Key", "C", Text("c")));
+    store->endWriteBatch();
+
+    const auto again = MakeIniSettingsStore(file, {});
+    EXPECT_EQ(again->readValue(kUser, "Key", "A"), Integer(2));
+    EXPECT_EQ(again->readValue(kUser, "Key\\Sub", "B"), Text("b"));
+    EXPECT_EQ(again->readValue(kUser, "Key", "C"), Text("c"));
+    EXPECT_FALSE(again->readValue(kUser, "Key", "Old").has_value());
+
+    // Changes that come to nothing leave the file alone.
+    struct stat saved { };
+    ASSERT_EQ(::stat(QFile::encodeName(file).constData(), &saved), 0);
+    const QByteArray after = ReadFile(file);
+    store->beginWriteBatch();
+    ASSERT_TRUE(store->writeValue(kUser, "Key", "A", Integer(3)));
+    ASSERT_TRUE(store->writeValue(kUser, "Key", "A", Integer(2)));
+    store->endWriteBatch();
+    struct stat now { };
+    ASSERT_EQ(::stat(QFile::encodeName(file).constData(), &now), 0);
+    EXPECT_EQ(now.st_ino, saved.st_ino);
+    EXPECT_EQ(ReadFile(file), after);
 }
 
 // A pipe or a link to a device in place of the settings file: reads find nothing and

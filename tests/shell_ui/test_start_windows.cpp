@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include "model/exception.h"
+#include "model/paths.h"
+#include "platform/atomic_save.h"
 #include "platform/file_dialogs.h"
 #include "platform/registry.h"
 #include "platform/secret_store.h"
@@ -14,10 +16,15 @@
 #include "platform/settings_values.h"
 #include "platform/ui/window_geometry.h"
 #include "shell/app_settings.h"
+#include "shell/main_form_logic.h"
+#include "shell/ui/main_window.h"
 #include "shell/ui/splash_window.h"
 #include "shell/ui/welcome_dialog.h"
 #include "shell/web_update.h"
+#include "storage/project_storage.h"
+#include "support/counting_settings_store.h"
 #include "support/scripted_dialogs.h"
+#include "support/synthetic_project.h"
 #include "support/temp_env.h"
 
 using namespace zorvan;
@@ -289,6 +296,58 @@ TEST_F(UpdateCheckAtStartTest, KeyringIsReadOnlyAfterTheWindowPainted)
     for (int i = 0; i < 100 && keyring->reads == 0; ++i)
         QTest::qWait(10);
     EXPECT_EQ(keyring->reads, 1);
+}
+
+class StartUpSettingsTest : public test::IsolatedEnvironment {
+protected:
+    struct TWrites {
+        QStringList created;
+        QStringList changed;
+    };
+    // The program's start with a project file named on its command line, as main()
+    // runs it, until the window has painted and the events after it are handled (the
+    // update check's reading of the settings included); what it wrote to the settings.
+    TWrites startUp(const QString& aFile)
+    {
+        auto counting = std::make_shared<test::CountingSettingsStore>(*store);
+        SetSettingsStore(counting);
+        {
+            const settings::WriteBatch startUpWrites;
+            auto appSettings = std::make_shared<TAPPZorvanSettingsImpl>();
+            TAPPZorvanSettingsStorage::OpenReg(*appSettings);
+            TZorvanMainForm window(appSettings);
+            window.Logic().ПодготовитьФормуПослеСоздания(
+                JoinPath(TPathForZorvan::ПутькПользоватФайлам(), TZorvanMainFormLogic::kNewProjectName),
+                window.Project());
+            window.Logic().OpenFileZorvan(aFile, window.Project(), false, true);
+            window.show();
+            EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
+            QTest::qWait(50);
+            TWebUpdateSettings::FromStore();
+            // Closing the window is not start-up.
+            SetSettingsStore(store);
+            return {counting->created, counting->changed};
+        }
+    }
+};
+
+// The first start writes what it must: the proxy group the settings are read from, the
+// program's group, and the file it opened as the latest with its folder. A later start
+// of the same file writes nothing: every write would save the settings file anew.
+TEST_F(StartUpSettingsTest, AStartWritesOnlyWhatChanged)
+{
+    test::SyntheticProject building(2, 3);
+    const QString file = tempRoot.path() + "/Здание.zorvan";
+    SaveFileAtomically(file, TProjectStorage(building.project.get(), false, nullptr).SaveToBytes());
+
+    const TWrites first = startUp(file);
+    EXPECT_EQ(first.created, QStringList({kProxyKey, kZorvanKey}));
+    EXPECT_EQ(first.changed, QStringList({"Path_Object", "File0"}));
+    EXPECT_EQ(settings::program::ПоследнийФайл(0).Read(), file);
+
+    const TWrites again = startUp(file);
+    EXPECT_EQ(again.created, QStringList());
+    EXPECT_EQ(again.changed, QStringList());
 }
 
 } // namespace

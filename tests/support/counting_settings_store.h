@@ -1,7 +1,7 @@
 #pragma once
 // A settings store that passes everything to another one and records the names of the
-// values written ("name") and deleted ("-name"): every write saves the settings file
-// anew, so tests count them.
+// values written ("name") and deleted ("-name"), and the keys made (`created`): every
+// change saves the settings file anew, so tests count them.
 #include <QStringList>
 
 #include "platform/registry.h"
@@ -15,7 +15,11 @@ public:
     {
     }
     bool keyExists(RegScope s, const QString& k) const override { return inner.keyExists(s, k); }
-    bool createKey(RegScope s, const QString& k) override { return inner.createKey(s, k); }
+    bool createKey(RegScope s, const QString& k) override
+    {
+        created << k;
+        return inner.createKey(s, k);
+    }
     bool deleteKey(RegScope s, const QString& k) override { return inner.deleteKey(s, k); }
     std::optional<RegValue> readValue(RegScope s, const QString& k, const QString& n) const override
     {
@@ -36,6 +40,7 @@ public:
 
     ISettingsStore& inner;
     QStringList changed;
+    QStringList created;
 };
 
 } // namespace zorvan::test
