@@ -244,8 +244,14 @@ void TZorvanMultiProtocolStrategy::Clear()
 const QStringList& TZorvanMultiProtocolStrategy::GetList()
 {
     FПолныйПротокол.clear();
-    // std::map keeps its keys in enumeration order.
-    for (auto& [kind, sink] : FZorvanProtocolDirectory)
-        FПолныйПротокол.append(sink->GetList());
+    // std::map keeps its keys in enumeration order. The first kind with lines is
+    // shared, not copied: a calculation writes one kind, whose list is then held once.
+    for (auto& [kind, sink] : FZorvanProtocolDirectory) {
+        const QStringList& lines = sink->GetList();
+        if (FПолныйПротокол.isEmpty())
+            FПолныйПротокол = lines;
+        else
+            FПолныйПротокол.append(lines);
+    }
     return FПолныйПротокол;
 }
