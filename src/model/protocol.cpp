@@ -5,10 +5,11 @@
 #include <limits>
 #include <stdexcept>
 
-#include <QThreadPool>
-
 #include <condition_variable>
+#include <deque>
+#include <functional>
 #include <mutex>
+#include <thread>
 
 #include <zlib.h>
 
@@ -57,16 +58,59 @@ struct TZorvanProtocol::TPacking {
 namespace {
 
 // One thread packs the blocks of every sink, one after another: it packs faster than
-// a calculation writes.
-QThreadPool& PackingThread()
+// a calculation writes. It starts with the first block to pack and, at the end of the
+// process, finishes the blocks handed to it before it ends.
+class TPackingThread {
+public:
+    ~TPackingThread()
+    {
+        {
+            const std::lock_guard lock(m_mutex);
+            m_stop = true;
+        }
+        m_wake.notify_one();
+        if (m_thread.joinable())
+            m_thread.join();
+    }
+
+    void Start(std::function<void()> aJob)
+    {
+        {
+            const std::lock_guard lock(m_mutex);
+            m_jobs.push_back(std::move(aJob));
+            if (!m_thread.joinable())
+                m_thread = std::thread([this] { run(); });
+        }
+        m_wake.notify_one();
+    }
+
+private:
+    void run()
+    {
+        std::unique_lock lock(m_mutex);
+        for (;;) {
+            m_wake.wait(lock, [this] { return m_stop || !m_jobs.empty(); });
+            if (m_jobs.empty())
+                return;
+            std::function<void()> job = std::move(m_jobs.front());
+            m_jobs.pop_front();
+            lock.unlock();
+            job();
+            lock.lock();
+        }
+    }
+
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    std::deque<std::function<void()>> m_jobs;
+    bool m_stop = false;
+    std::thread m_thread;
+};
+
+TPackingThread& PackingThread()
 {
-    static QThreadPool pool;
-    static const bool once = [] {
-        pool.setMaxThreadCount(1);
-        return true;
-    }();
-    (void)once;
-    return pool;
+    static TPackingThread thread;
+    return thread;
 }
 
 } // namespace
@@ -81,7 +125,7 @@ void TZorvanProtocol::packLast(qsizetype aUsed)
     }
     // The job owns what it touches: the block (no longer written here, read again only
     // after waitPacked) and the shared count, so a sink may go while its blocks pack.
-    PackingThread().start([block = FBlocks.back(), packing = FPacking, used = aUsed] {
+    PackingThread().Start([block = FBlocks.back(), packing = FPacking, used = aUsed] {
         try {
             const auto bound = static_cast<uLongf>(compressBound(static_cast<uLong>(used)));
             auto out = std::make_unique_for_overwrite<char[]>(bound);
