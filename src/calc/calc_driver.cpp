@@ -256,6 +256,11 @@ void TCalcZorvan::CalcZorvanBuilding(const TZorvanCalcProjectSource& aSource,
     std::shared_ptr<IZorvanCalcProgressFRM> progress = makeProgress();
     progress->SetPomProgressBar(roomTotal);
 
+    // The previous run's building result holds every room's result and each of those
+    // its enclosures': kept until this run hands over its own, the whole previous run
+    // would live beside this one. Released here, each old room result goes as its room
+    // gets the new one (a results window that shows the old run keeps what it shows).
+    project.SetРезультаты(nullptr);
     if (!aResult)
         aResult = std::make_shared<TZorvanRez>();
     aResult->SetZorvanShowMessage(messages);

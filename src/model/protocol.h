@@ -17,9 +17,12 @@
 // another into a few large blocks instead of one text each: no allocation per line
 // while writing, no spare room behind each line, and Clear frees a handful of
 // blocks. A line of ASCII and Cyrillic letters only (most of them) takes a byte per
-// character, any other line two. List makes each line not yet asked for a text of
-// its exact size and frees the blocks it has read, so a protocol that is read is
-// held once, as texts.
+// character, any other line two. A full block is packed (zlib, its fastest level) on
+// a thread of its own while the next one fills: the lines of a calculation repeat
+// their wording room after room and pack to a tenth or less, so the protocol of a
+// large building stays small until it is read, and the calculation does not wait for
+// the packing. List makes each line not yet asked for a text of its exact size and
+// frees the blocks it has read, so a protocol that is read is held once, as texts.
 class TZorvanProtocol {
 public:
     int Add(QStringView aLine);
@@ -32,7 +35,18 @@ private:
     struct TBlock {
         std::unique_ptr<char[]> Bytes;
         qsizetype Room = 0;
+        // For a packed block: the packed bytes' size and the lines' bytes unpacked.
+        qsizetype Packed = 0;
+        qsizetype Unpacked = 0;
     };
+    // The blocks being packed, shared with the packing thread.
+    struct TPacking;
+    // Hands the last block, its first aUsed bytes in use, to the packing thread.
+    void packLast(qsizetype aUsed);
+    // Returns once no block of this sink is being packed.
+    void waitPacked() const;
+    // The lines' bytes of a block, unpacked into FScratch when packed.
+    const char* blockBytes(const TBlock& aBlock) const;
     // A line starts where the one before it in its block ends.
     struct TLine {
         quint32 Block = 0;
@@ -40,10 +54,14 @@ private:
     };
 
     // Lines not yet made texts, in the blocks; the last block takes the next lines.
-    mutable std::vector<TBlock> FBlocks;
+    mutable std::vector<std::shared_ptr<TBlock>> FBlocks;
     mutable std::vector<TLine> FLines;
     mutable qsizetype FUsed = 0; // bytes of the last block in use
     qsizetype FNextBlock = 0; // the room of the next block
+    std::shared_ptr<TPacking> FPacking;
+    // Unpacking goes through one buffer.
+    mutable std::unique_ptr<char[]> FScratch;
+    mutable qsizetype FScratchRoom = 0;
     // The lines already made texts, in front of those in the blocks.
     mutable QStringList FList;
 };

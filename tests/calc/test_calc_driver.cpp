@@ -266,6 +266,41 @@ TEST_F(DriverTest, NewRunReplacesTheResults)
     EXPECT_EQ(roomResultOf(living)->Count(), 3);
 }
 
+// The previous run's results are not kept beside the new ones while the new run goes:
+// its building result (which holds every room's) is gone before the first room is
+// calculated, and a room's old result goes when that room gets its new one.
+TEST_F(DriverTest, NewRunReleasesThePreviousRunsResultsAsItGoes)
+{
+    struct Watch : IZorvanCalcProgressFRM {
+        std::weak_ptr<IРезультаты> building, bedroom;
+        QStringList seen;
+        void note(const QString& aStep)
+        {
+            seen << aStep + (building.expired() ? U(" building gone") : U(" building kept"))
+                    + (bedroom.expired() ? U(", 301 gone") : U(", 301 kept"));
+        }
+        void SetPomCaption(const QString& aName) override { note(aName); }
+        void SetOgrCaption(const QString&) override { }
+        void SetPomProgressBar(int) override { }
+        void SetOgrProgressBar(int) override { }
+        void AddPomProgressBar() override { }
+        void AddOgrProgressBar() override { }
+    };
+    world.calcBuilding();
+    auto watch = std::make_shared<Watch>();
+    watch->building = world.project->result;
+    watch->bedroom = bedroom->result;
+    SetCalcProgressFactory([watch] { return watch; });
+
+    world.calcBuilding();
+
+    EXPECT_EQ(watch->seen,
+        QStringList(
+            {U("Этаж 1 пом: Жилая комната building gone, 301 kept"), U("Этаж 1 пом: Кухня building gone, 301 kept"),
+                U("Этаж 1 пом: Кладовая building gone, 301 kept"), U("Этаж 3 пом: Спальня building gone, 301 kept")}));
+    EXPECT_TRUE(watch->bedroom.expired());
+}
+
 TEST_F(DriverTest, OneRoomRunAttachesTheRoomResultWithoutRemarks)
 {
     TCalcZorvan::CalcZorvanRoom(world.project, living, nullptr, world.messages, world.protocol, world.settings);
