@@ -30,6 +30,7 @@
 #include <unistd.h>
 
 #include "bench_child_main.h"
+#include "bench_stats.h"
 #include "bench_widgets.h"
 #include "calc/calc_driver.h"
 #include "calc/ui/progress_window.h"
@@ -42,6 +43,7 @@
 #include "storage/project_text.h"
 #include "storage/undo_stack.h"
 #include "support/synthetic_project.h"
+#include "synthetic_project_file.h"
 
 namespace {
 
@@ -53,14 +55,7 @@ constexpr const char* kKeepVariable = "ZORVAN_BENCH_F9_MEMORY_KEEP";
 
 double ResidentMib()
 {
-    long pages = 0;
-    long resident = 0;
-    if (FILE* statm = std::fopen("/proc/self/statm", "r")) {
-        if (std::fscanf(statm, "%ld %ld", &pages, &resident) != 2)
-            resident = 0;
-        std::fclose(statm);
-    }
-    return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+    return static_cast<double>(ResidentKb()) / 1024.0;
 }
 
 double HeapInUseMib()
@@ -143,28 +138,13 @@ struct TChildFigures {
 // Runs the child on the file; 0 when it measured, else its exit status (or -1).
 int RunChildOn(const QString& aFile, bool aKeepWindows, TChildFigures& aFigures)
 {
-    int pipeEnds[2];
-    if (pipe(pipeEnds) != 0)
-        return -1;
-    const pid_t child = fork();
-    if (child == 0) {
-        dup2(pipeEnds[1], STDOUT_FILENO);
-        close(pipeEnds[0]);
-        setenv(kChildVariable, QFile::encodeName(aFile).constData(), 1);
-        if (aKeepWindows)
-            setenv(kKeepVariable, "1", 1);
-        execl("/proc/self/exe", "bench_f9_memory", static_cast<char*>(nullptr));
-        std::_Exit(3);
-    }
-    close(pipeEnds[1]);
+    std::vector<std::pair<const char*, QByteArray>> variables {{kChildVariable, QFile::encodeName(aFile)}};
+    if (aKeepWindows)
+        variables.emplace_back(kKeepVariable, "1");
     QByteArray text;
-    char buffer[512];
-    ssize_t got = 0;
-    while ((got = read(pipeEnds[0], buffer, sizeof buffer)) > 0)
-        text.append(buffer, got);
-    close(pipeEnds[0]);
     int status = 0;
-    waitpid(child, &status, 0);
+    if (!RunSelfAsChild("bench_f9_memory", variables, text, status))
+        return -1;
     TChildFigures& f = aFigures;
     if (!WIFEXITED(status))
         return WIFSIGNALED(status) ? 1000 + WTERMSIG(status) : -1;
@@ -182,17 +162,11 @@ void BM_ThreeF9AndSave(benchmark::State& state)
     const int roomsPerFloor = static_cast<int>(state.range(0));
     const bool keepWindows = state.range(1) != 0;
     const QString path = QDir::tempPath() + QStringLiteral("/zorvan_bench_f9_memory_%1.zorvan").arg(getpid());
-    int rooms = 0;
-    {
-        zorvan::SetSettingsStore(zorvan::MakeMemorySettingsStore());
-        zorvan::test::SyntheticProject building(kFloors, roomsPerFloor);
-        rooms = building.rooms;
-        QFile file(path);
-        if (!file.open(QIODevice::WriteOnly)
-            || file.write(TProjectStorage(building.project.get(), false, nullptr).SaveToBytes()) < 0) {
-            state.SkipWithError("the project file could not be written");
-            return;
-        }
+    zorvan::SetSettingsStore(zorvan::MakeMemorySettingsStore());
+    const int rooms = WriteSyntheticProjectFile(path, kFloors, roomsPerFloor);
+    if (rooms < 0) {
+        state.SkipWithError("the project file could not be written");
+        return;
     }
     TChildFigures figures;
     int failure = 0;

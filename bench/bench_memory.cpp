@@ -24,31 +24,21 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "bench_child_main.h"
+#include "bench_stats.h"
 #include "calc/calc_driver.h"
 #include "model/options.h"
 #include "model/protocol.h"
 #include "platform/registry.h"
 #include "storage/project_storage.h"
 #include "support/synthetic_project.h"
+#include "synthetic_project_file.h"
 
 namespace {
 
 constexpr int kFloors = 20;
 constexpr const char* kChildVariable = "ZORVAN_BENCH_MEMORY_FILE";
 constexpr const char* kCodeVariable = "ZORVAN_BENCH_MEMORY_CODE_READ";
-
-// Resident memory now, in kB.
-long ResidentKb()
-{
-    long pages = 0;
-    long resident = 0;
-    if (FILE* statm = std::fopen("/proc/self/statm", "r")) {
-        if (std::fscanf(statm, "%ld %ld", &pages, &resident) != 2)
-            resident = 0;
-        std::fclose(statm);
-    }
-    return resident * (sysconf(_SC_PAGESIZE) / 1024);
-}
 
 long PeakKb()
 {
@@ -118,28 +108,17 @@ const bool kChild = [] {
 // growth in kB, or -1.
 double ChildPeakKb(const QString& aFile, bool aCodeReadIn)
 {
-    int pipeEnds[2];
-    if (pipe(pipeEnds) != 0)
-        return -1;
-    const pid_t child = fork();
-    if (child == 0) {
-        dup2(pipeEnds[1], STDOUT_FILENO);
-        close(pipeEnds[0]);
-        setenv(kChildVariable, QFile::encodeName(aFile).constData(), 1);
-        if (aCodeReadIn)
-            setenv(kCodeVariable, "1", 1);
-        execl("/proc/self/exe", "bench_memory", static_cast<char*>(nullptr));
-        std::_Exit(3);
-    }
-    close(pipeEnds[1]);
-    char text[128] = {};
-    const ssize_t got = read(pipeEnds[0], text, sizeof text - 1);
-    close(pipeEnds[0]);
+    std::vector<std::pair<const char*, QByteArray>> variables {{kChildVariable, QFile::encodeName(aFile)}};
+    if (aCodeReadIn)
+        variables.emplace_back(kCodeVariable, "1");
+    QByteArray text;
     int status = 0;
-    waitpid(child, &status, 0);
+    if (!RunSelfAsChild("bench_memory", variables, text, status))
+        return -1;
     long before = 0;
     long peak = 0;
-    if (got <= 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0 || std::sscanf(text, "%ld %ld", &before, &peak) != 2)
+    if (text.isEmpty() || !WIFEXITED(status) || WEXITSTATUS(status) != 0
+        || std::sscanf(text.constData(), "%ld %ld", &before, &peak) != 2)
         return -1;
     return static_cast<double>(peak - before);
 }
@@ -148,17 +127,11 @@ void BM_PeakMemoryLoadAndCalc(benchmark::State& state)
 {
     const int roomsPerFloor = static_cast<int>(state.range(0));
     const QString path = QDir::tempPath() + QStringLiteral("/zorvan_bench_memory_%1.zorvan").arg(getpid());
-    int rooms = 0;
-    {
-        zorvan::SetSettingsStore(zorvan::MakeMemorySettingsStore());
-        zorvan::test::SyntheticProject building(kFloors, roomsPerFloor);
-        rooms = building.rooms;
-        QFile file(path);
-        if (!file.open(QIODevice::WriteOnly)
-            || file.write(TProjectStorage(building.project.get(), false, nullptr).SaveToBytes()) < 0) {
-            state.SkipWithError("the project file could not be written");
-            return;
-        }
+    zorvan::SetSettingsStore(zorvan::MakeMemorySettingsStore());
+    const int rooms = WriteSyntheticProjectFile(path, kFloors, roomsPerFloor);
+    if (rooms < 0) {
+        state.SkipWithError("the project file could not be written");
+        return;
     }
     double peakKb = 0;
     double dataKb = 0;

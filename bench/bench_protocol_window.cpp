@@ -38,6 +38,7 @@
 #include "storage/project_storage.h"
 #include "storage/project_text.h"
 #include "support/synthetic_project.h"
+#include "synthetic_project_file.h"
 
 namespace {
 
@@ -72,30 +73,16 @@ bool ResetPeak()
     return std::fclose(clear) == 0 && written;
 }
 
-template <class TWindow> TWindow* shownWindow()
-{
-    for (QWidget* widget : QApplication::topLevelWidgets())
-        if (auto* window = qobject_cast<TWindow*>(widget); window && window->isVisible())
-            return window;
-    return nullptr;
-}
-
 void BM_ProtocolWindowAfterF9(benchmark::State& state)
 {
     BenchApplication("bench_protocol_window");
     zorvan::storage::InstallProjectTextCodec();
     InstallResultsWindow();
     const QString path = QDir::tempPath() + QStringLiteral("/zorvan_bench_protocol_%1.zorvan").arg(getpid());
-    int rooms = 0;
-    {
-        zorvan::test::SyntheticProject building(kFloors, static_cast<int>(state.range(0)));
-        rooms = building.rooms;
-        QFile file(path);
-        if (!file.open(QIODevice::WriteOnly)
-            || file.write(TProjectStorage(building.project.get(), false, nullptr).SaveToBytes()) < 0) {
-            state.SkipWithError("the project file could not be written");
-            return;
-        }
+    const int rooms = WriteSyntheticProjectFile(path, kFloors, static_cast<int>(state.range(0)));
+    if (rooms < 0) {
+        state.SkipWithError("the project file could not be written");
+        return;
     }
     TZorvanMainForm window(std::make_shared<TAPPZorvanSettingsImpl>());
     window.show();
@@ -113,7 +100,7 @@ void BM_ProtocolWindowAfterF9(benchmark::State& state)
         InstallCalcProgressWindow();
         window.Action(QStringLiteral("actRashTeplopot"))->trigger();
         SetCalcProgressFactory(nullptr);
-        TfrmRez* results = shownWindow<TfrmRez>();
+        TfrmRez* results = ShownWindow<TfrmRez>();
         if (!results) {
             state.SkipWithError("F9 opened no results window");
             break;
@@ -133,7 +120,7 @@ void BM_ProtocolWindowAfterF9(benchmark::State& state)
         QElapsedTimer clock;
         clock.start();
         command->trigger();
-        TfrmProtocol* protocol = shownWindow<TfrmProtocol>();
+        TfrmProtocol* protocol = ShownWindow<TfrmProtocol>();
         if (protocol)
             UntilPainted(*protocol);
         const double seconds = static_cast<double>(clock.nsecsElapsed()) * 1e-9;

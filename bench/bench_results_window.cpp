@@ -32,6 +32,7 @@
 #include "storage/project_storage.h"
 #include "storage/project_text.h"
 #include "support/synthetic_project.h"
+#include "synthetic_project_file.h"
 
 namespace {
 
@@ -112,28 +113,15 @@ void BM_F9ToPaintedWindow(benchmark::State& state)
     state.counters["f9_ratio"] = engine > 0 ? whole / engine : 0;
 }
 
-TfrmRez* shownResultsWindow()
-{
-    for (QWidget* widget : QApplication::topLevelWidgets())
-        if (auto* window = qobject_cast<TfrmRez*>(widget); window && window->isVisible())
-            return window;
-    return nullptr;
-}
-
 void BM_F9InTheProgram(benchmark::State& state)
 {
     BenchApplication("bench_results_window");
     zorvan::storage::InstallProjectTextCodec();
     InstallResultsWindow();
     const QString path = QDir::tempPath() + QStringLiteral("/zorvan_bench_f9_%1.zorvan").arg(getpid());
-    {
-        zorvan::test::SyntheticProject building(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
-        QFile file(path);
-        if (!file.open(QIODevice::WriteOnly)
-            || file.write(TProjectStorage(building.project.get(), false, nullptr).SaveToBytes()) < 0) {
-            state.SkipWithError("the project file could not be written");
-            return;
-        }
+    if (WriteSyntheticProjectFile(path, static_cast<int>(state.range(0)), static_cast<int>(state.range(1))) < 0) {
+        state.SkipWithError("the project file could not be written");
+        return;
     }
     TZorvanMainForm window(std::make_shared<TAPPZorvanSettingsImpl>());
     window.show();
@@ -153,7 +141,7 @@ void BM_F9InTheProgram(benchmark::State& state)
         InstallCalcProgressWindow();
         window.Action(QStringLiteral("actRashTeplopot"))->trigger();
         SetCalcProgressFactory(nullptr);
-        TfrmRez* results = shownResultsWindow();
+        TfrmRez* results = ShownWindow<TfrmRez>();
         if (results)
             UntilPainted(*results);
         return results;

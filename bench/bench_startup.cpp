@@ -61,6 +61,7 @@
 #include "shell/web_update.h"
 #include "storage/project_storage.h"
 #include "support/synthetic_project.h"
+#include "synthetic_project_file.h"
 
 namespace {
 
@@ -270,13 +271,8 @@ struct TSeries {
 QString WriteBuildingFile(const QString& aFolder)
 {
     zorvan::SetSettingsStore(zorvan::MakeMemorySettingsStore());
-    zorvan::test::SyntheticProject building(20, 120);
-    TProjectStorage storage(building.project.get(), false, nullptr);
     const QString path = aFolder + QStringLiteral("/Здание 2400.zorvan");
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(storage.SaveToBytes()) < 0)
-        return {};
-    return path;
+    return WriteSyntheticProjectFile(path, 20, 120) < 0 ? QString() : path;
 }
 
 void BM_ProgramStartupWithFile(benchmark::State& state)

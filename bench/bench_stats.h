@@ -5,8 +5,11 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <ctime>
 #include <vector>
+
+#include <unistd.h>
 
 // Thread CPU time in seconds: a busy machine slows what is timed in turn alike.
 inline double CpuSeconds()
@@ -29,4 +32,17 @@ inline void Repeated(benchmark::internal::Benchmark* aBenchmark)
                 return aValues.empty() ? 0.0 : *std::min_element(aValues.begin(), aValues.end());
             })
         ->DisplayAggregatesOnly(true);
+}
+
+// The process's resident memory now, in kB (0 when it cannot be read).
+inline long ResidentKb()
+{
+    long pages = 0;
+    long resident = 0;
+    if (FILE* statm = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(statm, "%ld %ld", &pages, &resident) != 2)
+            resident = 0;
+        std::fclose(statm);
+    }
+    return resident * (sysconf(_SC_PAGESIZE) / 1024);
 }

@@ -42,3 +42,12 @@ inline void UntilPainted(QWidget& aWindow)
         QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
     qApp->removeEventFilter(&watch);
 }
+
+// The first visible top-level window of type TWindow, or none.
+template <class TWindow> TWindow* ShownWindow()
+{
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (auto* window = qobject_cast<TWindow*>(widget); window && window->isVisible())
+            return window;
+    return nullptr;
+}
