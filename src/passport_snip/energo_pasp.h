@@ -401,6 +401,9 @@ public:
     double GemRasPloshObshZdan();
 
 private:
+    // One run of NormTeplPok: its numbered steps and what they share (norm_resistance.cpp).
+    class TХодНормТеплПок;
+
     void addProt(const QString& aLine)
     {
         Protokol << aLine;

@@ -130,254 +130,363 @@ TDeltaValue DeltaOf(const TCell& aCell, double aTint, double aTd)
 
 } // namespace
 
-void TZorvan_Enrgo_Pasp::NormTeplPok()
-{
-    if (FMasterEn->FNaznach.isEmpty() || !Zorvan_Obj)
-        return;
-    const int purpose = NaznachNumber(FMasterEn->FNaznach);
-    const TNaznachGroup group = NaznachGroup(purpose);
-    const int col = Column(group);
-    const double gsop = FGsop;
-    const double tint = FSredTZdan;
-    const double text = FTempB;
-    const bool energy = tint > 12;
+// One run of NormTeplPok: what its steps share, under the names they had as the locals
+// of one long function (the passport's own members through p), and the steps, called
+// in their order by NormTeplPok.
+class TZorvan_Enrgo_Pasp::TХодНормТеплПок {
+public:
+    explicit TХодНормТеплПок(TZorvan_Enrgo_Pasp& aPasp)
+        : p(aPasp)
+        , state(EnergoPaspUnitState())
+    {
+    }
+
+    bool Шаги1_3_Назначение();
+    void Шаг4_КонструкцииКаталога();
+    void Шаг4_ОбщееПравило(QString& aField, const QString& aPrefix, const TKind& kind);
+    void Шаг4_Фонарь();
+    void Шаг4_ВходнаяДверь();
+    void Шаг5_ОкноБалконнаяДверь();
+    void Шаг5_Витраж();
+    void Шаг6_ПерекрТеплогоЧердака();
+    void Шаг6_ПерекрТехподполья();
+
+    void store(QString& aField, const QString& aPrefix, double aNumerator, double aDivisor, const QString& aFormula,
+        double aFactor = 1);
+    void energyRule(QString& aField, const QString& aPrefix, const char* a, const char* b);
+    void sanitary(QString& aField, const QString& aPrefix, double n, const TCell& cell);
+    void windowCoefficients();
+    void windowLine(const QString& aPrefix, const QString& aField);
+    bool designTemperature(const QString& aText, bool& aAsked, const QString& aQuestion, double& aTc);
+    void reduced(QString& aField, const QString& aPrefix, const char* a, const char* b, double tc);
+    void warmAtticSanitary(const QString& aPrefix, double tc, const TDeltaValue& d);
+
+    TZorvan_Enrgo_Pasp& p;
+    TEnergoPaspUnitState& state;
+    int purpose = -1;
+    TNaznachGroup group = TNaznachGroup::None;
+    int col = -1;
+    double gsop = 0;
+    double tint = 0;
+    double text = 0;
+    bool energy = false;
     double aw = 0;
     double bw = 0;
+};
 
-    // Stores R, or 0 with a red line when a divisor of the rule is zero.
-    const auto store = [this](QString& aField, const QString& aPrefix, double aNumerator, double aDivisor,
-                           const QString& aFormula, double aFactor = 1) {
-        if (zorvan::IsZero(aDivisor)) {
-            setNorm(aField, 0);
-            addRed(aPrefix + aField + QStringLiteral(" - знаменатель равен нулю, проверьте температуры: ") + aFormula);
-            return;
-        }
-        setNorm(aField, aFactor * aNumerator / aDivisor);
-        addProt(aPrefix + aField + QStringLiteral("=") + aFormula);
-    };
-    const auto energyRule = [&](QString& aField, const QString& aPrefix, const char* a, const char* b) {
-        setNorm(aField, Num(a) * gsop + Num(b));
-        addProt(aPrefix + aField + QStringLiteral("=") + QString::fromLatin1(a) + QStringLiteral("*") + F3(gsop)
-            + QStringLiteral("+") + QString::fromLatin1(b));
-    };
-    const auto sanitary = [&](QString& aField, const QString& aPrefix, double n, const TCell& cell) {
-        const TDeltaValue d = DeltaOf(cell, tint, TochkaRosi());
-        store(aField, aPrefix, n * (tint - text), d.value * 8.7,
-            F3(n) + QStringLiteral("*(") + F3(tint) + QStringLiteral("-") + F3(text) + QStringLiteral(")/(") + d.text
-                + QStringLiteral("*8.7)"));
-    };
-    const auto general = [&](QString& aField, const QString& aPrefix, const TKind& kind) {
-        if (col < 0)
-            return;
-        const TCell& cell = kind.cells[col];
-        if (cell.a && (energy || cell.delta == TDelta::None))
-            energyRule(aField, aPrefix, cell.a, cell.b);
-        else if (cell.delta != TDelta::None)
-            sanitary(aField, aPrefix, kind.n, cell);
-    };
-    const auto windowCoefficients = [&] {
-        aw = 0;
-        bw = 0;
-        switch (group) {
-        case TNaznachGroup::A:
-            if (gsop < 6000) {
-                aw = 0.000075;
-                bw = 0.15;
-            } else if (gsop <= 8000) {
-                aw = 0.00005;
-                bw = 0.3;
-            } else {
-                aw = 0.000025;
-                bw = 0.5;
-            }
-            break;
-        case TNaznachGroup::B:
-        case TNaznachGroup::W:
-        case TNaznachGroup::H:
-            aw = 0.00005;
-            bw = 0.2;
-            break;
-        case TNaznachGroup::P:
-            aw = 0.000025;
-            bw = 0.2;
-            break;
-        default: break;
-        }
-    };
-    const auto windowLine = [&](const QString& aPrefix, const QString& aField) {
-        addProt(aPrefix + F3(gsop) + QStringLiteral("*") + zorvan::FormatFloat(QStringLiteral("0.######"), aw)
-            + QStringLiteral("+") + F3(bw) + QStringLiteral("=") + aField);
-    };
-    // The design temperature of a warm attic or technical underfloor; empty asks once
-    // per wizard start and leaves the field as it was.
-    const auto designTemperature = [&](const QString& aText, bool& aAsked, const QString& aQuestion, double& aTc) {
-        if (aText.isEmpty()) {
-            if (aAsked)
-                return false;
-            aAsked = true;
-            zorvan::TaskDialogRequest request;
-            request.title = QStringLiteral("Энергопаспорт. Расчет...");
-            request.content = aQuestion;
-            request.buttons = {QStringLiteral("Продолжить")};
-            request.icon = zorvan::MessageKind::Warning;
-            if (zorvan::UserInteraction().TaskDialog(request).result == 100)
-                addRed(aQuestion);
-            return false;
-        }
-        const std::optional<double> value = zorvan::ParseFloat(aText);
-        if (!value)
-            throw EZorvanException(
-                QStringLiteral("\"%1\" не является допустимым значением числа с плавающей точкой").arg(aText));
-        aTc = *value;
-        return true;
-    };
-    // Warm attics and technical underfloors: R = n·(a·Dd + b) with
-    // n = (tint − tc)/(tint − text).
-    const auto reduced = [&](QString& aField, const QString& aPrefix, const char* a, const char* b, double tc) {
-        const QString formula = F3(tint) + QStringLiteral("-") + F3(tc) + QStringLiteral(")/(") + F3(tint)
-            + QStringLiteral("-") + F3(text) + QStringLiteral(")");
-        if (zorvan::IsZero(tint - text)) {
-            setNorm(aField, 0);
-            addRed(aPrefix + aField + QStringLiteral(" - знаменатель равен нулю, проверьте температуры: (") + formula);
-            return;
-        }
-        const double k = (tint - tc) / (tint - text);
-        setNorm(aField, k * (Num(a) * gsop + Num(b)));
-        addProt(aPrefix + aField + QStringLiteral("=") + F3(k) + QStringLiteral("*(") + QString::fromLatin1(a)
-            + QStringLiteral("*") + F3(gsop) + QStringLiteral("+") + QString::fromLatin1(b) + QStringLiteral(")"));
-    };
-    const auto warmAtticSanitary = [&](const QString& aPrefix, double tc, const TDeltaValue& d) {
-        store(FTeplPerTeplCherdNorm, aPrefix, tint - tc, 0.8 * d.value * 8.7,
-            QStringLiteral("(") + F3(tint) + QStringLiteral("-") + FRasTempTeplCherd + QStringLiteral(")/(") + F3(tint)
-                + QStringLiteral("-") + F3(text) + QStringLiteral(")*(") + F3(tint) + QStringLiteral("-") + F3(text)
-                + QStringLiteral(")/(0.8*") + d.text + QStringLiteral("*8.7)"));
-    };
+void TZorvan_Enrgo_Pasp::NormTeplPok()
+{
+    TХодНормТеплПок ход(*this);
+    if (!ход.Шаги1_3_Назначение())
+        return;
+    ход.Шаг4_КонструкцииКаталога();
+}
 
-    const TAllOgragKonstr& catalogue = *Zorvan_Obj->AllOgragKonstr();
-    TEnergoPaspUnitState& state = EnergoPaspUnitState();
-    const TSnipKindMap kinds = EnvelopeKinds();
+bool TZorvan_Enrgo_Pasp::TХодНормТеплПок::Шаги1_3_Назначение()
+{
+    // 1. Nothing is normalized without a purpose.
+    if (p.FMasterEn->FNaznach.isEmpty() || !p.Zorvan_Obj)
+        return false;
+    // 2. The purpose number and its group.
+    purpose = NaznachNumber(p.FMasterEn->FNaznach);
+    group = NaznachGroup(purpose);
+    col = Column(group);
+    gsop = p.FGsop;
+    tint = p.FSredTZdan;
+    text = p.FTempB;
+    energy = tint > 12;
+    // 3. The window coefficients.
+    aw = 0;
+    bw = 0;
+    return true;
+}
+
+// Stores R, or 0 with a red line when a divisor of the rule is zero.
+void TZorvan_Enrgo_Pasp::TХодНормТеплПок::store(QString& aField, const QString& aPrefix, double aNumerator,
+    double aDivisor, const QString& aFormula, double aFactor)
+{
+    if (zorvan::IsZero(aDivisor)) {
+        p.setNorm(aField, 0);
+        p.addRed(aPrefix + aField + QStringLiteral(" - знаменатель равен нулю, проверьте температуры: ") + aFormula);
+        return;
+    }
+    p.setNorm(aField, aFactor * aNumerator / aDivisor);
+    p.addProt(aPrefix + aField + QStringLiteral("=") + aFormula);
+}
+
+void TZorvan_Enrgo_Pasp::TХодНормТеплПок::energyRule(
+    QString& aField, const QString& aPrefix, const char* a, const char* b)
+{
+    p.setNorm(aField, Num(a) * gsop + Num(b));
+    p.addProt(aPrefix + aField + QStringLiteral("=") + QString::fromLatin1(a) + QStringLiteral("*") + F3(gsop)
+        + QStringLiteral("+") + QString::fromLatin1(b));
+}
+
+void TZorvan_Enrgo_Pasp::TХодНормТеплПок::sanitary(QString& aField, const QString& aPrefix, double n, const TCell& cell)
+{
+    const TDeltaValue d = DeltaOf(cell, tint, p.TochkaRosi());
+    store(aField, aPrefix, n * (tint - text), d.value * 8.7,
+        F3(n) + QStringLiteral("*(") + F3(tint) + QStringLiteral("-") + F3(text) + QStringLiteral(")/(") + d.text
+            + QStringLiteral("*8.7)"));
+}
+
+// 4. Every construction of the catalogue, in its order, by its kind; a kind whose area
+// is 0 computes nothing.
+void TZorvan_Enrgo_Pasp::TХодНормТеплПок::Шаг4_КонструкцииКаталога()
+{
+    const TAllOgragKonstr& catalogue = *p.Zorvan_Obj->AllOgragKonstr();
+    const TSnipKindMap kinds = p.EnvelopeKinds();
     for (int i = 0; i < catalogue.Count(); ++i) {
         const QString kind = kinds.value(catalogue.Items(i));
         const auto is = [&kind](const char* name) { return kind == QString::fromUtf8(name); };
         if (is("Стена наружная")) {
-            if (FGeomStenRas != 0)
-                general(FTeplStenNorm, QStringLiteral("Стена наружная нормир - "), kWall);
+            if (p.FGeomStenRas != 0)
+                Шаг4_ОбщееПравило(p.FTeplStenNorm, QStringLiteral("Стена наружная нормир - "), kWall);
         } else if (is("Окно, балконная дв.")) {
-            if (FGeomOkoBalkDverRas != 0) {
-                windowCoefficients();
-                setNorm(FTeplOkonBalDverNorm, aw * gsop + bw);
-                if (++state.OknCount == 1)
-                    windowLine(QStringLiteral("Окно, балконная дв. нормир - "), FTeplOkonBalDverNorm);
-            }
+            if (p.FGeomOkoBalkDverRas != 0)
+                Шаг5_ОкноБалконнаяДверь();
         } else if (is("Витраж")) {
-            if (FGeomVitageiRas != 0) {
-                windowCoefficients();
-                setNorm(FTeplVitrageiNorm, aw * gsop + bw);
-                windowLine(QStringLiteral("Витраж - "), FTeplVitrageiNorm);
-            }
+            if (p.FGeomVitageiRas != 0)
+                Шаг5_Витраж();
         } else if (is("Фонарь")) {
-            if (FGeomFonarRas != 0 && col >= 0)
-                energyRule(FTeplFonarNorm, QStringLiteral("Фонарь нормир - "), "0.000025",
-                    group == TNaznachGroup::P ? "0.15" : "0.25");
+            if (p.FGeomFonarRas != 0 && col >= 0)
+                Шаг4_Фонарь();
         } else if (is("Входная дверь, ворота")) {
-            if (FGeomVhDverVorotRas != 0 && col >= 0) {
-                TCell cell = kWall.cells[col];
-                if (group == TNaznachGroup::A)
-                    cell = S("4");
-                else if (group == TNaznachGroup::B)
-                    cell = S(purpose == 7 ? "12" : "4.5");
-                const TDeltaValue d = DeltaOf(cell, tint, TochkaRosi());
-                store(FTeplVhDverVorotNorm, QStringLiteral("Входная дверь, ворота нормир - "), tint - text,
-                    d.value * 8.7,
-                    QStringLiteral("0.6*(1*(") + F3(tint) + QStringLiteral("-") + F3(text) + QStringLiteral(")/(")
-                        + d.text + QStringLiteral("*8.7))"),
-                    0.6);
-            }
+            if (p.FGeomVhDverVorotRas != 0 && col >= 0)
+                Шаг4_ВходнаяДверь();
         } else if (is("Покрытие (в том числе вентилируемое наружным воздухом)")) {
-            if (FGeomPokrRas != 0)
-                general(FTeplPokrSovmNorm,
+            if (p.FGeomPokrRas != 0)
+                Шаг4_ОбщееПравило(p.FTeplPokrSovmNorm,
                     QStringLiteral("Покрытие (в том числе вентилируемое наружным воздухом) нормир - "), kCover);
         } else if (is("Перекр. чердачное с кровлей из штучных материалов")) {
-            if (FGeomCherdPerHolRas != 0)
-                general(FTeplCherdPerHolNorm,
+            if (p.FGeomCherdPerHolRas != 0)
+                Шаг4_ОбщееПравило(p.FTeplCherdPerHolNorm,
                     QStringLiteral("Перекр. чердачное с кровлей из штучных материалов нормир - "), kAtticPiece);
         } else if (is("Перекр. чердачное (с кровлей из рулонных материалов)")) {
-            if (FGeomCherdPerHolRas != 0)
-                general(FTeplCherdPerHolNorm,
+            if (p.FGeomCherdPerHolRas != 0)
+                Шаг4_ОбщееПравило(p.FTeplCherdPerHolNorm,
                     QStringLiteral("Перекр. чердачное (с кровлей из рулонных материалов) нормир - "), kAtticRolled);
         } else if (is("Перекр. теплого чердака")) {
-            double tc = 0;
-            if (FGeomPerTeplCherdRas != 0
-                && designTemperature(FRasTempTeplCherd, state.TeplCherdAsked,
-                    QStringLiteral("Для расчета норм. показателя - \"Перекр. теплого чердака\" необходимо ввести "
-                                   "значения - \"Расчетная температура теплого чердака\" в Мастере Энергопаспорта"),
-                    tc)) {
-                const QString prefix = QStringLiteral("Перекр. теплого чердака нормир - ");
-                switch (group) {
-                case TNaznachGroup::A:
-                    if (energy)
-                        reduced(FTeplPerTeplCherdNorm, prefix, "0.00045", "1.9", tc);
-                    break;
-                case TNaznachGroup::B:
-                case TNaznachGroup::W:
-                    if (energy)
-                        reduced(FTeplPerTeplCherdNorm, prefix, "0.00035", "1.3", tc);
-                    break;
-                case TNaznachGroup::P:
-                    if (energy)
-                        reduced(FTeplPerTeplCherdNorm, prefix, "0.0002", "1.0", tc);
-                    else
-                        // The sanitary rule brings its own 0.8: Δtn here is the capped difference.
-                        warmAtticSanitary(prefix, tc, DeltaOf(SD(TDelta::DewCap6), tint, TochkaRosi()));
-                    break;
-                case TNaznachGroup::H: warmAtticSanitary(prefix, tc, {12, QStringLiteral("12")}); break;
-                default: break;
-                }
-            }
+            if (p.FGeomPerTeplCherdRas != 0)
+                Шаг6_ПерекрТеплогоЧердака();
         } else if (is("Перекр. техподполья (технического подвала)")) {
-            double tc = 0;
-            if (FGeomPerTehPodpolRas != 0 && col >= 0
-                && designTemperature(FRasTempTehpodpol, state.TehpodpolAsked,
-                    QStringLiteral("Для расчета норм. показателя - \"Перекр. техподполья (технического подвала)\" "
-                                   "необходимо ввести значения - \"Расчетная температура техподполья\" в Мастере "
-                                   "Энергопаспорта"),
-                    tc)) {
-                const QString prefix = QStringLiteral("Перекр. техподполья (технического подвала) нормир - ");
-                const TCell& cell = kBelowGround.cells[col];
-                if (cell.a && energy)
-                    reduced(FTeplPerTehpodpolNorm, prefix, cell.a, cell.b, tc);
-                else
-                    sanitary(FTeplPerTehpodpolNorm, prefix, 0.4, cell);
-            }
+            if (p.FGeomPerTehPodpolRas != 0 && col >= 0)
+                Шаг6_ПерекрТехподполья();
         } else if (is("Перекр. над неотапл. техническим подпольем, расположенное ниже уровня земли")) {
-            if (FGeomPerTehPodpolRas != 0)
-                general(FTeplPerTehpodpolNorm,
+            if (p.FGeomPerTehPodpolRas != 0)
+                Шаг4_ОбщееПравило(p.FTeplPerTehpodpolNorm,
                     QStringLiteral(
                         "Перекр. над неотапл. техническим подпольем, расположенное ниже уровня земли нормир - "),
                     kBelowGround);
         } else if (is("Перекр. над холодным (без ограждающих стенок) подпольем")) {
-            if (FGeomPerNeotPodRas != 0)
-                general(FTeplPerNeotPodvNorm,
+            if (p.FGeomPerNeotPodRas != 0)
+                Шаг4_ОбщееПравило(p.FTeplPerNeotPodvNorm,
                     QStringLiteral("Перекр. над холодным (без ограждающих стенок) подпольем нормир - "), kColdNoWalls);
         } else if (is("Перекр. над холодным подвалом, сообщающимся с наружным воздухом")
             || is("Перекр. над холодным (с ограждающими стенками) подпольем") || is("Перекр. над холодным этажом")) {
-            if (FGeomPerNeotPodRas != 0)
-                general(FTeplPerNeotPodvNorm, QStringLiteral("Перекр. над холодным нормир - "), kColdOpen);
+            if (p.FGeomPerNeotPodRas != 0)
+                Шаг4_ОбщееПравило(p.FTeplPerNeotPodvNorm, QStringLiteral("Перекр. над холодным нормир - "), kColdOpen);
         } else if (is("Перекр. над неотапл. подв. со световыми проемами в стенах")) {
-            if (FGeomPerNeotPodRas != 0)
-                general(FTeplPerNeotPodvNorm,
+            if (p.FGeomPerNeotPodRas != 0)
+                Шаг4_ОбщееПравило(p.FTeplPerNeotPodvNorm,
                     QStringLiteral("Перекр. над неотапл. подв. со световыми проемами в стенах нормир - "),
                     kLightOpenings);
         } else if (is("Перекр. над неотапл. подв. без световых проемов в стенах, располож. выше уровня земли")) {
-            if (FGeomPerNeotPodRas != 0)
-                general(FTeplPerNeotPodvNorm,
+            if (p.FGeomPerNeotPodRas != 0)
+                Шаг4_ОбщееПравило(p.FTeplPerNeotPodvNorm,
                     QStringLiteral("Перекр. над неотапл. подв. без световых проемов в стенах, располож. выше уровня "
                                    "земли нормир - "),
                     kNoOpenings);
         } else if (is("Перекр. над проездом")) {
-            if (FGeomPerProezdRas != 0)
-                general(FTeplPerProezdNorm, QStringLiteral("Перекр. над проездом нормир - "), kDriveway);
+            if (p.FGeomPerProezdRas != 0)
+                Шаг4_ОбщееПравило(p.FTeplPerProezdNorm, QStringLiteral("Перекр. над проездом нормир - "), kDriveway);
         }
+    }
+}
+
+// The general rule of a kind's row: the energy-saving coefficients, or the sanitary rule.
+void TZorvan_Enrgo_Pasp::TХодНормТеплПок::Шаг4_ОбщееПравило(QString& aField, const QString& aPrefix, const TKind& kind)
+{
+    if (col < 0)
+        return;
+    const TCell& cell = kind.cells[col];
+    if (cell.a && (energy || cell.delta == TDelta::None))
+        energyRule(aField, aPrefix, cell.a, cell.b);
+    else if (cell.delta != TDelta::None)
+        sanitary(aField, aPrefix, kind.n, cell);
+}
+
+void TZorvan_Enrgo_Pasp::TХодНормТеплПок::Шаг4_Фонарь()
+{
+    energyRule(
+        p.FTeplFonarNorm, QStringLiteral("Фонарь нормир - "), "0.000025", group == TNaznachGroup::P ? "0.15" : "0.25");
+}
+
+void TZorvan_Enrgo_Pasp::TХодНормТеплПок::Шаг4_ВходнаяДверь()
+{
+    TCell cell = kWall.cells[col];
+    if (group == TNaznachGroup::A)
+        cell = S("4");
+    else if (group == TNaznachGroup::B)
+        cell = S(purpose == 7 ? "12" : "4.5");
+    const TDeltaValue d = DeltaOf(cell, tint, p.TochkaRosi());
+    store(p.FTeplVhDverVorotNorm, QStringLiteral("Входная дверь, ворота нормир - "), tint - text, d.value * 8.7,
+        QStringLiteral("0.6*(1*(") + F3(tint) + QStringLiteral("-") + F3(text) + QStringLiteral(")/(") + d.text
+            + QStringLiteral("*8.7))"),
+        0.6);
+}
+
+// 5. Windows, balcony doors and stained glass: R = a_w·Dd + b_w by the purpose group.
+void TZorvan_Enrgo_Pasp::TХодНормТеплПок::windowCoefficients()
+{
+    aw = 0;
+    bw = 0;
+    switch (group) {
+    case TNaznachGroup::A:
+        if (gsop < 6000) {
+            aw = 0.000075;
+            bw = 0.15;
+        } else if (gsop <= 8000) {
+            aw = 0.00005;
+            bw = 0.3;
+        } else {
+            aw = 0.000025;
+            bw = 0.5;
+        }
+        break;
+    case TNaznachGroup::B:
+    case TNaznachGroup::W:
+    case TNaznachGroup::H:
+        aw = 0.00005;
+        bw = 0.2;
+        break;
+    case TNaznachGroup::P:
+        aw = 0.000025;
+        bw = 0.2;
+        break;
+    default: break;
+    }
+}
+
+void TZorvan_Enrgo_Pasp::TХодНормТеплПок::windowLine(const QString& aPrefix, const QString& aField)
+{
+    p.addProt(aPrefix + F3(gsop) + QStringLiteral("*") + zorvan::FormatFloat(QStringLiteral("0.######"), aw)
+        + QStringLiteral("+") + F3(bw) + QStringLiteral("=") + aField);
+}
+
+// The windows' line is written once per calculation.
+void TZorvan_Enrgo_Pasp::TХодНормТеплПок::Шаг5_ОкноБалконнаяДверь()
+{
+    windowCoefficients();
+    p.setNorm(p.FTeplOkonBalDverNorm, aw * gsop + bw);
+    if (++state.OknCount == 1)
+        windowLine(QStringLiteral("Окно, балконная дв. нормир - "), p.FTeplOkonBalDverNorm);
+}
+
+void TZorvan_Enrgo_Pasp::TХодНормТеплПок::Шаг5_Витраж()
+{
+    windowCoefficients();
+    p.setNorm(p.FTeplVitrageiNorm, aw * gsop + bw);
+    windowLine(QStringLiteral("Витраж - "), p.FTeplVitrageiNorm);
+}
+
+// 6. The design temperature of a warm attic or technical underfloor; empty asks once
+// per wizard start and leaves the field as it was.
+bool TZorvan_Enrgo_Pasp::TХодНормТеплПок::designTemperature(
+    const QString& aText, bool& aAsked, const QString& aQuestion, double& aTc)
+{
+    if (aText.isEmpty()) {
+        if (aAsked)
+            return false;
+        aAsked = true;
+        zorvan::TaskDialogRequest request;
+        request.title = QStringLiteral("Энергопаспорт. Расчет...");
+        request.content = aQuestion;
+        request.buttons = {QStringLiteral("Продолжить")};
+        request.icon = zorvan::MessageKind::Warning;
+        if (zorvan::UserInteraction().TaskDialog(request).result == 100)
+            p.addRed(aQuestion);
+        return false;
+    }
+    const std::optional<double> value = zorvan::ParseFloat(aText);
+    if (!value)
+        throw EZorvanException(
+            QStringLiteral("\"%1\" не является допустимым значением числа с плавающей точкой").arg(aText));
+    aTc = *value;
+    return true;
+}
+
+// Warm attics and technical underfloors: R = n·(a·Dd + b) with
+// n = (tint − tc)/(tint − text).
+void TZorvan_Enrgo_Pasp::TХодНормТеплПок::reduced(
+    QString& aField, const QString& aPrefix, const char* a, const char* b, double tc)
+{
+    const QString formula = F3(tint) + QStringLiteral("-") + F3(tc) + QStringLiteral(")/(") + F3(tint)
+        + QStringLiteral("-") + F3(text) + QStringLiteral(")");
+    if (zorvan::IsZero(tint - text)) {
+        p.setNorm(aField, 0);
+        p.addRed(aPrefix + aField + QStringLiteral(" - знаменатель равен нулю, проверьте температуры: (") + formula);
+        return;
+    }
+    const double k = (tint - tc) / (tint - text);
+    p.setNorm(aField, k * (Num(a) * gsop + Num(b)));
+    p.addProt(aPrefix + aField + QStringLiteral("=") + F3(k) + QStringLiteral("*(") + QString::fromLatin1(a)
+        + QStringLiteral("*") + F3(gsop) + QStringLiteral("+") + QString::fromLatin1(b) + QStringLiteral(")"));
+}
+
+void TZorvan_Enrgo_Pasp::TХодНормТеплПок::warmAtticSanitary(const QString& aPrefix, double tc, const TDeltaValue& d)
+{
+    store(p.FTeplPerTeplCherdNorm, aPrefix, tint - tc, 0.8 * d.value * 8.7,
+        QStringLiteral("(") + F3(tint) + QStringLiteral("-") + p.FRasTempTeplCherd + QStringLiteral(")/(") + F3(tint)
+            + QStringLiteral("-") + F3(text) + QStringLiteral(")*(") + F3(tint) + QStringLiteral("-") + F3(text)
+            + QStringLiteral(")/(0.8*") + d.text + QStringLiteral("*8.7)"));
+}
+
+void TZorvan_Enrgo_Pasp::TХодНормТеплПок::Шаг6_ПерекрТеплогоЧердака()
+{
+    double tc = 0;
+    if (designTemperature(p.FRasTempTeplCherd, state.TeplCherdAsked,
+            QStringLiteral("Для расчета норм. показателя - \"Перекр. теплого чердака\" необходимо ввести "
+                           "значения - \"Расчетная температура теплого чердака\" в Мастере Энергопаспорта"),
+            tc)) {
+        const QString prefix = QStringLiteral("Перекр. теплого чердака нормир - ");
+        switch (group) {
+        case TNaznachGroup::A:
+            if (energy)
+                reduced(p.FTeplPerTeplCherdNorm, prefix, "0.00045", "1.9", tc);
+            break;
+        case TNaznachGroup::B:
+        case TNaznachGroup::W:
+            if (energy)
+                reduced(p.FTeplPerTeplCherdNorm, prefix, "0.00035", "1.3", tc);
+            break;
+        case TNaznachGroup::P:
+            if (energy)
+                reduced(p.FTeplPerTeplCherdNorm, prefix, "0.0002", "1.0", tc);
+            else
+                // The sanitary rule brings its own 0.8: Δtn here is the capped difference.
+                warmAtticSanitary(prefix, tc, DeltaOf(SD(TDelta::DewCap6), tint, p.TochkaRosi()));
+            break;
+        case TNaznachGroup::H: warmAtticSanitary(prefix, tc, {12, QStringLiteral("12")}); break;
+        default: break;
+        }
+    }
+}
+
+void TZorvan_Enrgo_Pasp::TХодНормТеплПок::Шаг6_ПерекрТехподполья()
+{
+    double tc = 0;
+    if (designTemperature(p.FRasTempTehpodpol, state.TehpodpolAsked,
+            QStringLiteral("Для расчета норм. показателя - \"Перекр. техподполья (технического подвала)\" "
+                           "необходимо ввести значения - \"Расчетная температура техподполья\" в Мастере "
+                           "Энергопаспорта"),
+            tc)) {
+        const QString prefix = QStringLiteral("Перекр. техподполья (технического подвала) нормир - ");
+        const TCell& cell = kBelowGround.cells[col];
+        if (cell.a && energy)
+            reduced(p.FTeplPerTehpodpolNorm, prefix, cell.a, cell.b, tc);
+        else
+            sanitary(p.FTeplPerTehpodpolNorm, prefix, 0.4, cell);
     }
 }
 
