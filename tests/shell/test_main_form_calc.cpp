@@ -17,6 +17,7 @@
 #include "model/project.h"
 #include "model/protocol.h"
 #include "model/sections.h"
+#include "platform/report/report_preview_logic.h"
 #include "shell/app_settings.h"
 #include "shell/main_form_fixture.h"
 #include "shell/pages/floor_on_ground_panel.h"
@@ -267,6 +268,9 @@ TEST_F(MainFormCalcTest, AnOpenResultsWindowReportsUnderTheNameSavedTo)
     EXPECT_EQ(window.ReportFileName(0), "house - Подробности расчёта теплопотерь");
     EXPECT_EQ(window.ReportFileName(1), "house - Результаты расчёта теплопотерь");
     EXPECT_EQ(object(), std::pair(QStringLiteral("house"), other));
+    // The export proposes the report next to the file, its name once.
+    EXPECT_EQ(ReportExportPath(logic->ProjectFile(), window.ReportFileName(1), "pdf", {}),
+        other + "house - Результаты расчёта теплопотерь.pdf");
 
     // Another project in the same window: saving it leaves the old results' name alone.
     logic->ПодготовитьФормуПослеСоздания(tempRoot.path() + "/Новый", logic->Project());
