@@ -251,6 +251,13 @@ double TКоэфNСуммы::N(double aTв, double aTн) const
     return nA / площадь;
 }
 
+double TКоэфNСуммы::ТемператураЗаПлощадями(double aTв, double aTот) const
+{
+    if (!(площадь > 0))
+        return 0;
+    return (At + (площадь - площадьТ) * aTв - nA * (aTв - aTот)) / площадь;
+}
+
 void TOgragKonstr::Assign(const TOgragKonstr& aSource)
 {
     nOgr = -1;

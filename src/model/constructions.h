@@ -35,6 +35,10 @@ struct TКоэфNСуммы {
     // The mean temperature of the areas facing a temperature; nullopt for none.
     bool ЕстьТемпература() const { return площадьТ > 0; }
     double СредняяТемпература() const { return площадьТ > 0 ? At / площадьТ : 0; }
+    // The area-weighted temperature behind all the areas, a typed n standing for the
+    // space at t = tв − n·(tв − tот) (the formula of n turned round), so that this
+    // temperature gives back N(aTв, aTот) by that formula; 0 without areas.
+    double ТемператураЗаПлощадями(double aTв, double aTот) const;
 };
 
 // Summary totals of one construction over the building.

@@ -157,13 +157,15 @@ public:
     // the rooms they are used in, area / Ro), constructions of one Ro and comment merged.
     void GetSogrPomEtaj();
     // The temperatures of the spaces behind the envelope's attic floors and behind its
-    // floors over basements and technical undergrounds, as the enclosures give them
-    // (area-weighted; only enclosures whose coefficient is a temperature count).
+    // floors over basements and technical undergrounds, as the enclosures give them,
+    // area-weighted over all such slabs: a temperature typed counts as it is, a typed n
+    // (0 counting as 1) as the space at t = aTв − n·(aTв − aTот), the temperature the
+    // passport's n of that slab stands for. nullopt where the envelope has no such slab.
     struct TТемпературыЗаПерекрытиями {
         std::optional<double> чердак;
         std::optional<double> подполье;
     };
-    TТемпературыЗаПерекрытиями ТемпературыЗаПерекрытиями() const;
+    TТемпературыЗаПерекрытиями ТемпературыЗаПерекрытиями(double aTв, double aTот) const;
 
     // The floors of the project, in order.
     std::vector<TEtaj*> Этажи() const;

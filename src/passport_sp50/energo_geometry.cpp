@@ -879,12 +879,15 @@ void TZorvanEnergoCalc::CalcДанныеЭнергоПаспорта(std::shared
 
     setD(V::enВысотаДоВытяжнойШахты, aПроект->GetВысотаДоВытяжнойШахтыМаксимальная());
     // The attic's and the underground's temperatures are those the model's enclosures
-    // give behind the attic floors and the floors over them; without such an enclosure
-    // the record keeps what the user typed.
+    // give behind the attic floors and the floors over them, a typed n as the
+    // temperature it stands for with the passport's tв and tот (the same n the
+    // passport's kоб takes for those slabs); without such an enclosure the record keeps
+    // what the user typed.
     {
         const std::any object = aПроект->GetОбъект();
         if (TZorvan* const* model = std::any_cast<TZorvan*>(&object); model && *model) {
-            const TZorvan::TТемпературыЗаПерекрытиями t = (*model)->ТемпературыЗаПерекрытиями();
+            const TZorvan::TТемпературыЗаПерекрытиями t = (*model)->ТемпературыЗаПерекрытиями(
+                cell(V::enВнутрТемпература)->AsInteger(), cell(V::enСредняяТемпОтопитПериода)->AsDouble());
             if (t.чердак)
                 setD(V::enРасчетнаяТемператураЧердака, *t.чердак);
             if (t.подполье)

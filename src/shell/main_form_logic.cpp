@@ -559,6 +559,15 @@ bool TZorvanMainFormLogic::saveAs(const QString& aProposedName)
         m_view.SetCaption(Caption());
         throw;
     }
+    // The results calculated under the old name and folder are this file's now: the
+    // reports of a results window still open name the project and its folder as saved.
+    // A result made under another name (a project open before this one) keeps its own.
+    if (const auto result
+        = std::dynamic_pointer_cast<IОбшиеРезультатыЗдание>(m_project->GetInterface()->GetРезультаты());
+        result && result->GetФайлПроекта() == oldName && result->GetFolderPoject() == oldFolder) {
+        result->SetФайлПроекта(m_project->FilePoject);
+        result->SetFolderPoject(m_project->FolderPoject);
+    }
     ChangAll = false;
     return true;
 }

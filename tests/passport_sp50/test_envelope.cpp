@@ -166,6 +166,12 @@ TEST(PassportEnvelope, CoefficientNFromWhatLiesBehind)
     n.Добавить(5, 20);
     EXPECT_NEAR(n.N(20, -2.2), (6 + 10 + 20 * 15 / 22.2) / 40, 1e-9);
     EXPECT_NEAR(n.СредняяТемпература(), 5, 1e-9);
+    // The temperature behind all of it: each typed n as t = tв − n·(tв − tот), weighted
+    // with the typed temperatures, (10 · (20 − 0.6 · 22.2) + 10 · −2.2 + 20 · 5) / 40;
+    // by (tв − t)/(tв − tот) it gives back the n above.
+    const double t = (10 * (20 - 0.6 * 22.2) + 10 * -2.2 + 20 * 5) / 40;
+    EXPECT_NEAR(n.ТемператураЗаПлощадями(20, -2.2), t, 1e-9);
+    EXPECT_NEAR((20 - t) / 22.2, n.N(20, -2.2), 1e-9);
     EXPECT_EQ(TКоэфNСуммы().N(20, -2.2), 1) << "no areas: as outdoors";
     TКоэфNСуммы warmer;
     warmer.Добавить(25, 10);

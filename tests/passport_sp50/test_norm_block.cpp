@@ -27,7 +27,9 @@
 #include "model/project.h"
 #include "model/protocol.h"
 #include "passport_sp50/energo_calc.h"
+#include "passport_sp50/master_grid.h"
 #include "passport_sp50/passport_reports.h"
+#include "platform/report/report_template.h"
 #include "platform/text_format.h"
 #include "support/norm_block.h"
 #include "support/realistic_building.h"
@@ -312,6 +314,48 @@ TEST_F(NormHouse, AreasByKindResistancesAndProposalsAreTheNorms)
     EXPECT_TRUE(record->GetFieldValue(V::enКоэфПолезИспользТеплопоступ)
                     ->GetФормулаРасчёта()
                     .startsWith(U("(Г.1а) 0,95(Крег) / (1 + 0,5 * ")));
+}
+
+// The slabs carry the typed n 0,9 (attic) and 0,6 (basement) and no temperature: the
+// wizard's rows 30/31 and the note show the temperature each n stands for, from
+// n = (tв − t)/(tв − tот) (5.4): t = tв − n·(tв − tот), never 0; and that temperature
+// gives back the very n the passport's kоб took for the slab.
+TEST_F(NormHouse, AtticAndUndergroundTemperaturesAreThoseOfTheTypedN)
+{
+    const double tв = record->GetFieldValue(V::enВнутрТемпература)->AsInteger();
+    const double tот = house.climate.ТемператураОтопитПериода(TKlTempProdolOtopPerIndex::klt8);
+    EXPECT_EQ(tв, 20);
+    const double tЧерд = tв - THouse::kAtticN * (tв - tот);
+    const double tПодп = tв - THouse::kBasementN * (tв - tот);
+    EXPECT_NEAR(tЧерд, -2.95, 1e-9);
+    EXPECT_NEAR(tПодп, 4.7, 1e-9);
+    EXPECT_NEAR(get(V::enРасчетнаяТемператураЧердака), tЧерд, 1e-6);
+    EXPECT_NEAR(get(V::enРасчетнаяТемператураТехподполья), tПодп, 1e-6);
+    EXPECT_NEAR((tв - get(V::enРасчетнаяТемператураЧердака)) / (tв - tот), THouse::kAtticN, 1e-6);
+    EXPECT_NEAR((tв - get(V::enРасчетнаяТемператураТехподполья)) / (tв - tот), THouse::kBasementN, 1e-6);
+
+    // Shown and printed with one decimal at most ("0.#"), the note's line with none; the
+    // decimal value rounded half away from zero (here tот = −5,5: tчерд = −2,95 shows "-3").
+    const auto oneDecimal = [](double aT) {
+        const double decimal = QString::number(aT, 'g', 12).toDouble();
+        QString text = QString::number(std::round(decimal * 10) / 10, 'f', 1).replace(u'.', u',');
+        return text.endsWith(U(",0")) ? text.chopped(2) : text;
+    };
+    ASSERT_FALSE(oneDecimal(tЧерд).isEmpty());
+    TMasterEnPaspGrid grid;
+    grid.LoadDataToGrid(record);
+    EXPECT_EQ(grid.Text(30), oneDecimal(tЧерд));
+    EXPECT_EQ(grid.Text(31), oneDecimal(tПодп));
+    // The note prints the underground's line for a building with a storey below ground.
+    record->GetFieldValue(V::enКоличестовоЭтажейНижеОтмЗемли)->SetInteger(1);
+    zorvan::ReportSource source = EnPaspReportSource(record);
+    const std::optional<QVariant> attic = source.FieldValue(U("frxPZ"), U("РасчетнаяТемператураЧердака"));
+    const std::optional<QVariant> under = source.FieldValue(U("frxPZ"), U("РасчетнаяТемператураТехподполья"));
+    ASSERT_TRUE(attic && under);
+    EXPECT_EQ(zorvan::ReportValueText(*attic, U("0.#")), oneDecimal(tЧерд));
+    EXPECT_EQ(zorvan::ReportValueText(*under, U("0.#")), oneDecimal(tПодп));
+    const QString line = source.FieldValue(U("frxPZ"), U("СтрокаТехПодпольеТехПом"))->toString();
+    EXPECT_TRUE(line.contains(U("tподп = %1 °С").arg(QString::number(std::lround(tПодп))))) << line.toStdString();
 }
 
 // Nobody typed the residents: they follow from the living area and the default

@@ -1,6 +1,7 @@
 // The main window's calculations: the checks before a whole-project run, the floor
 // zones' resistances, the results window at the end, and the one-room run on a
 // worker thread giving the same lines as a run on the main thread.
+#include <QDir>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -16,6 +17,7 @@
 #include "model/project.h"
 #include "model/protocol.h"
 #include "model/sections.h"
+#include "platform/report/report_preview_logic.h"
 #include "shell/app_settings.h"
 #include "shell/main_form_fixture.h"
 #include "shell/pages/floor_on_ground_panel.h"
@@ -23,11 +25,14 @@
 #include "shell/pages/room_grid_page.h"
 #include "shell/pages/room_panels.h"
 #include "shell/parameters_logic.h"
+#include "shell/results_logic.h"
+#include "shell/results_reports.h"
 #include "shell/room_tools.h"
 #include "storage/project_storage.h"
 #include "storage/project_text.h"
 #include "storage/undo_stack.h"
 #include "support/building_fixture.h"
+#include "support/scripted_dialogs.h"
 #include "support/temp_env.h"
 
 using namespace zorvan;
@@ -61,6 +66,7 @@ protected:
 
         TZorvanMainFormLogic::TServices services;
         services.appSettings = std::make_shared<TAPPZorvanSettingsImpl>();
+        services.fileDialogs = dialogs;
         // The parameters dialog closed with "Сохранить и закрыть", nothing touched.
         services.parameters
             = [](TParamFrmState&, TParamFrmPage, const std::function<void(const QString&)>&) { return true; };
@@ -78,6 +84,7 @@ protected:
 
     FakeView view;
     std::shared_ptr<RecordingResults> resultsWindow = std::make_shared<RecordingResults>();
+    std::shared_ptr<ScriptedFileDialogs> dialogs = std::make_shared<ScriptedFileDialogs>();
     std::unique_ptr<TZorvanMainFormLogic> logic;
 };
 
@@ -233,6 +240,44 @@ TEST_F(MainFormCalcTest, TheWholeProjectEndsInTheResultsWindow)
     EXPECT_EQ(building->Count(), 2);
     EXPECT_GT(building->GetРасчПотери(), 0);
     EXPECT_FALSE(logic->Protocol()->GetList().isEmpty());
+}
+
+// A results window open while the project is saved under a new name: its reports (the
+// title that is also the export's file name, the object's name and folder on the page)
+// are the project's as saved now. The results of a project open before the current one
+// keep their own name.
+TEST_F(MainFormCalcTest, AnOpenResultsWindowReportsUnderTheNameSavedTo)
+{
+    logic->actRashTeplopotExecute();
+    ASSERT_EQ(resultsWindow->results.size(), 1u);
+    const TfrmRezLogic window(resultsWindow->results[0]);
+    const auto object = [&window] {
+        const auto appInfo = TRezReportData::Make(window.Result())->AppInfo();
+        appInfo->First();
+        return std::pair(appInfo->Value(QStringLiteral("ZorvanShifr"))->toString(),
+            appInfo->Value(QStringLiteral("ZorvanPath"))->toString());
+    };
+    EXPECT_EQ(window.ReportFileName(1), "Дом - Результаты расчёта теплопотерь");
+    EXPECT_EQ(object().first, "Дом");
+
+    const QString other = tempRoot.path() + "/другая папка/";
+    ASSERT_TRUE(QDir().mkpath(other));
+    dialogs->saveAnswers.push_back(other + "house.zorvan");
+    ASSERT_TRUE(logic->SavAsActExecute());
+    ASSERT_EQ(project().FilePoject, "house");
+    EXPECT_EQ(window.ReportFileName(0), "house - Подробности расчёта теплопотерь");
+    EXPECT_EQ(window.ReportFileName(1), "house - Результаты расчёта теплопотерь");
+    EXPECT_EQ(object(), std::pair(QStringLiteral("house"), other));
+    // The export proposes the report next to the file, its name once.
+    EXPECT_EQ(ReportExportPath(logic->ProjectFile(), window.ReportFileName(1), "pdf", {}),
+        other + "house - Результаты расчёта теплопотерь.pdf");
+
+    // Another project in the same window: saving it leaves the old results' name alone.
+    logic->ПодготовитьФормуПослеСоздания(tempRoot.path() + "/Новый", logic->Project());
+    dialogs->saveAnswers.push_back(other + "second.zorvan");
+    ASSERT_TRUE(logic->SavAsActExecute());
+    EXPECT_EQ(window.ReportFileName(1), "house - Результаты расчёта теплопотерь");
+    EXPECT_EQ(object(), std::pair(QStringLiteral("house"), other));
 }
 
 TEST_F(MainFormCalcTest, TheSelectedRoomOnAWorkerGivesTheMainThreadsLines)
