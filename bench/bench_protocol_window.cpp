@@ -9,8 +9,9 @@
 // the goal of 1 s). Memory: the peak resident memory above what the process held before
 // the command, shown_peak_mib, beside the size of the protocol's text, text_mib (its
 // characters at two bytes each, as the program holds text); mem_ratio = shown_peak_mib /
-// text_mib, goal at most 2. The protocol is made texts for the first time when the
-// window asks for it, so each iteration runs F9 anew.
+// text_mib, goal at most 2. The window reads the lines it shows from the protocol's
+// blocks; the protocol is made texts (for text_mib) after the window has painted, so
+// each iteration runs F9 anew.
 #include <benchmark/benchmark.h>
 
 #include <QAction>

@@ -17,6 +17,7 @@
 #include "model/enumerations.h"
 #include "model/room_air.h"
 
+class TProtocolLines;
 class TZorvanint;
 
 // ---- Protocol ------------------------------------------------------------------
@@ -36,6 +37,9 @@ public:
     virtual ~IZorvanGetProtocol() = default;
     // The lines collected so far; the list stays the sink's.
     virtual const QStringList& GetList() = 0;
+    // The same lines as they are now, read by index (model/protocol.h); by default a
+    // copy of GetList.
+    virtual std::shared_ptr<const TProtocolLines> GetLines();
     virtual std::shared_ptr<IZorvanAddToProtocol> GetZorvanAddToProtocol(TТипПротоколаНаимование::TТип aProtocol) = 0;
 };
 

@@ -47,6 +47,22 @@ void Narrow(const char16_t* __restrict aText, qsizetype aLength, char* __restric
     }
 }
 
+// The text of a line from its bytes.
+QString Widen(const char* aBytes, qsizetype aLength, bool aWide)
+{
+    QString text(aLength, Qt::Uninitialized);
+    char16_t* out = reinterpret_cast<char16_t*>(text.data());
+    if (aWide) {
+        std::memcpy(out, aBytes, static_cast<size_t>(2 * aLength));
+    } else {
+        for (qsizetype i = 0; i < aLength; ++i) {
+            const auto byte = static_cast<unsigned char>(aBytes[i]);
+            out[i] = static_cast<char16_t>(byte < 0x80 ? byte : byte + kNarrowHigh);
+        }
+    }
+    return text;
+}
+
 } // namespace
 
 struct TZorvanProtocol::TPacking {
@@ -238,27 +254,162 @@ const QStringList& TZorvanProtocol::List() const
             blockStart = blockBytes(*FBlocks[block]);
             at = 0;
         }
-        const char* bytes = blockStart + at;
         const bool wide = (line.Length & kWide) != 0;
         const auto length = static_cast<qsizetype>(line.Length & ~kWide);
-        QString text(length, Qt::Uninitialized);
-        char16_t* out = reinterpret_cast<char16_t*>(text.data());
-        if (wide) {
-            std::memcpy(out, bytes, static_cast<size_t>(2 * length));
-            at += 2 * length;
-        } else {
-            for (qsizetype i = 0; i < length; ++i) {
-                const auto byte = static_cast<unsigned char>(bytes[i]);
-                out[i] = static_cast<char16_t>(byte < 0x80 ? byte : byte + kNarrowHigh);
-            }
-            at += length;
-        }
-        FList.append(std::move(text));
+        FList.append(Widen(blockStart + at, length, wide));
+        at += wide ? 2 * length : length;
     }
     FLines.clear();
     FBlocks.erase(FBlocks.begin(), FBlocks.end() - 1);
     FUsed = 0;
     return FList;
+}
+
+// A run of lines of one sink: the texts it had already made, then the lines still in
+// its blocks. The blocks are no longer written nor packed: the ones the sink had packed
+// (or was packing) are shared once packed, the one it was filling is copied.
+struct TProtocolLines::TPart {
+    struct TLineAt {
+        quint32 Block = 0; // in Blocks
+        quint32 Offset = 0; // bytes into the block's lines
+        quint32 Length = 0; // as TZorvanProtocol::TLine::Length
+    };
+    // A block unpacked for reading.
+    struct TUnpacked {
+        qsizetype Block = -1;
+        std::unique_ptr<char[]> Bytes;
+        qsizetype Room = 0;
+    };
+
+    QStringList Texts;
+    std::vector<std::shared_ptr<const TZorvanProtocol::TBlock>> Blocks;
+    std::vector<TLineAt> Lines;
+    // The last two blocks read, the latest first.
+    mutable TUnpacked Unpacked[2];
+
+    qsizetype Count() const { return Texts.size() + static_cast<qsizetype>(Lines.size()); }
+    const char* blockBytes(qsizetype aBlock) const;
+    QString Line(qsizetype aIndex) const;
+};
+
+const char* TProtocolLines::TPart::blockBytes(qsizetype aBlock) const
+{
+    const TZorvanProtocol::TBlock& block = *Blocks[static_cast<size_t>(aBlock)];
+    if (block.Packed == 0)
+        return block.Bytes.get();
+    if (Unpacked[0].Block == aBlock)
+        return Unpacked[0].Bytes.get();
+    std::swap(Unpacked[0], Unpacked[1]);
+    TUnpacked& slot = Unpacked[0];
+    if (slot.Block == aBlock)
+        return slot.Bytes.get();
+    slot.Block = -1;
+    if (slot.Room < block.Unpacked) {
+        slot.Bytes = std::make_unique_for_overwrite<char[]>(static_cast<size_t>(block.Unpacked));
+        slot.Room = block.Unpacked;
+    }
+    auto size = static_cast<uLongf>(block.Unpacked);
+    if (uncompress(reinterpret_cast<Bytef*>(slot.Bytes.get()), &size, reinterpret_cast<const Bytef*>(block.Bytes.get()),
+            static_cast<uLong>(block.Packed))
+            != Z_OK
+        || static_cast<qsizetype>(size) != block.Unpacked)
+        throw std::runtime_error("a block of the protocol cannot be unpacked");
+    slot.Block = aBlock;
+    return slot.Bytes.get();
+}
+
+QString TProtocolLines::TPart::Line(qsizetype aIndex) const
+{
+    if (aIndex < Texts.size())
+        return Texts.at(aIndex);
+    const TLineAt& line = Lines[static_cast<size_t>(aIndex - Texts.size())];
+    const bool wide = (line.Length & kWide) != 0;
+    return Widen(blockBytes(line.Block) + line.Offset, static_cast<qsizetype>(line.Length & ~kWide), wide);
+}
+
+TProtocolLines::TProtocolLines() = default;
+TProtocolLines::~TProtocolLines() = default;
+
+TProtocolLines::TProtocolLines(QStringList aTexts)
+{
+    if (aTexts.isEmpty())
+        return;
+    auto part = std::make_shared<TPart>();
+    part->Texts = std::move(aTexts);
+    FStarts.push_back(0);
+    FCount = part->Count();
+    FParts.push_back(std::move(part));
+}
+
+QString TProtocolLines::Line(qsizetype aIndex) const
+{
+    if (aIndex < 0 || aIndex >= FCount)
+        return {};
+    const auto next = std::upper_bound(FStarts.begin(), FStarts.end(), aIndex);
+    const auto part = static_cast<size_t>(next - FStarts.begin() - 1);
+    return FParts[part]->Line(aIndex - FStarts[part]);
+}
+
+QStringList TProtocolLines::List() const
+{
+    QStringList list;
+    list.reserve(FCount);
+    for (qsizetype i = 0; i < FCount; ++i)
+        list.append(Line(i));
+    return list;
+}
+
+void TProtocolLines::Append(const TProtocolLines& aOther)
+{
+    for (size_t i = 0; i < aOther.FParts.size(); ++i) {
+        FStarts.push_back(FCount + aOther.FStarts[i]);
+        FParts.push_back(aOther.FParts[i]);
+    }
+    FCount += aOther.FCount;
+}
+
+std::shared_ptr<const TProtocolLines> IZorvanGetProtocol::GetLines()
+{
+    return std::make_shared<const TProtocolLines>(GetList());
+}
+
+std::shared_ptr<const TProtocolLines> TZorvanProtocol::Lines() const
+{
+    auto lines = std::make_shared<TProtocolLines>();
+    if (Count() == 0)
+        return lines;
+    auto part = std::make_shared<TProtocolLines::TPart>();
+    part->Texts = FList;
+    if (!FLines.empty()) {
+        // Once no block is being packed, the blocks before the last are read only.
+        waitPacked();
+        const quint32 first = FLines.front().Block;
+        const auto last = static_cast<quint32>(FBlocks.size() - 1);
+        for (quint32 block = first; block < last; ++block)
+            part->Blocks.push_back(FBlocks[block]);
+        // The last block takes the lines still to come and is packed when full: its
+        // lines so far are copied.
+        auto copy = std::make_shared<TBlock>(
+            TBlock {std::make_unique_for_overwrite<char[]>(static_cast<size_t>(std::max<qsizetype>(FUsed, 1))), FUsed});
+        std::memcpy(copy->Bytes.get(), FBlocks.back()->Bytes.get(), static_cast<size_t>(FUsed));
+        part->Blocks.push_back(std::move(copy));
+        part->Lines.reserve(FLines.size());
+        quint32 block = first;
+        quint32 at = 0;
+        for (const TLine& line : FLines) {
+            if (line.Block != block) {
+                block = line.Block;
+                at = 0;
+            }
+            part->Lines.push_back({block - first, at, line.Length});
+            const quint32 length = line.Length & ~kWide;
+            at += (line.Length & kWide) != 0 ? 2 * length : length;
+        }
+    }
+    lines->FStarts.push_back(0);
+    lines->FCount = part->Count();
+    lines->FParts.push_back(std::move(part));
+    return lines;
 }
 
 int TZorvanMultiProtocolStrategy::AddToProtocol(const QString& aStr)
@@ -283,6 +434,14 @@ void TZorvanMultiProtocolStrategy::Clear()
     FПолныйПротокол.clear();
     for (auto& [kind, sink] : FZorvanProtocolDirectory)
         sink->Clear();
+}
+
+std::shared_ptr<const TProtocolLines> TZorvanMultiProtocolStrategy::GetLines()
+{
+    auto lines = std::make_shared<TProtocolLines>();
+    for (auto& [kind, sink] : FZorvanProtocolDirectory)
+        lines->Append(*sink->GetLines());
+    return lines;
 }
 
 const QStringList& TZorvanMultiProtocolStrategy::GetList()

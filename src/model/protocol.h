@@ -10,6 +10,35 @@
 
 #include "model/model_interfaces.h"
 
+// The lines of a protocol as they were when taken, read one by one by their index
+// (the protocol window shows a screenful of a protocol of hundreds of thousands of
+// lines and makes texts of those only). It keeps the sink's packed blocks, shared,
+// and unpacks a block when one of its lines is read, keeping the last two blocks
+// unpacked. What the sink writes or clears afterwards does not change it. Read from
+// one thread at a time.
+class TProtocolLines {
+public:
+    TProtocolLines();
+    explicit TProtocolLines(QStringList aTexts);
+    ~TProtocolLines();
+
+    qsizetype Count() const { return FCount; }
+    bool IsEmpty() const { return FCount == 0; }
+    // The text of the line aIndex, 0 .. Count() - 1.
+    QString Line(qsizetype aIndex) const;
+    // Every line as a text.
+    QStringList List() const;
+    // Puts the lines of aOther after these.
+    void Append(const TProtocolLines& aOther);
+
+private:
+    friend class TZorvanProtocol;
+    struct TPart;
+    std::vector<std::shared_ptr<TPart>> FParts;
+    std::vector<qsizetype> FStarts; // the first line of each part
+    qsizetype FCount = 0;
+};
+
 // The owned list of lines behind a sink; lines keep their order, duplicates and
 // empty lines included.
 //
@@ -30,8 +59,11 @@ public:
     // Every line so far; the list stays the sink's until Clear.
     const QStringList& List() const;
     qsizetype Count() const { return FList.size() + static_cast<qsizetype>(FLines.size()); }
+    // The lines so far, taken without making them texts.
+    std::shared_ptr<const TProtocolLines> Lines() const;
 
 private:
+    friend class TProtocolLines;
     struct TBlock {
         std::unique_ptr<char[]> Bytes;
         qsizetype Room = 0;
@@ -76,6 +108,7 @@ public:
     }
     void Clear() override { FZorvanProtocol.Clear(); }
     const QStringList& GetList() override { return FZorvanProtocol.List(); }
+    std::shared_ptr<const TProtocolLines> GetLines() override { return FZorvanProtocol.Lines(); }
 
 private:
     TZorvanProtocol FZorvanProtocol;
@@ -92,6 +125,8 @@ public:
     void Clear() override;
     // The lines of every registered sink, kind by kind in enumeration order.
     const QStringList& GetList() override;
+    // The same lines, taken without making them texts.
+    std::shared_ptr<const TProtocolLines> GetLines() override;
 
 private:
     QStringList FПолныйПротокол;

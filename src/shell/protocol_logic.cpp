@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "model/model_interfaces.h"
+#include "model/protocol.h"
 
 namespace {
 
@@ -35,6 +36,25 @@ QStringList ProtocolLinesToShow(const std::shared_ptr<IZorvanGetProtocol>& aProt
     if (!aProtocol)
         return {};
     return aProtocol->GetList();
+}
+
+std::shared_ptr<const TProtocolLines> ProtocolLinesForWindow(const std::shared_ptr<IZorvanGetProtocol>& aProtocol)
+{
+    if (!aProtocol)
+        return std::make_shared<const TProtocolLines>();
+    return aProtocol->GetLines();
+}
+
+QString ProtocolHtml(const TProtocolLines& aLines, qsizetype aFirst, qsizetype aCount)
+{
+    QString html;
+    const qsizetype end = std::min(aLines.Count(), aFirst + std::max<qsizetype>(aCount, 0));
+    for (qsizetype i = std::max<qsizetype>(aFirst, 0); i < end; ++i) {
+        html += QStringLiteral("<p style=\"margin:0\">");
+        html += escapeStrayBrackets(aLines.Line(i));
+        html += QStringLiteral("</p>");
+    }
+    return html;
 }
 
 QString ProtocolHtml(const QStringList& aLines)

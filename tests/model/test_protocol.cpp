@@ -54,6 +54,59 @@ TEST(Protocol, LinesOfEverySizeComeBackAsWrittenWhileReadingAndWritingAlternate)
     EXPECT_EQ(sink.GetList(), QStringList {QStringLiteral("снова")});
 }
 
+// Every line of aLines read by its index, back and forth between distant lines (other
+// blocks than the last one read), put back in order.
+QStringList ReadByIndex(const TProtocolLines& aLines)
+{
+    QStringList read(aLines.Count());
+    const qsizetype half = (aLines.Count() + 1) / 2;
+    for (qsizetype i = 0; i < half; ++i) {
+        read[i] = aLines.Line(i);
+        if (half + i < aLines.Count())
+            read[half + i] = aLines.Line(half + i);
+    }
+    return read;
+}
+
+TEST(Protocol, LinesReadByIndexAreTheLinesAsTheyWereWhenTaken)
+{
+    // Enough lines for many full (packed) blocks, some made texts before, some written
+    // after: what was taken reads back line by line as it was, whatever the sink does
+    // afterwards.
+    TZorvanSingletonProtocolStrategy sink;
+    QStringList expected;
+    const auto write = [&](int aCount) {
+        for (int i = 0; i < aCount; ++i) {
+            const int n = static_cast<int>(expected.size());
+            QString line = n % 7 == 0 ? QString() : QStringLiteral("Помещение %1: q = %2 Вт").arg(n).arg(n * 3);
+            if (n % 5 == 0)
+                line += QStringLiteral(" °C");
+            expected << line;
+            sink.AddToProtocol(line);
+        }
+    };
+    write(3000);
+    const auto early = sink.GetLines();
+    const QStringList earlyExpected = expected;
+    EXPECT_EQ(ReadByIndex(*early), earlyExpected);
+    EXPECT_EQ(sink.GetList(), expected) << "taking the lines leaves the sink's list as it is";
+    write(20000);
+    const auto both = sink.GetLines();
+    write(10);
+    EXPECT_EQ(both->Count(), 23000);
+    EXPECT_EQ(ReadByIndex(*both), expected.mid(0, 23000)) << "texts already made, then the lines in blocks";
+    EXPECT_TRUE(both->Line(-1).isNull());
+    EXPECT_TRUE(both->Line(23000).isNull());
+    const auto all = sink.GetLines();
+    sink.Clear();
+    sink.AddToProtocol(QStringLiteral("снова"));
+    EXPECT_EQ(all->List(), expected) << "lines taken before Clear stay whole";
+    EXPECT_EQ(ReadByIndex(*early), earlyExpected);
+    EXPECT_EQ(sink.GetLines()->List(), QStringList {QStringLiteral("снова")});
+    sink.Clear();
+    EXPECT_TRUE(sink.GetLines()->IsEmpty());
+}
+
 TEST(Protocol, FullProtocolJoinsTheKindsInTheirOrder)
 {
     TZorvanMultiProtocolStrategy protocol;
@@ -68,6 +121,10 @@ TEST(Protocol, FullProtocolJoinsTheKindsInTheirOrder)
     protocol.GetZorvanAddToProtocol(Kind::тпрРасчет)->AddToProtocol("расчёт 2");
     EXPECT_EQ(protocol.GetList(), (QStringList {"расчёт 1", "расчёт 2", "пол", "итог", "разное"}));
     EXPECT_EQ(protocol.GetList().size(), 5) << "reading twice does not repeat lines";
+    protocol.GetZorvanAddToProtocol(Kind::тпрПлощадьПола)->AddToProtocol("пол 2");
+    const auto lines = protocol.GetLines();
+    EXPECT_EQ(ReadByIndex(*lines), (QStringList {"расчёт 1", "расчёт 2", "пол", "пол 2", "итог", "разное"}));
+    EXPECT_EQ(lines->List(), protocol.GetList());
 }
 
 TEST(Protocol, ClearEmptiesEverySinkButKeepsThemRegistered)

@@ -520,6 +520,37 @@ TEST_F(ResultsWindowTest, ProtocolWindowShowsALongProtocolAsItScrolls)
     EXPECT_EQ(QApplication::clipboard()->text(), expected.join(U("\n")));
 }
 
+TEST_F(ResultsWindowTest, AnOpenProtocolWindowKeepsTheLinesOfItsOpening)
+{
+    // The window reads its lines from the protocol as they come on screen; the next
+    // run clears the protocol and writes it anew while the window stays open.
+    auto protocol = std::make_shared<TZorvanMultiProtocolStrategy>();
+    QStringList expected;
+    const auto run = protocol->GetZorvanAddToProtocol(TТипПротоколаНаимование::TТип::тпрРасчет);
+    for (int i = 0; i < 5000; ++i) {
+        run->AddToProtocol(U("Помещение %1: Q = %2 Вт").arg(i).arg(i * 7));
+        expected << U("Помещение %1: Q = %2 Вт").arg(i).arg(i * 7);
+    }
+    protocol->GetZorvanAddToProtocol(TТипПротоколаНаимование::TТип::тпрИтог)->AddToProtocol(U("Итого"));
+    expected << U("Итого");
+    TfrmProtocol* window = TfrmProtocol::ShowZorvanProtocol(protocol);
+    ASSERT_NE(window, nullptr);
+    window->resize(900, 640);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    protocol->Clear();
+    run->AddToProtocol(U("следующий расчёт"));
+    TProtocolView* view = window->advmProtocol;
+    view->setFocus();
+    EXPECT_EQ(view->LineCount(), expected.size());
+    QTest::keyClick(view, Qt::Key_End, Qt::ControlModifier);
+    const QStringList last = view->ShownText();
+    ASSERT_GT(last.size(), 1);
+    EXPECT_EQ(last, expected.mid(expected.size() - last.size()));
+    QTest::keyClick(view, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(view, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::clipboard()->text(), expected.join(U("\n")));
+}
+
 // A picture of the window for a person to look at; written only when asked for.
 TEST_F(ResultsWindowTest, Screenshot)
 {

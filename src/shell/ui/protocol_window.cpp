@@ -16,6 +16,7 @@
 
 #include <algorithm>
 
+#include "model/protocol.h"
 #include "platform/ui/display_document.h"
 #include "shell/protocol_logic.h"
 
@@ -30,6 +31,7 @@ constexpr qsizetype kCopyChunk = 2048;
 
 TProtocolView::TProtocolView(QWidget* aParent)
     : QAbstractScrollArea(aParent)
+    , m_lines(std::make_shared<const TProtocolLines>())
 {
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
@@ -43,7 +45,17 @@ TProtocolView::~TProtocolView() = default;
 
 void TProtocolView::SetLines(const QStringList& aLines)
 {
-    m_lines = aLines;
+    SetLines(std::make_shared<const TProtocolLines>(aLines));
+}
+
+qsizetype TProtocolView::LineCount() const
+{
+    return m_lines->Count();
+}
+
+void TProtocolView::SetLines(std::shared_ptr<const TProtocolLines> aLines)
+{
+    m_lines = aLines ? std::move(aLines) : std::make_shared<const TProtocolLines>();
     m_anchor = m_cursor = {};
     dropDocuments();
     verticalScrollBar()->setValue(0);
@@ -70,7 +82,7 @@ QTextDocument& TProtocolView::document(qsizetype aLine) const
         slot->setUndoRedoEnabled(false);
         slot->setDocumentMargin(0);
         slot->setDefaultFont(font());
-        slot->setHtml(ProtocolHtml(m_lines, aLine, 1));
+        slot->setHtml(ProtocolHtml(*m_lines, aLine, 1));
         slot->setTextWidth(std::max(1, viewport()->width() - 2 * kMargin));
     }
     return *slot;
@@ -82,7 +94,7 @@ void TProtocolView::layOutShown()
     const int height = viewport()->height();
     qsizetype last = first;
     qreal y = kMargin;
-    for (qsizetype line = first; line < m_lines.size() && y < height; ++line) {
+    for (qsizetype line = first; line < LineCount() && y < height; ++line) {
         y += document(line).size().height();
         last = line;
     }
@@ -103,18 +115,18 @@ void TProtocolView::updateScrollRange()
     const int height = std::max(1, viewport()->height() - kMargin);
     qsizetype fit = 0;
     qreal used = 0;
-    for (qsizetype line = m_lines.size() - 1; line >= 0; --line) {
+    for (qsizetype line = LineCount() - 1; line >= 0; --line) {
         TDisplayTextDocument measure;
         measure.setDocumentMargin(0);
         measure.setDefaultFont(font());
-        measure.setHtml(ProtocolHtml(m_lines, line, 1));
+        measure.setHtml(ProtocolHtml(*m_lines, line, 1));
         measure.setTextWidth(std::max(1, viewport()->width() - 2 * kMargin));
         used += measure.size().height();
         if (used > height)
             break;
         ++fit;
     }
-    const qsizetype maximum = std::max<qsizetype>(0, m_lines.size() - std::max<qsizetype>(fit, 1));
+    const qsizetype maximum = std::max<qsizetype>(0, LineCount() - std::max<qsizetype>(fit, 1));
     verticalScrollBar()->setRange(0, static_cast<int>(maximum));
     verticalScrollBar()->setPageStep(static_cast<int>(std::max<qsizetype>(fit, 1)));
 }
@@ -124,7 +136,7 @@ QStringList TProtocolView::ShownText() const
     const_cast<TProtocolView*>(this)->layOutShown();
     QStringList shown;
     qreal y = kMargin;
-    for (qsizetype line = FirstShownLine(); line < m_lines.size() && y < viewport()->height(); ++line) {
+    for (qsizetype line = FirstShownLine(); line < LineCount() && y < viewport()->height(); ++line) {
         QTextDocument& doc = document(line);
         shown << doc.toPlainText();
         y += doc.size().height();
@@ -135,13 +147,13 @@ QStringList TProtocolView::ShownText() const
 QString TProtocolView::PlainText(qsizetype aFirst, qsizetype aLast) const
 {
     aFirst = std::max<qsizetype>(aFirst, 0);
-    aLast = std::min(aLast, m_lines.size() - 1);
+    aLast = std::min(aLast, LineCount() - 1);
     QString text;
     // A document of a few thousand lines at a time, read without being laid out.
     for (qsizetype start = aFirst; start <= aLast; start += kCopyChunk) {
         TDisplayTextDocument chunk;
         chunk.setUndoRedoEnabled(false);
-        chunk.setHtml(ProtocolHtml(m_lines, start, std::min(kCopyChunk, aLast - start + 1)));
+        chunk.setHtml(ProtocolHtml(*m_lines, start, std::min(kCopyChunk, aLast - start + 1)));
         if (start > aFirst)
             text += QLatin1Char('\n');
         text += chunk.toPlainText();
@@ -157,10 +169,10 @@ QTextDocument* TProtocolView::ShownLineDocument(qsizetype aLine) const
 
 void TProtocolView::SelectAll()
 {
-    if (m_lines.isEmpty())
+    if (m_lines->IsEmpty())
         return;
     m_anchor = {0, 0};
-    m_cursor = {m_lines.size() - 1, static_cast<int>(PlainText(m_lines.size() - 1, m_lines.size() - 1).size())};
+    m_cursor = {LineCount() - 1, static_cast<int>(PlainText(LineCount() - 1, LineCount() - 1).size())};
     viewport()->update();
 }
 
@@ -193,29 +205,29 @@ void TProtocolView::Copy() const
 TProtocolView::TPlace TProtocolView::placeAt(const QPoint& aPoint) const
 {
     const qsizetype first = FirstShownLine();
-    if (m_lines.isEmpty())
+    if (m_lines->IsEmpty())
         return {};
     qreal y = kMargin;
     if (aPoint.y() < y)
         return {first, 0};
     qsizetype line = first;
-    for (; line < m_lines.size(); ++line) {
+    for (; line < LineCount(); ++line) {
         QTextDocument& doc = document(line);
         const qreal bottom = y + doc.size().height();
-        if (aPoint.y() < bottom || line + 1 == m_lines.size() || bottom >= viewport()->height()) {
+        if (aPoint.y() < bottom || line + 1 == LineCount() || bottom >= viewport()->height()) {
             const int position
                 = doc.documentLayout()->hitTest(QPointF(aPoint.x() - kMargin, aPoint.y() - y), Qt::FuzzyHit);
             return {line, std::max(position, 0)};
         }
         y = bottom;
     }
-    return {m_lines.size() - 1, 0};
+    return {LineCount() - 1, 0};
 }
 
 void TProtocolView::paintEvent(QPaintEvent*)
 {
     QPainter painter(viewport());
-    if (m_lines.isEmpty()) {
+    if (m_lines->IsEmpty()) {
         painter.setPen(palette().color(QPalette::PlaceholderText));
         painter.drawText(viewport()->rect().adjusted(kMargin, kMargin, -kMargin, -kMargin),
             Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, kПротоколПуст);
@@ -225,7 +237,7 @@ void TProtocolView::paintEvent(QPaintEvent*)
     const TPlace from = std::min(m_anchor, m_cursor);
     const TPlace to = std::max(m_anchor, m_cursor);
     qreal y = kMargin;
-    for (qsizetype line = FirstShownLine(); line < m_lines.size() && y < viewport()->height(); ++line) {
+    for (qsizetype line = FirstShownLine(); line < LineCount() && y < viewport()->height(); ++line) {
         QTextDocument& doc = document(line);
         QAbstractTextDocumentLayout::PaintContext context;
         context.palette = palette();
@@ -279,7 +291,7 @@ void TProtocolView::keyPressEvent(QKeyEvent* aEvent)
     } else if (aEvent == QKeySequence::MoveToStartOfDocument || aEvent->key() == Qt::Key_Home) {
         ScrollToLine(0);
     } else if (aEvent == QKeySequence::MoveToEndOfDocument || aEvent->key() == Qt::Key_End) {
-        ScrollToLine(m_lines.size());
+        ScrollToLine(LineCount());
     } else {
         QAbstractScrollArea::keyPressEvent(aEvent);
         return;
@@ -337,11 +349,16 @@ void TProtocolView::contextMenuEvent(QContextMenuEvent* aEvent)
     menu.addSeparator();
     QAction* all = menu.addAction(QStringLiteral("Выделить всё"), this, &TProtocolView::SelectAll);
     all->setShortcut(QKeySequence::SelectAll);
-    all->setEnabled(!m_lines.isEmpty());
+    all->setEnabled(!m_lines->IsEmpty());
     menu.exec(aEvent->globalPos());
 }
 
 TfrmProtocol::TfrmProtocol(const QStringList& aLines, QWidget* aParent)
+    : TfrmProtocol(std::make_shared<const TProtocolLines>(aLines), aParent)
+{
+}
+
+TfrmProtocol::TfrmProtocol(std::shared_ptr<const TProtocolLines> aLines, QWidget* aParent)
     : QMainWindow(aParent)
 {
     // A window per opening, each with its own copy of a possibly long protocol: closing
@@ -352,7 +369,7 @@ TfrmProtocol::TfrmProtocol(const QStringList& aLines, QWidget* aParent)
 
     advmProtocol = new TProtocolView;
     advmProtocol->setObjectName(QStringLiteral("advmProtocol"));
-    advmProtocol->SetLines(aLines);
+    advmProtocol->SetLines(std::move(aLines));
     setCentralWidget(advmProtocol);
 
     acClose = new QAction(QStringLiteral("Закрыть"), this);
@@ -370,10 +387,10 @@ TfrmProtocol::TfrmProtocol(const QStringList& aLines, QWidget* aParent)
 
 TfrmProtocol* TfrmProtocol::ShowZorvanProtocol(const std::shared_ptr<IZorvanGetProtocol>& aProtocol)
 {
-    const QStringList lines = ProtocolLinesToShow(aProtocol);
-    if (lines.isEmpty())
+    std::shared_ptr<const TProtocolLines> lines = ProtocolLinesForWindow(aProtocol);
+    if (lines->IsEmpty())
         return nullptr;
-    auto* window = new TfrmProtocol(lines);
+    auto* window = new TfrmProtocol(std::move(lines));
     window->showMaximized();
     return window;
 }

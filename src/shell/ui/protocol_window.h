@@ -1,12 +1,12 @@
 #pragma once
 // The protocol window: the lines of a calculation protocol as rich text, read only.
-// Each opening shows a copy of the lines as they were at that moment; several may be
-// open at once.
+// Each opening shows the lines as they were at that moment (taken from the sink without
+// making them texts); several may be open at once.
 //
 // A protocol has about forty lines per room, hundreds of thousands for a large
 // building: the window never lays the whole of it out as one document. Its view keeps
-// the lines as they came and lays out, as rich text, only the lines on screen; what
-// scrolls out of sight is dropped. Selecting and copying still take any part of the
+// the lines as the sink holds them, packed, reads the lines on screen and lays out
+// only those as rich text; what scrolls out of sight is dropped. Selecting and copying still take any part of the
 // protocol, all of it included.
 
 #include <QAbstractScrollArea>
@@ -17,6 +17,7 @@
 #include <memory>
 
 class IZorvanGetProtocol;
+class TProtocolLines;
 class QAction;
 class QTextDocument;
 
@@ -30,7 +31,9 @@ public:
     ~TProtocolView() override;
 
     void SetLines(const QStringList& aLines);
-    qsizetype LineCount() const { return m_lines.size(); }
+    // Shows these lines, read one by one as they come on screen.
+    void SetLines(std::shared_ptr<const TProtocolLines> aLines);
+    qsizetype LineCount() const;
     // The first line shown and the lines laid out now (for tests: only what is seen).
     qsizetype FirstShownLine() const;
     qsizetype LaidOutLines() const { return static_cast<qsizetype>(m_shown.size()); }
@@ -40,7 +43,7 @@ public:
     QStringList ShownText() const;
     // The shown text of lines aFirst .. aLast, one line each, joined by new lines.
     QString PlainText(qsizetype aFirst, qsizetype aLast) const;
-    QString PlainText() const { return PlainText(0, m_lines.size() - 1); }
+    QString PlainText() const { return PlainText(0, LineCount() - 1); }
 
     // Selection; the selected text as it is copied.
     void SelectAll();
@@ -80,7 +83,8 @@ private:
     TPlace placeAt(const QPoint& aPoint) const;
     void dropDocuments();
 
-    QStringList m_lines;
+    // Never nullptr.
+    std::shared_ptr<const TProtocolLines> m_lines;
     mutable std::map<qsizetype, std::unique_ptr<QTextDocument>> m_shown;
     TPlace m_anchor;
     TPlace m_cursor;
@@ -92,6 +96,7 @@ class TfrmProtocol : public QMainWindow {
 public:
     // Frees itself when closed.
     explicit TfrmProtocol(const QStringList& aLines, QWidget* aParent = nullptr);
+    explicit TfrmProtocol(std::shared_ptr<const TProtocolLines> aLines, QWidget* aParent = nullptr);
 
     // Opens a new window over a copy of the protocol's lines, maximised and without
     // waiting; nothing for no protocol or an empty one.
