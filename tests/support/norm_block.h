@@ -25,6 +25,9 @@ namespace zorvan::test {
 struct TNormBuilding {
     static QString U(const char* aText) { return QString::fromUtf8(aText); }
 
+    // The SNiP tests hold the buildings below through this base.
+    virtual ~TNormBuilding() = default;
+
     explicit TNormBuilding(const char* aSettlement)
     {
         TKlimatDataList list;
