@@ -21,6 +21,7 @@
 #include "platform/ui/report_preview.h"
 #include "report/report_files.h"
 #include "shell_ui/modal.h"
+#include "support/preview_driver.h"
 #include "support/scripted_dialogs.h"
 #include "support/temp_env.h"
 
@@ -56,23 +57,7 @@ protected:
     {
         const QTextCursor found = preview.Logic().Document().find(text);
         EXPECT_FALSE(found.isNull()) << text.toStdString();
-        QPrinter* printer = preview.printer();
-        const QPageLayout layout = printer->pageLayout();
-        const auto point
-            = preview.Logic().PagePointOf(layout.paintRect(QPageLayout::Inch).size(), found.selectionStart() + offset);
-        EXPECT_TRUE(point);
-        if (!point)
-            return {};
-        QGraphicsView* view = preview.PageView();
-        // One item per page, in page order; the text painted on a page is a child of it.
-        QList<QGraphicsItem*> pages;
-        for (QGraphicsItem* item : view->scene()->items(Qt::AscendingOrder))
-            if (!item->parentItem())
-                pages.push_back(item);
-        QGraphicsItem* page = pages.at(point->first);
-        const QPointF local
-            = QPointF(layout.paintRectPixels(printer->resolution()).topLeft()) + point->second * printer->resolution();
-        return view->mapFromScene(page->mapToScene(local));
+        return test::PreviewPointOf(preview, found.selectionStart() + offset);
     }
 
     // Double-clicks `point` of the pages and answers the box that opens with `typed`
