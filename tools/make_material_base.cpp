@@ -11,7 +11,7 @@
 
 #include <cstdio>
 
-#include "layers/material_base.h"
+#include "layer_windows/material_base.h"
 #include "platform/data_packet.h"
 
 namespace {

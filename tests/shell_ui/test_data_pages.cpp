@@ -19,8 +19,8 @@
 
 #include "climate/climate_record.h"
 #include "climate/settlement_list.h"
-#include "layers/ui/fact_window.h"
-#include "layers/ui/layer_window.h"
+#include "layer_windows/ui/fact_window.h"
+#include "layer_windows/ui/layer_window.h"
 #include "model/constructions.h"
 #include "model/project.h"
 #include "model/sections.h"

@@ -8,9 +8,9 @@
 #include <QTableView>
 #include <gtest/gtest.h>
 
-#include "layers/layer_picture_paint.h"
-#include "layers/layer_report.h"
-#include "layers/ui/layer_window.h"
+#include "layer_windows/layer_picture_paint.h"
+#include "layer_windows/layer_report.h"
+#include "layer_windows/ui/layer_window.h"
 #include "model/constructions.h"
 #include "model/project.h"
 #include "platform/report/report_document.h"

@@ -6,7 +6,7 @@
 #include <QToolBar>
 #include <QTreeView>
 
-#include "layers/layer_window_logic.h"
+#include "layer_windows/layer_window_logic.h"
 #include "platform/text_format.h"
 #include "platform/ui/decimal_spin_box.h"
 #include "platform/ui/html_delegate.h"

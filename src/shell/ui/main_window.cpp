@@ -32,8 +32,8 @@
 
 #include "climate/settlement_list.h"
 #include "climate/ui/climate_windows.h"
-#include "layers/ui/layer_window.h"
-#include "layers/ui/material_windows.h"
+#include "layer_windows/ui/layer_window.h"
+#include "layer_windows/ui/material_windows.h"
 #include "model/building_tree.h"
 #include "model/editing.h"
 #include "model/elements.h"

@@ -1,4 +1,4 @@
-#include "layers/ui/floor_window.h"
+#include "layer_windows/ui/floor_window.h"
 
 #include <QAbstractTableModel>
 #include <QAction>
@@ -9,8 +9,8 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
-#include "layers/ui/layer_window.h"
-#include "layers/ui/material_windows.h"
+#include "layer_windows/ui/layer_window.h"
+#include "layer_windows/ui/material_windows.h"
 #include "platform/file_dialogs.h"
 #include "platform/folders.h"
 #include "platform/ui/decimal_spin_box.h"

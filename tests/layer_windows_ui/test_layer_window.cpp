@@ -24,8 +24,8 @@
 #include <QToolBox>
 #include <gtest/gtest.h>
 
-#include "layers/ui/floor_window.h"
-#include "layers/ui/layer_window.h"
+#include "layer_windows/ui/floor_window.h"
+#include "layer_windows/ui/layer_window.h"
 #include "platform/file_dialogs.h"
 #include "platform/text_format.h"
 #include "platform/ui/decimal_spin_box.h"

@@ -1,4 +1,4 @@
-#include "layers/measured_report.h"
+#include "layer_windows/measured_report.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -6,7 +6,7 @@
 
 #include <memory>
 
-#include "layers/measured_fact.h"
+#include "layer_windows/measured_fact.h"
 #include "model/paths.h"
 #include "platform/folders.h"
 #include "platform/settings_values.h"

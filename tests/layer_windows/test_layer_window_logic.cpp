@@ -1,7 +1,7 @@
 // The enclosure-layer window and the floor window without widgets.
 #include <gtest/gtest.h>
 
-#include "layers/layer_window_logic.h"
+#include "layer_windows/layer_window_logic.h"
 #include "model/exception.h"
 #include "platform/folders.h"
 #include "platform/text_format.h"

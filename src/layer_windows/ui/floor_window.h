@@ -7,7 +7,7 @@
 
 #include <memory>
 
-#include "layers/layer_window_logic.h"
+#include "layer_windows/layer_window_logic.h"
 
 class QAction;
 class QLabel;

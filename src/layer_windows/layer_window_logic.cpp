@@ -1,4 +1,4 @@
-#include "layers/layer_window_logic.h"
+#include "layer_windows/layer_window_logic.h"
 
 #include <QFileInfo>
 

@@ -1,4 +1,4 @@
-#include "layers/ui/material_windows.h"
+#include "layer_windows/ui/material_windows.h"
 
 #include <QAction>
 #include <QCloseEvent>

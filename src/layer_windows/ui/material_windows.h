@@ -9,7 +9,7 @@
 #include <optional>
 #include <vector>
 
-#include "layers/material_base.h"
+#include "layer_windows/material_base.h"
 
 class QLabel;
 class QLineEdit;

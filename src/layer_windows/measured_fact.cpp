@@ -1,4 +1,4 @@
-#include "layers/measured_fact.h"
+#include "layer_windows/measured_fact.h"
 
 #include <cmath>
 

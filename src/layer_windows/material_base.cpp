@@ -1,4 +1,4 @@
-#include "layers/material_base.h"
+#include "layer_windows/material_base.h"
 
 #include <algorithm>
 

@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "layers/layer_composition.h"
-#include "layers/measured_fact.h"
+#include "layer_windows/measured_fact.h"
 #include "model/exception.h"
 #include "platform/user_interaction.h"
 #include "support/scripted_dialogs.h"

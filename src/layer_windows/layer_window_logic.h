@@ -14,7 +14,7 @@
 #include "climate/climate_record.h"
 #include "layers/enclosure_heat_calc.h"
 #include "layers/layer_composition.h"
-#include "layers/material_base.h"
+#include "layer_windows/material_base.h"
 
 class TZorvan;
 class TOgragKonstr;

@@ -1,4 +1,4 @@
-#include "layers/layer_report.h"
+#include "layer_windows/layer_report.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <memory>
 
-#include "layers/layer_picture_paint.h"
+#include "layer_windows/layer_picture_paint.h"
 #include "model/paths.h"
 #include "platform/folders.h"
 #include "platform/numeric.h"

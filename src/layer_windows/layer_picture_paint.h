@@ -11,7 +11,7 @@
 
 #include <vector>
 
-#include "layers/layer_pictures.h"
+#include "layer_windows/layer_pictures.h"
 
 // The font the pictures write with: the given family at a fixed pixel size, so a
 // picture looks the same on the screen and in the report.

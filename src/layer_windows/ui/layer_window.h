@@ -11,8 +11,8 @@
 #include <functional>
 #include <memory>
 
-#include "layers/layer_window_logic.h"
-#include "layers/ui/floor_window.h"
+#include "layer_windows/layer_window_logic.h"
+#include "layer_windows/ui/floor_window.h"
 
 class QAction;
 class QComboBox;

@@ -6,7 +6,7 @@
 #include <tuple>
 #include <vector>
 
-#include "layers/layer_pictures.h"
+#include "layer_windows/layer_pictures.h"
 
 namespace {
 

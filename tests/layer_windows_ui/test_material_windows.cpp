@@ -14,7 +14,7 @@
 
 #include <algorithm>
 
-#include "layers/ui/material_windows.h"
+#include "layer_windows/ui/material_windows.h"
 #include "platform/data_packet.h"
 #include "platform/data_packet_model.h"
 #include "platform/folders.h"

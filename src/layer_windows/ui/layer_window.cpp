@@ -1,4 +1,4 @@
-#include "layers/ui/layer_window.h"
+#include "layer_windows/ui/layer_window.h"
 
 #include <QAbstractTableModel>
 #include <QAction>
@@ -31,11 +31,11 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "layers/layer_picture_paint.h"
-#include "layers/layer_report.h"
-#include "layers/ui/fact_window.h"
-#include "layers/ui/floor_window.h"
-#include "layers/ui/material_windows.h"
+#include "layer_windows/layer_picture_paint.h"
+#include "layer_windows/layer_report.h"
+#include "layer_windows/ui/fact_window.h"
+#include "layer_windows/ui/floor_window.h"
+#include "layer_windows/ui/material_windows.h"
 #include "model/paths.h"
 #include "platform/file_dialogs.h"
 #include "platform/folders.h"

@@ -1,4 +1,4 @@
-#include "layers/ui/fact_window.h"
+#include "layer_windows/ui/fact_window.h"
 
 #include <QAbstractSpinBox>
 #include <QAction>
@@ -14,7 +14,7 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
-#include "layers/measured_report.h"
+#include "layer_windows/measured_report.h"
 #include "model/exception.h"
 #include "platform/text_format.h"
 #include "platform/ui/decimal_spin_box.h"

@@ -1,4 +1,4 @@
-#include "layers/layer_picture_paint.h"
+#include "layer_windows/layer_picture_paint.h"
 
 #include <QBuffer>
 #include <QFontMetrics>

@@ -4,7 +4,7 @@
 #include <QFile>
 #include <gtest/gtest.h>
 
-#include "layers/material_base.h"
+#include "layer_windows/material_base.h"
 #include "model/paths.h"
 #include "platform/data_packet.h"
 #include "platform/data_packet_model.h"

@@ -11,10 +11,10 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
-#include "layers/measured_fact.h"
-#include "layers/measured_report.h"
-#include "layers/ui/fact_window.h"
-#include "layers/ui/layer_window.h"
+#include "layer_windows/measured_fact.h"
+#include "layer_windows/measured_report.h"
+#include "layer_windows/ui/fact_window.h"
+#include "layer_windows/ui/layer_window.h"
 #include "platform/report/report_document.h"
 #include "platform/ui/report_preview.h"
 #include "platform/user_interaction.h"

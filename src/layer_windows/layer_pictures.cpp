@@ -1,4 +1,4 @@
-#include "layers/layer_pictures.h"
+#include "layer_windows/layer_pictures.h"
 
 #include <algorithm>
 #include <cmath>

@@ -6,9 +6,9 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
-#include "layers/layer_picture_paint.h"
-#include "layers/layer_report.h"
-#include "layers/ui/layer_window.h"
+#include "layer_windows/layer_picture_paint.h"
+#include "layer_windows/layer_report.h"
+#include "layer_windows/ui/layer_window.h"
 #include "platform/report/report_document.h"
 #include "platform/report/report_template.h"
 #include "report/report_files.h"

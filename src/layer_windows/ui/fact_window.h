@@ -8,7 +8,7 @@
 #include <functional>
 #include <memory>
 
-#include "layers/measured_fact.h"
+#include "layer_windows/measured_fact.h"
 
 class QAction;
 class QTableView;
