@@ -251,6 +251,8 @@ template <class Visit> void visitMaster(TMasterEn& m, Visit&& v)
     v.number("Flv", m.Flv);
     v.number("FNv", m.FNv);
     v.integer("FRowCount", m.FRowCount);
+    v.text("FVidZdan", m.FVidZdan);
+    v.integer("FKolKvartir", m.FKolKvartir);
 }
 
 template <class Visit> void visitOkn(TZorvan_Energo_Okn& o, Visit&& v)
@@ -269,6 +271,7 @@ template <class Visit> void visitOkn(TZorvan_Energo_Okn& o, Visit&& v)
 constexpr const char* kCountName = "Zorvan_Energo_Pasp_DopVvod_List.Count";
 constexpr const char* kOknElement = "Zorvan_Energo_Okn";
 constexpr const char* kMasterElement = "TMasterEn";
+constexpr const char* kNormSourceName = "KomplNormIstochnik";
 
 } // namespace
 
@@ -276,11 +279,14 @@ void TZorvan_Enrgo_Pasp::SetXml(pugi::xml_node& SNoda)
 {
     LoadFromTable();
     visitPassport(*this, TWriteVisit {TWriter {SNoda}});
+    SetAttribute(SNoda, kNormSourceName, FKomplNormIstochnik);
 }
 
 void TZorvan_Enrgo_Pasp::GetXml(const pugi::xml_node& SNoda)
 {
     visitPassport(*this, TStrictVisit {TStrictReader {SNoda}});
+    // Files written before the attribute existed read without it.
+    FKomplNormIstochnik = ReadAttribute<QString>(SNoda, kNormSourceName, ReadMode::Lenient);
     LoadInTable();
 }
 

@@ -192,8 +192,9 @@ TEST_F(SnipAgainstTheNorm, BlockOfFlatsInMoscow)
     EXPECT_NEAR(norm.Ae, 1224, 1e-9);
     EXPECT_NEAR(norm.Ah, 756, 1e-9);
     EXPECT_NEAR(norm.Dd, 4528.8, 1e-6);
-    EXPECT_NEAR(norm.Lv, 793.8, 1e-9);
-    EXPECT_EQ(norm.klass, QStringLiteral("B")) << "deviation " << norm.deviation << " %";
+    EXPECT_NEAR(norm.Lv, 0.35 * 3 * (756 - 12 * 12), 1e-9) << "the living rooms without the kitchens";
+    // Without the kitchens in A_l the household gains are smaller than they were: C, not B.
+    EXPECT_EQ(norm.klass, QStringLiteral("C")) << "deviation " << norm.deviation << " %";
     ExpectEveryFigure();
     EXPECT_FALSE(pasp().OneFamilyHouse());
     const zorvan::ReportSource note = SnipNoteSource(pasp());
