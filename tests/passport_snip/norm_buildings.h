@@ -11,6 +11,7 @@
 #include <QString>
 
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 
@@ -131,9 +132,11 @@ private:
 
 // The block of flats of support/norm_block.h with both slabs facing outdoor air (n = 1)
 // and a kitchen in each flat; its entrance on the north side of the first storey.
-inline std::unique_ptr<TSnipBuilding> MakeMoscowBlock()
+// Without aKitchens each flat is one room: the model alone then cannot tell the block
+// from a one-family house, and the user states it.
+inline std::unique_ptr<TSnipBuilding> MakeMoscowBlock(bool aKitchens = true)
 {
-    auto block = std::make_unique<TBlock>(false, true);
+    auto block = std::make_unique<TBlock>(false, aKitchens);
     TBlock& made = *block;
     auto b = std::make_unique<TSnipBuilding>(std::move(block), TBlock::kStoreys, TBlock::kH);
     b->placement = QStringLiteral("Отдельностоящее");
@@ -422,8 +425,8 @@ constexpr int kNormEdition = 4;
 // The wizard over the window's passport as a new user walks it: the rows without a
 // proposal picked from their lists, everything else as proposed. True when the last
 // step calculated.
-inline bool RunSnipWizard(
-    TSnipBuilding& aBuilding, TEnergoPasFormLogic& aWindow, std::unique_ptr<TEnergoVibFormLogic>& aWizard)
+inline bool RunSnipWizard(TSnipBuilding& aBuilding, TEnergoPasFormLogic& aWindow,
+    std::unique_ptr<TEnergoVibFormLogic>& aWizard, const std::function<void(TEnergoVibFormLogic&)>& aChoices = {})
 {
     const TSnipSunRecord sun = aBuilding.sun;
     SetSnipSolarBaseFactory([sun] { return std::make_shared<TypedSolarBase>(sun); });
@@ -436,6 +439,8 @@ inline bool RunSnipWizard(
     aWizard->SetCell1(2, TEnergoVibFormLogic::Choices1(2).value(0));
     aWizard->SetCell1(3, zorvan::FormatFloat(QStringLiteral("0.#"), aBuilding.qint));
     aWizard->SetCell1(4, aBuilding.placement);
+    if (aChoices)
+        aChoices(*aWizard);
     for (int step = 1; step < TEnergoVibFormLogic::kSteps && !aWizard->Finished(); ++step)
         aWizard->StepClick(step);
     if (!aWizard->Finished())

@@ -124,6 +124,8 @@ TEST_F(HousePages, NoNormativeOfZero)
         ASSERT_TRUE(value.has_value()) << memo;
         EXPECT_NE(zorvan::ParseFloat(value->toString()).value_or(0), 0) << memo;
     }
+    // The norm gives a low house no per-m³ value: that line says so rather than stay blank.
+    EXPECT_EQ(d.Variable(QStringLiteral("Memo34")).value_or(QVariant()).toString(), QStringLiteral("—"));
 }
 
 TEST_F(HousePages, SamePagesAfterSaveAndReopen)
