@@ -2,6 +2,8 @@
 // the building taken from the construction catalogue's totals.
 #include "passport_snip/energo_pasp.h"
 
+#include <QDate>
+
 #include "model/building_walk.h"
 #include "model/constructions.h"
 #include "model/elements.h"
@@ -21,6 +23,11 @@ QString F1(double aValue)
 }
 
 } // namespace
+
+double TZorvan_Enrgo_Pasp::SumOfFloorAreas() const
+{
+    return Zorvan_Obj ? TZorvanEnergoCalc::CalcПлощадьПолаЭтажейЗдания(Zorvan_Obj->GetInterface()) : 0;
+}
 
 TSnipKindMap TZorvan_Enrgo_Pasp::EnvelopeKinds() const
 {
@@ -56,20 +63,35 @@ double TZorvan_Enrgo_Pasp::GemPolezPlosh()
     return FGeomPolezPlRas;
 }
 
+TЖильё TZorvan_Enrgo_Pasp::Dwelling() const
+{
+    const bool residential = GetTypeZdan() == 1;
+    if (!Zorvan_Obj || !residential)
+        return РешитьЖильё(TПризнакиЖилья {});
+    const TПризнакиЖилья features = ПризнакиЖилья(*Zorvan_Obj, residential, KolEtj());
+    std::optional<TВидЖилья> stated;
+    for (TВидЖилья kind : {TВидЖилья::одноквартирное, TВидЖилья::многоквартирное})
+        if (FMasterEn->FVidZdan == ВидЖильяТекст(kind))
+            stated = kind;
+    if (stated)
+        return РешитьЖильё(features, stated, FMasterEn->FKolKvartir);
+    // The kind the project's SP 50 record states, when it names a residential one.
+    if (const auto& record = Zorvan_Obj->ДанныеЭнергоПаспорта) {
+        const std::optional<TВидЖилья> sp50
+            = ВидЖильяПоТипуСП50(record->GetFieldValue(TValueIndex::enТипЗдания)->AsString());
+        if (sp50 && *sp50 != TВидЖилья::нежилое) {
+            TЖильё result = РешитьЖильё(features, sp50, FMasterEn->FKolKvartir);
+            result.правилоВида = QStringLiteral("Вид здания «%1» принят по типу здания паспорта СП 50.")
+                                     .arg(ВидЖильяТекст(result.вид));
+            return result;
+        }
+    }
+    return РешитьЖильё(features, std::nullopt, FMasterEn->FKolKvartir);
+}
+
 bool TZorvan_Enrgo_Pasp::OneFamilyHouse() const
 {
-    if (!Zorvan_Obj || GetTypeZdan() != 1 || KolEtj() > 3)
-        return false;
-    if (FFunkRameshZastr == QStringLiteral("Блокированное"))
-        return true;
-    if (FFunkRameshZastr == QStringLiteral("Встроенное") || FFunkRameshZastr == QStringLiteral("Пристроенное"))
-        return false;
-    // A detached house of one flat has one kitchen; a block of flats has one per flat.
-    int kitchens = 0;
-    for (const TPomeshenie* room : AllRooms(*Zorvan_Obj))
-        if (!room->Check() && room->Temper > 8 && zorvan::ContainsText(room->name(), QStringLiteral("КУХН")))
-            ++kitchens;
-    return kitchens <= 1;
+    return Dwelling().вид == TВидЖилья::одноквартирное;
 }
 
 double TZorvan_Enrgo_Pasp::GemPloshKv()
@@ -79,21 +101,27 @@ double TZorvan_Enrgo_Pasp::GemPloshKv()
         return 0;
     // A one-family house is one flat: its whole heated area. In a block of flats the
     // stairwells, lift halls and technical rooms are no flat's.
-    if (OneFamilyHouse()) {
-        FGeomPlKvRas = TZorvanEnergoCalc::CalcПлощадьПолаЭтажейЗдания(Zorvan_Obj->GetInterface());
-        return FGeomPlKvRas;
-    }
-    for (const TPomeshenie* room : AllRooms(*Zorvan_Obj))
-        if (!room->Check() && room->Temper > 8 && room->ТипНазначениеПомещения() == TТипНазначениеПомещения::тнпЖилое)
-            FGeomPlKvRas += room->PloshPola;
+    const TЖильё dwelling = Dwelling();
+    addProt(dwelling.Правило());
+    const TПлощадьПомещений flats = ПлощадьКвартир(*Zorvan_Obj, dwelling.вид);
+    FGeomPlKvRas = flats.площадь;
+    if (dwelling.вид == TВидЖилья::многоквартирное)
+        addProt(QStringLiteral("Площадь квартир - помещения квартир: ") + flats.Перечень().join(QStringLiteral("; ")));
+    else
+        addProt(QStringLiteral("Площадь квартир - отапливаемая площадь одноквартирного дома"));
     return FGeomPlKvRas;
 }
 
 double TZorvan_Enrgo_Pasp::GemPloshGilPom()
 {
     FGeomPlGilPomRas = 0;
-    if (Zorvan_Obj)
-        FGeomPlGilPomRas = TZorvanEnergoCalc::CalcПлощадьПолаЖилыхПомещ(Zorvan_Obj->GetInterface());
+    if (!Zorvan_Obj)
+        return 0;
+    // The norm's living area: living rooms and kitchen-dining rooms, not plain kitchens.
+    const TПлощадьПомещений living = ЖилаяПлощадьПоНорме(*Zorvan_Obj);
+    FGeomPlGilPomRas = living.площадь;
+    addProt(QStringLiteral("Площадь жилых помещений (жилые комнаты и кухни-столовые): ")
+        + living.Перечень().join(QStringLiteral("; ")));
     return FGeomPlGilPomRas;
 }
 
@@ -204,7 +232,13 @@ void TZorvan_Enrgo_Pasp::RashGeomPok()
 {
     if (!Zorvan_Obj)
         return;
-    FGeomSFloorsP = TZorvanEnergoCalc::CalcПлощадьПолаЭтажейЗдания(Zorvan_Obj->GetInterface());
+    FGeomSFloorsP = SumOfFloorAreas();
+    // The passport's date and the building's address, while the user has typed none: the
+    // date of this calculation and the address of the project's general page.
+    if (zorvan::TrimText(FDate).isEmpty())
+        FDate = QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy"));
+    if (zorvan::TrimText(FAdrZdan).isEmpty())
+        FAdrZdan = Zorvan_Obj->АдресЗастройки;
     ObnulGeomRas();
     TEnergoPaspUnitState& state = EnergoPaspUnitState();
     state.OknCount = 0;
@@ -291,6 +325,7 @@ void TZorvan_Enrgo_Pasp::RashGeomPok()
     KratnVozd();
     Paht();
     Kmtr();
+    KmtrNorm();
     Kminf();
     Km();
     Qh();

@@ -22,6 +22,7 @@
 
 #include "model/project.h"
 #include "passport_snip/envelope_kinds.h"
+#include "passport_sp50/dwelling.h"
 
 class TOgragKonstr;
 class TZorvan_Enrgo_Pasp;
@@ -95,6 +96,11 @@ public:
     double Fh = 0;
     QString FDopPotForOrient; // "Да" / "Нет"
     bool FMans = false;
+    // The user's statement of the building's kind ("одноквартирный жилой дом",
+    // "многоквартирный жилой дом") and number of flats; empty and 0 where the calculation
+    // proposes them from the model.
+    QString FVidZdan;
+    int FKolKvartir = 0;
     QString FNameSunrad;
     int FDataYear = 0;
     QDate FCalendarDataYear;
@@ -264,6 +270,8 @@ public:
     double FKomplNormUdRashNorm2 = 0;
     QString FKomplNormUdRashFakt2;
     double FTeplKratVozdhoobRasZad = 0; // the rate typed in the wizard
+    // Which norm, table and edition gave the normative specific consumption, in words.
+    QString FKomplNormIstochnik;
 
     QString FUkazRekom, FUkazPaspZapoln, FUkazOrganizac, FUkazAddPhone, FUkazOtvIsp;
 
@@ -315,7 +323,7 @@ public:
     double Air(const QString& aTypOgr);
     double KofAutoreg();
     double BettaH();
-    double DopPotForOrient();
+    double DopPotForOrient() const;
     static double LinInterpol(double x, double y, double Px, double Py, double z);
 
     // ---- Purpose, class, edition, housekeeping ----
@@ -345,6 +353,8 @@ public:
 
     // ---- Normalized resistances ----
     void NormTeplPok();
+    // The required K_m^tr: β·Σ n·A/R_req / A_e^sum, with the n of each slab the
+    // calculation found; 0 without an envelope.
     double GetTrPrKof12() const;
 
     // ---- Air values ----
@@ -363,6 +373,9 @@ public:
 
     // ---- Heat balance ----
     double Kmtr();
+    // The required K_m^tr (GetTrPrKof12) into the normative of the coefficient's row, so
+    // that every page prints the one value.
+    double KmtrNorm();
     double Paht() const;
     double Kminf();
     double Km();
@@ -394,11 +407,15 @@ public:
     // The flats' area A_h of a residential building: the heated rooms of the flats, or
     // the whole heated area of a one-family house; 0 for other purposes.
     double GemPloshKv();
-    // A residential building of up to three storeys that is one flat: blocked, or
-    // detached with one kitchen.
+    // The building's kind and flats (passport_sp50/dwelling.h): the user's statement of
+    // the wizard, else the kind of the project's SP 50 record, else the model's kitchens.
+    TЖильё Dwelling() const;
+    // A residential building that is one flat (Dwelling).
     bool OneFamilyHouse() const;
     double GemPloshGilPom();
     double GemRasPloshObshZdan();
+    // "Сумма площадей этажей здания" from the model (it is not stored with the passport).
+    double SumOfFloorAreas() const;
 
 private:
     // One run of NormTeplPok: its numbered steps and what they share (norm_resistance.cpp).

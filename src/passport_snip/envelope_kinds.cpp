@@ -80,7 +80,9 @@ int KindByTexts(const QString& aName, const QString& aRemark)
         return kWall;
     if (has({"ПРОЕЗ", "ЭРКЕР"}))
         return kDriveway;
-    if (has({"ТЕПЛОГО ЧЕРД", "ТЕПЛЫЙ ЧЕРД", "ТЕПЛ. ЧЕРД", "ТЕПЛ ЧЕРД"}))
+    // Every case of "тёплый чердак" ("Перекрытие над теплым чердаком" too), with "е" or "ё".
+    if (has({"ТЕПЛОГО ЧЕРД", "ТЕПЛЫЙ ЧЕРД", "ТЕПЛЫМ ЧЕРД", "ТЕПЛОМ ЧЕРД", "ТЕПЛЫХ ЧЕРД", "ТЕПЛ. ЧЕРД", "ТЕПЛ ЧЕРД",
+            "ТЁПЛОГО ЧЕРД", "ТЁПЛЫЙ ЧЕРД", "ТЁПЛЫМ ЧЕРД", "ТЁПЛОМ ЧЕРД", "ТЁПЛЫХ ЧЕРД"}))
         return kWarmAttic;
     if (has({"ЧЕРД"}))
         return has({"РУЛОН"}) ? kAtticRolled : kAtticPiece;

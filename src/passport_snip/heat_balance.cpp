@@ -74,6 +74,21 @@ double TZorvan_Enrgo_Pasp::Kmtr()
     return result;
 }
 
+double TZorvan_Enrgo_Pasp::KmtrNorm()
+{
+    FTeplPrivKofTeplNorm.clear();
+    const double value = GetTrPrKof12();
+    if (value <= 0) {
+        addRed(QStringLiteral("Требуемый приведенный трансмиссионный коэффициент теплопередачи не вычисляется: нет "
+                              "нормируемых сопротивлений теплопередаче или площади ограждений"));
+        return 0;
+    }
+    setNorm(FTeplPrivKofTeplNorm, value);
+    addProt(
+        QStringLiteral("Kmtr треб. - β·Σ n·A/R<sub>req</sub> / A<sub>e</sub><sup>sum</sup> = ") + FTeplPrivKofTeplNorm);
+    return value;
+}
+
 double TZorvan_Enrgo_Pasp::Paht() const
 {
     const double denominator = 0.5 * (FSredTZdan + FTempB) + 273;

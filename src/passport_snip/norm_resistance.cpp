@@ -251,7 +251,7 @@ void TZorvan_Enrgo_Pasp::TХодНормТеплПок::Шаг4_Конструк
         } else if (is("Фонарь")) {
             if (p.FGeomFonarRas != 0 && col >= 0)
                 Шаг4_Фонарь();
-        } else if (is("Входная дверь, ворота")) {
+        } else if (is("Входная дверь, ворота") || is("Входная дверь в одноквартирный дом")) {
             if (p.FGeomVhDverVorotRas != 0 && col >= 0)
                 Шаг4_ВходнаяДверь();
         } else if (is("Покрытие (в том числе вентилируемое наружным воздухом)")) {
@@ -494,23 +494,31 @@ double TZorvan_Enrgo_Pasp::GetTrPrKof12() const
 {
     if (FGeomObshPlNarOgrKonRas == 0)
         return 0;
-    const std::pair<double, const QString*> pairs[]
-        = {{FGeomStenRas, &FTeplStenNorm}, {FGeomOkoBalkDverRas, &FTeplOkonBalDverNorm},
-            {FGeomVitageiRas, &FTeplVitrageiNorm}, {FGeomFonarRas, &FTeplFonarNorm},
-            {FGeomVhDverVorotRas, &FTeplVhDverVorotNorm}, {FGeomPokrRas, &FTeplPokrSovmNorm},
-            {FGeomPerProezdRas, &FTeplPerProezdNorm}, {FGeomPerTeplCherdRas, &FTeplPerTeplCherdNorm},
-            {FGeomCherdPerHolRas, &FTeplCherdPerHolNorm}, {FGeomPerTehPodpolRas, &FTeplPerTehpodpolNorm},
-            {FGeomPerNeotPodRas, &FTeplPerNeotPodvNorm}, {FGeomPolGruntRas, &FTeplPolGruntNorm}};
+    // Counted as K_m^tr is counted, with the normatives in place of the design
+    // resistances: the same β and the same n of each slab. A warm attic's or technical
+    // underground's normative already holds its n (n·R of the table), so n·A/R of it is
+    // A/R of the table, as the envelope meeting every normative would give.
+    const struct {
+        double area;
+        const QString* norm;
+        double n;
+    } groups[] = {{FGeomStenRas, &FTeplStenNorm, 1}, {FGeomOkoBalkDverRas, &FTeplOkonBalDverNorm, 1},
+        {FGeomVitageiRas, &FTeplVitrageiNorm, 1}, {FGeomFonarRas, &FTeplFonarNorm, 1},
+        {FGeomVhDverVorotRas, &FTeplVhDverVorotNorm, 1}, {FGeomPokrRas, &FTeplPokrSovmNorm, 1},
+        {FGeomPerProezdRas, &FTeplPerProezdNorm, 1}, {FGeomPerTeplCherdRas, &FTeplPerTeplCherdNorm, m_nWarmAttic},
+        {FGeomCherdPerHolRas, &FTeplCherdPerHolNorm, m_nColdAttic},
+        {FGeomPerTehPodpolRas, &FTeplPerTehpodpolNorm, m_nTechUnderfloor},
+        {FGeomPerNeotPodRas, &FTeplPerNeotPodvNorm, m_nBasement}, {FGeomPolGruntRas, &FTeplPolGruntNorm, 1}};
     double sum = 0;
-    for (const auto& [area, text] : pairs) {
-        if (area == 0 || text->isEmpty() || *text == QStringLiteral("0"))
+    for (const auto& g : groups) {
+        if (g.area == 0 || g.norm->isEmpty() || *g.norm == QStringLiteral("0"))
             continue;
-        const std::optional<double> r = zorvan::ParseFloat(*text);
+        const std::optional<double> r = zorvan::ParseFloat(*g.norm);
         if (!r)
             throw EZorvanException(
-                QStringLiteral("\"%1\" не является допустимым значением числа с плавающей точкой").arg(*text));
+                QStringLiteral("\"%1\" не является допустимым значением числа с плавающей точкой").arg(*g.norm));
         if (*r != 0)
-            sum += area / *r;
+            sum += g.n * g.area / *r;
     }
-    return sum / FGeomObshPlNarOgrKonRas;
+    return DopPotForOrient() * sum / FGeomObshPlNarOgrKonRas;
 }

@@ -210,12 +210,11 @@ void TZorvan_Enrgo_Pasp::GemPokazKompNorm()
     } else if (kind == 1) {
         const int n = KolEtj();
         const QString special = FMasterEn->FKonsrOcobZdan;
-        if (FMasterEn->FMans && !special.isEmpty() && n == 1) {
-            if (special == QStringLiteral("Да"))
-                FGeomPokKompNorm = QStringLiteral("0,9");
-            else if (special == QStringLiteral("Нет"))
-                FGeomPokKompNorm = QStringLiteral("1,1");
-        }
+        // One-storey houses: 1,1; with a mansard 0,9 (one and two storeys).
+        if (FMasterEn->FMans && special == QStringLiteral("Да") && (n == 1 || n == 2))
+            FGeomPokKompNorm = QStringLiteral("0,9");
+        else if (n == 1)
+            FGeomPokKompNorm = QStringLiteral("1,1");
         if (n > 4) {
             if (n == 5)
                 FGeomPokKompNorm = QStringLiteral("0,36");
@@ -322,7 +321,7 @@ double TZorvan_Enrgo_Pasp::BettaH()
     return value;
 }
 
-double TZorvan_Enrgo_Pasp::DopPotForOrient()
+double TZorvan_Enrgo_Pasp::DopPotForOrient() const
 {
     const QString& answer = FMasterEn->FDopPotForOrient;
     if (answer.isEmpty())
@@ -341,7 +340,8 @@ double TZorvan_Enrgo_Pasp::DopPotForOrient()
 
 // The table of one edition: the residential rows by storeys (with the area tables of
 // low buildings), the purpose tables for the others.
-static void NormTable(TZorvan_Enrgo_Pasp& aPasp, int aEdition, int aPurpose, int aN)
+// Returns the norm's table the value came from: 8 (low houses by their area) or 9.
+static int NormTable(TZorvan_Enrgo_Pasp& aPasp, int aEdition, int aPurpose, int aN)
 {
     aPasp.Protokol << QString::fromUtf8(kTableHeading[aEdition - 1]);
     double& q = aPasp.FKomplNormUdRashNorm;
@@ -349,9 +349,11 @@ static void NormTable(TZorvan_Enrgo_Pasp& aPasp, int aEdition, int aPurpose, int
     if (aPurpose == 0) {
         const bool detached = aPasp.FFunkRameshZastr == QStringLiteral("Отдельностоящее")
             || aPasp.FFunkRameshZastr == QStringLiteral("Блокированное");
+        int table = 9;
         const auto fromArea = [&](int n) {
-            if (const TAreaTable* table = AreaTable(aEdition, n))
-                q = AreaValue(*table, aPasp.FPloshPom);
+            table = 8;
+            if (const TAreaTable* area = AreaTable(aEdition, n))
+                q = AreaValue(*area, aPasp.FPloshPom);
         };
         if (aN >= 1 && aN <= 3) {
             fromArea(aN);
@@ -377,14 +379,15 @@ static void NormTable(TZorvan_Enrgo_Pasp& aPasp, int aEdition, int aPurpose, int
             q = row.q;
             p = row.p;
         }
-        return;
+        return table;
     }
     const TPurposeRow* row = PurposeRow(aPurpose, aEdition);
     if (!row)
-        return;
+        return 0;
     if (aN == 0 && aEdition == 1 && aPurpose != 2 && aPurpose != 5)
-        return;
+        return 0;
     p = (*row)[PurposeColumn(aN)];
+    return 9;
 }
 
 void TZorvan_Enrgo_Pasp::GetYear(int aData)
@@ -393,10 +396,10 @@ void TZorvan_Enrgo_Pasp::GetYear(int aData)
     const int n = KolEtj();
     FKomplNormUdRashNorm = 0;
     FKomplNormUdRashNorm2 = 0;
+    FKomplNormIstochnik.clear();
     if (aData == 0)
         throw EZorvanException(QStringLiteral("Неустановленна дата выпуска проекта"));
-    if (aData >= 1 && aData <= 4)
-        NormTable(*this, aData, purpose, n);
+    const int table = aData >= 1 && aData <= 4 ? NormTable(*this, aData, purpose, n) : 0;
     // The norm's table of low houses has no value outside its column's areas: say so.
     if (purpose == 0 && n >= 1 && n <= 3 && aData >= 1 && aData <= 4 && FKomplNormUdRashNorm == 0 && FPloshPom > 0) {
         if (const TAreaTable* table = AreaTable(aData, n)) {
@@ -423,5 +426,17 @@ void TZorvan_Enrgo_Pasp::GetYear(int aData)
             QStringLiteral("<B>ГСОП > 8000</B> нормированный удельный показатель теплопоступления уменьшаем на 5 %"));
         addProt(zorvan::Format(QStringLiteral("%2.1f - (%2.1f *0,05)=%2.1f"), {old1, old1, FKomplNormUdRashNorm}));
         addProt(zorvan::Format(QStringLiteral("%2.1f - (%2.1f *0,05)=%2.1f"), {old2, old2, FKomplNormUdRashNorm2}));
+    }
+    // In words, which norm, table and edition gave the value, so that a reader sees why
+    // two passports of one house may differ.
+    if (table != 0 && (FKomplNormUdRashNorm > 0 || FKomplNormUdRashNorm2 > 0)) {
+        static const char* const editions[4]
+            = {"", " с понижением на 15 % (для проектов с 2011 г., приказ Минрегиона России от 28.05.2010 № 262)",
+                " с понижением на 30 % (для проектов с 2016 г., приказ Минрегиона России от 28.05.2010 № 262)",
+                " с понижением на 40 % (для проектов с 2020 г., приказ Минрегиона России от 28.05.2010 № 262)"};
+        FKomplNormIstochnik = QStringLiteral("по табл. %1 СНиП 23-02-2003").arg(table)
+            + QString::fromUtf8(editions[aData - 1])
+            + (FGsop > 8000 ? QStringLiteral(", уменьшено на 5 % при ГСОП более 8000") : QString());
+        addProt(QStringLiteral("Нормируемый удельный расход принят ") + FKomplNormIstochnik);
     }
 }

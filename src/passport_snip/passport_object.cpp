@@ -130,6 +130,8 @@ void TMasterEn::Assign(const TMasterEn* aSourse)
     Fh = s.Fh;
     FDopPotForOrient = s.FDopPotForOrient;
     FMans = s.FMans;
+    FVidZdan = s.FVidZdan;
+    FKolKvartir = s.FKolKvartir;
     FNameSunrad = s.FNameSunrad;
     FVent = s.FVent;
     Flv = s.Flv;
@@ -161,6 +163,7 @@ void TZorvan_Enrgo_Pasp::Assign(const TZorvan_Enrgo_Pasp& aSourse)
         return;
     NameProjekt = aSourse.NameProjekt;
     FDate = aSourse.FDate;
+    FKomplNormIstochnik = aSourse.FKomplNormIstochnik;
     FAdrZdan = aSourse.FAdrZdan;
     FRazRabotchik = aSourse.FRazRabotchik;
     FAdrRazrabot = aSourse.FAdrRazrabot;

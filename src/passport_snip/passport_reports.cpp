@@ -162,13 +162,21 @@ zorvan::ReportSource SnipAppendixDSource(const TZorvan_Enrgo_Pasp& p)
     // The envelope's reduced resistance: its calculated value only; its normative and
     // actual texts have no field of their own in the form.
     Memo(source, "mPrivSoprNarOgrAllP", Fmt("0.###", p.FTeplPrivSoprNarOgrRas));
-    Memo(source, "mSFloorsP", Fmt("0.#", p.FGeomSFloorsP));
+    // The floors' sum is not stored with the passport: after reopening it comes from the
+    // model as the calculation took it, so the pages print the same before and after.
+    Memo(source, "mSFloorsP", Fmt("0.#", p.FGeomSFloorsP != 0 ? p.FGeomSFloorsP : p.SumOfFloorAreas()));
     Memo(source, "mSFloorsF", Fmt("0.#", p.FGeomSFloorsF));
     for (const TMemoKof& k : kKofs) {
         Memo(source, k.norm, Fmt("0.###", p.*k.normField));
         if (k.fakt)
             Memo(source, k.fakt, p.*k.faktField);
     }
+    // The norm gives low houses their value per m² only: the other unit says it has none.
+    if (p.FKomplNormUdRashNorm2 == 0 && p.FKomplNormUdRashNorm > 0)
+        source.SetVariable(QStringLiteral("Memo34"), QStringLiteral("—"));
+    if (p.FKomplNormUdRashNorm == 0 && p.FKomplNormUdRashNorm2 > 0)
+        source.SetVariable(QStringLiteral("Memo364"), QStringLiteral("—"));
+    Memo(source, "mNormIst", p.FKomplNormIstochnik);
     return source;
 }
 
@@ -188,16 +196,23 @@ zorvan::ReportSource SnipNoteSource(const TZorvan_Enrgo_Pasp& p)
     text("Ob1", documents[0]);
     text("Ob2", documents[1]);
     text("Ob3", documents[2]);
-    text("Osn", p.FShifrProekta);
-    text("razr", p.FUkazOtvIsp);
+    // The clauses of the heading say what the project holds; the template leaves out an
+    // empty one.
+    text("Osn", !p.FShifrProekta.trimmed().isEmpty() ? p.FShifrProekta : p.NameProjekt);
+    text("razr", !p.FUkazOtvIsp.trimmed().isEmpty() ? p.FUkazOtvIsp : p.FRazRabotchik);
     text("date", p.FDate);
+    text("NormSource", p.FKomplNormIstochnik);
     number("sredtzdan", p.FSredTZdan);
     number("tint", p.FSredTZdan);
     text("gorod", p.Zorvan_Obj ? p.Zorvan_Obj->FullKlimData()->НаселенныйПункт : QString());
-    text("rastnarvoz", p.FRasTempNarVozd);
-    text("sut", p.FProdOtoplPer);
-    text("sredtnarvoz", p.FSredTempNarVozdOtopPer);
-    text("tht", p.FSredTempNarVozdOtopPer);
+    // The design conditions as the window's grid shows them; a passport read from a file
+    // without its window has only the numbers.
+    const auto shown = [](const QString& aText, const QString& aNumber) { return aText.isEmpty() ? aNumber : aText; };
+    const QString tht = shown(p.FSredTempNarVozdOtopPer, Fmt("0.#", p.FtempOtpPer));
+    text("rastnarvoz", shown(p.FRasTempNarVozd, zorvan::FloatToStr(p.FTempB)));
+    text("sut", shown(p.FProdOtoplPer, Fmt("0.#", p.FOtopper)));
+    text("sredtnarvoz", tht);
+    text("tht", tht);
     // The climate's own length of the heating period that applies to the building.
     if (p.Zorvan_Obj)
         number("zht", p.Zorvan_Obj->FullKlimData()->ПродолжительностьПериода(SnipHeatingPeriod(m.FNaznach)));
@@ -222,6 +237,23 @@ zorvan::ReportSource SnipNoteSource(const TZorvan_Enrgo_Pasp& p)
     text("Rteh",
         normOf({{p.FGeomPerTehPodpolRas, p.FTeplPerTehpodpolNorm}, {p.FGeomPerNeotPodRas, p.FTeplPerNeotPodvNorm}}));
     text("Rokn", p.FTeplOkonBalDverNorm);
+    QStringList normList;
+    const auto listed = [&normList](const char* aLabel, double aArea, const QString& aNorm) {
+        if (aArea != 0 && !aNorm.isEmpty() && aNorm != QStringLiteral("0"))
+            normList << QString::fromUtf8(aLabel) + QStringLiteral(" — ") + aNorm;
+    };
+    listed("стен", p.FGeomStenRas, p.FTeplStenNorm);
+    listed("окон и балконных дверей", p.FGeomOkoBalkDverRas, p.FTeplOkonBalDverNorm);
+    listed("витражей", p.FGeomVitageiRas, p.FTeplVitrageiNorm);
+    listed("фонарей", p.FGeomFonarRas, p.FTeplFonarNorm);
+    listed("входных дверей и ворот", p.FGeomVhDverVorotRas, p.FTeplVhDverVorotNorm);
+    listed("покрытий", p.FGeomPokrRas, p.FTeplPokrSovmNorm);
+    listed("чердачных перекрытий (холодных чердаков)", p.FGeomCherdPerHolRas, p.FTeplCherdPerHolNorm);
+    listed("перекрытий теплых чердаков", p.FGeomPerTeplCherdRas, p.FTeplPerTeplCherdNorm);
+    listed("перекрытий над техподпольями", p.FGeomPerTehPodpolRas, p.FTeplPerTehpodpolNorm);
+    listed("перекрытий над неотапливаемыми подвалами и подпольями", p.FGeomPerNeotPodRas, p.FTeplPerNeotPodvNorm);
+    listed("перекрытий над проездами", p.FGeomPerProezdRas, p.FTeplPerProezdNorm);
+    text("NormList", normList.join(QStringLiteral(", ")));
     text("Etaj", m.FTipZdanRash.mid(3));
     text("TipZdan", p.FFunkNaznach);
     // The calculated and the normative specific consumption the class compares, in
@@ -264,50 +296,72 @@ zorvan::ReportSource SnipNoteSource(const TZorvan_Enrgo_Pasp& p)
     // The thermal paragraphs, each for an envelope part that the building has.
     QString rich;
     auto f = [](double aValue) { return Fmt("0.###", aValue); };
-    auto glazed = [&](const char* aName, double aArea, double aR) {
-        if (aArea != 0)
-            rich += QString::fromUtf8(aName) + QStringLiteral("(Af = ") + f(aArea)
-                + QStringLiteral(
-                    " м2 ). Приведенное сопротивление теплопередаче определено по прил. Л СП 23-101-2004 Rf = ")
-                + f(aR) + QStringLiteral(" м2 x°С/Вт.");
+    // The norm's symbols: A_F, R_F of the glazing, A_f, R_f of the floors, R_ed of the doors.
+    // An element below its normative says so, with the normative the check was made with.
+    auto below = [&](double aR, const QString& aNorm) {
+        const double norm = zorvan::ParseFloat(aNorm).value_or(0);
+        if (norm > 0 && aR > 0 && aR < norm)
+            rich += QStringLiteral(" Ниже нормируемого значения Rreq = ") + aNorm + QStringLiteral(" м2 x°С/Вт.");
     };
-    auto floor = [&](const char* aName, const char* aWhat, double aArea, double aR) {
+    auto glazed = [&](const char* aName, double aArea, double aR, const QString& aNorm) {
         if (aArea != 0)
-            rich += QString::fromUtf8(aName) + QStringLiteral("(Af = ") + f(aArea)
-                + QStringLiteral(" м2 ). Приведенное сопротивление теплопередаче ") + QString::fromUtf8(aWhat)
-                + QStringLiteral("Rf = ") + f(aR) + QStringLiteral(" м2 x°С/Вт.");
+            rich += QString::fromUtf8(aName) + QStringLiteral("(AF = ") + f(aArea)
+                + QStringLiteral(
+                    " м2 ). Приведенное сопротивление теплопередаче определено по прил. Л СП 23-101-2004 RF = ")
+                + f(aR) + QStringLiteral(" м2 x°С/Вт.");
+        if (aArea != 0)
+            below(aR, aNorm);
+    };
+    auto floor = [&](const char* aName, const char* aWhat, double aArea, double aR, const QString& aNorm) {
+        if (aArea == 0)
+            return;
+        rich += QString::fromUtf8(aName) + QStringLiteral("(Af = ") + f(aArea)
+            + QStringLiteral(" м2 ). Приведенное сопротивление теплопередаче ") + QString::fromUtf8(aWhat)
+            + QStringLiteral("Rf = ") + f(aR) + QStringLiteral(" м2 x°С/Вт.");
+        below(aR, aNorm);
     };
     if (p.FGeomStenRas != 0)
         rich += QStringLiteral("Наружные стены (Aw = ") + f(p.FGeomStenRas)
             + QStringLiteral(" м2). Приведенное значение сопротивления теплопередаче стены равно Rw = ")
             + f(p.FTeplStenRas) + QStringLiteral(" м2x°С/Вт.");
-    glazed("Окна здания ", p.FGeomOkoBalkDverRas, p.FTeplOkonBalDverRas);
-    glazed("Витражи ", p.FGeomVitageiRas, p.FTeplVitrageiRas);
-    glazed("Фонари ", p.FGeomFonarRas, p.FTeplFonarRas);
+    if (p.FGeomStenRas != 0)
+        below(p.FTeplStenRas, p.FTeplStenNorm);
+    glazed("Окна здания ", p.FGeomOkoBalkDverRas, p.FTeplOkonBalDverRas, p.FTeplOkonBalDverNorm);
+    glazed("Витражи ", p.FGeomVitageiRas, p.FTeplVitrageiRas, p.FTeplVitrageiNorm);
+    glazed("Фонари ", p.FGeomFonarRas, p.FTeplFonarRas, p.FTeplFonarNorm);
     if (p.FGeomVhDverVorotRas != 0)
         rich += QStringLiteral("Ворота и входные двери (Aed = ") + f(p.FGeomVhDverVorotRas)
             + QStringLiteral(" м2 ). Сопротивление ворот и входных дверей определено по формуле: Red = "
-                             "n(tint - text)/dtn*aint     -  (СНиП 23-02-2003 п. 5.7 (3)) Rw= ")
+                             "n(tint - text)/dtn*aint     -  (СНиП 23-02-2003 п. 5.7 (3)) Red = ")
             + f(p.FTeplVhDverVorotRas) + QStringLiteral(" м2 x°С/Вт.");
+    if (p.FGeomVhDverVorotRas != 0)
+        below(p.FTeplVhDverVorotRas, p.FTeplVhDverVorotNorm);
     if (p.FGeomPokrRas != 0)
         rich += QStringLiteral("Покрытие (Aс = ") + f(p.FGeomPokrRas)
             + QStringLiteral(" м2 ). Сопротивление теплопередаче покрытия составило: Rс = ") + f(p.FTeplPokrSovmRas)
             + QStringLiteral(" м2 x°С/Вт.");
+    if (p.FGeomPokrRas != 0)
+        below(p.FTeplPokrSovmRas, p.FTeplPokrSovmNorm);
     if (p.FGeomCherdPerHolRas != 0)
         rich += QStringLiteral("Чердачные перекрытия (холодных чердаков) (Ac = ") + f(p.FGeomCherdPerHolRas)
             + QStringLiteral(
                 " м2 ). Приведенное сопротивление теплопередаче чердачных перекрытий (холодных чердаков) Rс = ")
             + f(p.FTeplCherdPerHolRas) + QStringLiteral(" м2 x°С/Вт.");
+    if (p.FGeomCherdPerHolRas != 0)
+        below(p.FTeplCherdPerHolRas, p.FTeplCherdPerHolNorm);
     if (p.FGeomPerTeplCherdRas != 0)
         rich += QStringLiteral("Перекрытия теплых чердаков (Ac = ") + f(p.FGeomPerTeplCherdRas)
             + QStringLiteral(" м2 ). Приведенное сопротивление теплопередаче перекрытия теплых чердаков Rc = ")
             + f(p.FTeplPerTeplCherdRas) + QStringLiteral(" м2 x°С/Вт.");
+    if (p.FGeomPerTeplCherdRas != 0)
+        below(p.FTeplPerTeplCherdRas, p.FTeplPerTeplCherdNorm);
     floor("Перекрытий над техподпольями ", "перекрытий над техподпольями ", p.FGeomPerTehPodpolRas,
-        p.FTeplPerTehpodpolRas);
+        p.FTeplPerTehpodpolRas, p.FTeplPerTehpodpolNorm);
     floor("Перекрытий над неотапливаемыми подвалами и подпольями ",
-        "перекрытий над неотапливаемыми подвалами и подпольями ", p.FGeomPerNeotPodRas, p.FTeplPerNeotPodvRas);
+        "перекрытий над неотапливаемыми подвалами и подпольями ", p.FGeomPerNeotPodRas, p.FTeplPerNeotPodvRas,
+        p.FTeplPerNeotPodvNorm);
     floor("Перекрытий над проездами и эркерми ", "перекрытий над проездами и эркерми ", p.FGeomPerProezdRas,
-        p.FTeplPerProezdRas);
+        p.FTeplPerProezdRas, p.FTeplPerProezdNorm);
     text("Rich20", rich);
 
     // The floor on the ground by zones and the glazed constructions, as tables.
@@ -349,6 +403,10 @@ zorvan::ReportSource SnipAppendix24Source(const TZorvan_Enrgo_Pasp& aPasp)
     auto f3 = [&source](const char* aName, double aValue) {
         source.SetVariable(QString::fromLatin1(aName), Fmt("0.###", aValue));
     };
+    // A normative as the passport stores and appendix D prints it.
+    auto f3norm = [&source](const char* aName, double aValue) {
+        source.SetVariable(QString::fromLatin1(aName), Fmt("0.000", aValue));
+    };
     const TSnipKindMap kinds = p.EnvelopeKinds();
     auto has = [&kinds](std::initializer_list<const char*> aKinds) {
         for (const QString& kind : kinds)
@@ -387,12 +445,24 @@ zorvan::ReportSource SnipAppendix24Source(const TZorvan_Enrgo_Pasp& aPasp)
         }
         return weight != 0 ? std::optional<double>(area / weight) : std::nullopt;
     };
+    // The normatives of a row of several kinds, weighted as the design values beside them:
+    // with one kind in the building, the normative appendix D prints for it.
+    const auto norm = [](const QString& aText) { return zorvan::ParseFloat(aText).value_or(0); };
     if (has({"Покрытие (в том числе вентилируемое наружным воздухом)",
             "Перекр. чердачное с кровлей из штучных материалов", "Перекр. чердачное (с кровлей из рулонных материалов)",
-            "Перекр. теплого чердака"}))
+            "Перекр. теплого чердака"})) {
         if (const auto r = weighted({{p.FGeomCherdPerHolRas, p.FTeplCherdPerHolRas},
                 {p.FGeomPerTeplCherdRas, p.FTeplPerTeplCherdRas}, {p.FGeomPokrRas, p.FTeplPokrSovmRas}}))
             f3("Memo86", *r);
+        if (const auto r = weighted({{p.FGeomCherdPerHolRas, norm(p.FTeplCherdPerHolNorm)},
+                {p.FGeomPerTeplCherdRas, norm(p.FTeplPerTeplCherdNorm)}, {p.FGeomPokrRas, norm(p.FTeplPokrSovmNorm)}}))
+            f3norm("RreqPokr", *r);
+    }
+    if (p.FGeomVhDverVorotRas != 0) {
+        f3("RDoor", p.FTeplVhDverVorotRas);
+        if (norm(p.FTeplVhDverVorotNorm) != 0)
+            f3norm("RreqDoor", norm(p.FTeplVhDverVorotNorm));
+    }
     if (has({"Перекр. над проездом"})) {
         source.SetVariable(QStringLiteral("Memo70"), p.FTeplPerProezdNorm);
         f3("Memo95", p.FTeplPerProezdRas);
@@ -403,12 +473,14 @@ zorvan::ReportSource SnipAppendix24Source(const TZorvan_Enrgo_Pasp& aPasp)
             "Перекр. над неотапл. подв. со световыми проемами в стенах",
             "Перекр. над неотапл. подв. без световых проемов в стенах, располож. выше уровня земли",
             "Перекр. над неотапл. техническим подпольем, расположенное ниже уровня земли",
-            "Перекр. техподполья (технического подвала)"}))
+            "Перекр. техподполья (технического подвала)"})) {
         if (const auto r = weighted(
                 {{p.FGeomPerTehPodpolRas, p.FTeplPerTehpodpolRas}, {p.FGeomPerNeotPodRas, p.FTeplPerNeotPodvRas}}))
             f3("Memo89", *r);
-    if (has({"Перекр. над неотапл. подв. без световых проемов в стенах, располож. выше уровня земли"}))
-        source.SetVariable(QStringLiteral("Memo82"), p.FTeplPerNeotPodvNorm);
+        if (const auto r = weighted({{p.FGeomPerTehPodpolRas, norm(p.FTeplPerTehpodpolNorm)},
+                {p.FGeomPerNeotPodRas, norm(p.FTeplPerNeotPodvNorm)}}))
+            f3norm("Memo82", *r);
+    }
     const QString flatDoor = QStringLiteral("Дверь в квартиру выше первого этажа здания с отапливаемыми ЛК");
     if (has({"Дверь в квартиру выше первого этажа здания с отапливаемыми ЛК"})) {
         const double g = p.Air(flatDoor);
@@ -416,13 +488,21 @@ zorvan::ReportSource SnipAppendix24Source(const TZorvan_Enrgo_Pasp& aPasp)
         if (g != 0)
             f1("Memo119", 10 / g);
     }
-    f1("Memo94", p.GetTrPrKof12());
+    // The requirement the calculation stored: appendix D and the window print the same.
+    source.SetVariable(QStringLiteral("Memo94"), p.FTeplPrivKofTeplNorm);
     f1("Memo61", p.GetNormObobZdan());
     source.SetVariable(QStringLiteral("Memo22"), QString::number(p.Zorvan_Obj ? p.Zorvan_Obj->KolPomZdan() : 0));
     // The coefficient the passport computed, not one recomputed from printed values.
     f3("Memo98", p.FTeplPrivKofTeplRas);
-    if (const double g = p.Air(QStringLiteral("Стыки стеновой панели")); g != 0)
-        f1("Memo122", 10 / g);
+    // Panel joints only where a construction is marked as such.
+    bool joints = false;
+    if (p.Zorvan_Obj)
+        for (int i = 0; i < p.Zorvan_Obj->AllOgragKonstr()->Count(); ++i)
+            joints = joints
+                || p.Zorvan_Obj->AllOgragKonstr()->Items(i)->Comment == QStringLiteral("Стыки стеновой панели");
+    if (joints)
+        if (const double g = p.Air(QStringLiteral("Стыки стеновой панели")); g != 0)
+            f1("Memo122", 10 / g);
     f1("Memo125", p.GetNormObobZdan10());
 
     f1("StOBDO", p.FGeomStenRas + p.FGeomOkoBalkDverRas + p.FGeomVhDverVorotRas);
@@ -430,8 +510,11 @@ zorvan::ReportSource SnipAppendix24Source(const TZorvan_Enrgo_Pasp& aPasp)
     f1("PokPerO", p.FGeomPokrRas + p.FGeomCherdPerHolRas + p.FGeomPerTeplCherdRas);
     f1("PerNeotO", p.FGeomPerTehPodpolRas + p.FGeomPerNeotPodRas + p.FGeomPerProezdRas + p.FGeomPolGruntRas);
     f1("AllSquireO", p.FGeomObshPlNarOgrKonRas);
+    // The windows' share of the facade with the precision appendix D prints its glazing
+    // ratio with (the same number where the facade has no glazed walls or skylights).
     const double facade = p.FGeomStenRas + p.FGeomOkoBalkDverRas;
-    source.SetVariable(QStringLiteral("OtnOkKBl"), facade > 0 ? Fmt("0.#", p.FGeomOkoBalkDverRas / facade) : QString());
+    source.SetVariable(
+        QStringLiteral("OtnOkKBl"), facade > 0 ? Fmt("0.###", p.FGeomOkoBalkDverRas / facade) : QString());
     EnergoPaspUnitState() = saved;
     return source;
 }

@@ -253,6 +253,11 @@ template <class Visit> void visitMaster(TMasterEn& m, Visit&& v)
     v.integer("FRowCount", m.FRowCount);
 }
 
+// Attributes later than the form: written only when they hold something, so that a
+// project without them is written byte for byte as before; read leniently.
+constexpr const char* kVidZdanName = "FVidZdan";
+constexpr const char* kKolKvartirName = "FKolKvartir";
+
 template <class Visit> void visitOkn(TZorvan_Energo_Okn& o, Visit&& v)
 {
     v.text("FComent", o.FComent);
@@ -269,6 +274,7 @@ template <class Visit> void visitOkn(TZorvan_Energo_Okn& o, Visit&& v)
 constexpr const char* kCountName = "Zorvan_Energo_Pasp_DopVvod_List.Count";
 constexpr const char* kOknElement = "Zorvan_Energo_Okn";
 constexpr const char* kMasterElement = "TMasterEn";
+constexpr const char* kNormSourceName = "KomplNormIstochnik";
 
 } // namespace
 
@@ -276,17 +282,25 @@ void TZorvan_Enrgo_Pasp::SetXml(pugi::xml_node& SNoda)
 {
     LoadFromTable();
     visitPassport(*this, TWriteVisit {TWriter {SNoda}});
+    if (!FKomplNormIstochnik.isEmpty())
+        SetAttribute(SNoda, kNormSourceName, FKomplNormIstochnik);
 }
 
 void TZorvan_Enrgo_Pasp::GetXml(const pugi::xml_node& SNoda)
 {
     visitPassport(*this, TStrictVisit {TStrictReader {SNoda}});
+    // Files written before the attribute existed read without it.
+    FKomplNormIstochnik = ReadAttribute<QString>(SNoda, kNormSourceName, ReadMode::Lenient);
     LoadInTable();
 }
 
 void TMasterEn::SetXml(pugi::xml_node& SNoda)
 {
     visitMaster(*this, TWriteVisit {TWriter {SNoda}});
+    if (!FVidZdan.isEmpty())
+        SetAttribute(SNoda, kVidZdanName, FVidZdan);
+    if (FKolKvartir > 0)
+        SetAttribute(SNoda, kKolKvartirName, FKolKvartir);
     SetAttribute(SNoda, kCountName, static_cast<int>(Zorvan_Energo_Okn_List.size()));
     for (auto& [name, okn] : Zorvan_Energo_Okn_List) {
         pugi::xml_node child = SNoda.append_child(kOknElement);
@@ -299,6 +313,10 @@ void TMasterEn::SetXml(pugi::xml_node& SNoda)
 void TMasterEn::GetXml(const pugi::xml_node& SNoda)
 {
     visitMaster(*this, TLenientVisit {SNoda});
+    FVidZdan = ReadAttribute<QString>(SNoda, kVidZdanName, ReadMode::Lenient);
+    // A count of flats beyond reason is no statement.
+    const qint32 flats = ReadAttribute<qint32>(SNoda, kKolKvartirName, ReadMode::Lenient);
+    FKolKvartir = flats > 0 && flats <= 100000 ? flats : 0;
     FCount = std::clamp(ReadAttribute<qint32>(SNoda, kCountName, ReadMode::Lenient), 0, kMaxWindowRecords);
     // Records as child elements; an element without them keeps its one set of record
     // values on itself, which every record then takes.

@@ -28,7 +28,7 @@ TSnipSolarBaseFactory& SolarFactory()
 }
 
 const char* const kTitles1[] = {"", "Коэффициент эффективности авторегулирования подачи теплоты в системах отопления",
-    "Тип здания - расширеный", "Удельные бытовые тепловыделения в здании", "Размещение в застройке",
+    "Тип здания - расширенный", "Удельные бытовые тепловыделения в здании", "Размещение в застройке",
     "Конструктивное решение", "Наличие механической вентиляции",
     "Kоличество приточного воздуха в здание при неорганизованном притоке м<sup>3</sup>/ч",
     "Коэффициент снижения теплопоступлений за счет тепловой инерции ограждающих конструкций, прил Г.2 к Снип "
@@ -36,10 +36,10 @@ const char* const kTitles1[] = {"", "Коэффициент эффективно
     "Относительная влажность, Фint %, воздуха в помещении", "Учитывать доп. теплопотери на ориентацию",
     "Число часов работы механической вентиляции в течение недели"};
 
-const char* const kTitles2[]
-    = {"", "Отапливаемый объем здания, м<sup>3</sup>", "Отапливаемая площадь этажа (наибольшего) м<sup>2</sup>",
-        "Назначение", "Расчетная температура внутреннего воздуха <sup>o</sup>C",
-        "Расчетная температура теплого чердака <sup>o</sup>C", "Расчетная температура техподполья <sup>o</sup>C"};
+const char* const kTitles2[] = {"", "Отапливаемый объем здания, м<sup>3</sup>",
+    "Отапливаемая площадь этажа (наибольшего) м<sup>2</sup>", "Назначение",
+    "Расчетная температура внутреннего воздуха <sup>o</sup>C", "Расчетная температура теплого чердака <sup>o</sup>C",
+    "Расчетная температура техподполья <sup>o</sup>C", "Вид жилого здания", "Количество квартир"};
 
 const char* const kHints1[] = {"", "Коэффициент эффективности авторегулирования подачи теплоты в системах отопления",
     "Ввод этого параметра влияет на расчет нескольких параметров \"коэффициент, учитывающий дополнительное "
@@ -51,7 +51,8 @@ const char* const kHints1[] = {"", "Коэффициент эффективно�
     "здания\" и др.",
     "Наличие механической вентиляции",
     "Kоличество приточного воздуха в здание при неорганизованном притоке м3/ч, при отсутствии площадей в описании "
-    "здания, показатель не будет расчитан, введите вручную",
+    "здания, показатель не будет расчитан, введите вручную. Для жилого здания 0,35·h·Al (Al - площадь жилых комнат "
+    "и кухонь-столовых), но не менее 30 м3/ч на жителя (число жителей паспорта СП 50)",
     "коэффициент снижения теплопоступлений за счет тепловой инерции ограждающих конструкций; рекомендуемое значение "
     "v = 0.8;",
     "Фint- относительная влажность внутреннего воздуха, %, принимаемая для различных зданий в соответствии с "
@@ -67,7 +68,10 @@ const char* const kHints2[] = {"",
     "Функциональное назначение; предлагается по помещениям здания",
     "Для жилого здания - температура жилых комнат, для остальных - средняя по площади температура отапливаемых "
     "помещений; можно задать вручную",
-    "Расчетная температура теплого чердака", "Расчетная температура техподполья"};
+    "Расчетная температура теплого чердака", "Расчетная температура техподполья",
+    "Одноквартирный дом или многоквартирный; предлагается по типу здания паспорта СП 50 или по кухням, можно "
+    "изменить",
+    "Количество квартир; предлагается по кухням многоквартирного дома, можно изменить"};
 
 struct TStepText {
     const char* active;
@@ -188,6 +192,8 @@ QStringList TEnergoVibFormLogic::Choices1(int aRow)
 
 QStringList TEnergoVibFormLogic::Choices2(int aRow)
 {
+    if (aRow == kDwellingRow)
+        return {ВидЖильяТекст(TВидЖилья::одноквартирное), ВидЖильяТекст(TВидЖилья::многоквартирное)};
     if (aRow != 3)
         return {};
     return List({"0. Жилое, гостиница, общежитие", "1. Учреждение образования", "2. Детское дошкольное учреждение",
@@ -320,7 +326,32 @@ void TEnergoVibFormLogic::FormShow()
     LoadFromMaster();
     LoadInAllTable();
     loadKinds();
+    proposeSpaceTemperatures();
+    proposeDwelling();
     loadTree();
+}
+
+TЖильё TEnergoVibFormLogic::ProposedDwelling() const
+{
+    // The passport's own rule over the wizard's purpose and statements as they stand.
+    TZorvan_Enrgo_Pasp probe(m_pasp->Zorvan_Obj);
+    probe.MasterEn()->FVidZdan = m_dwellingStated ? zorvan::TrimText(m_grid2.Cell(1, kDwellingRow)) : QString();
+    probe.MasterEn()->FKolKvartir = m_flatsStated ? static_cast<int>(Tolerant(m_grid2.Cell(1, kFlatsRow))) : 0;
+    const QString purpose = m_grid2.Cell(1, 3);
+    const qsizetype dot = purpose.indexOf(QLatin1Char('.'));
+    probe.FFunkNaznach = NaznachNumber(purpose) >= 0 ? zorvan::TrimText(purpose.mid(dot + 1)) : purpose;
+    return probe.Dwelling();
+}
+
+void TEnergoVibFormLogic::proposeDwelling()
+{
+    const TЖильё dwelling = ProposedDwelling();
+    const bool residential = dwelling.вид != TВидЖилья::нежилое;
+    if (!m_dwellingStated)
+        m_grid2.SetCell(1, kDwellingRow, residential ? ВидЖильяТекст(dwelling.вид) : QString());
+    if (!m_flatsStated || dwelling.вид == TВидЖилья::одноквартирное)
+        m_grid2.SetCell(
+            1, kFlatsRow, residential && dwelling.квартир > 0 ? QString::number(dwelling.квартир) : QString());
 }
 
 void TEnergoVibFormLogic::loadTree()
@@ -523,6 +554,7 @@ void TEnergoVibFormLogic::SetKind(int aRow, const QString& aKind)
     m_kindGrid.SetCell(2, aRow, zorvan::HtmlEscape(kind.isEmpty() ? row.found : kind));
     Modify = true;
     loadGlazing();
+    proposeSpaceTemperatures();
 }
 
 bool TEnergoVibFormLogic::applyKinds(bool aChanging)
@@ -566,6 +598,10 @@ void TEnergoVibFormLogic::LoadFromMaster()
     m_grid2.SetCell(1, 4, F2(m.FSredTZdan));
     m_grid2.SetCell(1, 5, m.FRasTempTeplCherd);
     m_grid2.SetCell(1, 6, m.FRasTempTehpodpol);
+    m_dwellingStated = !m.FVidZdan.isEmpty();
+    m_flatsStated = m.FKolKvartir > 0;
+    m_grid2.SetCell(1, kDwellingRow, m.FVidZdan);
+    m_grid2.SetCell(1, kFlatsRow, m.FKolKvartir > 0 ? QString::number(m.FKolKvartir) : QString());
     // Stored design values (a heating period of some days) are the user's or were taken
     // before; without them the fields wait for the project's climate.
     for (QString& text : m_climate)
@@ -644,17 +680,53 @@ double TEnergoVibFormLogic::GetLv() const
 {
     const QString purpose = m_grid2.Cell(1, 3);
     double total = 0;
-    double living = 0;
-    for (TEtaj* etaj : m_pasp->Zorvan_Obj->Этажи()) {
+    for (TEtaj* etaj : m_pasp->Zorvan_Obj->Этажи())
         total += etaj->ПлощадьПомещений();
-        living += etaj->ПлощадьПолаЖилыхПомещ();
-    }
+    // The norm's living area A_l: living rooms and kitchen-dining rooms, not plain kitchens.
+    const double living = ЖилаяПлощадьПоНорме(*m_pasp->Zorvan_Obj).площадь;
     double result = 0;
     const double factors[] = {0, 5, 6, 5, 6, 4, 4};
     for (int i = 0; i <= 6; ++i)
         if (zorvan::ContainsText(purpose, QStringLiteral("%1.").arg(i)))
             result = i == 0 ? living * 1.05 : total * factors[i];
+    // A residential building: 0,35·h·A_l, but not less than 30 m³/h per resident.
+    if (NaznachNumber(purpose) == 0 && result > 0)
+        result = std::max(result, 30.0 * Residents());
     return result;
+}
+
+int TEnergoVibFormLogic::Residents() const
+{
+    const auto& record = m_pasp->Zorvan_Obj->ДанныеЭнергоПаспорта;
+    if (!record)
+        return 0;
+    const QString type = record->GetFieldValue(TValueIndex::enТипЗдания)->AsString();
+    if (!zorvan::ContainsText(type, QStringLiteral("Жилые")))
+        return 0;
+    return std::max(0, record->GetFieldValue(TValueIndex::enРасчКолЖителей)->AsInteger());
+}
+
+void TEnergoVibFormLogic::proposeSpaceTemperatures()
+{
+    // The temperatures behind the warm attic's floor and over the technical underground,
+    // as the model's enclosures give them (a typed n as the temperature it stands for with
+    // this t_int and t_ext), while the user has typed none and the building has such a slab.
+    const std::optional<double> tint = zorvan::ParseFloat(m_grid2.Cell(1, 4));
+    const std::optional<double> text = zorvan::ParseFloat(m_climate[cfTempB]);
+    if (!tint || !text)
+        return;
+    bool warmAttic = false;
+    bool underground = false;
+    for (const TKindRow& row : m_kindRows) {
+        const QString& kind = row.chosen.isEmpty() ? row.found : row.chosen;
+        warmAttic = warmAttic || kind == QStringLiteral("Перекр. теплого чердака");
+        underground = underground || kind == QStringLiteral("Перекр. техподполья (технического подвала)");
+    }
+    const TZorvan::TТемпературыЗаПерекрытиями t = m_pasp->Zorvan_Obj->ТемпературыЗаПерекрытиями(*tint, *text);
+    if (warmAttic && t.чердак && zorvan::TrimText(m_grid2.Cell(1, 5)).isEmpty())
+        m_grid2.SetCell(1, 5, F1(*t.чердак));
+    if (underground && t.подполье && zorvan::TrimText(m_grid2.Cell(1, 6)).isEmpty())
+        m_grid2.SetCell(1, 6, F1(*t.подполье));
 }
 
 void TEnergoVibFormLogic::LoadInAllTable()
@@ -762,6 +834,14 @@ void TEnergoVibFormLogic::SetCell2(int aRow, const QString& aText)
         m_grid2.SetCell(1, 4, F1(ProposedTint(aText)));
     m_grid2.SetCell(1, aRow, aText);
     Modify = true;
+    if (aRow == kDwellingRow || aRow == kFlatsRow || aRow == 3) {
+        // A typed kind or count is the user's statement; emptied, it is proposed again.
+        if (aRow == kDwellingRow)
+            m_dwellingStated = !zorvan::TrimText(aText).isEmpty();
+        if (aRow == kFlatsRow)
+            m_flatsStated = Tolerant(aText) >= 1;
+        proposeDwelling();
+    }
     if (aRow != 3)
         return;
     const std::optional<TSnipClimate> after = projectClimate(aText);
@@ -993,6 +1073,9 @@ void TEnergoVibFormLogic::LoadInMaster()
         m.FRasTempTeplCherd = cell2(5);
     if (!cell2(6).isEmpty())
         m.FRasTempTehpodpol = cell2(6);
+    // Only what the user stated is kept; a proposal is made again from the model.
+    m.FVidZdan = m_dwellingStated ? zorvan::TrimText(cell2(kDwellingRow)) : QString();
+    m.FKolKvartir = m_flatsStated ? static_cast<int>(Tolerant(cell2(kFlatsRow))) : 0;
     // The purpose without its number: "10. Производственное ..." gives "Производственное ...",
     // which is what the building kind is recognised by.
     if (!m.FNaznach.isEmpty()) {

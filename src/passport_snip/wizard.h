@@ -83,6 +83,12 @@ public:
     // The choices of a value cell; empty for a free number or text.
     static QStringList Choices1(int aRow);
     static QStringList Choices2(int aRow);
+    // The rows of the second grid with the building's kind and its number of flats.
+    static constexpr int kDwellingRow = 7;
+    static constexpr int kFlatsRow = 8;
+    // The kind and flats the passport would take now: the user's statement in the grid,
+    // else the proposal from the project, with the rule that decided.
+    TЖильё ProposedDwelling() const;
 
     // ---- Climate of the site (the first page) ----
     // The outdoor design temperature and the heating period's length and mean
@@ -239,6 +245,11 @@ private:
     void loadGlazing();
     bool applyGlazing(bool aChanging);
     double GetLv() const;
+    // The residents the project's SP 50 record counts for a residential building; 0
+    // without one.
+    int Residents() const;
+    void proposeSpaceTemperatures();
+    void proposeDwelling();
     std::optional<TSnipClimate> projectClimate(const QString& aNaznach) const;
     void takeClimate(const TSnipClimate& aClimate);
     void loadClimateInMaster();
@@ -250,7 +261,9 @@ private:
     TZorvan_Enrgo_Pasp* m_pasp;
     std::function<void(const QString&)> m_projectChanging;
     TEnergoPasGridTable m_grid1 {2, 12};
-    TEnergoPasGridTable m_grid2 {2, 7};
+    TEnergoPasGridTable m_grid2 {2, 9};
+    bool m_dwellingStated = false; // the kind typed by the user, not proposed
+    bool m_flatsStated = false;
     int m_rowCount1 = 11;
     QString m_climate[kClimateFields];
     struct TKindRow {

@@ -11,6 +11,7 @@
 #include <QString>
 
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 
@@ -131,9 +132,11 @@ private:
 
 // The block of flats of support/norm_block.h with both slabs facing outdoor air (n = 1)
 // and a kitchen in each flat; its entrance on the north side of the first storey.
-inline std::unique_ptr<TSnipBuilding> MakeMoscowBlock()
+// Without aKitchens each flat is one room: the model alone then cannot tell the block
+// from a one-family house, and the user states it.
+inline std::unique_ptr<TSnipBuilding> MakeMoscowBlock(bool aKitchens = true)
 {
-    auto block = std::make_unique<TBlock>(false, true);
+    auto block = std::make_unique<TBlock>(false, aKitchens);
     TBlock& made = *block;
     auto b = std::make_unique<TSnipBuilding>(std::move(block), TBlock::kStoreys, TBlock::kH);
     b->placement = QStringLiteral("Отдельностоящее");
@@ -231,6 +234,68 @@ inline std::unique_ptr<TSnipBuilding> MakeYekaterinburgHouse()
     return b;
 }
 
+// A one-storey house of one flat in Новосибирск, 10 × 8 m, 3 m storey: a living room,
+// a bedroom, a plain kitchen (no living room by the norm's list), a hall at 18 °C and a
+// bathroom at 25 °C; a window on each side of the horizon and the entrance door (a
+// one-family house's) on the north. Its ceiling is the floor of a warm attic whose n is
+// typed (kAtticN), its floor is over a technical underground whose temperature is typed
+// (kUndergroundT). The slabs carry the catalogue's names and no remarks.
+struct TNovosibirskHouse {
+    static constexpr double kAtticN = 0.3;
+    static constexpr double kUndergroundT = 2;
+};
+inline std::unique_ptr<TSnipBuilding> MakeNovosibirskHouse()
+{
+    constexpr double kH = 3.0;
+    auto made = std::make_unique<TNormBuilding>("Новосибирск");
+    TNormBuilding& m = *made;
+    m.project->SetВысотаЗданияСтроительная(kH);
+    m.project->АдресЗастройки = TNormBuilding::U("г. Новосибирск, ул. Лесная, 7");
+    TEtaj* etaj = m.project->ДобавитьЭтаж();
+    etaj->Height = kH;
+    auto b = std::make_unique<TSnipBuilding>(std::move(made), 1, kH);
+    b->placement = QStringLiteral("Отдельностоящее");
+    b->qint = 10;
+    b->sun = {QStringLiteral("Новосибирск"), 1150, 290, 330, 560, 860, 1040};
+    b->wall = m.konstr("Стена наружная из бруса с утеплителем", 3.4, 0);
+    b->window = m.konstr("Окно ПВХ двухкамерное", 0.62, 0);
+    b->door = m.konstr("Дверь наружная утепленная", 1.1, 0, "Входная дверь в одноквартирный дом");
+    b->attic = m.konstr("Перекрытие над теплым чердаком", 2.2, 0);
+    b->floor = m.konstr("Перекрытие над техподпольем", 2.4, 0);
+    const auto room = [&](const char* aName, double aTemper, double aArea) {
+        TPomeshenie* r = etaj->СоздатьПомещение();
+        r->SetNomer(QString::number(100 + static_cast<int>(etaj->Помещения().size())));
+        r->Setname(QString::fromUtf8(aName));
+        r->SetTipN(2);
+        r->Temper = aTemper;
+        r->PloshPola = aArea;
+        r->НомерСекции = 1;
+        r->ObNeKomVozd = 3 * aArea;
+        m.enclosure(r, b->attic, aArea, 1.0, "", TNovosibirskHouse::kAtticN);
+        m.enclosure(r, b->floor, aArea, 1.0, "", TNovosibirskHouse::kUndergroundT);
+        return r;
+    };
+    const auto wall = [&](TPomeshenie* aRoom, double aLength, const char* aSide) {
+        return m.enclosure(aRoom, b->wall, aLength, kH, aSide);
+    };
+    TPomeshenie* living = room("Гостиная", 20, 30);
+    m.opening(wall(living, 6, "Ю"), b->window, 1.5, 1.5);
+    m.opening(wall(living, 5, "З"), b->window, 1.2, 1.4);
+    TPomeshenie* bedroom = room("Спальня", 20, 18);
+    m.opening(wall(bedroom, 4, "С"), b->window, 1.2, 1.4);
+    wall(bedroom, 3, "З");
+    TPomeshenie* kitchen = room("Кухня", 20, 14);
+    m.opening(wall(kitchen, 4, "В"), b->window, 1.2, 1.4);
+    wall(kitchen, 4, "Ю");
+    TPomeshenie* hall = room("Прихожая", 18, 12);
+    m.opening(wall(hall, 3, "С"), b->door, 1.0, 2.1);
+    wall(hall, 4, "В");
+    TPomeshenie* bath = room("Санузел", 25, 6);
+    wall(bath, 3, "С");
+    b->Record(true);
+    return b;
+}
+
 // The norm's figures of a building, worked out of its inputs with the formulas of
 // appendix Г of SNiP 23-02-2003 and the passport's choices: heating control ζ, the
 // additional consumption βh, the reduction of gains ν and the edition of the normative
@@ -296,7 +361,8 @@ inline TSnipNormFigures SnipNorm(const TSnipBuilding& b, double aZeta, double aB
     f.Kmtr = f.beta * (f.Aw / f.Rw + f.Af / f.Rf + f.Aed / f.Red + f.Ac / f.Rc + f.Af1 / f.Rf1) / f.Ae;
     // (Г.7) air density, (Г.8) air change with unorganised inflow, residential Lv = 0,35·h·Al.
     f.rho = 353 / (273 + 0.5 * (f.tint + f.text));
-    f.Al = b.livingArea;
+    // (Г.10) A_l: living rooms (and kitchen-dining rooms); a plain kitchen is none.
+    f.Al = b.livingRoomsArea;
     f.Lv = 0.35 * b.storeyHeight * f.Al;
     f.na = (f.Lv * 168 / 168) / (0.85 * f.Vh);
     // (Г.6) c = 1, βv = 0,85.
@@ -359,8 +425,8 @@ constexpr int kNormEdition = 4;
 // The wizard over the window's passport as a new user walks it: the rows without a
 // proposal picked from their lists, everything else as proposed. True when the last
 // step calculated.
-inline bool RunSnipWizard(
-    TSnipBuilding& aBuilding, TEnergoPasFormLogic& aWindow, std::unique_ptr<TEnergoVibFormLogic>& aWizard)
+inline bool RunSnipWizard(TSnipBuilding& aBuilding, TEnergoPasFormLogic& aWindow,
+    std::unique_ptr<TEnergoVibFormLogic>& aWizard, const std::function<void(TEnergoVibFormLogic&)>& aChoices = {})
 {
     const TSnipSunRecord sun = aBuilding.sun;
     SetSnipSolarBaseFactory([sun] { return std::make_shared<TypedSolarBase>(sun); });
@@ -373,6 +439,8 @@ inline bool RunSnipWizard(
     aWizard->SetCell1(2, TEnergoVibFormLogic::Choices1(2).value(0));
     aWizard->SetCell1(3, zorvan::FormatFloat(QStringLiteral("0.#"), aBuilding.qint));
     aWizard->SetCell1(4, aBuilding.placement);
+    if (aChoices)
+        aChoices(*aWizard);
     for (int step = 1; step < TEnergoVibFormLogic::kSteps && !aWizard->Finished(); ++step)
         aWizard->StepClick(step);
     if (!aWizard->Finished())

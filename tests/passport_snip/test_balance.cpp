@@ -327,7 +327,9 @@ TEST(RashGeomPok, SharedHouse)
     // household gains then have their area.
     const TZorvanEnergoCalc::PПроект project = fx.project->GetInterface();
     EXPECT_GT(pasp.FGeomPlGilPomRas, 0);
-    EXPECT_DOUBLE_EQ(pasp.FGeomPlGilPomRas, TZorvanEnergoCalc::CalcПлощадьПолаЖилыхПомещ(project));
+    // The norm's living area: the heat-loss dwelling rooms less the plain kitchen.
+    EXPECT_DOUBLE_EQ(
+        pasp.FGeomPlGilPomRas, TZorvanEnergoCalc::CalcПлощадьПолаЖилыхПомещ(project) - fx.kitchen->PloshPola);
     EXPECT_DOUBLE_EQ(pasp.FGeomRasPlObshZdanRas, TZorvanEnergoCalc::CalcПлощадьПолаОбществПомещ(project));
     // A residential building has the flats' area, not a public building's useful area;
     // this house of one kitchen is one flat: its whole heated area.

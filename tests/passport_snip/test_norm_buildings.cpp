@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <memory>
 
 #include "passport_snip/energo_pasp.h"
@@ -64,11 +65,11 @@ protected:
 
     // The wizard as a new user walks it: the rows without a proposal picked from their
     // lists, everything else as proposed.
-    void Run(TSnipBuilding& aBuilding)
+    void Run(TSnipBuilding& aBuilding, const std::function<void(TEnergoVibFormLogic&)>& aChoices = {})
     {
         building = &aBuilding;
         window = std::make_unique<TEnergoPasFormLogic>(aBuilding.project.get(), [](const QString&) {});
-        ASSERT_TRUE(zorvan::test::RunSnipWizard(aBuilding, *window, wizard))
+        ASSERT_TRUE(zorvan::test::RunSnipWizard(aBuilding, *window, wizard, aChoices))
             << answers->texts.join(QStringLiteral("\n")).toStdString();
         norm = zorvan::test::SnipNorm(aBuilding, kZeta, kBetaH, kNu, kEdition);
     }
@@ -192,12 +193,27 @@ TEST_F(SnipAgainstTheNorm, BlockOfFlatsInMoscow)
     EXPECT_NEAR(norm.Ae, 1224, 1e-9);
     EXPECT_NEAR(norm.Ah, 756, 1e-9);
     EXPECT_NEAR(norm.Dd, 4528.8, 1e-6);
-    EXPECT_NEAR(norm.Lv, 793.8, 1e-9);
-    EXPECT_EQ(norm.klass, QStringLiteral("B")) << "deviation " << norm.deviation << " %";
+    EXPECT_NEAR(norm.Lv, 0.35 * 3 * (756 - 12 * 12), 1e-9) << "the living rooms without the kitchens";
+    // Without the kitchens in A_l the household gains are smaller than they were: C, not B.
+    EXPECT_EQ(norm.klass, QStringLiteral("C")) << "deviation " << norm.deviation << " %";
     ExpectEveryFigure();
     EXPECT_FALSE(pasp().OneFamilyHouse());
     const zorvan::ReportSource note = SnipNoteSource(pasp());
     EXPECT_TRUE(note.Variable(QStringLiteral("Ob1"))->toString().startsWith(QStringLiteral("СНиП 31-01-2003")));
+}
+
+// The same block modelled one room per flat: stated as a block of 12 flats, its flats'
+// area leaves the stairwells out and every figure is the norm's again.
+TEST_F(SnipAgainstTheNorm, BlockOfFlatsOneRoomPerFlatStatedAsABlock)
+{
+    const auto block = zorvan::test::MakeMoscowBlock(false);
+    Run(*block, [](TEnergoVibFormLogic& aWizard) {
+        aWizard.SetCell2(TEnergoVibFormLogic::kDwellingRow, QStringLiteral("многоквартирный жилой дом"));
+        aWizard.SetCell2(TEnergoVibFormLogic::kFlatsRow, QStringLiteral("12"));
+    });
+    EXPECT_NEAR(norm.Ah, 756, 1e-9) << "12 flats of 63 m², not the 864 m² with the stairwells";
+    EXPECT_FALSE(pasp().OneFamilyHouse());
+    ExpectEveryFigure();
 }
 
 TEST_F(SnipAgainstTheNorm, BrickHouseInYekaterinburg)

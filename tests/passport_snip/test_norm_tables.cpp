@@ -150,11 +150,17 @@ TEST_F(PaspTest, GetYearWritesItsLinesAndLowersColdClimates)
     pasp->GetYear(3); // 53 [19.5]
     EXPECT_NEAR(pasp->FKomplNormUdRashNorm, 53 * 0.95, 1e-9);
     EXPECT_NEAR(pasp->FKomplNormUdRashNorm2, 19.5 * 0.95, 1e-9);
-    ASSERT_EQ(prot().size(), 5);
+    ASSERT_EQ(prot().size(), 6);
     EXPECT_TRUE(prot()[0].startsWith(QStringLiteral("<B>Нормируемый с 2016 г.")));
     EXPECT_EQ(prot()[1], QStringLiteral("Этажей: 9 Удельный расход тепловой энергии: <B>53,0 [19,5]</B>"));
     EXPECT_EQ(prot()[3], QStringLiteral("53,0 - (53,0 *0,05)=50,4"));
     EXPECT_EQ(prot()[4], QStringLiteral("19,5 - (19,5 *0,05)=18,5"));
+    // In words where the value came from, as the printed forms say it.
+    const QString source = QStringLiteral("по табл. 9 СНиП 23-02-2003 с понижением на 30 % (для проектов с 2016 г., "
+                                          "приказ Минрегиона России от 28.05.2010 № 262), уменьшено на 5 % при ГСОП "
+                                          "более 8000");
+    EXPECT_EQ(pasp->FKomplNormIstochnik, source);
+    EXPECT_EQ(prot()[5], QStringLiteral("Нормируемый удельный расход принят ") + source);
 
     pasp->FKomplNormUdRashNorm = 7;
     EXPECT_THROW(pasp->GetYear(0), EZorvanException);
@@ -333,7 +339,7 @@ TEST_F(PaspTest, GlazingAndCompactnessNorms)
         int storeys;
         const char* type;
         const char* norm;
-    } cases[] = {{1, "", ""}, {2, "0. многосекционные и другие протяженные здания", "0,61"},
+    } cases[] = {{1, "", "1,1"}, {2, "0. многосекционные и другие протяженные здания", "0,61"},
         {3, "1. здания башенного типа", "0,54"}, {4, "1. здания башенного типа", "0,43"},
         {4, "0. многосекционные и другие протяженные здания", "0,46"}, {5, "", "0,36"}, {9, "", "0,32"},
         {15, "", "0,29"}, {16, "", "0,25"}};

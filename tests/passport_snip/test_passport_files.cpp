@@ -134,7 +134,7 @@ void FillPassport(P& p)
     for (QString* f : {&p.NameProjekt, &p.FDate, &p.FAdrZdan, &p.FRazRabotchik, &p.FAdrRazrabot, &p.FShifrProekta,
              &p.FFunkRameshZastr, &p.FFunkKonstrResh, &p.FFunkNaznach, &p.FFunkTip, &p.FRasTempTeplCherd,
              &p.FRasTempTehpodpol, &p.FUkazRekom, &p.FUkazPaspZapoln, &p.FUkazOrganizac, &p.FUkazAddPhone,
-             &p.FUkazOtvIsp, &p.FKomplRasUdRasFakt2, &p.FKomplNormUdRashFakt2})
+             &p.FUkazOtvIsp, &p.FKomplRasUdRasFakt2, &p.FKomplNormUdRashFakt2, &p.FKomplNormIstochnik})
         text(*f);
     for (double* f : {&p.FSredTZdan, &p.FTempB, &p.FOtopper, &p.FtempOtpPer, &p.FGsop, &p.FKomplRasUdRasNorm2,
              &p.FKomplNormUdRashNorm2})
@@ -160,7 +160,7 @@ void ExpectSamePassport(const P& a, const P& b)
     for (auto f : {&P::NameProjekt, &P::FDate, &P::FAdrZdan, &P::FRazRabotchik, &P::FAdrRazrabot, &P::FShifrProekta,
              &P::FFunkRameshZastr, &P::FFunkKonstrResh, &P::FFunkNaznach, &P::FFunkTip, &P::FRasTempTeplCherd,
              &P::FRasTempTehpodpol, &P::FUkazRekom, &P::FUkazPaspZapoln, &P::FUkazOrganizac, &P::FUkazAddPhone,
-             &P::FUkazOtvIsp, &P::FKomplRasUdRasFakt2, &P::FKomplNormUdRashFakt2})
+             &P::FUkazOtvIsp, &P::FKomplRasUdRasFakt2, &P::FKomplNormUdRashFakt2, &P::FKomplNormIstochnik})
         EXPECT_EQ(a.*f, b.*f);
     for (auto f : {&P::FSredTZdan, &P::FTempB, &P::FOtopper, &P::FtempOtpPer, &P::FGsop, &P::FKomplRasUdRasNorm2,
              &P::FKomplNormUdRashNorm2})
@@ -184,8 +184,9 @@ void FillMaster(TMasterEn& m)
     int n = 1;
     for (QString* f : {&m.FKofEfAvtoreg, &m.FTipZdanRash, &m.FFunkRameshZastr, &m.FFunkKonstrResh, &m.FRasTempTeplCherd,
              &m.RasTempTehpodpol, &m.FFunkNaznach, &m.FRasTempTehpodpol, &m.FKonsrOcobZdan, &m.FNaznach,
-             &m.FPathSunBase, &m.FKoment, &m.FDopPotForOrient, &m.FNameSunrad, &m.FVent})
+             &m.FPathSunBase, &m.FKoment, &m.FDopPotForOrient, &m.FNameSunrad, &m.FVent, &m.FVidZdan})
         *f = QStringLiteral("м%1").arg(n++);
+    m.FKolKvartir = 12;
     for (double* f : {&m.FEnUdBitTeplRas, &m.FTempB, &m.FOtopper, &m.FtempOtpPer, &m.FTeplKratVozdhoobRas,
              &m.FTeplKratVozdhoob50Ras, &m.FSredTZdan, &m.FKofUchetaNorm, &m.FDopVvod2PloshEtaj, &m.FKofSnigTeplpost,
              &m.FOtopObem, &m.FPol1, &m.FPol2, &m.FPol3, &m.FPol4, &m.FPolR1, &m.FPolR2, &m.FPolR3, &m.FPolR4, &m.FC,
@@ -228,12 +229,13 @@ TEST_F(PaspTest, XmlFormKeepsEveryWrittenField)
 
     const TMasterEn& a = m();
     const TMasterEn& b = *back->MasterEn();
-    for (auto f :
-        {&TMasterEn::FKofEfAvtoreg, &TMasterEn::FTipZdanRash, &TMasterEn::FFunkRameshZastr, &TMasterEn::FFunkKonstrResh,
-            &TMasterEn::FRasTempTeplCherd, &TMasterEn::RasTempTehpodpol, &TMasterEn::FFunkNaznach,
-            &TMasterEn::FRasTempTehpodpol, &TMasterEn::FKonsrOcobZdan, &TMasterEn::FNaznach, &TMasterEn::FPathSunBase,
-            &TMasterEn::FKoment, &TMasterEn::FDopPotForOrient, &TMasterEn::FNameSunrad, &TMasterEn::FVent})
+    for (auto f : {&TMasterEn::FKofEfAvtoreg, &TMasterEn::FTipZdanRash, &TMasterEn::FFunkRameshZastr,
+             &TMasterEn::FFunkKonstrResh, &TMasterEn::FRasTempTeplCherd, &TMasterEn::RasTempTehpodpol,
+             &TMasterEn::FFunkNaznach, &TMasterEn::FRasTempTehpodpol, &TMasterEn::FKonsrOcobZdan, &TMasterEn::FNaznach,
+             &TMasterEn::FPathSunBase, &TMasterEn::FKoment, &TMasterEn::FDopPotForOrient, &TMasterEn::FNameSunrad,
+             &TMasterEn::FVent, &TMasterEn::FVidZdan})
         EXPECT_EQ(a.*f, b.*f);
+    EXPECT_EQ(b.FKolKvartir, 12);
     for (auto f : {&TMasterEn::FEnUdBitTeplRas, &TMasterEn::FTempB, &TMasterEn::FOtopper, &TMasterEn::FtempOtpPer,
              &TMasterEn::FTeplKratVozdhoobRas, &TMasterEn::FTeplKratVozdhoob50Ras, &TMasterEn::FSredTZdan,
              &TMasterEn::FKofUchetaNorm, &TMasterEn::FDopVvod2PloshEtaj, &TMasterEn::FKofSnigTeplpost,
@@ -262,6 +264,10 @@ TEST_F(PaspTest, XmlFormReadsStrictPassportAndLenientWizardData)
     element.remove_attribute("PolpogruntuOgr");
     EXPECT_THROW(LoadEnergoPaspElement(element, project.get()), zorvan::xml::ConversionError);
     element.append_attribute("PolpogruntuOgr") = "false";
+    // A file written before the source of the normative consumption was kept reads
+    // without it.
+    element.remove_attribute("KomplNormIstochnik");
+    EXPECT_TRUE(LoadEnergoPaspElement(element, project.get())->FKomplNormIstochnik.isEmpty());
     element.attribute("GeomStenRas") = "много";
     EXPECT_THROW(LoadEnergoPaspElement(element, project.get()), zorvan::xml::ConversionError);
 

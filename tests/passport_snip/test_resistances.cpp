@@ -232,9 +232,12 @@ TEST_F(ResistanceTest, EqualTemperaturesGiveZeroWithARedLine)
     EXPECT_TRUE(prot().last().startsWith(QStringLiteral("<font color=\"#FF0000\">")));
 }
 
+// The required K_m^tr is counted as K_m^tr is: β·Σ A/R_req / A_e, kinds without a
+// normative left out.
 TEST_F(ResistanceTest, RequiredEnvelopeCoefficient)
 {
     EXPECT_EQ(pasp->GetTrPrKof12(), 0);
+    m().FDopPotForOrient = QStringLiteral("Да"); // β 1,13 of a residential building
     pasp->FGeomObshPlNarOgrKonRas = 200;
     pasp->FGeomStenRas = 150;
     pasp->FTeplStenNorm = QStringLiteral("3,000");
@@ -244,7 +247,7 @@ TEST_F(ResistanceTest, RequiredEnvelopeCoefficient)
     pasp->FTeplPokrSovmNorm = QStringLiteral("0");
     pasp->FGeomVitageiRas = 30;
     pasp->FTeplVitrageiNorm = QStringLiteral("0,000");
-    EXPECT_DOUBLE_EQ(pasp->GetTrPrKof12(), (150 / 3.0 + 50 / 0.5) / 200);
+    EXPECT_DOUBLE_EQ(pasp->GetTrPrKof12(), 1.13 * (150 / 3.0 + 50 / 0.5) / 200);
 }
 
 } // namespace

@@ -67,7 +67,7 @@ TEST_F(NoteRichText, TheThermalParagraphsAreEditedWithTheirFormats)
         EXPECT_EQ(editor->windowTitle(), "Текст с оформлением");
         const QString text = editor->Field()->toPlainText();
         EXPECT_TRUE(text.startsWith("Наружные стены (Aw = 61,35 м2). ")) << text.toStdString();
-        EXPECT_TRUE(text.contains("Окна здания (Af = 12,5 м2 )")) << text.toStdString();
+        EXPECT_TRUE(text.contains("Окна здания (AF = 12,5 м2 )")) << text.toStdString();
         EXPECT_FALSE(text.contains("Пол по грунту")) << "only the region";
         TypeText(editor->Field(), "мусор");
         editor->CancelButton()->click();

@@ -132,6 +132,24 @@ TEnergoVibForm::TEnergoVibForm(
     setWindowTitle(QStringLiteral("Мастер"));
     resize(900, 600);
 
+    QToolBar* toolbar = buildToolbar();
+    buildSteps();
+    m_pages = new QStackedWidget(this);
+    m_pages->addWidget(buildRoomsPage());
+    m_pages->addWidget(buildInputPage());
+    m_pages->addWidget(buildConstructionsPage());
+    m_pages->addWidget(buildSolarPage());
+
+    auto* body = new QHBoxLayout;
+    body->addWidget(m_steps);
+    body->addWidget(m_pages, 1);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(toolbar);
+    layout->addLayout(body, 1);
+}
+
+QToolBar* TEnergoVibForm::buildToolbar()
+{
     auto* toolbar = new QToolBar(this);
     QAction* na = toolbar->addAction(QStringLiteral("Задать вручную na"), this, &TEnergoVibForm::askNa);
     na->setToolTip(QStringLiteral("Средняя кратность воздухообмена здания за отопительный период"));
@@ -154,7 +172,11 @@ TEnergoVibForm::TEnergoVibForm(
     saveAs->setToolTip(QStringLiteral("Сохранить базу солнечной радиации в папку пользователя"));
     QAction* exit = toolbar->addAction(QStringLiteral("Выход"), this, &QDialog::close);
     exit->setToolTip(QStringLiteral("Выйти из Мастера"));
+    return toolbar;
+}
 
+void TEnergoVibForm::buildSteps()
+{
     m_steps = new QListWidget(this);
     for (int step = 0; step < TEnergoVibFormLogic::kSteps; ++step)
         m_steps->addItem(QString());
@@ -164,14 +186,33 @@ TEnergoVibForm::TEnergoVibForm(
     connect(
         m_steps, &QListWidget::itemClicked, this, [this](QListWidgetItem* aItem) { StepClick(m_steps->row(aItem)); });
     refreshSteps(0);
+}
 
-    m_pages = new QStackedWidget(this);
+// The first page: the rooms left out of the calculation, the project's year and the site's climate.
+QWidget* TEnergoVibForm::buildRoomsPage()
+{
     auto* page1 = new QWidget(m_pages);
     auto* columns1 = new QHBoxLayout(page1);
+    columns1->addLayout(buildExcludeColumn(page1), 1);
+    auto* layout1 = new QVBoxLayout;
+    columns1->addLayout(layout1, 1);
+    layout1->addWidget(
+        new QLabel(QStringLiteral("Год выпуска проекта влияет на выбор нормируемых показателей    "), page1));
+    m_calendar = new QCalendarWidget(page1);
+    layout1->addWidget(m_calendar);
+    layout1->addWidget(buildClimateBox(page1));
+    layout1->addStretch();
+    connect(m_calendar, &QCalendarWidget::selectionChanged, this,
+        [this] { m_logic.SetCalendar(m_calendar->selectedDate()); });
+    return page1;
+}
+
+QVBoxLayout* TEnergoVibForm::buildExcludeColumn(QWidget* aPage)
+{
     auto* treeColumn = new QVBoxLayout;
-    auto* treeLabel = new QLabel(QStringLiteral("Исключить помещения из расчёта"), page1);
+    auto* treeLabel = new QLabel(QStringLiteral("Исключить помещения из расчёта"), aPage);
     treeColumn->addWidget(treeLabel);
-    m_tree = new QTreeWidget(page1);
+    m_tree = new QTreeWidget(aPage);
     m_tree->setHeaderHidden(true);
     m_tree->setSelectionMode(QAbstractItemView::ExtendedSelection);
     m_tree->setToolTip(QStringLiteral("Отметить исключаемые из расчета объекты"));
@@ -183,7 +224,7 @@ TEnergoVibForm::TEnergoVibForm(
         auto* action = new QAction(aText, this);
         action->setToolTip(aHint);
         connect(action, &QAction::triggered, this, std::move(aRun));
-        auto* button = new QPushButton(aText, page1);
+        auto* button = new QPushButton(aText, aPage);
         button->setToolTip(aHint);
         connect(button, &QPushButton::clicked, action, &QAction::trigger);
         treeButtons->addWidget(button);
@@ -201,14 +242,12 @@ TEnergoVibForm::TEnergoVibForm(
         loadTree();
     });
     treeColumn->addLayout(treeButtons);
-    columns1->addLayout(treeColumn, 1);
-    auto* layout1 = new QVBoxLayout;
-    columns1->addLayout(layout1, 1);
-    layout1->addWidget(
-        new QLabel(QStringLiteral("Год выпуска проекта влияет на выбор нормируемых показателей    "), page1));
-    m_calendar = new QCalendarWidget(page1);
-    layout1->addWidget(m_calendar);
-    auto* climate = new QGroupBox(QStringLiteral("Климатические данные района строительства"), page1);
+    return treeColumn;
+}
+
+QGroupBox* TEnergoVibForm::buildClimateBox(QWidget* aPage)
+{
+    auto* climate = new QGroupBox(QStringLiteral("Климатические данные района строительства"), aPage);
     auto* climateForm = new QFormLayout(climate);
     for (int field = 0; field < TEnergoVibFormLogic::kClimateFields; ++field) {
         auto* edit = new QLineEdit(climate);
@@ -227,12 +266,12 @@ TEnergoVibForm::TEnergoVibForm(
     m_climateNote->setWordWrap(true);
     m_climateNote->setStyleSheet(QStringLiteral("color: #C00000"));
     climateForm->addRow(m_climateNote);
-    layout1->addWidget(climate);
-    layout1->addStretch();
-    connect(m_calendar, &QCalendarWidget::selectionChanged, this,
-        [this] { m_logic.SetCalendar(m_calendar->selectedDate()); });
-    m_pages->addWidget(page1);
+    return climate;
+}
 
+// The second page: the first input grid.
+QWidget* TEnergoVibForm::buildInputPage()
+{
     m_model1 = new TPaspGridModel(
         m_logic.DopVvodGrid(), [](int aCol, int aRow) { return aCol == 1 && aRow >= 1; }, this);
     m_model1->Hint = &TEnergoVibFormLogic::RowHint1;
@@ -243,8 +282,12 @@ TEnergoVibForm::TEnergoVibForm(
     auto* delegate1 = new TPaspChoiceDelegate([](int, int aRow) { return TEnergoVibFormLogic::Choices1(aRow); },
         [](int, int aRow) { return aRow == 3 || aRow == 5; }, this);
     m_grid1 = MakeGrid(m_model1, delegate1, m_pages);
-    m_pages->addWidget(m_grid1);
+    return m_grid1;
+}
 
+// The third page: the second input grid over the kinds of the constructions.
+QWidget* TEnergoVibForm::buildConstructionsPage()
+{
     m_model2 = new TPaspGridModel(
         m_logic.DopVvodGrid2(), [](int aCol, int aRow) { return aCol == 1 && aRow >= 1; }, this);
     m_model2->Hint = &TEnergoVibFormLogic::RowHint2;
@@ -278,8 +321,12 @@ TEnergoVibForm::TEnergoVibForm(
     m_kindGrid->setToolTip(QStringLiteral("Вид ограждения задаёт группу энергопаспорта; выбранный вид "
                                           "записывается в примечание конструкции"));
     layout3->addWidget(m_kindGrid, 1);
-    m_pages->addWidget(page3);
+    return page3;
+}
 
+// The solar radiation base of the settlements, then τ and k of the glazed constructions.
+QWidget* TEnergoVibForm::buildSolarPage()
+{
     m_solarModel = new TSolarModel(m_logic, this);
     auto* page4 = new QWidget(m_pages);
     auto* layout4 = new QVBoxLayout(page4);
@@ -317,6 +364,12 @@ TEnergoVibForm::TEnergoVibForm(
     m_solarGrid->setToolTip(QStringLiteral("Выберите из базы ваш пункт или внесите свой"));
     layout4->addWidget(solarBar);
     layout4->addWidget(m_solarGrid, 1);
+    buildGlazingGrid(page4, layout4);
+    return page4;
+}
+
+void TEnergoVibForm::buildGlazingGrid(QWidget* aPage, QVBoxLayout* aLayout)
+{
     // τ and k of each glazed construction for the solar gains.
     m_glazingModel = new TPaspGridModel(
         m_logic.GlazingGrid(), [](int aCol, int aRow) { return aCol >= 1 && aRow >= 1; }, this);
@@ -324,7 +377,7 @@ TEnergoVibForm::TEnergoVibForm(
         m_logic.SetGlazing(aCol, aRow, aText);
         m_glazingModel->Refresh();
     };
-    m_glazingGrid = new QTableView(page4);
+    m_glazingGrid = new QTableView(aPage);
     m_glazingGrid->setModel(m_glazingModel);
     m_glazingGrid->setItemDelegate(
         new TPaspChoiceDelegate([](int, int) { return QStringList(); }, nullptr, m_glazingGrid));
@@ -337,18 +390,10 @@ TEnergoVibForm::TEnergoVibForm(
     m_glazingGrid->setEditTriggers(QAbstractItemView::AllEditTriggers);
     m_glazingGrid->setToolTip(QStringLiteral("Коэффициенты τ и k окон, витражей и фонарей для теплопоступлений от "
                                              "солнечной радиации; значения записываются в конструкции"));
-    layout4->addWidget(new QLabel(QStringLiteral("Остекление: коэффициенты для теплопоступлений от солнечной "
+    aLayout->addWidget(new QLabel(QStringLiteral("Остекление: коэффициенты для теплопоступлений от солнечной "
                                                  "радиации"),
-        page4));
-    layout4->addWidget(m_glazingGrid, 1);
-    m_pages->addWidget(page4);
-
-    auto* body = new QHBoxLayout;
-    body->addWidget(m_steps);
-    body->addWidget(m_pages, 1);
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(toolbar);
-    layout->addLayout(body, 1);
+        aPage));
+    aLayout->addWidget(m_glazingGrid, 1);
 }
 
 TEnergoVibForm::~TEnergoVibForm() = default;

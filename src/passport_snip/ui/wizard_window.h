@@ -11,6 +11,7 @@
 
 class QAction;
 class QCalendarWidget;
+class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -18,6 +19,8 @@ class QStackedWidget;
 class QTreeWidget;
 class QTreeWidgetItem;
 class QTableView;
+class QToolBar;
+class QVBoxLayout;
 class TPaspGridModel;
 class TSolarModel;
 
@@ -59,6 +62,17 @@ protected:
     bool eventFilter(QObject* aWatched, QEvent* aEvent) override;
 
 private:
+    // The window is built page by page, in the order the user walks it.
+    QToolBar* buildToolbar();
+    void buildSteps();
+    QWidget* buildRoomsPage();
+    QVBoxLayout* buildExcludeColumn(QWidget* aPage);
+    QGroupBox* buildClimateBox(QWidget* aPage);
+    QWidget* buildInputPage();
+    QWidget* buildConstructionsPage();
+    QWidget* buildSolarPage();
+    void buildGlazingGrid(QWidget* aPage, QVBoxLayout* aLayout);
+
     void refresh();
     void refreshSteps(int aCurrent);
     void loadTree();
