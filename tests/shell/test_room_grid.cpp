@@ -2,6 +2,7 @@
 // modes on the shared building, the panels' edits as one undo step, and the column
 // widths kept in the settings store.
 #include <QAbstractItemModelTester>
+#include <QSignalSpy>
 #include <gtest/gtest.h>
 
 #include "calc/results.h"
@@ -423,6 +424,36 @@ TEST_F(RoomGridTest, AnEditMarksTheRoomsLossesNotCurrentUntilCalculated)
     ASSERT_TRUE(model.setData(model.index(1, fcTemper), "19"));
     EXPECT_EQ(edited.last(), kitchen);
     EXPECT_EQ(model.data(model.index(0, fcLoss)).toString(), "<FONT color=\"#FF0000\"><B>1373 Вт</B></FONT>");
+}
+
+// A room's first calculation, run by an edit in its grid, brings the total row as a row
+// of its own: the grid is not filled anew, so the editors open on its other rows (the
+// one Tab opens next) keep their cells.
+TEST_F(RoomGridTest, TheFirstResultOfAnEditedRoomAddsItsTotalRowWithoutAReset)
+{
+    TRoomGridModel model;
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Warning);
+    model.SetProjectChanging(changes.fn());
+    // As the page does: the room calculated again, its losses shown.
+    model.SetEdited([&](TPomeshenie* aRoom) {
+        attachResults(aRoom, 1163, {600.4, 250.6});
+        model.RefreshLosses();
+    });
+    model.FillRoom(project.get(), living);
+    ASSERT_FALSE(model.TotalRowIndex().isValid());
+    const int rows = model.rowCount();
+    const QPersistentModelIndex next(model.index(1, rcOrintir));
+    QSignalSpy resets(&model, &QAbstractItemModel::modelAboutToBeReset);
+    QSignalSpy inserted(&model, &QAbstractItemModel::rowsInserted);
+
+    ASSERT_TRUE(model.setData(model.index(0, rcRazmerA), "7"));
+    EXPECT_EQ(resets.count(), 0);
+    EXPECT_EQ(inserted.count(), 1);
+    EXPECT_EQ(model.rowCount(), rows + 1);
+    ASSERT_TRUE(next.isValid());
+    EXPECT_EQ(next.row(), 1);
+    EXPECT_EQ(model.EnclosureAt(next), living->Ограждения()[1]);
+    EXPECT_EQ(model.data(model.TotalRowIndex()).toString(), "<B>1163,0 Вт<BR>1000,0 ккал/час</B>");
 }
 
 TEST_F(RoomGridTest, MissingConstructionAndMissingRoAreShownNotChanged)

@@ -670,6 +670,76 @@ TEST_F(RoomGridWindowTest, TypingADirectionPicksExactlyThatDirection)
     }
 }
 
+// A user typing quickly is ahead of the program: each key is pressed before the one
+// before it was handled. Keys queued on the window all at once are handled the same way,
+// in one go; every typed value lands in the cell it was typed into, and the toolkit
+// never hears of an editor that is no longer the grid's.
+TEST_F(RoomGridWindowTest, TypingThroughRowsAtSpeedLandsEveryValue)
+{
+    TOgragdenie* wallN = room(0, 0)->Ограждения()[0]; // "С", its window folded under it
+    TOgragdenie* wallE = room(0, 0)->Ограждения()[1]; // "В"
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    QStringList warnings;
+    static QStringList* caught = nullptr;
+    caught = &warnings;
+    const QtMessageHandler previous
+        = qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& aText) {
+              if (caught)
+                  caught->append(aText);
+          });
+    const auto queue = [&](const QString& aKeys) {
+        // One letter, or a key name in braces.
+        static const QHash<QString, Qt::Key> names = {{"{Enter}", Qt::Key_Return}, {"{Tab}", Qt::Key_Tab},
+            {"{Backtab}", Qt::Key_Backtab}, {"{Down}", Qt::Key_Down}, {"{Right}", Qt::Key_Right}};
+        for (qsizetype i = 0; i < aKeys.size(); ++i) {
+            Qt::Key key;
+            QString text;
+            if (aKeys[i] == '{') {
+                const qsizetype end = aKeys.indexOf('}', i);
+                key = names.value(aKeys.mid(i, end - i + 1));
+                i = end;
+                text = key == Qt::Key_Return ? "\r" : key == Qt::Key_Tab ? "\t" : QString();
+            } else {
+                key = static_cast<Qt::Key>(aKeys[i].toUpper().unicode());
+                text = aKeys[i];
+            }
+            const Qt::KeyboardModifiers shift = key == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier;
+            QCoreApplication::postEvent(window->windowHandle(), new QKeyEvent(QEvent::KeyPress, key, shift, text));
+            QCoreApplication::postEvent(window->windowHandle(), new QKeyEvent(QEvent::KeyRelease, key, shift, text));
+        }
+    };
+    struct Case {
+        const char* keys;
+        const char* wallN;
+        double lengthN;
+        const char* wallE;
+        double lengthE;
+    };
+    // Enter ends a cell and the arrows move on; Tab ends a cell and moves along the row.
+    for (const Case& c : {Case {"Ю{Enter}{Right}7{Enter}{Down}{Down}{Backtab}З{Enter}", "Ю", 7, "З", 3},
+             Case {"С{Tab}6{Enter}{Down}{Down}{Backtab}В{Tab}4,5{Enter}", "С", 6, "В", 4.5}}) {
+        SCOPED_TRACE(c.keys);
+        select(room(0, 1));
+        select(room(0, 0));
+        view->setFocus();
+        view->setCurrentIndex(cell(0, rcOrintir));
+        queue(QString::fromUtf8(c.keys));
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(wallN->Orintir(), QString::fromUtf8(c.wallN));
+        EXPECT_EQ(wallN->RazmerA, c.lengthN);
+        EXPECT_EQ(wallN->Проемы()[0]->Orintir(), QString::fromUtf8(c.wallN)) << "the window faces where its wall does";
+        EXPECT_EQ(wallE->Orintir(), QString::fromUtf8(c.wallE));
+        EXPECT_EQ(wallE->RazmerA, c.lengthE);
+    }
+    caught = nullptr;
+    qInstallMessageHandler(previous);
+    for (const QString& warning : warnings)
+        EXPECT_FALSE(warning.contains("does not belong to this view")) << warning.toStdString();
+}
+
 // The main road: a wall made longer and a room made warmer give more heat loss after
 // F9, and the values are kept in the file.
 TEST_F(RoomGridWindowTest, EditCalculateSaveAndOpen)

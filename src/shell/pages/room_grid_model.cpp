@@ -301,11 +301,22 @@ void TRoomGridModel::RefreshLosses()
     if (m_mode != TMode::Room || !m_room)
         return;
     const bool hadTotal = TotalRowIndex().isValid();
-    if (m_wholeRoom && hadTotal != (m_room->Результаты() != nullptr)) {
-        FillRoom(m_project, m_room);
-        return;
-    }
-    if (hadTotal) {
+    // The total row comes or goes as a row of its own, never by filling the grid anew:
+    // an edit in the grid calculates its room, and a reset would take every editor of
+    // the grid with it (the one whose commit is running, the one Tab opens next).
+    if (m_wholeRoom && !hadTotal && m_room->Результаты()) {
+        const int row = static_cast<int>(m_top.size());
+        beginInsertRows({}, row, row);
+        setRoomTotal();
+        endInsertRows();
+    } else if (m_wholeRoom && hadTotal && !m_room->Результаты()) {
+        const int row = static_cast<int>(m_top.size()) - 1;
+        beginRemoveRows({}, row, row);
+        m_rows.pop_back();
+        m_top.pop_back();
+        m_total.clear();
+        endRemoveRows();
+    } else if (hadTotal) {
         // The total row is the last one made; setRoomTotal makes it anew.
         m_rows.pop_back();
         m_top.pop_back();
