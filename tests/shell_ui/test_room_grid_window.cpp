@@ -186,6 +186,55 @@ TEST_F(RoomGridWindowTest, TypingATemperatureIntoTheFloorGridIsOneUndoStep)
         window->lstProtocol->item(window->lstProtocol->count() - 1)->text().contains("Площадь пола не изменена"));
 }
 
+// Sizes no building has are refused where they are typed, with the message the other
+// number fields give: a window's length of 0 (the editor's least value never stands in),
+// a wall's height below zero, a floor area below zero. The project is unchanged.
+TEST_F(RoomGridWindowTest, SizesOfZeroOrBelowAreRefusedAsTyped)
+{
+    TOgragdenie* wallN = room(0, 0)->Ограждения()[0];
+    TOgragdenie* windowN = wallN->Проемы()[0];
+    const QString undoBefore = undoCaption();
+    const auto lastMessage = [&] {
+        return window->lstProtocol->count() > 0 ? window->lstProtocol->item(window->lstProtocol->count() - 1)->text()
+                                                : QString();
+    };
+    struct Case {
+        int column;
+        bool opening;
+        const char* typed;
+        const char* message;
+    };
+    for (const Case& c : {Case {rcRazmerA, true, "0",
+                              "Длина: «0» — размер должен быть больше нуля, оставлено прежнее значение. Введите "
+                              "число больше нуля, например 3 или 1,5."},
+             Case {rcRazmerB, false, "-2",
+                 "Высота: «-2» — размер должен быть больше нуля, оставлено прежнее значение. Введите число больше "
+                 "нуля, например 3 или 1,5."}}) {
+        SCOPED_TRACE(c.typed);
+        select(room(0, 0));
+        auto* spin = edit<QDoubleSpinBox>(c.opening ? cell(0, c.column, cell(0, 0)) : cell(0, c.column), "SpinEditor");
+        ASSERT_NE(spin, nullptr);
+        spin->selectAll();
+        QTest::keyClicks(spin, QString::fromUtf8(c.typed));
+        enter(spin);
+        EXPECT_TRUE(lastMessage().endsWith(QString::fromUtf8(c.message))) << lastMessage().toStdString();
+    }
+    EXPECT_EQ(windowN->RazmerA, 1.5);
+    EXPECT_EQ(wallN->RazmerB, 3);
+
+    select(floor(0));
+    auto* calculator = edit<QLineEdit>(cell(0, fcPloshPola), "CalculatorEdit");
+    ASSERT_NE(calculator, nullptr);
+    calculator->selectAll();
+    QTest::keyClicks(calculator, "2-7");
+    enter(calculator);
+    EXPECT_EQ(room(0, 0)->PloshPola, 18);
+    EXPECT_TRUE(lastMessage().endsWith("Площадь пола: «-5» — меньше нуля, оставлено прежнее значение. Введите число 0 "
+                                       "или больше, например 20 или 20,5."))
+        << lastMessage().toStdString();
+    EXPECT_EQ(undoCaption(), undoBefore);
+}
+
 // Tab moves right along the row, from the grid and from every editor, the area's
 // calculator included, committing what was typed; the grid's context menu offers the
 // commands of its rows.

@@ -97,8 +97,10 @@ std::optional<TSpin> floorSpin(int aColumn)
 std::optional<TSpin> roomSpin(int aColumn)
 {
     switch (aColumn) {
+    // A size of zero or below can be typed, so that the rule refuses it with a message
+    // instead of the editor putting its own least value in its place.
     case rcRazmerA:
-    case rcRazmerB: return TSpin {0.1, 0.5, 2};
+    case rcRazmerB: return TSpin {-TRoomGridModel::kSpinLimit, 0.5, 2};
     case rcPopKoef: return TSpin {-100, 0.5, 2};
     default: return std::nullopt;
     }
@@ -647,6 +649,16 @@ void TRoomGridModel::changed(const QModelIndex& aIndex)
         emit dataChanged(index(child, 0, first), index(child, columnCount() - 1, first));
 }
 
+void TRoomGridModel::refused(const QString& aText) const
+{
+    if (aText.isEmpty())
+        return;
+    if (m_refusal)
+        m_refusal(aText);
+    else if (m_message)
+        m_message(aText);
+}
+
 bool TRoomGridModel::setData(const QModelIndex& index, const QVariant& value, int role)
 {
     const TRow* row = rowOf(index);
@@ -662,14 +674,13 @@ bool TRoomGridModel::setData(const QModelIndex& index, const QVariant& value, in
             applied = ChooseRoomType(*row->room, value.toInt(), changingFn);
         else if (role == Qt::EditRole) {
             applied = ApplyRoomEdit(*row->room, index.column(), value.toString(), changingFn);
-            // A room's number refuses a text that is no number: the user learns why the
-            // value stayed.
-            const QString refused = RefusedRoomEdit(index.column(), value.toString());
-            if (!refused.isEmpty() && m_message)
-                m_message(refused);
+            // A room's number refuses a text that is no number (and the floor area a
+            // number below zero): the user learns why the value stayed.
+            refused(RefusedRoomEdit(index.column(), value.toString()));
         }
     } else if (row->enclosure && role == Qt::EditRole) {
         applied = ApplyEnclosureEdit(*row->enclosure, index.column(), value.toString(), changingFn);
+        refused(RefusedEnclosureEdit(index.column(), value.toString()));
     }
     if (applied) {
         changed(index);
