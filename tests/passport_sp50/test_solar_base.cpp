@@ -224,7 +224,7 @@ TEST_F(SolarBaseTest, TicksOnlyRowsWithANorthValueAndOneAtATime)
     EXPECT_FALSE(model.setData(model.index(2, 0), Qt::Checked, Qt::CheckStateRole));
     EXPECT_TRUE(model.setData(model.index(1, 3), U("12.5")));
     EXPECT_EQ(model.data(model.index(1, 3)).toString(), U("12,5"));
-    EXPECT_EQ(model.data(model.index(1, 0), Qt::CheckStateRole).toInt(), Qt::Unchecked);
+    EXPECT_EQ(model.data(model.index(1, 0), Qt::CheckStateRole).toInt(), Qt::Checked) << "the edited row stays chosen";
     EXPECT_FALSE(model.setData(model.index(1, 3), U("много")));
     EXPECT_FALSE(model.LastError().isEmpty());
 }

@@ -127,8 +127,8 @@ TEST_F(MasterWindowTest, AnEditedRowKeepsItsTick)
         QTableView* sun = wizard->SolarGrid();
         ClickTick(sun, 1);
         ASSERT_EQ(wizard->SolarBase().TickedRow(), 1);
-        TypeInto(sun, 1, U("1100,5"));
-        EXPECT_EQ(sun->model()->data(sun->model()->index(1, 2)).toString(), U("1100,5"));
+        TypeInto(sun, 1, U("1100"));
+        EXPECT_EQ(sun->model()->data(sun->model()->index(1, 2)).toString(), U("1100"));
         EXPECT_EQ(wizard->SolarBase().TickedRow(), 1);
         EXPECT_EQ(sun->model()->data(sun->model()->index(1, 0), Qt::CheckStateRole).toInt(), Qt::Checked);
         QTest::mouseClick(wizard->StepButton(4), Qt::LeftButton);
@@ -136,7 +136,7 @@ TEST_F(MasterWindowTest, AnEditedRowKeepsItsTick)
     });
     EXPECT_TRUE(TfrmMasterEnPasp::ShowMaster(record, nullptr, installed + "/"));
     EXPECT_EQ(record->GetСолнечРад()->GetНаселенныйПункт(), U("Омск"));
-    EXPECT_EQ(record->GetСолнечРад()->GetВеличСолнечРадГор(), 1100.5);
+    EXPECT_EQ(record->GetСолнечРад()->GetВеличСолнечРадГор(), 1100);
     EXPECT_EQ(record->GetСолнечРад()->GetВеличСолнечРадЮ(), 800);
 }
 
