@@ -14,6 +14,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPointer>
 #include <QRegularExpression>
 #include <QStatusBar>
 #include <QTabWidget>
@@ -224,12 +225,19 @@ TEST_F(MainWindowTest, TheCommandsKeysAnswerAfterAChildWindowOrAMessageClosed)
         return count;
     };
     const auto closeResults = [] {
+        // Each is activated as a user's click would, then closed; a closed one goes away.
+        QList<QPointer<QWidget>> shown;
         for (QWidget* widget : QApplication::topLevelWidgets())
-            if (qobject_cast<TfrmRez*>(widget) && widget->isVisible()) {
-                widget->activateWindow();
-                ASSERT_TRUE(QTest::qWaitForWindowActive(widget));
+            if (qobject_cast<TfrmRez*>(widget) && widget->isVisible())
+                shown << widget;
+        for (const QPointer<QWidget>& widget : shown) {
+            if (!widget)
+                continue;
+            widget->activateWindow();
+            EXPECT_TRUE(QTest::qWaitForWindowActive(widget));
+            if (widget)
                 widget->close();
-            }
+        }
         QTest::qWait(50);
     };
     // The keys go where the system sends them: to the window that has the focus.
