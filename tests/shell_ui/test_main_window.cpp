@@ -253,17 +253,21 @@ TEST_F(MainWindowTest, TheCommandsKeysAnswerAfterAChildWindowOrAMessageClosed)
     EXPECT_EQ(resultsWindows(), 1) << "F9 after the results window closed";
     closeResults();
 
-    // A message over the main window, read and closed.
-    bool answered = false;
-    QTimer::singleShot(0, window.get(), [&] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        ASSERT_NE(box, nullptr);
-        ASSERT_TRUE(QTest::qWaitForWindowActive(box));
-        answered = true;
-        box->accept();
-    });
-    QMessageBox::information(window.get(), "Zorvan", "Сохранено");
-    ASSERT_TRUE(answered);
+    // A message over aOwner, read and closed.
+    const auto message = [](QWidget* aOwner) {
+        bool answered = false;
+        QTimer::singleShot(0, aOwner, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            ASSERT_NE(box, nullptr);
+            ASSERT_TRUE(QTest::qWaitForWindowActive(box));
+            answered = true;
+            box->accept();
+        });
+        QMessageBox::information(aOwner, "Zorvan", "Сохранено");
+        EXPECT_TRUE(answered);
+        QTest::qWait(50);
+    };
+    message(window.get());
     QTest::qWait(50);
     ui->messages.clear();
     window->Logic().ChangAll = true;
@@ -271,6 +275,15 @@ TEST_F(MainWindowTest, TheCommandsKeysAnswerAfterAChildWindowOrAMessageClosed)
     EXPECT_FALSE(window->Logic().ChangAll) << "Ctrl+S after a message closed";
     press(Qt::Key_F9);
     EXPECT_EQ(resultsWindows(), 1) << "F9 after a message closed";
+    // A message over the results window gives the activation back to that window.
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (qobject_cast<TfrmRez*>(widget) && widget->isVisible()) {
+            widget->activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(widget));
+            message(widget);
+            EXPECT_EQ(QApplication::activeWindow(), widget);
+            break;
+        }
     closeResults();
     SetResultsWindow(nullptr);
 }

@@ -33,23 +33,26 @@ protected:
             // takes the activation), or a message: the window system may deactivate a
             // window before it is hidden, and tell of a message's activation after it,
             // so the window is known by its last activation or by being modal. Where the
-            // activation went is asked once the hide is through.
-            QTimer::singleShot(0, this, [this] { giveBack(); });
+            // activation went is asked once the hide is through. A window opened over
+            // another (a message over the results window) gives it back to that one.
+            QWidget* owner = widget->parentWidget() ? widget->parentWidget()->window() : nullptr;
+            QTimer::singleShot(0, this, [this, owner = QPointer<QWidget>(owner)] { giveBack(owner); });
         }
         return false;
     }
 
 private:
-    void giveBack()
+    void giveBack(QWidget* aOwner)
     {
-        if (!m_main || !m_main->isVisible() || m_main->isMinimized())
+        QWidget* target = aOwner && aOwner->isVisible() && !aOwner->isMinimized() ? aOwner : m_main.data();
+        if (!target || !target->isVisible() || target->isMinimized())
             return;
         const QWidget* active = QApplication::activeWindow();
         if (active && active->isVisible())
             return;
         if (QApplication::activeModalWidget() || QApplication::activePopupWidget())
             return;
-        m_main->activateWindow();
+        target->activateWindow();
     }
 
     QPointer<QWidget> m_main;
