@@ -238,11 +238,7 @@ bool TSolarBase::SetTicked(int aRow, bool aTicked)
 
 void TSolarBase::SetValue(int aRow, int aField, const QVariant& aValue)
 {
-    TDataPacket& packet = m_table.Packet();
-    const int before = packet.ChangeCount();
-    packet.SetValue(aRow, aField, aValue);
-    if (packet.ChangeCount() != before)
-        m_ticked = -1;
+    m_table.Packet().SetValue(aRow, aField, aValue);
 }
 
 int TSolarBase::AppendRow()
@@ -336,7 +332,6 @@ bool TSolarBaseModel::setData(const QModelIndex& aIndex, const QVariant& aValue,
     }
     if (aRole != Qt::EditRole)
         return false;
-    const int ticked = m_base.TickedRow();
     try {
         m_base.SetValue(row, aIndex.column() - 1, aValue);
     } catch (const zorvan::Exception& error) {
@@ -345,8 +340,6 @@ bool TSolarBaseModel::setData(const QModelIndex& aIndex, const QVariant& aValue,
     }
     m_lastError.clear();
     emit dataChanged(aIndex, aIndex, {Qt::DisplayRole, Qt::EditRole});
-    if (ticked >= 0 && m_base.TickedRow() != ticked)
-        emit dataChanged(index(ticked, 0), index(ticked, 0), {Qt::CheckStateRole});
     return true;
 }
 

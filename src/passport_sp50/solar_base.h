@@ -7,9 +7,10 @@
 //
 // The table is a reference table: read from the first base folder that has it (the
 // user's, the installed, the program's) and written only to the user's base folder.
-// At most one row is ticked; a row without a north value cannot be ticked, and any
-// edit of a value clears the tick (the user ticks again after correcting a row).
-// Ticks are never stored in the file.
+// At most one row is ticked; a row without a north value cannot be ticked. An edit
+// leaves the tick where it is: a row corrected after ticking stays chosen, and what it
+// lacks is said when its values go into the passport. Ticks are never stored in the
+// file.
 //
 // TSolarBase never touches a widget: messages go through the process-wide user
 // interaction. TSolarBaseModel is the grid's item model (column 0 the tick).
@@ -75,8 +76,8 @@ public:
     // Ticks aRow (clearing every other tick) or clears its tick. Ticking a row whose
     // north value is empty is refused: false.
     bool SetTicked(int aRow, bool aTicked);
-    // Writes one cell (a text number takes "," or "."); a changed value clears the
-    // tick. Raises DataPacketError for a value that does not fit.
+    // Writes one cell (a text number takes "," or "."); the tick stays where it is.
+    // Raises DataPacketError for a value that does not fit.
     void SetValue(int aRow, int aField, const QVariant& aValue);
     int AppendRow();
     // Deletes the row after "Удалить запись «…»?"; false when declined.
@@ -96,7 +97,7 @@ private:
 };
 
 // The grid over a solar base: column 0 the tick box, then the seven fields under their
-// titles; numbers shown with ",". Edits go through the base (so they clear the tick);
+// titles; numbers shown with ",". Edits go through the base (the tick stays);
 // a value that does not fit is refused and LastError() says why.
 class TSolarBaseModel : public QAbstractTableModel {
     Q_OBJECT

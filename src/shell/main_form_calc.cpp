@@ -21,6 +21,7 @@
 #include "platform/text_rules.h"
 #include "platform/user_interaction.h"
 #include "shell/main_form_logic.h"
+#include "shell/size_check.h"
 #include "storage/undo_stack.h"
 
 namespace {
@@ -40,6 +41,14 @@ void TZorvanMainFormLogic::actRashTeplopotExecute()
         ShowSmartMessage(QStringLiteral("Нечего рассчитывать: в проекте нет помещений. Добавьте этаж и помещения на "
                                         "странице \"Описание помещений\"."),
             QStringLiteral("Zorvan"), true);
+        return;
+    }
+    // A size below zero is the user's to mend: no figure is computed over it.
+    if (const std::vector<TSizeFinding> negative = NegativeSizes(*m_project); !negative.empty()) {
+        m_view.ClearMessageLine();
+        for (const TSizeFinding& finding : negative)
+            m_view.AppendMessageLineFor(finding.text, finding.object ? finding.object->Element : nullptr);
+        messageBox(NegativeSizesRefusal(negative));
         return;
     }
     const TFullKlimData* climate = m_project->FullKlimData();
@@ -114,6 +123,13 @@ void TZorvanMainFormLogic::CalcSelectedRoom(TZorvanint* aObject)
     auto* room = dynamic_cast<TPomeshenie*>(aObject);
     if (!room)
         return;
+    if (const std::vector<TSizeFinding> negative = NegativeSizes(*room); !negative.empty()) {
+        QStringList lines;
+        for (const TSizeFinding& finding : negative)
+            lines << zorvan::HtmlEscapeText(finding.text);
+        m_view.ShowRoomCalculation(lines, {});
+        return;
+    }
     // Everything that may ask the user is settled here, on the main thread, so the
     // worker never needs to.
     m_project->УточнитьТипМестности();

@@ -24,6 +24,7 @@
 #include "shell/app_settings.h"
 #include "shell/crash_report.h"
 #include "shell/recent_files.h"
+#include "shell/size_check.h"
 #include "storage/clipboard.h"
 #include "storage/layers_file.h"
 #include "storage/project_storage.h"
@@ -438,6 +439,14 @@ void TZorvanMainFormLogic::AfterProjectLoaded(TZorvan_Obj* aProject)
                     {QStringLiteral("Высота этажа ") + QString::number(floor->Number()) + QStringLiteral(", м"),
                         QStringLiteral("не задана"), zorvan::FormatFloat(QStringLiteral("0.##"), floor->Height),
                         QStringLiteral("рассчитана по отметкам этажей и строительной высоте здания"), floor->Element});
+    // A size below zero is kept as the file holds it, for the user to mend; it is said
+    // here, leading to its element, and the calculation refuses it until then.
+    if (aProject == m_project.get()) {
+        const QString time = QTime::currentTime().toString(QStringLiteral("HH:mm:ss"));
+        for (const TSizeFinding& finding : NegativeSizes(*aProject))
+            m_view.AppendMessageLineFor(
+                QStringLiteral("[%1]  %2").arg(time, finding.text), finding.object ? finding.object->Element : nullptr);
+    }
     m_paths->SetPath_Object(aProject->FolderPoject);
     ОбновитьДанныеНаФорме(aProject);
 }

@@ -15,6 +15,7 @@
 #include "platform/text_format.h"
 #include "platform/user_interaction.h"
 #include "shell/command_registry.h"
+#include "shell/size_check.h"
 
 using namespace Qt::StringLiterals;
 
@@ -57,6 +58,9 @@ std::optional<TPassportStop> CheckPassportPreconditions(const TZorvan_Obj& aProj
     const TFullKlimData* climate = aProject.FullKlimData();
     if (!climate || climate->ПродолжительностьПериодаСоСреднейСуточнойТемпературойВоздухаМеньше8 == 0)
         return TPassportStop {0, u"Общие данные"_s, u"Не указана продолжительность отопительного периода"_s};
+    // The passport sums the rooms' areas: a size below zero is mended first.
+    if (const std::vector<TSizeFinding> negative = NegativeSizes(aProject); !negative.empty())
+        return TPassportStop {1, u"Описание помещений"_s, NegativeSizesRefusal(negative)};
     return std::nullopt;
 }
 

@@ -86,12 +86,13 @@ TEST_F(SolarBaseTest, RoundTripThroughTheTickedRowAndTheFile)
     solar->SetНаселенныйПункт(U("Омск"));
     base.LoadSunDataToSunGrid(solar, installed + "/");
     ui->messages.clear();
-    // The user corrects the row (which clears its tick), ticks it again and saves.
+    // The user corrects the ticked row and saves: the row stays chosen through its edits,
+    // and an edit of another row leaves the tick alone.
     base.SetValue(3, TSolarBase::fGorPol, U("1234,5"));
-    EXPECT_EQ(base.TickedRow(), -1) << "an edited row loses its tick";
-    ASSERT_TRUE(base.SetTicked(3, true));
+    EXPECT_EQ(base.TickedRow(), 3) << "an edited row keeps its tick";
     base.SetValue(3, TSolarBase::fName, U("Омск \"Левый берег\" <&>"));
-    ASSERT_TRUE(base.SetTicked(3, true));
+    base.SetValue(1, TSolarBase::fU, U("900"));
+    EXPECT_EQ(base.TickedRow(), 3);
     base.Save();
 
     auto target = std::make_shared<TСолнечРадImpl>();
@@ -156,15 +157,16 @@ TEST_F(SolarBaseTest, AnAddedSettlementIsEmptyUntilTypedAndThePromptSaysWhatIsMi
           "солнечной радиации за отопительный период, МДж/м² (не заданы: горизонтальная поверхность, северо-восток "
           "и северо-запад, восток и запад, юго-восток и юго-запад, юг), и отметьте строку."));
 
-    // Typed in: the edits clear the tick, so the page asks for it.
+    // Typed in: the row stays ticked through the edits, so nothing more is asked.
     const char* typed[] = {"1000", "270", "420", "600", "700"};
     const int fields[] = {TSolarBase::fGorPol, TSolarBase::fCVCZ, TSolarBase::fVZ, TSolarBase::fUVUZ, TSolarBase::fU};
     for (int i = 0; i < 5; ++i)
         base.SetValue(4, fields[i], U(typed[i]));
-    EXPECT_EQ(base.TickedRow(), -1);
-    EXPECT_EQ(base.Prompt(), U("Отметьте строку «Тверь», чтобы её значения солнечной радиации вошли в паспорт."));
-    ASSERT_TRUE(base.SetTicked(4, true));
+    EXPECT_EQ(base.TickedRow(), 4);
     EXPECT_EQ(base.Prompt(), QString());
+    // Unticked, the page asks for the tick.
+    ASSERT_TRUE(base.SetTicked(4, false));
+    EXPECT_EQ(base.Prompt(), U("Отметьте строку «Тверь», чтобы её значения солнечной радиации вошли в паспорт."));
 
     // A base that already has the row adds nothing and asks nothing.
     TSolarBase again;
@@ -222,7 +224,7 @@ TEST_F(SolarBaseTest, TicksOnlyRowsWithANorthValueAndOneAtATime)
     EXPECT_FALSE(model.setData(model.index(2, 0), Qt::Checked, Qt::CheckStateRole));
     EXPECT_TRUE(model.setData(model.index(1, 3), U("12.5")));
     EXPECT_EQ(model.data(model.index(1, 3)).toString(), U("12,5"));
-    EXPECT_EQ(model.data(model.index(1, 0), Qt::CheckStateRole).toInt(), Qt::Unchecked);
+    EXPECT_EQ(model.data(model.index(1, 0), Qt::CheckStateRole).toInt(), Qt::Checked) << "the edited row stays chosen";
     EXPECT_FALSE(model.setData(model.index(1, 3), U("много")));
     EXPECT_FALSE(model.LastError().isEmpty());
 }

@@ -118,6 +118,28 @@ TEST_F(MasterWindowTest, TypingTickingAndOkReachTheRecord)
         << "an unchanged base is not written";
 }
 
+// The chosen row corrected in its grid stays chosen: OK takes the typed value into the
+// record, and the base keeps it.
+TEST_F(MasterWindowTest, AnEditedRowKeepsItsTick)
+{
+    test::OnModal<TfrmMasterEnPasp>([&](TfrmMasterEnPasp* wizard) {
+        QTest::mouseClick(wizard->StepButton(3), Qt::LeftButton);
+        QTableView* sun = wizard->SolarGrid();
+        ClickTick(sun, 1);
+        ASSERT_EQ(wizard->SolarBase().TickedRow(), 1);
+        TypeInto(sun, 1, U("1100"));
+        EXPECT_EQ(sun->model()->data(sun->model()->index(1, 2)).toString(), U("1100"));
+        EXPECT_EQ(wizard->SolarBase().TickedRow(), 1);
+        EXPECT_EQ(sun->model()->data(sun->model()->index(1, 0), Qt::CheckStateRole).toInt(), Qt::Checked);
+        QTest::mouseClick(wizard->StepButton(4), Qt::LeftButton);
+        EXPECT_FALSE(wizard->isVisible());
+    });
+    EXPECT_TRUE(TfrmMasterEnPasp::ShowMaster(record, nullptr, installed + "/"));
+    EXPECT_EQ(record->GetСолнечРад()->GetНаселенныйПункт(), U("Омск"));
+    EXPECT_EQ(record->GetСолнечРад()->GetВеличСолнечРадГор(), 1100);
+    EXPECT_EQ(record->GetСолнечРад()->GetВеличСолнечРадЮ(), 800);
+}
+
 TEST_F(MasterWindowTest, CancelLeavesTheRecordAndTheBaseAsTheyWere)
 {
     test::OnModal<TfrmMasterEnPasp>([&](TfrmMasterEnPasp* wizard) {

@@ -232,6 +232,52 @@ TEST_F(MainFormCalcTest, OnlyARunThatPutsSomethingRightIsAnUndoStep)
     storage::InstallProjectTextCodec();
 }
 
+// A file holding a size below zero (written by another program or by hand) opens with
+// the value kept for the user to mend and a message line per value, leading to its
+// element. Until it is mended neither the whole-project calculation nor the selected
+// room's runs over it: each says why instead.
+TEST_F(MainFormCalcTest, ASizeBelowZeroInAFileIsSaidAndNeverCalculated)
+{
+    room(0, 1)->PloshPola = -5;
+    room(0, 1)->Ограждения()[0]->RazmerA = -3;
+    const QString file = tempRoot.path() + "/Минус.zorvan";
+    TProjectStorage(&project(), false, nullptr).Save(file);
+    logic->OpenFileZorvan(file, logic->Project());
+    TPomeshenie* kitchen = room(0, 1);
+    TOgragdenie* wall = kitchen->Ограждения()[0];
+    EXPECT_EQ(kitchen->PloshPola, -5) << "kept as the file holds it";
+    EXPECT_EQ(wall->RazmerA, -3);
+    const QString areaLine = "Помещение «102 Кухня»: площадь пола -5 м² меньше нуля. Введите площадь 0 или больше; до "
+                             "исправления расчёт не выполняется.";
+    const QString wallLine = "Ограждение «Стена наружная кирпичная» помещения «102 Кухня»: длина -3 м — размер меньше "
+                             "нуля. Введите размер больше нуля; до исправления расчёт не выполняется.";
+    ASSERT_EQ(view.messageLines.size(), 2);
+    EXPECT_TRUE(view.messageLines[0].endsWith("]  " + areaLine)) << view.messageLines[0].toStdString();
+    EXPECT_TRUE(view.messageLines[1].endsWith("]  " + wallLine)) << view.messageLines[1].toStdString();
+    EXPECT_EQ(view.messageElements, (std::vector<const TElement*> {kitchen->Element, wall->Element}));
+    EXPECT_FALSE(logic->ChangAll) << "nothing was changed";
+
+    logic->actRashTeplopotExecute();
+    EXPECT_TRUE(resultsWindow->results.empty());
+    EXPECT_EQ(kitchen->Результаты(), nullptr);
+    ASSERT_FALSE(ui->messages.empty());
+    EXPECT_EQ(ui->messages.back().text,
+        "Расчёт не выполнен: площадь или размер меньше нуля. Исправьте и повторите расчёт.\n– " + areaLine + "\n– "
+            + wallLine);
+    EXPECT_EQ(view.messageLines, (QStringList {areaLine, wallLine}));
+    logic->TreePage().AllTreeViewClick(kitchen->Element, 2);
+    EXPECT_EQ(view.roomResults, (QStringList {areaLine, wallLine}));
+    EXPECT_EQ(kitchen->Результаты(), nullptr);
+
+    // Mended, both run.
+    kitchen->PloshPola = 9;
+    wall->RazmerA = 3;
+    logic->TreePage().AllTreeViewClick(kitchen->Element, 2);
+    EXPECT_NE(kitchen->Результаты(), nullptr);
+    logic->actRashTeplopotExecute();
+    EXPECT_EQ(resultsWindow->results.size(), 1u);
+}
+
 TEST_F(MainFormCalcTest, TheWholeProjectEndsInTheResultsWindow)
 {
     logic->actRashTeplopotExecute();

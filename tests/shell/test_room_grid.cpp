@@ -2,6 +2,7 @@
 // modes on the shared building, the panels' edits as one undo step, and the column
 // widths kept in the settings store.
 #include <QAbstractItemModelTester>
+#include <QSignalSpy>
 #include <gtest/gtest.h>
 
 #include "calc/results.h"
@@ -87,6 +88,8 @@ TEST_F(RoomGridTest, RoomRulesApplyFallBackAndLabelEveryColumn)
         {fcTemper, "abc", "", num(&TPomeshenie::Temper), "21.5"}, // no number: refused, the value kept
         {fcTemper, "", "", num(&TPomeshenie::Temper), "21.5"},
         {fcPloshPola, "x", "", num(&TPomeshenie::PloshPola), "18"},
+        {fcPloshPola, "-5", "", num(&TPomeshenie::PloshPola), "18"}, // below zero: refused
+        {fcPloshPola, "0", "Ввод площади пола 0 для помещения 101а Жилая комната", num(&TPomeshenie::PloshPola), "0"},
         {fcType, "Промышленное", "Ввод типа помещения Промышленное для помещения 101а Жилая комната",
             [](const TPomeshenie& r) { return QString::number(r.TipN()); }, "1"},
         {fcName, "Гостиная", "Ввод Наименования помещения Гостиная для помещения 101а Жилая комната",
@@ -150,6 +153,14 @@ TEST(RoomNumberEditRule, RefusesNoNumberAndIgnoresTinyChanges)
         "Температура: «abc» — не число, оставлено прежнее значение. Введите число, например 20 или 20,5.");
     EXPECT_EQ(RefusedRoomEdit(fcTemper, "21,5"), "");
     EXPECT_EQ(RefusedRoomEdit(fcName, "abc"), "");
+    // A floor area below zero is refused as a text that is no number is, and said so.
+    EXPECT_EQ(EditRoomNumber(20, "-0,5", kMinimumFloorArea).kind, TNumberEdit::Refused);
+    EXPECT_EQ(EditRoomNumber(20, "0", kMinimumFloorArea).kind, TNumberEdit::Changed);
+    EXPECT_EQ(RefusedRoomEdit(fcPloshPola, " -5 "),
+        "Площадь пола: «-5» — меньше нуля, оставлено прежнее значение. Введите число 0 или больше, например 20 или "
+        "20,5.");
+    EXPECT_EQ(RefusedRoomEdit(fcPloshPola, "0"), "");
+    EXPECT_EQ(RefusedRoomEdit(fcDavl, "-3"), "") << "a pressure may be below zero";
 }
 
 TEST_F(RoomGridTest, EnclosureRulesApplyFallBackAndLabelEveryColumn)
@@ -168,6 +179,10 @@ TEST_F(RoomGridTest, EnclosureRulesApplyFallBackAndLabelEveryColumn)
         {rcRazmerA, "6,5", "Ввод длины 6,5 для ограждения Стена наружная кирпичная",
             [](TOgragdenie& e) { return QString::number(e.RazmerA); }, "6.5"},
         {rcRazmerA, "6.5009", "", [](TOgragdenie& e) { return QString::number(e.RazmerA); }, "6.5"},
+        // A size of zero or below is refused: the editor's least value never stands in.
+        {rcRazmerA, "0", "", [](TOgragdenie& e) { return QString::number(e.RazmerA); }, "6.5"},
+        {rcRazmerA, "-2", "", [](TOgragdenie& e) { return QString::number(e.RazmerA); }, "6.5"},
+        {rcRazmerB, "-0,5", "", [](TOgragdenie& e) { return QString::number(e.RazmerB); }, "3"},
         {rcRazmerB, "?", "Ввод высоты 1 для ограждения Стена наружная кирпичная",
             [](TOgragdenie& e) { return QString::number(e.RazmerB); }, "1"},
         {rcPopKoef, "0.7", "Ввод поправочного коэф. или t 0,7 для ограждения Стена наружная кирпичная",
@@ -182,6 +197,12 @@ TEST_F(RoomGridTest, EnclosureRulesApplyFallBackAndLabelEveryColumn)
         EXPECT_EQ(changes.labels, label.isEmpty() ? QStringList() : QStringList {label}) << c.column << " " << c.text;
         EXPECT_EQ(c.value(*livingWallN), QString::fromUtf8(c.expected)) << c.column << " " << c.text;
     }
+    EXPECT_EQ(RefusedEnclosureEdit(rcRazmerA, "0"),
+        "Длина: «0» — размер должен быть больше нуля, оставлено прежнее значение. Введите число больше нуля, "
+        "например 3 или 1,5.");
+    EXPECT_TRUE(RefusedEnclosureEdit(rcRazmerB, "-1").startsWith("Высота: «-1» — размер должен быть больше нуля"));
+    EXPECT_EQ(RefusedEnclosureEdit(rcRazmerA, "0,1"), "");
+    EXPECT_EQ(RefusedEnclosureEdit(rcPopKoef, "-1"), "") << "a coefficient or temperature may be below zero";
     // Without a construction the label says so.
     livingWallE->SetnOgr(77);
     changes.labels.clear();
@@ -425,6 +446,36 @@ TEST_F(RoomGridTest, AnEditMarksTheRoomsLossesNotCurrentUntilCalculated)
     EXPECT_EQ(model.data(model.index(0, fcLoss)).toString(), "<FONT color=\"#FF0000\"><B>1373 Вт</B></FONT>");
 }
 
+// A room's first calculation, run by an edit in its grid, brings the total row as a row
+// of its own: the grid is not filled anew, so the editors open on its other rows (the
+// one Tab opens next) keep their cells.
+TEST_F(RoomGridTest, TheFirstResultOfAnEditedRoomAddsItsTotalRowWithoutAReset)
+{
+    TRoomGridModel model;
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Warning);
+    model.SetProjectChanging(changes.fn());
+    // As the page does: the room calculated again, its losses shown.
+    model.SetEdited([&](TPomeshenie* aRoom) {
+        attachResults(aRoom, 1163, {600.4, 250.6});
+        model.RefreshLosses();
+    });
+    model.FillRoom(project.get(), living);
+    ASSERT_FALSE(model.TotalRowIndex().isValid());
+    const int rows = model.rowCount();
+    const QPersistentModelIndex next(model.index(1, rcOrintir));
+    QSignalSpy resets(&model, &QAbstractItemModel::modelAboutToBeReset);
+    QSignalSpy inserted(&model, &QAbstractItemModel::rowsInserted);
+
+    ASSERT_TRUE(model.setData(model.index(0, rcRazmerA), "7"));
+    EXPECT_EQ(resets.count(), 0);
+    EXPECT_EQ(inserted.count(), 1);
+    EXPECT_EQ(model.rowCount(), rows + 1);
+    ASSERT_TRUE(next.isValid());
+    EXPECT_EQ(next.row(), 1);
+    EXPECT_EQ(model.EnclosureAt(next), living->Ограждения()[1]);
+    EXPECT_EQ(model.data(model.TotalRowIndex()).toString(), "<B>1163,0 Вт<BR>1000,0 ккал/час</B>");
+}
+
 TEST_F(RoomGridTest, MissingConstructionAndMissingRoAreShownNotChanged)
 {
     TRoomGridModel model;
@@ -594,6 +645,17 @@ TEST_F(RoomGridPageTest, PanelEditsTakeEffectAtOnceAndBecomeOneUndoStep)
     EXPECT_EQ(panel.Text(TRoomPanelLogic::TField::PloshPola), QString::number(area));
     ASSERT_EQ(messages.size(), 1);
     EXPECT_TRUE(messages.back().startsWith("Площадь пола: «4много» — не число")) << messages.back().toStdString();
+    // An area below zero is never taken, not even while typing, and is refused.
+    for (const char* text : {"-", "-5"}) {
+        panel.Edit(TRoomPanelLogic::TField::PloshPola, QString::fromUtf8(text));
+        EXPECT_EQ(living->PloshPola, area) << text;
+    }
+    panel.FinishEdit(TRoomPanelLogic::TField::PloshPola);
+    EXPECT_EQ(living->PloshPola, area);
+    ASSERT_EQ(messages.size(), 2);
+    EXPECT_EQ(messages.back(),
+        "Площадь пола: «-5» — меньше нуля, оставлено прежнее значение. Введите число 0 или больше, например 20 или "
+        "20,5.");
     panel.Edit(TRoomPanelLogic::TField::Nomer, "1-01");
     panel.FinishEdit(TRoomPanelLogic::TField::Nomer);
     EXPECT_EQ(changes.labels.mid(1), (QStringList {"Изменение номера помещения  \"101\""}));
@@ -606,12 +668,13 @@ TEST_F(RoomGridPageTest, PanelEditsTakeEffectAtOnceAndBecomeOneUndoStep)
     floorPanel.Edit(TFloorPanelLogic::TField::Comment, "мансарда");
     floorPanel.FinishEdit(TFloorPanelLogic::TField::Comment);
     const double height = floor2->Height;
-    for (const char* text : {"", "-", "abc"}) {
+    for (const char* text : {"", "-", "abc", "-2,5"}) {
         floorPanel.Edit(TFloorPanelLogic::TField::Height, QString::fromUtf8(text));
         floorPanel.FinishEdit(TFloorPanelLogic::TField::Height);
         EXPECT_EQ(floor2->Height, height) << text;
     }
-    EXPECT_EQ(messages.size(), 4);
+    EXPECT_EQ(messages.size(), 6);
+    EXPECT_TRUE(messages.back().startsWith("Высота этажа: «-2,5» — меньше нуля")) << messages.back().toStdString();
     EXPECT_EQ(floor2->Otmetka(), 3.3);
     EXPECT_EQ(floor2->Comment, "мансарда");
     EXPECT_EQ(changes.labels, (QStringList {"Изменение отметки этажа 3,3", "Изменение комментария этажа 2"}));

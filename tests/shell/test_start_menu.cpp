@@ -58,6 +58,20 @@ TEST_F(StartMenu, PassportPreconditions)
 
     project.FullKlimData()->ПродолжительностьПериодаСоСреднейСуточнойТемпературойВоздухаМеньше8 = 214;
     EXPECT_FALSE(CheckPassportPreconditions(project));
+
+    // A floor area below zero would enter the passport's sums.
+    TPomeshenie* room = project.Этажи()[0]->СоздатьПомещение();
+    room->SetNomer("1");
+    room->Setname("Холл");
+    room->PloshPola = -5;
+    const auto negative = CheckPassportPreconditions(project);
+    ASSERT_TRUE(negative);
+    EXPECT_EQ(negative->page, 1);
+    EXPECT_EQ(negative->message,
+        "Расчёт не выполнен: площадь или размер меньше нуля. Исправьте и повторите расчёт.\n– Помещение «1 Холл»: "
+        "площадь пола -5 м² меньше нуля. Введите площадь 0 или больше; до исправления расчёт не выполняется.");
+    room->PloshPola = 0;
+    EXPECT_FALSE(CheckPassportPreconditions(project));
 }
 
 TEST_F(StartMenu, FindingsQuestionSetsTheKeepFlag)

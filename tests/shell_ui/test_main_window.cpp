@@ -13,11 +13,14 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
+#include <QPointer>
 #include <QRegularExpression>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QTreeView>
@@ -197,6 +200,91 @@ TEST_F(MainWindowTest, OpenCalculateAndSeeTheResults)
     for (QWidget* widget : QApplication::topLevelWidgets())
         if (qobject_cast<TfrmRez*>(widget) || qobject_cast<TfrmProtocol*>(widget))
             widget->close();
+    SetResultsWindow(nullptr);
+}
+
+// The main window's keys answer wherever its focus is: after the results window that F9
+// opened was closed, and after a modal message over the main window was closed, F9
+// and Ctrl+S still run their commands, the focus left wherever it was.
+TEST_F(MainWindowTest, TheCommandsKeysAnswerAfterAChildWindowOrAMessageClosed)
+{
+    InstallResultsWindow();
+    test::BuildingFixture house;
+    house.PrepareForCalculation();
+    TProjectStorage(house.project.get(), false, nullptr).Save(folder + "Дом.zorvan");
+    window->RunCommand([&] { window->Logic().OpenFileZorvan(folder + "Дом.zorvan", window->Project()); });
+    window->show();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    window->pgcMainList->setCurrentIndex(1);
+    window->AllTreeView->setFocus();
+    const auto resultsWindows = [] {
+        int count = 0;
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            count += qobject_cast<TfrmRez*>(widget) && widget->isVisible() ? 1 : 0;
+        return count;
+    };
+    const auto closeResults = [] {
+        // Each is activated as a user's click would, then closed; a closed one goes away.
+        QList<QPointer<QWidget>> shown;
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (qobject_cast<TfrmRez*>(widget) && widget->isVisible())
+                shown << widget;
+        for (const QPointer<QWidget>& widget : shown) {
+            if (!widget)
+                continue;
+            widget->activateWindow();
+            EXPECT_TRUE(QTest::qWaitForWindowActive(widget));
+            if (widget)
+                widget->close();
+        }
+        QTest::qWait(50);
+    };
+    // The keys go where the system sends them: to the window that has the focus.
+    const auto press = [](int aKey, Qt::KeyboardModifiers aModifiers = {}) {
+        QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : QApplication::activeWindow();
+        ASSERT_NE(target, nullptr) << "no window has the focus";
+        QTest::keyClick(target, static_cast<Qt::Key>(aKey), aModifiers);
+    };
+    press(Qt::Key_F9);
+    EXPECT_EQ(resultsWindows(), 1);
+    closeResults();
+    press(Qt::Key_F9);
+    EXPECT_EQ(resultsWindows(), 1) << "F9 after the results window closed";
+    closeResults();
+
+    // A message over aOwner, read and closed.
+    const auto message = [](QWidget* aOwner) {
+        bool answered = false;
+        QTimer::singleShot(0, aOwner, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            ASSERT_NE(box, nullptr);
+            ASSERT_TRUE(QTest::qWaitForWindowActive(box));
+            answered = true;
+            box->accept();
+        });
+        QMessageBox::information(aOwner, "Zorvan", "Сохранено");
+        EXPECT_TRUE(answered);
+        QTest::qWait(50);
+    };
+    message(window.get());
+    QTest::qWait(50);
+    ui->messages.clear();
+    window->Logic().ChangAll = true;
+    press(Qt::Key_S, Qt::ControlModifier);
+    EXPECT_FALSE(window->Logic().ChangAll) << "Ctrl+S after a message closed";
+    press(Qt::Key_F9);
+    EXPECT_EQ(resultsWindows(), 1) << "F9 after a message closed";
+    // A message over the results window gives the activation back to that window.
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (qobject_cast<TfrmRez*>(widget) && widget->isVisible()) {
+            widget->activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(widget));
+            message(widget);
+            EXPECT_EQ(QApplication::activeWindow(), widget);
+            break;
+        }
+    closeResults();
     SetResultsWindow(nullptr);
 }
 

@@ -186,6 +186,55 @@ TEST_F(RoomGridWindowTest, TypingATemperatureIntoTheFloorGridIsOneUndoStep)
         window->lstProtocol->item(window->lstProtocol->count() - 1)->text().contains("Площадь пола не изменена"));
 }
 
+// Sizes no building has are refused where they are typed, with the message the other
+// number fields give: a window's length of 0 (the editor's least value never stands in),
+// a wall's height below zero, a floor area below zero. The project is unchanged.
+TEST_F(RoomGridWindowTest, SizesOfZeroOrBelowAreRefusedAsTyped)
+{
+    TOgragdenie* wallN = room(0, 0)->Ограждения()[0];
+    TOgragdenie* windowN = wallN->Проемы()[0];
+    const QString undoBefore = undoCaption();
+    const auto lastMessage = [&] {
+        return window->lstProtocol->count() > 0 ? window->lstProtocol->item(window->lstProtocol->count() - 1)->text()
+                                                : QString();
+    };
+    struct Case {
+        int column;
+        bool opening;
+        const char* typed;
+        const char* message;
+    };
+    for (const Case& c : {Case {rcRazmerA, true, "0",
+                              "Длина: «0» — размер должен быть больше нуля, оставлено прежнее значение. Введите "
+                              "число больше нуля, например 3 или 1,5."},
+             Case {rcRazmerB, false, "-2",
+                 "Высота: «-2» — размер должен быть больше нуля, оставлено прежнее значение. Введите число больше "
+                 "нуля, например 3 или 1,5."}}) {
+        SCOPED_TRACE(c.typed);
+        select(room(0, 0));
+        auto* spin = edit<QDoubleSpinBox>(c.opening ? cell(0, c.column, cell(0, 0)) : cell(0, c.column), "SpinEditor");
+        ASSERT_NE(spin, nullptr);
+        spin->selectAll();
+        QTest::keyClicks(spin, QString::fromUtf8(c.typed));
+        enter(spin);
+        EXPECT_TRUE(lastMessage().endsWith(QString::fromUtf8(c.message))) << lastMessage().toStdString();
+    }
+    EXPECT_EQ(windowN->RazmerA, 1.5);
+    EXPECT_EQ(wallN->RazmerB, 3);
+
+    select(floor(0));
+    auto* calculator = edit<QLineEdit>(cell(0, fcPloshPola), "CalculatorEdit");
+    ASSERT_NE(calculator, nullptr);
+    calculator->selectAll();
+    QTest::keyClicks(calculator, "2-7");
+    enter(calculator);
+    EXPECT_EQ(room(0, 0)->PloshPola, 18);
+    EXPECT_TRUE(lastMessage().endsWith("Площадь пола: «-5» — меньше нуля, оставлено прежнее значение. Введите число 0 "
+                                       "или больше, например 20 или 20,5."))
+        << lastMessage().toStdString();
+    EXPECT_EQ(undoCaption(), undoBefore);
+}
+
 // Tab moves right along the row, from the grid and from every editor, the area's
 // calculator included, committing what was typed; the grid's context menu offers the
 // commands of its rows.
@@ -668,6 +717,76 @@ TEST_F(RoomGridWindowTest, TypingADirectionPicksExactlyThatDirection)
         EXPECT_EQ(wall->Orintir(), QString::fromUtf8(c.expected));
         EXPECT_EQ(cell(0, rcOrintir).data().toString(), QString::fromUtf8(c.expected));
     }
+}
+
+// A user typing quickly is ahead of the program: each key is pressed before the one
+// before it was handled. Keys queued on the window all at once are handled the same way,
+// in one go; every typed value lands in the cell it was typed into, and the toolkit
+// never hears of an editor that is no longer the grid's.
+TEST_F(RoomGridWindowTest, TypingThroughRowsAtSpeedLandsEveryValue)
+{
+    TOgragdenie* wallN = room(0, 0)->Ограждения()[0]; // "С", its window folded under it
+    TOgragdenie* wallE = room(0, 0)->Ограждения()[1]; // "В"
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    QStringList warnings;
+    static QStringList* caught = nullptr;
+    caught = &warnings;
+    const QtMessageHandler previous
+        = qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& aText) {
+              if (caught)
+                  caught->append(aText);
+          });
+    const auto queue = [&](const QString& aKeys) {
+        // One letter, or a key name in braces.
+        static const QHash<QString, Qt::Key> names = {{"{Enter}", Qt::Key_Return}, {"{Tab}", Qt::Key_Tab},
+            {"{Backtab}", Qt::Key_Backtab}, {"{Down}", Qt::Key_Down}, {"{Right}", Qt::Key_Right}};
+        for (qsizetype i = 0; i < aKeys.size(); ++i) {
+            Qt::Key key;
+            QString text;
+            if (aKeys[i] == '{') {
+                const qsizetype end = aKeys.indexOf('}', i);
+                key = names.value(aKeys.mid(i, end - i + 1));
+                i = end;
+                text = key == Qt::Key_Return ? "\r" : key == Qt::Key_Tab ? "\t" : QString();
+            } else {
+                key = static_cast<Qt::Key>(aKeys[i].toUpper().unicode());
+                text = aKeys[i];
+            }
+            const Qt::KeyboardModifiers shift = key == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier;
+            QCoreApplication::postEvent(window->windowHandle(), new QKeyEvent(QEvent::KeyPress, key, shift, text));
+            QCoreApplication::postEvent(window->windowHandle(), new QKeyEvent(QEvent::KeyRelease, key, shift, text));
+        }
+    };
+    struct Case {
+        const char* keys;
+        const char* wallN;
+        double lengthN;
+        const char* wallE;
+        double lengthE;
+    };
+    // Enter ends a cell and the arrows move on; Tab ends a cell and moves along the row.
+    for (const Case& c : {Case {"Ю{Enter}{Right}7{Enter}{Down}{Down}{Backtab}З{Enter}", "Ю", 7, "З", 3},
+             Case {"С{Tab}6{Enter}{Down}{Down}{Backtab}В{Tab}4,5{Enter}", "С", 6, "В", 4.5}}) {
+        SCOPED_TRACE(c.keys);
+        select(room(0, 1));
+        select(room(0, 0));
+        view->setFocus();
+        view->setCurrentIndex(cell(0, rcOrintir));
+        queue(QString::fromUtf8(c.keys));
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(wallN->Orintir(), QString::fromUtf8(c.wallN));
+        EXPECT_EQ(wallN->RazmerA, c.lengthN);
+        EXPECT_EQ(wallN->Проемы()[0]->Orintir(), QString::fromUtf8(c.wallN)) << "the window faces where its wall does";
+        EXPECT_EQ(wallE->Orintir(), QString::fromUtf8(c.wallE));
+        EXPECT_EQ(wallE->RazmerA, c.lengthE);
+    }
+    caught = nullptr;
+    qInstallMessageHandler(previous);
+    for (const QString& warning : warnings)
+        EXPECT_FALSE(warning.contains("does not belong to this view")) << warning.toStdString();
 }
 
 // The main road: a wall made longer and a room made warmer give more heat loss after

@@ -97,8 +97,10 @@ std::optional<TSpin> floorSpin(int aColumn)
 std::optional<TSpin> roomSpin(int aColumn)
 {
     switch (aColumn) {
+    // A size of zero or below can be typed, so that the rule refuses it with a message
+    // instead of the editor putting its own least value in its place.
     case rcRazmerA:
-    case rcRazmerB: return TSpin {0.1, 0.5, 2};
+    case rcRazmerB: return TSpin {-TRoomGridModel::kSpinLimit, 0.5, 2};
     case rcPopKoef: return TSpin {-100, 0.5, 2};
     default: return std::nullopt;
     }
@@ -301,11 +303,22 @@ void TRoomGridModel::RefreshLosses()
     if (m_mode != TMode::Room || !m_room)
         return;
     const bool hadTotal = TotalRowIndex().isValid();
-    if (m_wholeRoom && hadTotal != (m_room->Результаты() != nullptr)) {
-        FillRoom(m_project, m_room);
-        return;
-    }
-    if (hadTotal) {
+    // The total row comes or goes as a row of its own, never by filling the grid anew:
+    // an edit in the grid calculates its room, and a reset would take every editor of
+    // the grid with it (the one whose commit is running, the one Tab opens next).
+    if (m_wholeRoom && !hadTotal && m_room->Результаты()) {
+        const int row = static_cast<int>(m_top.size());
+        beginInsertRows({}, row, row);
+        setRoomTotal();
+        endInsertRows();
+    } else if (m_wholeRoom && hadTotal && !m_room->Результаты()) {
+        const int row = static_cast<int>(m_top.size()) - 1;
+        beginRemoveRows({}, row, row);
+        m_rows.pop_back();
+        m_top.pop_back();
+        m_total.clear();
+        endRemoveRows();
+    } else if (hadTotal) {
         // The total row is the last one made; setRoomTotal makes it anew.
         m_rows.pop_back();
         m_top.pop_back();
@@ -636,6 +649,16 @@ void TRoomGridModel::changed(const QModelIndex& aIndex)
         emit dataChanged(index(child, 0, first), index(child, columnCount() - 1, first));
 }
 
+void TRoomGridModel::refused(const QString& aText) const
+{
+    if (aText.isEmpty())
+        return;
+    if (m_refusal)
+        m_refusal(aText);
+    else if (m_message)
+        m_message(aText);
+}
+
 bool TRoomGridModel::setData(const QModelIndex& index, const QVariant& value, int role)
 {
     const TRow* row = rowOf(index);
@@ -651,14 +674,13 @@ bool TRoomGridModel::setData(const QModelIndex& index, const QVariant& value, in
             applied = ChooseRoomType(*row->room, value.toInt(), changingFn);
         else if (role == Qt::EditRole) {
             applied = ApplyRoomEdit(*row->room, index.column(), value.toString(), changingFn);
-            // A room's number refuses a text that is no number: the user learns why the
-            // value stayed.
-            const QString refused = RefusedRoomEdit(index.column(), value.toString());
-            if (!refused.isEmpty() && m_message)
-                m_message(refused);
+            // A room's number refuses a text that is no number (and the floor area a
+            // number below zero): the user learns why the value stayed.
+            refused(RefusedRoomEdit(index.column(), value.toString()));
         }
     } else if (row->enclosure && role == Qt::EditRole) {
         applied = ApplyEnclosureEdit(*row->enclosure, index.column(), value.toString(), changingFn);
+        refused(RefusedEnclosureEdit(index.column(), value.toString()));
     }
     if (applied) {
         changed(index);

@@ -60,6 +60,8 @@ public:
     // The way every edit changes the project, and the message line.
     void SetProjectChanging(TProjectChanging aChanging) { m_changing = std::move(aChanging); }
     void SetMessage(std::function<void(const QString&)> aMessage) { m_message = std::move(aMessage); }
+    // Where a typed value the rules refused is said (the message line when unset).
+    void SetRefusal(std::function<void(const QString&)> aRefusal) { m_refusal = std::move(aRefusal); }
     // Called after an edit of a cell took effect, with the room whose losses it may
     // change (the row's room in floor mode, the shown room in room mode).
     void SetEdited(std::function<void(TPomeshenie*)> aEdited) { m_edited = std::move(aEdited); }
@@ -142,6 +144,8 @@ private:
 
     TProjectChanging m_changing;
     std::function<void(const QString&)> m_message;
+    std::function<void(const QString&)> m_refusal;
+    void refused(const QString& aText) const;
     std::function<void(TPomeshenie*)> m_edited;
     // Kept alive here, so that no new result can take an old one's address.
     std::unordered_map<const IОбшиеРезультатыПом*, std::shared_ptr<IОбшиеРезультатыПом>> m_notCurrent;

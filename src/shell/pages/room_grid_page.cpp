@@ -47,6 +47,7 @@ TRoomGridPageLogic::TRoomGridPageLogic(TRoomGridPageContext aContext, TFloorPane
 {
     m_model.SetProjectChanging([this](const QString& aLabel) { ownChange(aLabel); });
     m_model.SetMessage([this](const QString& aText) { m_ctx.message(aText, QString(), false); });
+    m_model.SetRefusal([this](const QString& aText) { ShowRefusal(aText); });
     m_model.SetEdited([this](TPomeshenie* aRoom) { recalculate(aRoom); });
     // The room panel's values (number, temperature, floor area, name) are its room's.
     m_roomPanel.SetChangeScope([this](TPomeshenie* aRoom, const std::function<void()>& aChange) {

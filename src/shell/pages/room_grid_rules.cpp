@@ -33,17 +33,18 @@ template <class T> using TGetter = std::function<double(const T&)>;
 template <class T> using TSetter = std::function<void(T&, double)>;
 
 // A number rule: the text, or aFallback for a text that is no number, replaces the
-// value when it differs by aThreshold or more.
+// value when it differs by aThreshold or more. A size (aSize) refuses a number of zero or
+// below.
 template <class T>
 TGridEditRule<T> numberRule(int aColumn, const char* aPattern, double aThreshold, double aFallback, TGetter<T> aGet,
-    TSetter<T> aSet, std::function<QString(T&)> aWho)
+    TSetter<T> aSet, std::function<QString(T&)> aWho, bool aSize = false)
 {
     TGridEditRule<T> rule;
     rule.column = aColumn;
     const QString pattern = QString::fromUtf8(aPattern);
     rule.apply = [=](T& aObject, const QString& aText, const TProjectChanging& aChanging) {
         const double value = number(aText).value_or(aFallback);
-        if (!std::isfinite(value) || std::fabs(value - aGet(aObject)) < aThreshold)
+        if (!std::isfinite(value) || std::fabs(value - aGet(aObject)) < aThreshold || (aSize && !(value > 0)))
             return false;
         aChanging(zorvan::Format(pattern, {shown(value), aWho(aObject)}));
         aSet(aObject, value);
@@ -53,14 +54,14 @@ TGridEditRule<T> numberRule(int aColumn, const char* aPattern, double aThreshold
 }
 
 // A room's number rule: EditRoomNumber, the one the panels above the grid follow.
-TGridEditRule<TPomeshenie> roomNumberRule(
-    int aColumn, const char* aPattern, TGetter<TPomeshenie> aGet, TSetter<TPomeshenie> aSet)
+TGridEditRule<TPomeshenie> roomNumberRule(int aColumn, const char* aPattern, TGetter<TPomeshenie> aGet,
+    TSetter<TPomeshenie> aSet, std::optional<double> aMinimum = std::nullopt)
 {
     TGridEditRule<TPomeshenie> rule;
     rule.column = aColumn;
     const QString pattern = QString::fromUtf8(aPattern);
     rule.apply = [=](TPomeshenie& aRoom, const QString& aText, const TProjectChanging& aChanging) {
-        const TNumberEdit edit = EditRoomNumber(aGet(aRoom), aText);
+        const TNumberEdit edit = EditRoomNumber(aGet(aRoom), aText, aMinimum);
         if (edit.kind != TNumberEdit::Changed)
             return false;
         aChanging(zorvan::Format(pattern, {shown(edit.value), RoomInLabel(aRoom)}));
@@ -105,7 +106,7 @@ std::vector<TGridEditRule<TPomeshenie>> makeRoomRules()
         [](R& r, double v) { r.Temper = v; }));
     rules.push_back(roomNumberRule(
         fcPloshPola, "Ввод площади пола %s для помещения %s", [](const R& r) { return r.PloshPola; },
-        [](R& r, double v) { r.PloshPola = v; }));
+        [](R& r, double v) { r.PloshPola = v; }, kMinimumFloorArea));
     rules.push_back(textRule<R>(
         fcType, [](const R& r) { return r.TypeName(); }, [](R& r, const QString& v) { r.SetTypeName(v); },
         roomLabel("Ввод типа помещения %s для помещения %s")));
@@ -163,10 +164,10 @@ std::vector<TGridEditRule<TOgragdenie>> makeEnclosureRules()
     rules.push_back(orintir);
     rules.push_back(numberRule<E>(
         rcRazmerA, "Ввод длины %s для ограждения %s", kEnclosureThreshold, kDefaultSize,
-        [](const E& e) { return e.RazmerA; }, [](E& e, double v) { e.RazmerA = v; }, who));
+        [](const E& e) { return e.RazmerA; }, [](E& e, double v) { e.RazmerA = v; }, who, true));
     rules.push_back(numberRule<E>(
         rcRazmerB, "Ввод высоты %s для ограждения %s", kEnclosureThreshold, kDefaultSize,
-        [](const E& e) { return e.RazmerB; }, [](E& e, double v) { e.RazmerB = v; }, who));
+        [](const E& e) { return e.RazmerB; }, [](E& e, double v) { e.RazmerB = v; }, who, true));
     rules.push_back(numberRule<E>(
         rcPopKoef, "Ввод поправочного коэф. или t %s для ограждения %s", kEnclosureThreshold, 0,
         [](const E& e) { return e.PopKoef; }, [](E& e, double v) { e.PopKoef = v; }, who));
@@ -193,10 +194,10 @@ std::optional<double> TypedNumber(const QString& aText)
     return value;
 }
 
-TNumberEdit EditRoomNumber(double aStored, const QString& aText)
+TNumberEdit EditRoomNumber(double aStored, const QString& aText, std::optional<double> aMinimum)
 {
     const std::optional<double> value = TypedNumber(aText);
-    if (!value)
+    if (!value || (aMinimum && *value < *aMinimum))
         return {TNumberEdit::Refused, aStored};
     if (!IsRoomNumberChange(aStored, *value))
         return {TNumberEdit::Unchanged, aStored};
@@ -214,8 +215,38 @@ QString NotNumberMessage(const QString& aWhat, const QString& aText)
         {aWhat, aText.trimmed()});
 }
 
+QString BelowZeroMessage(const QString& aWhat, const QString& aText)
+{
+    return zorvan::Format(
+        "%s: «%s» — меньше нуля, оставлено прежнее значение. Введите число 0 или больше, например 20 или 20,5.",
+        {aWhat, aText.trimmed()});
+}
+
+QString NotPositiveSizeMessage(const QString& aWhat, const QString& aText)
+{
+    return zorvan::Format("%s: «%s» — размер должен быть больше нуля, оставлено прежнее значение. Введите число "
+                          "больше нуля, например 3 или 1,5.",
+        {aWhat, aText.trimmed()});
+}
+
+QString RefusedEnclosureEdit(int aColumn, const QString& aText)
+{
+    const std::optional<double> value = TypedNumber(aText);
+    if (!value || *value > 0)
+        return {};
+    if (aColumn == rcRazmerA)
+        return NotPositiveSizeMessage(QStringLiteral("Длина"), aText);
+    if (aColumn == rcRazmerB)
+        return NotPositiveSizeMessage(QStringLiteral("Высота"), aText);
+    return {};
+}
+
 QString RefusedRoomEdit(int aColumn, const QString& aText)
 {
+    if (aColumn == fcPloshPola) {
+        if (const std::optional<double> value = TypedNumber(aText); value && *value < kMinimumFloorArea)
+            return BelowZeroMessage(QStringLiteral("Площадь пола"), aText);
+    }
     static const std::pair<int, const char*> columns[] = {{fcTemper, "Температура"}, {fcPloshPola, "Площадь пола"},
         {fcObNeKomVozd, "Объём не компенсируемого воздуха"}, {fcDavl, "Pint"},
         {fcTeplopost, "Дополнительные теплопоступления"}, {fcPoteri, "Дополнительные потери тепла"}};

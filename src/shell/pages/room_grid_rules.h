@@ -59,6 +59,11 @@ enum TRoomColumn {
     kRoomColumns = 7
 };
 
+// A room's floor area is never below zero, an enclosure's length and height never zero or
+// below: such a number is refused where it is typed (the stored value stays), and a file
+// that holds one says so when opened (shell/size_check.h).
+constexpr double kMinimumFloorArea = 0;
+
 // Defaults of a typed text that is no number (an enclosure's size, a room's section).
 constexpr double kDefaultSize = 1;
 constexpr int kDefaultSection = 1;
@@ -78,14 +83,23 @@ struct TNumberEdit {
 };
 // The number aText stands for, or none when it is no (finite) number.
 std::optional<double> TypedNumber(const QString& aText);
-TNumberEdit EditRoomNumber(double aStored, const QString& aText);
+// A number below aMinimum (a floor area below zero) is refused like a text that is no
+// number.
+TNumberEdit EditRoomNumber(double aStored, const QString& aText, std::optional<double> aMinimum = std::nullopt);
 // Whether aAfter differs from aBefore by kRoomThreshold or more.
 bool IsRoomNumberChange(double aBefore, double aAfter);
 // What the user is told when aText typed for aWhat (say "Температура") was refused.
 QString NotNumberMessage(const QString& aWhat, const QString& aText);
+// The same for a number below zero typed for an area, and for a size (a length, a
+// height) of zero or below.
+QString BelowZeroMessage(const QString& aWhat, const QString& aText);
+QString NotPositiveSizeMessage(const QString& aWhat, const QString& aText);
 // The message for a text typed into a room's number column of the grid that is no
-// number; empty for any other column or a number.
+// number, or a floor area below zero; empty for any other column or a number it takes.
 QString RefusedRoomEdit(int aColumn, const QString& aText);
+// The message for a length or height of zero or below typed into an enclosure's row;
+// empty for any other column or text.
+QString RefusedEnclosureEdit(int aColumn, const QString& aText);
 
 // One rule of the table: the column it serves and what it does with a typed text.
 template <class T> struct TGridEditRule {

@@ -60,7 +60,8 @@ void TFloorPanelLogic::Edit(TField aField, const QString& aText)
         return editNumber(
             QStringLiteral("Отметка этажа"), aText, [](TFloorPanelValues& v, double x) { v.otmetka = x; });
     if (aField == TField::Height)
-        return editNumber(QStringLiteral("Высота этажа"), aText, [](TFloorPanelValues& v, double x) { v.height = x; });
+        return editNumber(
+            QStringLiteral("Высота этажа"), aText, [](TFloorPanelValues& v, double x) { v.height = x; }, 0.0);
     edit([&](TFloorPanelValues& values) {
         switch (aField) {
         case TField::Number: values.number = zorvan::ParseInt(aText.trimmed()).value_or(0); break;
@@ -138,7 +139,8 @@ void TRoomPanelLogic::Edit(TField aField, const QString& aText)
         return editNumber(QStringLiteral("Температура"), aText, [](TRoomPanelValues& v, double x) { v.temper = x; });
     if (aField == TField::PloshPola)
         return editNumber(
-            QStringLiteral("Площадь пола"), aText, [](TRoomPanelValues& v, double x) { v.ploshPola = x; });
+            QStringLiteral("Площадь пола"), aText, [](TRoomPanelValues& v, double x) { v.ploshPola = x; },
+            roomgrid::kMinimumFloorArea);
     edit([&](TRoomPanelValues& values) {
         switch (aField) {
         case TField::Nomer: values.nomer = aText; break;

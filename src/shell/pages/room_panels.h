@@ -9,6 +9,7 @@
 // types a text that is no number yet ("", "-") the value stays as it stands; an edit
 // that ends on such a text is refused with a message and the value before it is kept,
 // and one that ends closer to where it began than the grid's threshold changes nothing.
+// The floor area and the floor's height refuse a number below zero the same way.
 
 #include <QString>
 
@@ -71,17 +72,21 @@ protected:
     // A keystroke into a number field named aWhat: a number is taken at once by aSet; a
     // text that is no number leaves the value as it stands and, unless the user goes on
     // to a number, refuses the edit when it is finished.
-    template <class TSet> void editNumber(const QString& aWhat, const QString& aText, TSet aSet)
+    // A number below aMinimum (an area, a height below zero) is refused the same way.
+    template <class TSet>
+    void editNumber(
+        const QString& aWhat, const QString& aText, TSet aSet, std::optional<double> aMinimum = std::nullopt)
     {
         if (!m_object)
             return;
-        if (const std::optional<double> value = roomgrid::TypedNumber(aText)) {
+        const std::optional<double> value = roomgrid::TypedNumber(aText);
+        if (value && !(aMinimum && *value < *aMinimum)) {
             edit([&](TValues& values) { aSet(values, *value); });
             return;
         }
         if (!m_before)
             m_before = read();
-        m_refused = roomgrid::NotNumberMessage(aWhat, aText);
+        m_refused = value ? roomgrid::BelowZeroMessage(aWhat, aText) : roomgrid::NotNumberMessage(aWhat, aText);
     }
 
     // The edit is finished: aLabel(before, after) names the undo step, or is empty when

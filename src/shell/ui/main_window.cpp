@@ -47,6 +47,7 @@
 #include "platform/ui/lazy_icon.h"
 #include "platform/ui/report_preview.h"
 #include "platform/ui/widget_file_dialogs.h"
+#include "platform/ui/window_activation.h"
 #include "platform/ui/window_geometry.h"
 #include "platform/user_interaction.h"
 #include "shell/app_settings.h"
@@ -130,6 +131,8 @@ TZorvanMainForm::TZorvanMainForm(std::shared_ptr<IAPPZorvanSettings> aAppSetting
 
     resize(1100, 720);
     RestoreWindowGeometry(this, QStringLiteral("MainForm"));
+    // A child window or a message closed: the commands' keys answer here again.
+    ReturnActivationToMainWindow(this);
     TLibraryDravex::SetOwnerWindow(0);
 }
 

@@ -6,6 +6,7 @@
 #include <QHeaderView>
 #include <QIdentityProxyModel>
 #include <QItemSelectionModel>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -262,6 +263,26 @@ void TRoomGridDelegate::setModelData(QWidget* editor, QAbstractItemModel* model,
     }
 }
 
+bool TRoomGridDelegate::eventFilter(QObject* aObject, QEvent* aEvent)
+{
+    // Enter commits and closes the editor before the next key is handled. The toolkit's
+    // delegate leaves both to the next turn of the event loop, and a user typing quickly
+    // is ahead of it: the arrow and the letter typed for the next row would still reach
+    // this editor (a spin box steps its value down, a list picks another direction), the
+    // changed value would be committed to this row and the letter lost.
+    if (aEvent->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<const QKeyEvent*>(aEvent);
+        auto* editor = qobject_cast<QWidget*>(aObject);
+        if (editor && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
+            && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))) {
+            emit commitData(editor);
+            emit closeEditor(editor, QAbstractItemDelegate::SubmitModelCache);
+            return true;
+        }
+    }
+    return THtmlItemDelegate::eventFilter(aObject, aEvent);
+}
+
 void TRoomGridDelegate::updateEditorGeometry(
     QWidget* editor, const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
@@ -327,6 +348,12 @@ TRoomGridPageWidget::TRoomGridPageWidget(TRoomGridPageLogic& aLogic, TFloorPanel
     layout->addWidget(m_groundPanel);
 
     connect(&m_logic.Model(), &QAbstractItemModel::modelReset, this, [this] { afterReset(); });
+    // The room's total row, come after its first calculation, spans the row as after a fill.
+    connect(&m_logic.Model(), &QAbstractItemModel::rowsInserted, this, [this] {
+        const QModelIndex total = m_viewModel->mapFromSource(m_logic.Model().TotalRowIndex());
+        if (total.isValid())
+            TabPomOgr->setFirstColumnSpanned(total.row(), QModelIndex(), true);
+    });
     // The current row is what "Из таблицы" deletes: the commands follow it.
     connect(TabPomOgr->selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex& aIndex) {
         m_logic.SetCurrentIndex(m_viewModel->mapToSource(aIndex));

@@ -32,6 +32,10 @@ public:
         QWidget* editor, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 
+protected:
+    // Enter ends the edit at once (see the definition).
+    bool eventFilter(QObject* aObject, QEvent* aEvent) override;
+
 signals:
     // The ellipsis button of a cell was pressed.
     void ellipsisClicked(const QPersistentModelIndex& aIndex) const;
