@@ -175,6 +175,8 @@ private:
     zorvan::xml::TextCache FTexts;
     int FVer = kCurrentVersion;
     TProjectFileFormat FLastFormat = TProjectFileFormat::Current;
+    // What the last file read lacked, when it was read only in part; empty otherwise.
+    QString FIncomplete;
 };
 
 namespace zorvan::storage {
