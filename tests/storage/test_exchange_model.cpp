@@ -205,9 +205,18 @@ TEST(ExchangeModel, AWrittenModelReadsBackTheSame)
 
 TEST(ExchangeModel, ReadingRulesForOptionalParts)
 {
-    // No "Infiltr": the first child is the floor list all the same.
+    // No "Infiltr": the floor list is found all the same.
     auto model = read(document(floorOf(room("1", wall(0, 0, 1000, 0))), R"(ModelProject="true" Model="false")"));
     ASSERT_EQ(model->FloorCount(), 1);
+    // Elements before the floor list are not taken for it.
+    for (const QByteArray& before :
+        {QByteArray("<note/>"), QByteArray("<rooms><room area=\"1\"/></rooms><!-- x -->")}) {
+        SCOPED_TRACE(before.constData());
+        const auto withBefore = read(
+            document(floorOf(room("1", wall(0, 0, 1000, 0))) + floorOf({})).replace("<floors>", before + "<floors>"));
+        ASSERT_EQ(withBefore->FloorCount(), 2);
+        EXPECT_EQ(withBefore->GetFloors(0)->RoomCount(), 1);
+    }
     EXPECT_TRUE(model->Building.Model); // "ModelProject" before "Model"
     const TObmWall& w = wallAt(*model, 0, 0, 0);
     EXPECT_EQ(w.Orientation, TOrientation::С); // no "orientation"
@@ -243,6 +252,8 @@ TEST(ExchangeModel, DamagedFilesAreRefusedWithAReason)
             "у элемента «wall» нет атрибута «x1»"},
         {"height no whole number", document(floorOf(room("1", wall(0, 0, 1, 0).replace("h=\"2800\"", "h=\"2,8\"")))),
             "атрибут «h» элемента «wall» неверен"},
+        {"no floor list", document({}).replace("<floors></floors>", "<rooms/>"),
+            "нет списка этажей (элемента «floors»)"},
         {"aperture without Koment",
             document(floorOf(room("1",
                 R"(<wall ceiling="false" roof="false" x1="0" y1="0" x2="1" y2="0" arc="false" cx="0" cy="0" h="1">)"

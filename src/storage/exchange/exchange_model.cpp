@@ -611,12 +611,13 @@ void TTeploobmen::loadDocument(const pugi::xml_document& aDocument)
     else
         optional<bool>(root, "Model", Building.Model);
 
-    // The floor list is the first child element, with or without "Infiltr" on the root.
+    // The floor list is found by its name, with or without "Infiltr" on the root: an
+    // element before it is not taken for it, and a file without one holds no building.
     Floors.clear();
     TReadBounds bounds;
-    pugi::xml_node list = root.first_child();
-    while (list && list.type() != pugi::node_element)
-        list = list.next_sibling();
+    const pugi::xml_node list = root.child("floors");
+    if (!list)
+        damaged(QStringLiteral("в нём нет списка этажей (элемента «floors»)"));
     readItems(list, bounds.floors, [&](const pugi::xml_node& aItem) { AddFloor(readFloor(aItem, bounds)); });
 }
 
