@@ -459,4 +459,32 @@ TEST(ExchangeModel, NeighboursAreThoseOfEveryPairOnRandomFloors)
     }
 }
 
+// Rooms drawn at one place: a few share every wall with each other, as every pair
+// says; hundreds are refused, naming the floor, before the search costs the square of
+// the file (5 000 such rooms took minutes and gigabytes).
+TEST(ExchangeModel, RoomsDrawnOverOneAnother)
+{
+    const auto stacked = [](int aRooms) {
+        QByteArray rooms;
+        for (int i = 0; i < aRooms; ++i)
+            rooms += room(QByteArray::number(i),
+                anyWall(0, 0, 4200, 0) + anyWall(4200, 0, 4200, 3600) + anyWall(4200, 3600, 0, 3600)
+                    + anyWall(0, 3600, 0, 0));
+        return document(floorOf(rooms));
+    };
+    const auto few = read(stacked(8));
+    expectNeighboursOfEveryPair(*few, "eight rooms at one place");
+    EXPECT_EQ(wallAt(*few, 0, 0, 0).RoomCount(), 7);
+
+    TTeploobmen model;
+    try {
+        model.LoadFromBytes(stacked(700));
+        ADD_FAILURE() << "read";
+    } catch (const zorvan::Exception& error) {
+        EXPECT_TRUE(error.message().startsWith(
+            "файл обмена повреждён: на этаже «Этаж» стены помещений лежат одна на другой гуще, чем в любом здании"))
+            << error.message().toStdString();
+    }
+}
+
 } // namespace
