@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <optional>
 #include <string_view>
 
@@ -305,6 +306,8 @@ bool TProjectStorage::LoadFromXML(TZorvan_Obj& aProject, const pugi::xml_documen
     if (!zorvan)
         throw EZorvanException(QStringLiteral("в файле нет данных проекта (элемента «Zorvan»)."));
     CheckElementCounts(zorvan.child("data"), {}, {}, {zorvan.child("dataOGR")}, aAtMostElements);
+    // The project's own values are asked for by name, each a walk of the element's list.
+    CheckAttributeCount(zorvan, std::distance(zorvan.attributes_begin(), zorvan.attributes_end()));
     aProject.Clear();
     FAttrNode = zorvan;
 

@@ -850,7 +850,8 @@ TEST_F(BrokenFileTest, ElementsWithTooManyAttributesAreRefused)
             element.append_attribute(QByteArray("x" + QByteArray::number(i)).constData()).set_value("1");
         return zorvan::xml::SaveDocument(document);
     };
-    for (const char* element : {"OGR", "Layers", "Etaj", "Pomeshenie", "Ogragdenie", "ДанныеЭнергоПаспорта"}) {
+    for (const char* element :
+        {"Zorvan", "OGR", "Layers", "Etaj", "Pomeshenie", "Ogragdenie", "ДанныеЭнергоПаспорта"}) {
         SCOPED_TRACE(element);
         const QString wide = writeProject(QStringLiteral("wide.zorvan"), widened(element, bound + 1));
         bool refused = false;
