@@ -7,13 +7,15 @@
 // timed in turn in every iteration in thread CPU time; F9 as the user presses it: the
 // main window's own command on the building opened from its file, with the progress
 // window and the results window until painted, beside the engine alone on the same
-// project (f9_ratio the same way); and the first opening of the details page.
+// project (f9_ratio the same way); the same on a project whose calculation reports
+// 4,000 message lines; and the first opening of the details page.
 #include <benchmark/benchmark.h>
 
 #include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QListWidget>
 
 #include <unistd.h>
 
@@ -31,6 +33,7 @@
 #include "shell/ui/results_window.h"
 #include "storage/project_storage.h"
 #include "storage/project_text.h"
+#include "support/building_fixture.h"
 #include "support/synthetic_project.h"
 #include "synthetic_project_file.h"
 
@@ -176,6 +179,82 @@ void BM_F9InTheProgram(benchmark::State& state)
     state.counters["modified"] = logic.ChangAll ? 1 : 0;
 }
 
+// F9 on a project that reports a line for every enclosure: 400 rooms of 10 enclosures
+// each naming a construction the catalogue lacks (a 4,000-line message list), as the
+// user presses it in the main window, until the results window and the main window
+// with its message list have painted, beside the engine alone on the same project:
+// f9_ratio = whole / engine, and beyond_engine_s, what F9 takes more than the engine.
+void BM_F9ManyMessageLines(benchmark::State& state)
+{
+    BenchApplication("bench_results_window");
+    zorvan::storage::InstallProjectTextCodec();
+    InstallResultsWindow();
+    const QString path = QDir::tempPath() + QStringLiteral("/zorvan_bench_f9_lines_%1.zorvan").arg(getpid());
+    {
+        zorvan::test::BuildingFixture house;
+        house.PrepareForCalculation();
+        TEtaj* floor = house.floor1;
+        for (int r = 0; r < static_cast<int>(state.range(0)); ++r) {
+            TPomeshenie* room = zorvan::test::BuildingFixture::addRoom(
+                floor, QByteArray::number(1000 + r).constData(), "Комната", 2, 20, 12);
+            for (int e = 0; e < 10; ++e)
+                room->ДобавитьОграждение(777, house.project->AllOgragKonstr())->RazmerA = 1;
+        }
+        TProjectStorage(house.project.get(), false, nullptr).Save(path);
+    }
+    TZorvanMainForm window(std::make_shared<TAPPZorvanSettingsImpl>());
+    window.show();
+    UntilPainted(window);
+    window.RunCommand([&] { window.Logic().OpenFileZorvan(path, window.Project()); });
+    QFile::remove(path);
+    QCoreApplication::processEvents();
+    TZorvanMainFormLogic& logic = window.Logic();
+    const auto engineAlone = [&logic] {
+        logic.Protocol()->Clear();
+        std::shared_ptr<IОбшиеРезультатыЗдание> result;
+        TCalcZorvan::CalcZorvanProject(*logic.Project(), nullptr, nullptr, logic.Options().GetInterface(), result);
+        return result;
+    };
+    const auto f9 = [&window] {
+        InstallCalcProgressWindow();
+        window.Action(QStringLiteral("actRashTeplopot"))->trigger();
+        SetCalcProgressFactory(nullptr);
+        TfrmRez* results = ShownWindow<TfrmRez>();
+        if (results)
+            UntilPainted(*results);
+        UntilPainted(window);
+        return results;
+    };
+    const auto closeWindow = [](TfrmRez* aWindow) {
+        if (aWindow)
+            aWindow->close();
+        QCoreApplication::processEvents();
+    };
+    closeWindow(f9());
+    benchmark::DoNotOptimize(engineAlone());
+    double whole = 0;
+    double engine = 0;
+    for (auto _ : state) {
+        const double start = CpuSeconds();
+        TfrmRez* results = f9();
+        const double shown = CpuSeconds();
+        if (!results) {
+            state.SkipWithError("F9 opened no results window");
+            break;
+        }
+        closeWindow(results);
+        const double engineStart = CpuSeconds();
+        benchmark::DoNotOptimize(engineAlone());
+        const double engineEnd = CpuSeconds();
+        whole += shown - start;
+        engine += engineEnd - engineStart;
+        state.SetIterationTime(shown - start);
+    }
+    state.counters["lines"] = window.lstProtocol->count();
+    state.counters["f9_ratio"] = engine > 0 ? whole / engine : 0;
+    state.counters["beyond_engine_s"] = (whole - engine) / static_cast<double>(state.iterations());
+}
+
 // The details page opened for the first time in a painted window, until it has painted.
 void BM_DetailsPageOpened(benchmark::State& state)
 {
@@ -201,6 +280,7 @@ BENCHMARK(BM_ResultsGridsPart)->Args({20, 120})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ResultsTotalsGridPart)->Args({20, 120})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_F9ToPaintedWindow)->Args({20, 120})->UseManualTime()->Unit(benchmark::kMillisecond)->Apply(Repeated);
 BENCHMARK(BM_F9InTheProgram)->Args({20, 120})->UseManualTime()->Unit(benchmark::kMillisecond)->Apply(Repeated);
+BENCHMARK(BM_F9ManyMessageLines)->Arg(400)->UseManualTime()->Unit(benchmark::kMillisecond)->Apply(Repeated);
 BENCHMARK(BM_DetailsPageOpened)->Args({20, 120})->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -107,24 +107,26 @@ bool TgBoxIndex::IsNear(const TgRect& aSelf, const TgRect& aOther) const
         && aOther.Ymin <= aSelf.Ymax + m_reach && aOther.Ymax >= aSelf.Ymin - m_reach && isFinite(aOther);
 }
 
-void TgBoxIndex::Near(size_t aIndex, std::vector<size_t>& aOut) const
+size_t TgBoxIndex::Near(size_t aIndex, std::vector<size_t>& aOut) const
 {
     aOut.clear();
     if (aIndex >= m_boxes.size() || !isFinite(m_boxes[aIndex]))
-        return;
+        return 0;
     const TgRect& self = m_boxes[aIndex];
     const Cells cells = CellsOf(self, m_reach);
     if (!cells.inGrid) {
         for (size_t j = 0; j < m_boxes.size(); ++j)
             if (IsNear(self, m_boxes[j]))
                 aOut.push_back(j);
-        return;
+        return m_boxes.size();
     }
+    size_t compared = m_aside.size();
     for (int64_t x = cells.x0; x <= cells.x1; ++x) {
         for (int64_t y = cells.y0; y <= cells.y1; ++y) {
             const auto found = m_cells.find(keyOf(x, y));
             if (found == m_cells.end())
                 continue;
+            compared += found->second.second - found->second.first;
             for (uint32_t m = found->second.first; m < found->second.second; ++m)
                 if (IsNear(self, m_boxes[m_members[m]]))
                     aOut.push_back(m_members[m]);
@@ -135,4 +137,5 @@ void TgBoxIndex::Near(size_t aIndex, std::vector<size_t>& aOut) const
             aOut.push_back(j);
     std::sort(aOut.begin(), aOut.end());
     aOut.erase(std::unique(aOut.begin(), aOut.end()), aOut.end());
+    return compared;
 }

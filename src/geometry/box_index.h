@@ -22,8 +22,9 @@ public:
     TgBoxIndex(std::vector<TgRect> aBoxes, double aReach);
 
     // The indices of the boxes near box aIndex (aIndex among them when its box is
-    // finite), ascending. aOut is cleared first.
-    void Near(size_t aIndex, std::vector<size_t>& aOut) const;
+    // finite), ascending. aOut is cleared first. Answers how many boxes were compared
+    // with it: what the search cost, which a caller may bound.
+    size_t Near(size_t aIndex, std::vector<size_t>& aOut) const;
 
     size_t Count() const { return m_boxes.size(); }
 

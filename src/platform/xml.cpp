@@ -594,7 +594,13 @@ Attributes::Attributes(const pugi::xml_node& element)
     // Two attributes of one name are looked for only among keys that share a bit of a
     // mask; the files the program writes have none. The mask has room for an element of
     // a hundred and more attributes (the passport record) to meet few false alarms, each
-    // of which compares the name with every one before it.
+    // of which compares the name with every one before it. An element with more
+    // attributes than the mask serves is checked in sorted order instead, so that a file
+    // of many attributes on one element costs its length, not its square.
+    if (m_count > kMaskedEntries) {
+        m_unique = !hasRepeatedName();
+        return;
+    }
     std::uint64_t seen[16] = {};
     for (std::size_t i = 0; i < m_count && m_unique; ++i) {
         const Entry& entry = m_entries[i];
@@ -616,6 +622,32 @@ Attributes::Attributes(const pugi::xml_node& element)
         }
         word |= bit;
     }
+}
+
+bool Attributes::hasRepeatedName() const
+{
+    // Ordered by the first bytes, the length and then the rest of the name: equal names
+    // end up side by side.
+    std::vector<const Entry*> order(m_count);
+    for (std::size_t i = 0; i < m_count; ++i)
+        order[i] = &m_entries[i];
+    constexpr std::size_t kHead = sizeof(std::uint64_t);
+    const auto rest = [](const Entry* entry) {
+        return entry->length > kHead ? std::string_view(entry->name + kHead, entry->length - kHead)
+                                     : std::string_view();
+    };
+    std::sort(order.begin(), order.end(), [&rest](const Entry* a, const Entry* b) {
+        if (a->head != b->head)
+            return a->head < b->head;
+        if (a->length != b->length)
+            return a->length < b->length;
+        return rest(a) < rest(b);
+    });
+    for (std::size_t i = 1; i < m_count; ++i) {
+        if (same(*order[i - 1], order[i]->head, std::string_view(order[i]->name, order[i]->length)))
+            return true;
+    }
+    return false;
 }
 
 bool Attributes::same(const Entry& entry, std::uint64_t head, std::string_view name)

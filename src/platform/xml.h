@@ -167,6 +167,8 @@ public:
 
     // The attribute of that name; a null attribute when absent.
     pugi::xml_attribute Find(std::string_view name) const;
+    // How many attributes the element has.
+    std::size_t Count() const { return m_count; }
     bool Has(std::string_view name) const { return static_cast<bool>(Find(name)); }
     QString Text(std::string_view name) const;
     template <ReadableAttribute V> ReadResult<V> Read(std::string_view name, ReadMode mode = ReadMode::Strict) const
@@ -182,7 +184,10 @@ private:
         pugi::xml_attribute_struct* attribute;
     };
     static bool same(const Entry& entry, std::uint64_t head, std::string_view name);
+    bool hasRepeatedName() const;
     static constexpr std::size_t kInlineEntries = 32;
+    // The most attributes whose names are checked for repeats through the mask.
+    static constexpr std::size_t kMaskedEntries = 256;
     Entry m_inline[kInlineEntries];
     std::unique_ptr<Entry[]> m_large;
     Entry* m_entries = m_inline;

@@ -93,8 +93,11 @@ void TZorvanMainFormLogic::actRashTeplopotExecute()
         *m_project, std::make_shared<TForm1ZorvanResultStrategy>(), nullptr, m_options->GetInterface(), result);
 
     m_view.ClearMessageLine();
+    std::vector<IMainFormView::TMessageLineText> lines;
+    lines.reserve(static_cast<std::size_t>(m_messages->ListMessages().size()));
     for (const TZorvanMessageLine& line : m_messages->ListMessages())
-        m_view.AppendMessageLineFor(line.text, line.object ? line.object->Element : nullptr);
+        lines.push_back({line.text, line.object ? line.object->Element : nullptr});
+    m_view.AppendMessageLines(lines);
 }
 
 QStringList TZorvanMainFormLogic::RoomResultLines(const std::shared_ptr<IОбшиеРезультатыПом>& aResult)

@@ -68,6 +68,18 @@ public:
         (void)aElement;
         AppendMessageLine(aLine);
     }
+    // Many lines at once, each about its element (null: about none), as a calculation
+    // reports them: shown as one change, so that the list is laid out and brought to its
+    // last line once, not once for every line.
+    struct TMessageLineText {
+        QString text;
+        const TElement* element = nullptr;
+    };
+    virtual void AppendMessageLines(const std::vector<TMessageLineText>& aLines)
+    {
+        for (const TMessageLineText& line : aLines)
+            AppendMessageLineFor(line.text, line.element);
+    }
     // Hides the message line and its splitter and empties it.
     virtual void ClearMessageLine() = 0;
     virtual void ShowBalloon(const QString& aTitle, const QString& aText) = 0;

@@ -148,6 +148,7 @@ void TProjectStorage::LoadДанныеЭнергоПаспортаToXML(
     // the record holds exactly what the element holds. The element's attributes are
     // listed once and found in the writer's order.
     const zorvan::xml::Attributes attrs(element);
+    CheckAttributeCount(element, static_cast<qint64>(attrs.Count()));
     using zorvan::xml::ReadAttribute;
     if (const std::shared_ptr<IСолнечРад> solar = aДанныеЭнергоПаспорта->GetСолнечРад()) {
         solar->SetВеличСолнечРадС(ReadAttribute<float>(attrs.Find("ВеличСолнечРадС")));

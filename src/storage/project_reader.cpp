@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <optional>
 #include <string_view>
 
@@ -102,6 +103,7 @@ public:
             pugi::xml_attribute_struct* const raw = attribute.internal_object();
             if (!raw)
                 break;
+            ++m_count;
             const char* name = attribute.name();
             std::size_t i = next < N && named(name, aNames[next]) ? next : N;
             for (std::size_t k = 0; i == N && k < N; ++k) {
@@ -118,6 +120,8 @@ public:
     pugi::xml_attribute operator[](std::size_t aIndex) const { return pugi::xml_attribute(m_values[aIndex]); }
     // Asked of the pointer kept, without a call into pugixml.
     bool Has(std::size_t aIndex) const { return m_values[aIndex] != nullptr; }
+    // How many attributes the element has, of any name.
+    qint64 Count() const { return m_count; }
 
 private:
     // Compared in place: the names are a few bytes, shorter than a call into the C library.
@@ -131,6 +135,7 @@ private:
         return *aName == '\0';
     }
     pugi::xml_attribute_struct* m_values[N] = {};
+    qint64 m_count = 0;
 };
 
 } // namespace
@@ -283,6 +288,17 @@ qint64 TProjectStorage::CheckXmlElementCount(const QByteArray& aText)
     return openings;
 }
 
+void TProjectStorage::CheckAttributeCount(const pugi::xml_node& aElement, qint64 aCount)
+{
+    if (aCount <= kMaxElementAttributes)
+        return;
+    throw EZorvanException(
+        QStringLiteral("у элемента «%1» больше %2 атрибутов XML, чего не бывает в проекте здания: "
+                       "данные повреждены или составлены не этой программой. Возьмите другой "
+                       "файл или блок.")
+            .arg(zorvan::xml::Name(aElement), QLocale(QLocale::Russian).toString(kMaxElementAttributes)));
+}
+
 bool TProjectStorage::LoadFromXML(TZorvan_Obj& aProject, const pugi::xml_document& aDocument, qint64 aAtMostElements)
 {
     // Any name of the document element is accepted.
@@ -290,6 +306,8 @@ bool TProjectStorage::LoadFromXML(TZorvan_Obj& aProject, const pugi::xml_documen
     if (!zorvan)
         throw EZorvanException(QStringLiteral("в файле нет данных проекта (элемента «Zorvan»)."));
     CheckElementCounts(zorvan.child("data"), {}, {}, {zorvan.child("dataOGR")}, aAtMostElements);
+    // The project's own values are asked for by name, each a walk of the element's list.
+    CheckAttributeCount(zorvan, std::distance(zorvan.attributes_begin(), zorvan.attributes_end()));
     aProject.Clear();
     FAttrNode = zorvan;
 
@@ -429,7 +447,9 @@ void TProjectStorage::LoadDataOgrToXML(const pugi::xml_node& aNode, TAllOgragKon
     forEachElement(aNode, [&](const pugi::xml_node& element) {
         auto konstr = std::make_unique<TOgragKonstr>();
         FAttrNode = element;
-        readKonstrAttributes(Attributes(element), *konstr);
+        const Attributes attrs(element);
+        CheckAttributeCount(element, static_cast<qint64>(attrs.Count()));
+        readKonstrAttributes(attrs, *konstr);
         forEachElement(element, [&](const pugi::xml_node& layers) { LoadLayersFromXML(layers, *konstr->FLayers()); });
         aAllOgragKonstr.AddOgr(std::move(konstr));
     });
@@ -439,6 +459,7 @@ void TProjectStorage::LoadLayersFromXML(const pugi::xml_node& aNode, TLayersB& a
 {
     FAttrNode = aNode;
     const Attributes attrs(aNode);
+    CheckAttributeCount(aNode, static_cast<qint64>(attrs.Count()));
     const auto real = [&attrs](const char* aName, double aAbsent) {
         const pugi::xml_attribute attribute = attrs.Find(aName);
         return attribute ? zorvan::xml::ReadAttribute<float>(attribute) : aAbsent;
@@ -509,6 +530,7 @@ void TProjectStorage::loadFloor(const pugi::xml_node& aNode, TEtaj& aEtaj, TAllO
     FAttrNode = aNode;
     {
         const Attributes attrs(aNode);
+        CheckAttributeCount(aNode, static_cast<qint64>(attrs.Count()));
         if (attrs.Has("n"))
             aEtaj.SetNumber(attrs.Read<qint32>("n"));
         if (attrs.Has("Otm"))
@@ -586,6 +608,7 @@ void TProjectStorage::LoadPomeshenieFromXML(
     using zorvan::xml::ReadAttribute;
     FAttrNode = aNode;
     const TPickedAttributes attrs(aNode, kRoomAttributes);
+    CheckAttributeCount(aNode, attrs.Count());
     // Each value when present, in this order; the texts that repeat from room to room
     // are shared.
     if (attrs.Has(kRoomName))
@@ -643,6 +666,7 @@ void TProjectStorage::loadPolRec(const pugi::xml_node& aNode, TPomeshenie& aPome
         return;
     FAttrNode = aNode;
     const Attributes attrs(aNode);
+    CheckAttributeCount(aNode, static_cast<qint64>(attrs.Count()));
     if (attrs.Has("PolA"))
         polRec->a = single(attrs.Read<float>("PolA"));
     if (attrs.Has("PolB"))
@@ -701,6 +725,7 @@ void TProjectStorage::loadOgragdenie(const pugi::xml_node& aNode, TOgragdenie& a
     using zorvan::xml::ReadAttribute;
     FAttrNode = aNode;
     const TPickedAttributes attrs(aNode, kEnclosureAttributes);
+    CheckAttributeCount(aNode, attrs.Count());
     if (attrs.Has(kEnclN))
         aOgragdenie.SetnOgr(ReadAttribute<qint32>(attrs[kEnclN]));
     if (attrs.Has(kEnclA))

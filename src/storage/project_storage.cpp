@@ -17,6 +17,7 @@ namespace {
 
 const QString kTitleSuccess = QStringLiteral("Успешно!");
 const QString kTitleFailure = QStringLiteral("Ошибка!");
+const QString kTitleIncomplete = QStringLiteral("Внимание!");
 const QString kNoProject = QStringLiteral("Ошибка открытия файла! Базовый класс Zorvan, не создан!");
 
 struct TFormatMessages {
@@ -172,7 +173,7 @@ bool TProjectStorage::readFormat(TProjectFileFormat aFormat, const QByteArray& a
     namespace legacy = zorvan::storage::legacy;
     IZorvanAddToProtocol* const protocol = FZorvanAddToProtocol.get();
     switch (aFormat) {
-    case TProjectFileFormat::PRO: return legacy::ReadProText(aBytes, *FData, protocol);
+    case TProjectFileFormat::PRO: return legacy::ReadProText(aBytes, *FData, protocol, FIncomplete);
     case TProjectFileFormat::Arhiv2008: return legacy::ReadArhiv2008(aBytes, *FData, protocol);
     case TProjectFileFormat::Zorvan32: return legacy::ReadZorvan32(aBytes, *FData, protocol);
     case TProjectFileFormat::TeploXML: {
@@ -198,6 +199,7 @@ void TProjectStorage::loadTransaction(TProjectFileFormat aFormat, const QString&
     TZorvan_Obj* const target = FData;
     fresh.СтроитьДля(*target);
     const int previousVersion = FVer;
+    FIncomplete.clear();
     bool read = false;
     QString reason;
     {
@@ -239,7 +241,12 @@ void TProjectStorage::loadTransaction(TProjectFileFormat aFormat, const QString&
     target->FolderPoject = zorvan::WithTrailingSeparator(info.absolutePath());
     FPaths->SetPath_Object(target->FolderPoject);
     FLastFormat = aFormat;
-    ReportToProtocol(messages.success, kTitleSuccess);
+    // A file read only in part is never reported as a success: what it lacks is said.
+    if (!FIncomplete.isEmpty()) {
+        ReportToProtocol(messages.success + QStringLiteral(", но ") + FIncomplete.toHtmlEscaped(), kTitleIncomplete);
+    } else {
+        ReportToProtocol(messages.success, kTitleSuccess);
+    }
 }
 
 void TProjectStorage::ReportToProtocol(const QString& aMessage, const QString& aTitle, const QString& aSubCaption)

@@ -54,6 +54,9 @@ public:
     // costs 64 bytes an element and 40 an attribute, whatever the model takes of them.
     static constexpr qint64 kMaxXmlElements = 500000;
     static constexpr qint64 kMaxXmlAttributes = 2000000;
+    // The attributes of one element the reader reads: the widest the program writes (the
+    // passport record) has 163; thousands on one element are no project's.
+    static constexpr qint64 kMaxElementAttributes = 1000;
 
     // Raises EZorvanException when the floors (children of aFloors), the rooms, the
     // enclosures and openings below them, the rooms of aRooms, the enclosures of
@@ -68,6 +71,9 @@ public:
     // than any project; otherwise answers how many elements it holds at most (its "<"
     // signs). Every attribute has its "=".
     static qint64 CheckXmlElementCount(const QByteArray& aText);
+    // Raises EZorvanException, naming the element, when aCount (the attributes of
+    // aElement) exceeds kMaxElementAttributes.
+    static void CheckAttributeCount(const pugi::xml_node& aElement, qint64 aCount);
 
     // forUndo is accepted and changes nothing; aZorvanAddToProtocol may be null.
     TProjectStorage(TZorvan_Obj* aProject, bool forUndo, std::shared_ptr<IZorvanAddToProtocol> aZorvanAddToProtocol);
@@ -169,6 +175,8 @@ private:
     zorvan::xml::TextCache FTexts;
     int FVer = kCurrentVersion;
     TProjectFileFormat FLastFormat = TProjectFileFormat::Current;
+    // What the last file read lacked, when it was read only in part; empty otherwise.
+    QString FIncomplete;
 };
 
 namespace zorvan::storage {

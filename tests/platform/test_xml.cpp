@@ -318,6 +318,51 @@ TEST(XmlAttributes, AnswersInAnyOrderOfQuestions)
     }
 }
 
+// Two attributes of one name among many (more than the quick check serves): the first
+// counts, whatever was asked before; names that differ only past their first bytes or in
+// their length are no repeat.
+TEST(XmlAttributes, FindsTheFirstOfRepeatedNamesAmongMany)
+{
+    const struct {
+        const char* what;
+        int count;
+        int first; // the place of the name that repeats; -1: none repeats
+        int second;
+    } cases[] = {
+        {"no repeat", 3000, -1, -1},
+        {"first and last", 3000, 0, 2999},
+        {"side by side", 3000, 1500, 1501},
+        {"far apart", 300, 10, 250},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        pugi::xml_document document;
+        pugi::xml_node element = document.append_child("e");
+        QList<QByteArray> names;
+        for (int i = 0; i < c.count; ++i) {
+            // Long names share their first bytes; short ones are prefixes of each other.
+            QByteArray name = i % 2 ? QByteArray("Pol_ПлощадьРабочая_") + QByteArray::number(i)
+                                    : QByteArray("x").repeated(1 + i % 40) + QByteArray::number(i);
+            if (i == c.second)
+                name = names[c.first];
+            names << name;
+            element.append_attribute(name.constData()).set_value(QByteArray::number(i).constData());
+        }
+        const Attributes attributes(element);
+        EXPECT_EQ(attributes.Count(), static_cast<std::size_t>(c.count));
+        // Asked in the file's order, then for the repeated name right after the name
+        // before its second place: the search must not go on from there.
+        for (int i = 0; i < c.count; i += 7)
+            ASSERT_EQ(attributes.Find(names[i].constData()), element.attribute(names[i].constData())) << i;
+        if (c.first >= 0) {
+            attributes.Find(names[c.second - 1].constData());
+            EXPECT_EQ(attributes.Text(names[c.first].constData()), QString::number(c.first));
+        }
+        EXPECT_FALSE(attributes.Has("x"));
+        EXPECT_FALSE(attributes.Has("Pol_ПлощадьРабочая_"));
+    }
+}
+
 // The cache gives every text as it is, however many texts pass through it, and one
 // shared copy for a text that repeats.
 TEST(XmlTextCache, GivesEveryTextAndSharesRepeatedOnes)

@@ -17,6 +17,7 @@
 #include <QPointer>
 #include <QRegularExpression>
 #include <QStatusBar>
+#include <QStyledItemDelegate>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
@@ -286,6 +287,51 @@ TEST_F(MainWindowTest, TheCommandsKeysAnswerAfterAChildWindowOrAMessageClosed)
         }
     closeResults();
     SetResultsWindow(nullptr);
+}
+
+// A calculation that reports many lines shows them all in the message line, the last one
+// current, and lays the list out once: laying out every earlier line again for each new
+// one froze the window for minutes at a few thousand lines. The lines are counted where
+// the list asks its delegate for their sizes.
+TEST_F(MainWindowTest, ManyMessageLinesOfACalculationAreLaidOutOnce)
+{
+    class TCountingDelegate : public QStyledItemDelegate {
+    public:
+        using QStyledItemDelegate::QStyledItemDelegate;
+        QSize sizeHint(const QStyleOptionViewItem& aOption, const QModelIndex& aIndex) const override
+        {
+            ++sizes;
+            return QStyledItemDelegate::sizeHint(aOption, aIndex);
+        }
+        mutable qint64 sizes = 0;
+    };
+    test::BuildingFixture house;
+    house.PrepareForCalculation();
+    // Enclosures naming a construction the catalogue lacks: one line each.
+    constexpr int kUnknown = 600;
+    for (int i = 0; i < kUnknown; ++i)
+        house.living->ДобавитьОграждение(777, house.project->AllOgragKonstr())->RazmerA = 1;
+    TProjectStorage(house.project.get(), false, nullptr).Save(folder + "Дом.zorvan");
+    window->RunCommand([&] { window->Logic().OpenFileZorvan(folder + "Дом.zorvan", window->Project()); });
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    QListWidget* list = window->lstProtocol;
+    auto* delegate = new TCountingDelegate(list);
+    list->setItemDelegate(delegate);
+
+    window->Action("actRashTeplopot")->trigger();
+    QApplication::processEvents();
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (qobject_cast<TfrmRez*>(widget))
+            widget->close();
+
+    int unknown = 0;
+    for (int row = 0; row < list->count(); ++row)
+        unknown += list->item(row)->text().endsWith("Имеется неопознанное ограждение! Исключено из расчёта.");
+    EXPECT_EQ(unknown, kUnknown);
+    EXPECT_FALSE(list->isHidden());
+    EXPECT_EQ(list->currentRow(), list->count() - 1);
+    EXPECT_LT(delegate->sizes, 4 * list->count()) << "sizes asked for " << list->count() << " lines";
 }
 
 // The everyday commands of the tree (floor, room, enclosure) are seen on its tool bar at

@@ -309,4 +309,34 @@ TEST_F(ExchangeImportTest, AFailedImportLeavesTheOpenProjectAsItWas)
     EXPECT_EQ(project->AllOgragKonstr()->Count(), 0);
 }
 
+// Opened through the project's Open: an element before the floor list is passed over and
+// the house opens whole; a file without a floor list is refused, never reported as an
+// empty building read with success.
+TEST_F(ExchangeImportTest, TheFloorListIsFoundByItsName)
+{
+    QByteArray noted = test::ReadAll(fixturePath());
+    ASSERT_TRUE(noted.contains("<floors>"));
+    noted.replace("<floors>", "<note text=\"до этажей\"/><floors>");
+    const QString path = file(QStringLiteral("Дом.teplo"));
+    ASSERT_TRUE(test::WriteAll(path, noted));
+    load(path);
+    ASSERT_EQ(project->Этажи().size(), 2u);
+    EXPECT_EQ(test::FloorAt(*project, 1)->Помещения().size(), 2u);
+    EXPECT_TRUE(protocol->lines.last().startsWith("<b>Успешно!</b>"));
+
+    QByteArray bare = test::ReadAll(fixturePath());
+    bare.replace("<floors>", "<note>").replace("</floors>", "</note>");
+    ASSERT_TRUE(test::WriteAll(path, bare));
+    protocol->lines.clear();
+    try {
+        load(path);
+        FAIL() << "loaded";
+    } catch (const EZorvanException& error) {
+        EXPECT_TRUE(error.message().contains("нет списка этажей (элемента «floors»)")) << error.message().toStdString();
+    }
+    EXPECT_EQ(protocol->lines.size(), 1);
+    EXPECT_TRUE(protocol->lines.last().startsWith("<b>Ошибка!</b>")) << protocol->lines.last().toStdString();
+    EXPECT_EQ(project->Этажи().size(), 2u);
+}
+
 } // namespace

@@ -205,9 +205,18 @@ TEST(ExchangeModel, AWrittenModelReadsBackTheSame)
 
 TEST(ExchangeModel, ReadingRulesForOptionalParts)
 {
-    // No "Infiltr": the first child is the floor list all the same.
+    // No "Infiltr": the floor list is found all the same.
     auto model = read(document(floorOf(room("1", wall(0, 0, 1000, 0))), R"(ModelProject="true" Model="false")"));
     ASSERT_EQ(model->FloorCount(), 1);
+    // Elements before the floor list are not taken for it.
+    for (const QByteArray& before :
+        {QByteArray("<note/>"), QByteArray("<rooms><room area=\"1\"/></rooms><!-- x -->")}) {
+        SCOPED_TRACE(before.constData());
+        const auto withBefore = read(
+            document(floorOf(room("1", wall(0, 0, 1000, 0))) + floorOf({})).replace("<floors>", before + "<floors>"));
+        ASSERT_EQ(withBefore->FloorCount(), 2);
+        EXPECT_EQ(withBefore->GetFloors(0)->RoomCount(), 1);
+    }
     EXPECT_TRUE(model->Building.Model); // "ModelProject" before "Model"
     const TObmWall& w = wallAt(*model, 0, 0, 0);
     EXPECT_EQ(w.Orientation, TOrientation::С); // no "orientation"
@@ -243,6 +252,8 @@ TEST(ExchangeModel, DamagedFilesAreRefusedWithAReason)
             "у элемента «wall» нет атрибута «x1»"},
         {"height no whole number", document(floorOf(room("1", wall(0, 0, 1, 0).replace("h=\"2800\"", "h=\"2,8\"")))),
             "атрибут «h» элемента «wall» неверен"},
+        {"no floor list", document({}).replace("<floors></floors>", "<rooms/>"),
+            "нет списка этажей (элемента «floors»)"},
         {"aperture without Koment",
             document(floorOf(room("1",
                 R"(<wall ceiling="false" roof="false" x1="0" y1="0" x2="1" y2="0" arc="false" cx="0" cy="0" h="1">)"
@@ -445,6 +456,34 @@ TEST(ExchangeModel, NeighboursAreThoseOfEveryPairOnRandomFloors)
         }
         rooms += room("фасад", anyWall(-100, 0, columns * 4200.0 + 100, 0));
         expectNeighboursOfEveryPair(*read(document(floorOf(rooms))), "round " + std::to_string(round));
+    }
+}
+
+// Rooms drawn at one place: a few share every wall with each other, as every pair
+// says; hundreds are refused, naming the floor, before the search costs the square of
+// the file (5 000 such rooms took minutes and gigabytes).
+TEST(ExchangeModel, RoomsDrawnOverOneAnother)
+{
+    const auto stacked = [](int aRooms) {
+        QByteArray rooms;
+        for (int i = 0; i < aRooms; ++i)
+            rooms += room(QByteArray::number(i),
+                anyWall(0, 0, 4200, 0) + anyWall(4200, 0, 4200, 3600) + anyWall(4200, 3600, 0, 3600)
+                    + anyWall(0, 3600, 0, 0));
+        return document(floorOf(rooms));
+    };
+    const auto few = read(stacked(8));
+    expectNeighboursOfEveryPair(*few, "eight rooms at one place");
+    EXPECT_EQ(wallAt(*few, 0, 0, 0).RoomCount(), 7);
+
+    TTeploobmen model;
+    try {
+        model.LoadFromBytes(stacked(700));
+        ADD_FAILURE() << "read";
+    } catch (const zorvan::Exception& error) {
+        EXPECT_TRUE(error.message().startsWith(
+            "файл обмена повреждён: на этаже «Этаж» стены помещений лежат одна на другой гуще, чем в любом здании"))
+            << error.message().toStdString();
     }
 }
 

@@ -233,6 +233,60 @@ TEST_F(LegacyImportTest, ProEdgeFiles)
     EXPECT_EQ(RoomAt(FloorAt(*project, 0), 0)->name(), QStringLiteral("Холл"));
 }
 
+// A PRO file cut short opens with what it holds, but is never reported as read with
+// success: the protocol says what is missing. A cut inside a line is always told; so is
+// each kind of section left open.
+TEST_F(LegacyImportTest, ProFileCutShortIsNeverASuccess)
+{
+    const QString incomplete = QStringLiteral("<b>Внимание!</b><br /><hr /><br /><img src=\"info\" align=\"middle\"/> "
+                                              "Загружен файл в формате <B>PRO</B>, но файл неполон: в нём нет ");
+    const QStringList whole = ProFixtureLines();
+    open(ProFile(whole), QStringLiteral("whole.pro"));
+    EXPECT_EQ(protocol->lines, QStringList {Success("PRO")});
+
+    const auto upTo = [&whole](const char* aLine, int aMore = 0) {
+        const qsizetype at = whole.indexOf(QString::fromUtf8(aLine));
+        EXPECT_GE(at, 0) << aLine;
+        return whole.mid(0, at + 1 + aMore);
+    };
+    const struct {
+        const char* what;
+        QStringList lines;
+        const char* missing;
+        size_t floors;
+    } cases[] = {
+        {"in a table", upTo("[AWVTAB]", 1), "строки «[ENDE_AWVTAB]», которой кончается таблица «[AWVTAB]»", 0},
+        {"after the tables", upTo("[ENDE_AWVTAB]"), "этажей и помещений", 0},
+        {"in the project data", upTo("[PROJEKTDATEN]", 1), "строки «[ENDE_PROJEKTDATEN]»", 0},
+        {"at a floor", upTo("[GESCHOSS]"), "строки этажа после последней строки «[GESCHOSS]»", 1},
+        {"at a room", upTo("[RAUM]"), "строки помещения после последней строки «[RAUM]»", 1},
+        {"in a room's elements", upTo(":101:Жилая комната:20:18.5:", 3),
+            "строки «[ENDE_RAUMBAUTEILE]», которой кончаются элементы помещения «101»", 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        open(ProFile(c.lines), QStringLiteral("cut.pro"));
+        ASSERT_EQ(protocol->lines.size(), 1);
+        EXPECT_TRUE(protocol->lines[0].startsWith(incomplete + QString::fromUtf8(c.missing)))
+            << protocol->lines[0].toStdString();
+        EXPECT_EQ(project->Этажи().size(), c.floors);
+    }
+
+    // Every cut inside a line, the whole file through.
+    const QByteArray bytes = ProFile(whole);
+    const QString path = file(QStringLiteral("cut.pro"));
+    for (qsizetype cut = 10; cut < bytes.size(); ++cut) {
+        if (bytes[cut - 1] == '\n')
+            continue;
+        SCOPED_TRACE(cut);
+        ASSERT_TRUE(WriteAll(path, bytes.left(cut)));
+        protocol->lines.clear();
+        load(path);
+        ASSERT_EQ(protocol->lines.size(), 1);
+        ASSERT_TRUE(protocol->lines[0].startsWith(incomplete)) << protocol->lines[0].toStdString();
+    }
+}
+
 // ---- "2008" -------------------------------------------------------------------------
 
 TEST_F(LegacyImportTest, Arhiv2008FileOpensWithItsBuilding)

@@ -832,6 +832,55 @@ TEST_F(BrokenFileTest, FilesThatUnfoldIntoTooManyElementsAreRefused)
 #endif
 }
 
+// An element the reader reads with more attributes than any element of a project: the
+// file is refused naming the element (a million on one room used to take a quarter of
+// an hour); one at the bound opens with every value the element carries.
+TEST_F(BrokenFileTest, ElementsWithTooManyAttributesAreRefused)
+{
+    const qint64 bound = TProjectStorage::kMaxElementAttributes;
+    // The golden project with the first element of that name widened to aCount attributes.
+    const auto widened = [this](const char* aElement, qint64 aCount) {
+        pugi::xml_document document;
+        zorvan::xml::LoadDocument(document, golden);
+        pugi::xml_node element = document.find_node(
+            [aElement](const pugi::xml_node& aNode) { return std::strcmp(aNode.name(), aElement) == 0; });
+        EXPECT_TRUE(element) << aElement;
+        qint64 count = std::distance(element.attributes_begin(), element.attributes_end());
+        for (qint64 i = 0; count < aCount; ++i, ++count)
+            element.append_attribute(QByteArray("x" + QByteArray::number(i)).constData()).set_value("1");
+        return zorvan::xml::SaveDocument(document);
+    };
+    for (const char* element :
+        {"Zorvan", "OGR", "Layers", "Etaj", "Pomeshenie", "Ogragdenie", "ДанныеЭнергоПаспорта"}) {
+        SCOPED_TRACE(element);
+        const QString wide = writeProject(QStringLiteral("wide.zorvan"), widened(element, bound + 1));
+        bool refused = false;
+        try {
+            load(wide);
+        } catch (const EZorvanException& error) {
+            refused = true;
+            EXPECT_TRUE(
+                error.message().startsWith(QStringLiteral("Не удалось загрузить файл «wide.zorvan»: у элемента «")
+                    + QString::fromUtf8(element) + QStringLiteral("» больше 1\u00a0000 атрибутов XML")))
+                << error.message().toStdString();
+        }
+        EXPECT_TRUE(refused) << "an element of too many attributes was read";
+        if (refused)
+            expectUntouched();
+
+        load(writeProject(QStringLiteral("wide.zorvan"), widened(element, bound)));
+        EXPECT_EQ(RoomAt(FloorAt(*project, 0), 0)->name(), QStringLiteral("Жилая комната"));
+        EXPECT_EQ(project->AllOgragKonstr()->Count(), 3);
+        EXPECT_EQ(EnclosureAt(RoomAt(FloorAt(*project, 0), 0), 0)->RazmerA, 6);
+        EXPECT_DOUBLE_EQ(project->ДанныеЭнергоПаспорта->GetFieldValue(TValueIndex::enГСОП)->AsDouble(), 4949.6);
+        // Back to the golden project for the next element.
+        load(path);
+        project->FullKlimData()->Visible = true;
+        passport = project->ДанныеЭнергоПаспорта;
+        floors = project->Этажи();
+    }
+}
+
 // What a document within every bound costs, measured where it matters: opened in a child
 // process whose address space may grow by 500 MB at most. Every bound is taken at its
 // most expensive: rooms with their floor zones, enclosures, constructions, floors,

@@ -729,6 +729,23 @@ void TZorvanMainForm::AppendMessageLineFor(const QString& aLine, const TElement*
             ->setData(kMessageElementRole, QVariant::fromValue(reinterpret_cast<quintptr>(aElement)));
 }
 
+void TZorvanMainForm::AppendMessageLines(const std::vector<TMessageLineText>& aLines)
+{
+    if (aLines.empty())
+        return;
+    if (lstProtocol->isHidden())
+        lstProtocol->show();
+    // The list lays its lines out again when it is brought to a line: once for all of
+    // them, or thousands of lines would take minutes.
+    for (const TMessageLineText& line : aLines) {
+        auto* item = new QListWidgetItem(line.text);
+        if (line.element)
+            item->setData(kMessageElementRole, QVariant::fromValue(reinterpret_cast<quintptr>(line.element)));
+        lstProtocol->addItem(item);
+    }
+    lstProtocol->setCurrentRow(lstProtocol->count() - 1);
+}
+
 void TZorvanMainForm::SelectMessageElement(const QListWidgetItem* aItem)
 {
     const quintptr wanted = aItem ? aItem->data(kMessageElementRole).value<quintptr>() : 0;

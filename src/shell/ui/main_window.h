@@ -59,6 +59,7 @@ public:
     void SetStatusText(int aPanel, const QString& aText) override;
     void AppendMessageLine(const QString& aLine) override;
     void AppendMessageLineFor(const QString& aLine, const TElement* aElement) override;
+    void AppendMessageLines(const std::vector<TMessageLineText>& aLines) override;
     void ClearMessageLine() override;
     void ShowBalloon(const QString& aTitle, const QString& aText) override;
     void CommitPendingEdit() override;

@@ -1,6 +1,7 @@
 #include "storage/exchange/exchange_model.h"
 
 #include <QFile>
+#include <QLocale>
 
 #include <algorithm>
 #include <charconv>
@@ -346,7 +347,28 @@ double sharedLength(const IgShapePtr& aOther, const IgShapePtr& aWall)
     }
 }
 
-void calculateFloor(const TObmFloor& aFloor)
+// What the neighbour search of one file may do: the boxes it compares and the pairs of
+// walls whose common part it computes. A drawn building asks a few of each per wall (the
+// walls it meets at its ends and the one behind it); rooms drawn over one another ask
+// for every pair of their walls, which grows with the square of the file. Beyond these
+// the file is refused before the search costs minutes and gigabytes.
+struct TAdjacencyBudget {
+    explicit TAdjacencyBudget(qint64 aWalls)
+        : comparisons(std::max<qint64>(kMinComparisons, kComparisonsPerWall * aWalls))
+        , pairs(std::max<qint64>(kMinPairs, kPairsPerWall * aWalls))
+        , walls(aWalls)
+    {
+    }
+    static constexpr qint64 kComparisonsPerWall = 1024;
+    static constexpr qint64 kMinComparisons = 32000000;
+    static constexpr qint64 kPairsPerWall = 32;
+    static constexpr qint64 kMinPairs = 1000000;
+    qint64 comparisons;
+    qint64 pairs;
+    qint64 walls;
+};
+
+void calculateFloor(const TObmFloor& aFloor, TAdjacencyBudget& aBudget)
 {
     std::vector<TPlacedWall> placed;
     for (const auto& room : aFloor.Rooms) {
@@ -369,15 +391,43 @@ void calculateFloor(const TObmFloor& aFloor)
         boxes.push_back(item.box);
     const TgBoxIndex index(std::move(boxes), kReach);
 
+    const qint64 allowedPairs = aBudget.pairs;
+    const auto refuse = [&] {
+        const QString floor = aFloor.name.trimmed().isEmpty() ? aFloor.N : aFloor.name;
+        const QLocale russian(QLocale::Russian);
+        damaged(QStringLiteral("на этаже «%1» стены помещений лежат одна на другой гуще, чем в любом здании (на %2 "
+                               "стен файла больше %3 пар стен, которые надо сравнить): помещения начерчены поверх "
+                               "друг друга")
+                    .arg(floor, russian.toString(aBudget.walls), russian.toString(allowedPairs)));
+    };
     std::vector<size_t> near;
     for (size_t w = 0; w < placed.size(); ++w) {
         const TPlacedWall& self = placed[w];
-        index.Near(w, near);
+        aBudget.comparisons -= static_cast<qint64>(index.Near(w, near));
         std::erase_if(near, [&](size_t v) { return placed[v].wall->Room1 == self.wall->Room1; });
+        aBudget.pairs -= static_cast<qint64>(near.size());
+        // Boxes that share a wall's cells without lying in its reach cost comparisons
+        // but make no pairs: they are bounded too.
+        if (aBudget.pairs < 0 || aBudget.comparisons < 0)
+            refuse();
+        // The walls of one room lie side by side in file order, so a room met again is
+        // the last one added: its area grows without a search of the list. A wall that
+        // had neighbours before this search adds them as AddAdjRoom does.
+        const bool fresh = self.wall->Rooms.empty();
         for (const size_t v : near) {
             const double length = sharedLength(placed[v].shape, self.shape);
-            if (length > TTeploobmen::kMinSharedLength)
-                self.wall->AddAdjRoom(placed[v].wall->Room1, length * self.wall->Height);
+            if (!(length > TTeploobmen::kMinSharedLength))
+                continue;
+            TObmRoom* const room = placed[v].wall->Room1;
+            const double area = length * self.wall->Height;
+            if (!fresh) {
+                self.wall->AddAdjRoom(room, area);
+            } else if (!self.wall->Rooms.empty() && self.wall->Rooms.back() == room) {
+                self.wall->RoomAreas.back() += area;
+            } else {
+                self.wall->Rooms.push_back(room);
+                self.wall->RoomAreas.push_back(area);
+            }
         }
     }
 }
@@ -611,12 +661,13 @@ void TTeploobmen::loadDocument(const pugi::xml_document& aDocument)
     else
         optional<bool>(root, "Model", Building.Model);
 
-    // The floor list is the first child element, with or without "Infiltr" on the root.
+    // The floor list is found by its name, with or without "Infiltr" on the root: an
+    // element before it is not taken for it, and a file without one holds no building.
     Floors.clear();
     TReadBounds bounds;
-    pugi::xml_node list = root.first_child();
-    while (list && list.type() != pugi::node_element)
-        list = list.next_sibling();
+    const pugi::xml_node list = root.child("floors");
+    if (!list)
+        damaged(QStringLiteral("в нём нет списка этажей (элемента «floors»)"));
     readItems(list, bounds.floors, [&](const pugi::xml_node& aItem) { AddFloor(readFloor(aItem, bounds)); });
 }
 
@@ -662,6 +713,11 @@ void TTeploobmen::SaveToFile(const QString& aFileName) const
 
 void TTeploobmen::CalculateWalls()
 {
+    qint64 walls = 0;
     for (const auto& floor : Floors)
-        calculateFloor(*floor);
+        for (const auto& room : floor->Rooms)
+            walls += room->WallCount();
+    TAdjacencyBudget budget(walls);
+    for (const auto& floor : Floors)
+        calculateFloor(*floor, budget);
 }

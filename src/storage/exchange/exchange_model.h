@@ -223,7 +223,9 @@ public:
     // The adjacency of every wall that is neither a ceiling nor a roof, floor by floor:
     // each wall records the rooms of other walls of its floor that share a stretch of it
     // longer than kMinSharedLength, with that length times its height. A wall whose ends
-    // or centre are not finite numbers takes part in none.
+    // or centre are not finite numbers takes part in none. Raises zorvan::Exception, naming
+    // the floor, when the walls lie over one another more densely than in any building:
+    // the search would cost the square of the file.
     void CalculateWalls();
 
 private:

@@ -21,6 +21,7 @@ public:
     void Room();
     void Enclosure(); // an enclosure or an opening
     void Construction();
+    int Rooms() const { return m_rooms; }
 
 private:
     int m_floors = 0;

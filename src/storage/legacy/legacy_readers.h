@@ -19,8 +19,12 @@ class IZorvanAddToProtocol;
 
 namespace zorvan::storage::legacy {
 
-// The sectioned text format, "PROJEKT" in its header.
+// The sectioned text format, "PROJEKT" in its header. A file that ends before what it
+// has begun (a section without its closing line, a floor or room without its line, a
+// last line cut short) or holds no floor is read as far as it goes; aIncomplete then
+// says, in Russian, what is missing (empty for a whole file).
 bool ReadProText(QByteArrayView aBytes, TZorvan_Obj& aProject, IZorvanAddToProtocol* aProtocol);
+bool ReadProText(QByteArrayView aBytes, TZorvan_Obj& aProject, IZorvanAddToProtocol* aProtocol, QString& aIncomplete);
 // The binary format of the "2008" versions.
 bool ReadArhiv2008(QByteArrayView aBytes, TZorvan_Obj& aProject, IZorvanAddToProtocol* aProtocol);
 // The binary format of the "Zorvan32" versions.

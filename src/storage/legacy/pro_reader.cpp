@@ -3,6 +3,7 @@
 // elements refer to by key. The tables are read first, over the whole file; then the
 // structure. Every section ends at its closing line or at the end of the file.
 #include <QList>
+#include <QStringList>
 
 #include <array>
 #include <memory>
@@ -177,6 +178,20 @@ public:
     {
         readTables();
         readStructure();
+        if (m_project.Этажи().empty())
+            m_missing << QStringLiteral("этажей и помещений (в файле нет ни одного раздела «[GESCHOSS]» или «[RAUM]»)");
+    }
+
+    // What the file lacks of what it began, in the order met; empty for a whole file.
+    QString Missing() const
+    {
+        if (m_missing.isEmpty())
+            return {};
+        return QStringLiteral("файл неполон: в нём нет %1. Прочитано то, что в нём есть: этажей %2, помещений %3; "
+                              "сверьте проект с исходными данными или возьмите целый файл.")
+            .arg(m_missing.join(QStringLiteral("; ")))
+            .arg(m_project.Этажи().size())
+            .arg(m_counts.Rooms());
     }
 
 private:
@@ -188,6 +203,8 @@ private:
             if (end < 0)
                 end = aBytes.size();
             QByteArrayView line = aBytes.sliced(start, end - start);
+            if (end == aBytes.size())
+                m_missing << QStringLiteral("конца последней строки (файл кончается посреди строки)");
             if (line.endsWith('\r'))
                 line.chop(1);
             m_lines.push_back(FromCp1251(line.first(std::min<qsizetype>(line.size(), kLineLimit)).toByteArray()));
@@ -206,6 +223,8 @@ private:
                     const TKWERTTAB row = kwertRow(TFields(m_lines[i]));
                     m_kwert.emplace(row.FN, row); // the first row of a key counts
                 }
+                if (i >= m_lines.size())
+                    missingEnd(kKwertMarkers);
             }
             for (int t = 0; t < tabCount && i < m_lines.size(); ++t) {
                 if (!has(m_lines[i], kElementMarkers[t].open))
@@ -214,8 +233,16 @@ private:
                     const TTABStr row = elementRow(TTable(t), TFields(m_lines[i]));
                     m_tables[t].emplace(row.FNom, row);
                 }
+                if (i >= m_lines.size())
+                    missingEnd(kElementMarkers[t]);
             }
         }
+    }
+
+    void missingEnd(const TTableMarkers& aTable)
+    {
+        m_missing << QStringLiteral("строки «%1», которой кончается таблица «%2»")
+                         .arg(QString::fromUtf8(aTable.close), QString::fromUtf8(aTable.open));
     }
 
     const TKWERTTAB* kwert(int aKey) const
@@ -261,7 +288,11 @@ private:
 
     void readProjectData()
     {
-        while (!has(m_line, "[ENDE_PROJEKTDATEN]") && next()) {
+        while (!has(m_line, "[ENDE_PROJEKTDATEN]")) {
+            if (!next()) {
+                m_missing << QStringLiteral("строки «[ENDE_PROJEKTDATEN]», которой кончаются данные проекта");
+                break;
+            }
             if (!has(m_line, "KOPFDATEN"))
                 continue;
             const TFields f(m_line);
@@ -277,7 +308,8 @@ private:
     {
         m_counts.Floor();
         m_floor = m_project.ДобавитьЭтаж();
-        next();
+        if (!next())
+            m_missing << QStringLiteral("строки этажа после последней строки «[GESCHOSS]»");
         const TFields f(m_line);
         m_floor->SetNumber(f.Int(1, 1));
         m_floor->SetOtmetka(m_level);
@@ -293,7 +325,8 @@ private:
             m_floor = m_project.ДобавитьЭтаж();
         }
         m_counts.Room();
-        next();
+        if (!next())
+            m_missing << QStringLiteral("строки помещения после последней строки «[RAUM]»");
         const TFields f(m_line);
         m_room = m_floor->AddNumbered(std::make_unique<TPomeshenie>(), f.Text(1));
         m_room->Setname(f.Text(2));
@@ -304,7 +337,14 @@ private:
 
     void readRoomElements()
     {
-        while (next()) {
+        while (true) {
+            if (!next()) {
+                m_missing << (m_room ? QStringLiteral("строки «[ENDE_RAUMBAUTEILE]», которой кончаются элементы "
+                                                      "помещения «%1»")
+                                           .arg(m_room->Nomer())
+                                     : QStringLiteral("строки «[ENDE_RAUMBAUTEILE]», которой кончаются элементы"));
+                break;
+            }
             if (has(m_line, "[ENDE_RAUMBAUTEILE]"))
                 break;
             TFields f(m_line);
@@ -406,6 +446,7 @@ private:
     std::unordered_map<int, TKWERTTAB> m_kwert;
     std::array<std::unordered_map<int, TTABStr>, tabCount> m_tables;
     TImportCounts m_counts;
+    QStringList m_missing;
 
     size_t m_next = 0;
     QString m_line;
@@ -416,9 +457,17 @@ private:
 
 } // namespace
 
-bool ReadProText(QByteArrayView aBytes, TZorvan_Obj& aProject, IZorvanAddToProtocol*)
+bool ReadProText(QByteArrayView aBytes, TZorvan_Obj& aProject, IZorvanAddToProtocol* aProtocol)
 {
-    TProImport(aBytes, aProject).Run();
+    QString incomplete;
+    return ReadProText(aBytes, aProject, aProtocol, incomplete);
+}
+
+bool ReadProText(QByteArrayView aBytes, TZorvan_Obj& aProject, IZorvanAddToProtocol*, QString& aIncomplete)
+{
+    TProImport import(aBytes, aProject);
+    import.Run();
+    aIncomplete = import.Missing();
     return true;
 }
 
