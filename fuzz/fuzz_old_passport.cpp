@@ -1,7 +1,7 @@
 // Old SNiP passport files ("*.en") are headerless runs of tagged sections with counted
 // texts: the reader must take any bytes without crashing, reading past the end or
-// throwing, report a damaged section in one protocol line, and whatever it read must
-// survive the XML form of the project file.
+// throwing, refuse a damaged file whole with one protocol line, and whatever it read
+// must survive the XML form of the project file.
 #include <QByteArray>
 
 #include <cstddef>
@@ -18,8 +18,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     TZorvan_Enrgo_Pasp pasp(nullptr);
     TEnergoPasGridSet grids;
     pasp.Grids = &grids;
+    pasp.FAdrZdan = QStringLiteral("прежний");
     const bool complete = pasp.LoadFormOldBytes(bytes);
     if (pasp.Protokol.size() != (complete ? 0 : 1))
+        std::abort();
+    // A refused file changes nothing of the passport.
+    if (!complete && (pasp.FAdrZdan != QStringLiteral("прежний") || !pasp.MasterEn()->Zorvan_Energo_Okn_List.empty()))
         std::abort();
     // Window records come from the file: each costs at least 60 bytes after the 5 of
     // its section's tag and count.

@@ -17,6 +17,7 @@
 #include "platform/text_format.h"
 #include "platform/text_rules.h"
 #include "platform/xml.h"
+#include "platform/xml_depth.h"
 
 namespace xml = zorvan::xml;
 
@@ -70,6 +71,16 @@ QString ErrorText(const std::exception& aError)
         return own->message();
     return QString::fromUtf8(aError.what());
 }
+
+// The system's reason with its first letter made a capital, to stand as a sentence.
+QString Capitalized(const QString& aReason)
+{
+    return aReason.isEmpty() ? aReason : aReason.left(1).toUpper() + aReason.mid(1);
+}
+
+// A database nests four levels (the document, countries, regions, settlements); far more
+// is no database.
+constexpr qint64 kMaxDepth = 16;
 
 [[noreturn]] void RaiseLoadError(const QString& aSource, const QString& aReason)
 {
@@ -289,9 +300,15 @@ void TKlimatLibStorage::Load(const QString& aFileName)
     if (IsAddress(aFileName))
         throw zorvan::Exception(kNotAvailable + aFileName
             + QStringLiteral("\nАдрес сервера читается через загрузку с сервера, а не как файл."));
-    if (!QFileInfo(aFileName).isFile())
-        throw zorvan::Exception(kNotAvailable + aFileName);
     const zorvan::FileRead read = zorvan::ReadRegularFile(aFileName, kMaxFileSize);
+    if (read.failure == zorvan::FileReadFailure::NotFound)
+        throw zorvan::Exception(kNotAvailable + aFileName);
+    // A name that is there but is no file to read (a folder, a pipe, a link to a device,
+    // a link loop or a link to nothing) is named for what it is.
+    if (read.failure == zorvan::FileReadFailure::Folder || read.failure == zorvan::FileReadFailure::NotRegular
+        || read.failure == zorvan::FileReadFailure::CannotOpen)
+        throw zorvan::Exception(
+            kNotAvailable + aFileName + QStringLiteral("\n") + Capitalized(read.reason) + QStringLiteral("."));
     if (read.failure == zorvan::FileReadFailure::TooLarge)
         RaiseLoadError(aFileName,
             QStringLiteral("Файл больше %1, такой базы климатологии не бывает; выберите другой файл.")
@@ -307,9 +324,17 @@ void TKlimatLibStorage::LoadFromBytes(const QByteArray& aBytes, const QString& a
                                            "файл повреждён или составлен не для этой программы; выберите другой файл.")
                                 .arg(QLocale(QLocale::Russian).toString(kMaxSettlements));
     // A settlement is one element, a region or a country two "<" at most per its own
-    // settlements; a flood of elements is refused before it is parsed.
-    if (xml::MarkupOpenings(aBytes) > 4 * kMaxSettlements)
+    // settlements; a flood of elements is refused before it is parsed, and named nested
+    // when its elements nest deeper than a database's four levels ever do.
+    if (xml::MarkupOpenings(aBytes) > 4 * kMaxSettlements) {
+        const qint64 depth = xml::MarkupDepth(aBytes);
+        if (depth > kMaxDepth)
+            RaiseLoadError(aSource,
+                QStringLiteral("Элементы в файле вложены друг в друга на глубину %1, такой базы климатологии не "
+                               "бывает: файл повреждён или составлен не для этой программы; выберите другой файл.")
+                    .arg(QLocale(QLocale::Russian).toString(depth)));
         RaiseLoadError(aSource, tooMany);
+    }
     // No DTD is ever resolved; a document that declares one is not a database of ours.
     if (HasDoctype(aBytes))
         RaiseLoadError(aSource, QStringLiteral("Объявление DOCTYPE в файле климатологии не допускается."));

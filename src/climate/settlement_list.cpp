@@ -22,6 +22,7 @@
 #include "platform/text_format.h"
 #include "platform/user_interaction.h"
 #include "platform/xml.h"
+#include "platform/xml_depth.h"
 
 namespace xml = zorvan::xml;
 using zorvan::RegScope;
@@ -105,12 +106,39 @@ bool SameFile(const QString& a, const QString& b)
 
 // ---- the older binary list ----------------------------------------------------------
 
-// One length-prefixed 8-bit text of `size` bytes at `offset`. A length byte larger than
-// the field is clamped to the field: the characters never come from the next field.
+// One length-prefixed 8-bit text of `size` bytes at `offset`. The length bytes are
+// checked before a record is taken (OldRecordFault); the clamp only keeps the characters
+// from ever coming from the next field.
 QString OldField(const char* entry, int offset, int size)
 {
     const int length = std::min(static_cast<int>(static_cast<unsigned char>(entry[offset])), size - 1);
     return zorvan::FromCp1251(QByteArray(entry + offset + 1, length));
+}
+
+// The fields of a record that are read: offset, size and name.
+struct TOldField {
+    int offset;
+    int size;
+    const char* name;
+};
+constexpr TOldField kOldFields[]
+    = {{0, 31, "MestoGrd"}, {31, 7, "Pbar"}, {38, 7, "TnA"}, {45, 7, "TnB"}, {59, 7, "VetrB"}, {66, 7, "Period"},
+        {73, 7, "T_Period"}, {80, 7, "OtNVlag_Zima"}, {87, 7, "OtNVlag_Leto"}, {94, 7, "TnLeto"}};
+
+// Why the record is none of the older list (a field's length byte claims more than the
+// field holds: a text file, a picture, anything but a list); empty for a record whose
+// fields hold together.
+QString OldRecordFault(const char* entry)
+{
+    for (const TOldField& field : kOldFields) {
+        const int length = static_cast<unsigned char>(entry[field.offset]);
+        if (length > field.size - 1)
+            return QStringLiteral("длина текста поля %1 (%2) больше самого поля (%3 байт)")
+                .arg(QLatin1String(field.name))
+                .arg(length)
+                .arg(field.size - 1);
+    }
+    return QString();
 }
 
 int OldWhole(const char* entry, int offset, int size, int fallback)
@@ -152,6 +180,8 @@ constexpr qint64 kMaxListFileSize = qint64(64) * 1024 * 1024;
 
 // The document element of an XML list.
 constexpr char kListRoot[] = "kelmar_klimat";
+// A list nests two levels (the list, its records); far more is no list.
+constexpr qint64 kMaxListDepth = 16;
 
 QString TooManyRecords()
 {
@@ -415,10 +445,15 @@ void TKlimatDataList::ReportPartial(const QString& aSource, const QString& aReas
 {
     m_loadedPartially = true;
     m_partialSource = aSource;
-    m_lastError = QStringLiteral("Список населённых пунктов%1 прочитан не полностью: %2 Прочитано записей: %3. "
-                                 "Файл не изменён.")
-                      .arg(WithSource(aSource), aReason)
-                      .arg(Count());
+    // Nothing read is said so, not called an incomplete read.
+    if (m_items.empty())
+        m_lastError = QStringLiteral("Список населённых пунктов%1 не прочитан: %2 Файл не изменён.")
+                          .arg(WithSource(aSource), aReason);
+    else
+        m_lastError = QStringLiteral("Список населённых пунктов%1 прочитан не полностью: %2 Прочитано записей: %3. "
+                                     "Файл не изменён.")
+                          .arg(WithSource(aSource), aReason)
+                          .arg(m_items.size());
 }
 
 void TKlimatDataList::ShowError(const QString& aText) const
@@ -517,9 +552,17 @@ bool TKlimatDataList::LoadFromXMLBytes(const QByteArray& aBytes, const QString& 
 bool TKlimatDataList::ReadXml(const QByteArray& aBytes, const QString& aSource)
 {
     // Every record is one element; a flood of elements is refused before it is parsed
-    // (end tags count the "<" twice).
+    // (end tags count the "<" twice), and named nested when its elements nest deeper than
+    // a list's two levels ever do.
     if (xml::MarkupOpenings(aBytes) > 2 * kMaxRecords + 16) {
-        ReportPartial(aSource, TooManyRecords());
+        const qint64 depth = xml::MarkupDepth(aBytes);
+        ReportPartial(aSource,
+            depth > kMaxListDepth
+                ? QStringLiteral("элементы в файле вложены друг в друга на глубину %1, такого списка населённых "
+                                 "пунктов не бывает: файл повреждён или составлен не для этой программы; выберите "
+                                 "другой файл.")
+                      .arg(QLocale(QLocale::Russian).toString(depth))
+                : TooManyRecords());
         return false;
     }
     pugi::xml_document document;
@@ -614,6 +657,20 @@ bool TKlimatDataList::ReadOld(const QByteArray& aBytes, const QString& aSource)
     if ((size + kOldEntrySize - kOldRecordSize) / kOldEntrySize > kMaxRecords) {
         ReportPartial(aSource, TooManyRecords());
         return false;
+    }
+    // The file has no header: each record is checked before any is taken, so that a
+    // file of another kind is refused whole rather than read as settlements.
+    for (qsizetype position = 0; size - position >= kOldRecordSize; position += kOldEntrySize) {
+        const QString fault = OldRecordFault(aBytes.constData() + position);
+        if (!fault.isEmpty()) {
+            ReportPartial(aSource,
+                QStringLiteral("файл не является списком населённых пунктов прежнего формата (в записи %1, с байта %2, "
+                               "%3); выберите файл списка населённых пунктов.")
+                    .arg(position / kOldEntrySize + 1)
+                    .arg(position)
+                    .arg(fault));
+            return false;
+        }
     }
     qsizetype position = 0;
     // A record whose 160 bytes are all there is read even when its 4 skipped bytes are

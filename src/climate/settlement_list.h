@@ -10,7 +10,9 @@
 // Reading never throws at the caller: a list that cannot be read to its end keeps the
 // records read so far, reports why in LastError() and is marked LoadedPartially(); such a
 // list is not written back over the file it came from unless the caller forces it, so an
-// incomplete read never destroys the user's file.
+// incomplete read never destroys the user's file. A binary file whose records do not hold
+// together (a length byte beyond its field) is no list: it is refused before a record is
+// taken.
 //
 // The program puts the read of its list off (LoadOnFirstUse) so that its window paints
 // without waiting for the file: whatever uses the records first (Items, Count, Add, a

@@ -306,8 +306,10 @@ public:
     // Fills the grids the way an old passport file shows them (plain, no colours).
     void LoadInTableOld();
     // Reads an old passport file ("*.en") into the passport and fills the grids. The
-    // file is untrusted: a damaged or truncated section ends reading, keeps what was
-    // read and adds a protocol line. Returns false when reading stopped early.
+    // file is untrusted: one that is empty, holds no section with values, or whose
+    // sections do not hold to its end (a tag out of range, a length or count beyond the
+    // bytes left, a section cut off) is refused whole: the passport keeps its values and
+    // a protocol line says why. Returns false when the file was not read.
     bool LoadFormOldFile(const QString& aFileName);
     // The same from bytes, for tests and fuzzing.
     bool LoadFormOldBytes(const QByteArray& aBytes);

@@ -1,6 +1,7 @@
 // The passports of the older binary form ("*.en"): a headerless run of sections, each a
 // tag byte and its values in a fixed order. The file comes from outside, so every
-// length is checked against the bytes left and a damaged section ends reading.
+// length is checked against the bytes left, and a file whose structure does not hold
+// to its end is refused whole.
 #include <QFile>
 
 #include <cstring>
@@ -248,20 +249,40 @@ bool TZorvan_Enrgo_Pasp::LoadFormOldBytes(const QByteArray& aBytes)
         LoadInTableOld();
         return false;
     }
-    TReader reader(aBytes);
-    bool complete = true;
+    // The file has no header, no size and no end mark: its whole structure (every tag,
+    // every length and count, a section ending where the file ends) is checked on a
+    // passport of its own before anything of this one changes, so that a damaged or
+    // foreign file changes nothing.
     try {
+        TZorvan_Enrgo_Pasp scratch(nullptr);
+        TReader reader(aBytes);
+        bool values = false;
         while (!reader.AtEnd()) {
             const quint8 tag = reader.Byte();
-            ReadSection(tag, reader, *this, *FMasterEn);
+            if (tag < kFirstSectionTag || tag > kLastSectionTag)
+                throw TStop {QStringLiteral("байт %1 в позиции %2 не является началом раздела")
+                                 .arg(tag)
+                                 .arg(aBytes.size() - reader.Left() - 1)};
+            const qint64 before = reader.Left();
+            ReadSection(tag, reader, scratch, *scratch.FMasterEn);
+            values = values || reader.Left() < before;
         }
+        if (!values)
+            throw TStop {QStringLiteral("в нём нет ни одного раздела со значениями")};
     } catch (const TStop& stop) {
-        complete = false;
-        addRed(QStringLiteral("Файл старого расчета энергопаспорта прочитан не полностью: ") + stop.reason
-            + QStringLiteral(". Прочитанные значения сохранены, проверьте остальные."));
+        addRed(QStringLiteral("Файл старого расчета энергопаспорта не прочитан: ") + stop.reason
+            + QStringLiteral(". Значения паспорта не изменены; выберите файл *.en, сохранённый прежней версией "
+                             "программы."));
+        LoadInTableOld();
+        return false;
+    }
+    TReader reader(aBytes);
+    while (!reader.AtEnd()) {
+        const quint8 tag = reader.Byte();
+        ReadSection(tag, reader, *this, *FMasterEn);
     }
     LoadInTableOld();
-    return complete;
+    return true;
 }
 
 bool TZorvan_Enrgo_Pasp::LoadFormOldFile(const QString& aFileName)

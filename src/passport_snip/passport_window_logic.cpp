@@ -343,10 +343,9 @@ void TEnergoPasFormLogic::Open(const QString& aFileName)
 {
     // The protocol is cleared first, so a line about a damaged file stays.
     m_pasp->Protokol.clear();
-    if (!aFileName.isEmpty()) {
-        m_pasp->LoadFormOldFile(aFileName);
+    // A refused file leaves the passport as it was.
+    if (!aFileName.isEmpty() && m_pasp->LoadFormOldFile(aFileName))
         m_changed = true;
-    }
     m_pasp->Shifr = m_pasp->NameProjekt;
 }
 

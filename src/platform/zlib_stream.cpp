@@ -6,6 +6,8 @@
 #include <limits>
 #include <utility>
 
+#include "platform/file_read.h"
+
 namespace zorvan {
 
 namespace {
@@ -232,9 +234,9 @@ QByteArray ZlibInflate(const QByteArray& data, qint64 maxSize)
         if (code != Z_OK && code != Z_STREAM_END && code != Z_BUF_ERROR)
             throw ZlibError(QStringLiteral("Ошибка распаковки данных zlib: %1").arg(Reason(stream, code)));
         if (static_cast<qint64>(produced) > maxSize) {
-            throw ZlibError(QStringLiteral("Распакованные данные больше допустимых %1 байт: файл повреждён или "
+            throw ZlibError(QStringLiteral("Распакованные данные больше допустимых %1: файл повреждён или "
                                            "не является файлом программы")
-                                .arg(maxSize));
+                                .arg(ByteSizeText(maxSize)));
         }
         // Bytes after the end of the stream are not looked at, as before.
         if (code == Z_STREAM_END) {

@@ -4,16 +4,18 @@
 #include <QFileInfo>
 
 #include <cmath>
+#include <limits>
+#include <optional>
+#include <vector>
 
 #include "model/exception.h"
 #include "platform/atomic_save.h"
 #include "platform/file_dialogs.h"
 #include "platform/file_read.h"
 #include "platform/text_format.h"
+#include "platform/text_rules.h"
 #include "platform/xml.h"
 #include "platform/zlib_stream.h"
-
-using zorvan::xml::ReadMode;
 
 const QString TStorageSloiData::kFileExt = QStringLiteral(".zorvanogr");
 const QString TStorageSloiData::kDefaultFileName = QStringLiteral("состав ограждения.zorvanogr");
@@ -44,10 +46,57 @@ bool has(const pugi::xml_node& aNode, const char* aName)
 
 float single(double aValue)
 {
-    // A value beyond single precision (a damaged file) would become infinite.
+    // A value beyond single precision is refused while reading; this only keeps the
+    // narrowing defined.
     if (!std::isfinite(aValue) || std::fabs(aValue) > 3.0e38)
         return 0;
     return static_cast<float>(aValue);
+}
+
+// Where a value a composition takes may lie: NaN, the infinities and texts that are no
+// number are never values of it. An empty text is 0, as older files leave a number.
+constexpr double kAbsoluteZero = -273.15;
+constexpr double kNoLimit = std::numeric_limits<double>::infinity();
+// The largest single-precision value, which a layer's λ and μ are kept in.
+constexpr double kSingleMax = 3.0e38;
+
+struct TRange {
+    double min;
+    double max;
+};
+
+QString limitText(double aValue)
+{
+    return zorvan::FormatFloat(QStringLiteral("0.##"), aValue);
+}
+
+// A number of the composition that the reader refuses, with the value as the file has it.
+struct TRefusedValue {
+    QString reason;
+};
+
+// The value of a number attribute; none when the element lacks it. `aWhat` names the
+// value in the refusal ("толщина слоя 2 «Кирпич»").
+std::optional<double> number(const pugi::xml_node& aNode, const char* aName, const QString& aWhat, TRange aRange)
+{
+    const pugi::xml_attribute attribute = aNode.attribute(aName);
+    if (!attribute)
+        return std::nullopt;
+    const QString text = zorvan::TrimText(zorvan::xml::Text(attribute));
+    if (text.isEmpty())
+        return 0.0;
+    double value = 0;
+    if (!zorvan::xml::VarIsDouble(text, value))
+        throw TRefusedValue {QStringLiteral("%1 «%2» не является числом").arg(aWhat, text)};
+    if (!std::isfinite(value))
+        throw TRefusedValue {QStringLiteral("%1 «%2» не является конечным числом").arg(aWhat, text)};
+    if (value < aRange.min || value > aRange.max) {
+        const QString range = aRange.max == kNoLimit
+            ? QStringLiteral("не меньше %1").arg(limitText(aRange.min))
+            : QStringLiteral("от %1 до %2").arg(limitText(aRange.min), limitText(aRange.max));
+        throw TRefusedValue {QStringLiteral("%1 «%2» вне допустимых пределов (%3)").arg(aWhat, text, range)};
+    }
+    return value;
 }
 
 // The document from the bytes of a block: bounded, no DTD, no entities; the end is the
@@ -225,14 +274,75 @@ bool TStorageSloiData::FromXML(const pugi::xml_document& aDocument)
 bool TStorageSloiData::LoadFromXML(const pugi::xml_node& aNode)
 {
     TLayersB& layers = *FData;
-    layers.Clear();
-    if (!aNode)
+    if (!aNode) {
+        layers.Clear();
         return false;
-    const auto text = [&aNode](const char* aName) { return zorvan::xml::AttributeText(aNode, aName); };
-    const auto real = [&aNode](const char* aName, auto&& aSet) {
-        if (has(aNode, aName))
-            aSet(ReadAttribute<double>(aName, aNode, ReadMode::Lenient));
+    }
+    // Every number is read and checked before the composition changes, so that a refused
+    // document leaves it whole.
+    constexpr TRange kTemperature {kAbsoluteZero, kNoLimit};
+    constexpr TRange kNotNegative {0, kNoLimit};
+    struct TCondition {
+        const char* name;
+        const char* what;
+        TRange range;
+        void (*apply)(TLayersB&, double);
+        std::optional<double> value;
     };
+    TCondition conditions[] = {
+        {"otnvlapom", "относительная влажность воздуха в помещении", {0, 100},
+            [](TLayersB& l, double v) { l.ОтноситВлажнПомещ = v; }, {}},
+        {"tempRoom", "температура воздуха в помещении", kTemperature, [](TLayersB& l, double v) { l.ТемперВнутр = v; },
+            {}},
+        {"tempOut", "температура наружного воздуха", kTemperature, [](TLayersB& l, double v) { l.ТемперНар = v; }, {}},
+        {"Av", "коэффициент теплоотдачи внутренней поверхности", kNotNegative,
+            [](TLayersB& l, double v) { l.SetАлфаВнутр(v); }, {}},
+        {"An", "коэффициент теплоотдачи наружной поверхности", kNotNegative,
+            [](TLayersB& l, double v) { l.SetАлфаНар(v); }, {}},
+        {"tOtPer", "средняя температура отопительного периода", kTemperature,
+            [](TLayersB& l, double v) { l.ТемпОтопитПериод = v; }, {}},
+        {"OtPerSut", "продолжительность отопительного периода", {0, 366},
+            [](TLayersB& l, double v) { l.ОтопитПериод = v; }, {}},
+        {"tC", "температура воздуха в смежном помещении", kTemperature,
+            [](TLayersB& l, double v) { l.ТемперСмежного = v; }, {}},
+        {"КоэфОднородн", "коэффициент теплотехнической однородности", kNotNegative,
+            [](TLayersB& l, double v) { l.SetКоэфОднородн(v); }, {}},
+        // Written after "tOtPer", so it is the one that counts.
+        {"ТемпОтопитПериод", "средняя температура отопительного периода", kTemperature,
+            [](TLayersB& l, double v) { l.ТемпОтопитПериод = v; }, {}},
+    };
+    struct TLayerValues {
+        QString name;
+        double conductivity;
+        double thickness;
+        std::optional<double> absorption;
+        std::optional<double> permeability;
+    };
+    std::vector<TLayerValues> read;
+    try {
+        for (TCondition& condition : conditions)
+            condition.value = number(aNode, condition.name, QString::fromUtf8(condition.what), condition.range);
+        for (const pugi::xml_node sl : aNode.children()) {
+            if (sl.type() != pugi::node_element || !has(sl, "slName") || !has(sl, "slLamda") || !has(sl, "slTols"))
+                continue;
+            TLayerValues values;
+            values.name = zorvan::xml::AttributeText(sl, "slName");
+            const QString layer = QStringLiteral("у слоя %1 «%2»").arg(read.size() + 1).arg(values.name);
+            values.conductivity = *number(sl, "slLamda", layer + QStringLiteral(" теплопроводность"), {0, kSingleMax});
+            values.thickness = *number(sl, "slTols", layer + QStringLiteral(" толщина"), kNotNegative);
+            values.absorption = number(sl, "slS", layer + QStringLiteral(" коэффициент теплоусвоения"), kNotNegative);
+            values.permeability
+                = number(sl, "slMu", layer + QStringLiteral(" коэффициент паропроницаемости"), {0, kSingleMax});
+            read.push_back(std::move(values));
+        }
+    } catch (const TRefusedValue& refused) {
+        throw EZorvanException(QStringLiteral("Состав ограждения не прочитан: %1. Состав ограждения не изменён; "
+                                              "исправьте значение в файле или выберите другой файл.")
+                                   .arg(refused.reason));
+    }
+
+    layers.Clear();
+    const auto text = [&aNode](const char* aName) { return zorvan::xml::AttributeText(aNode, aName); };
     if (has(aNode, "Author"))
         layers.Автор = text("Author");
     if (has(aNode, "pomVlaj"))
@@ -244,28 +354,15 @@ bool TStorageSloiData::LoadFromXML(const pugi::xml_node& aNode)
     // Without a name of its own the composition takes the older wording's name (or the
     // default), never the name of whatever was loaded before.
     layers.SetИмяОграждения(has(aNode, "ИмяОграждения") ? text("ИмяОграждения") : QString());
-    real("otnvlapom", [&](double v) { layers.ОтноситВлажнПомещ = v; });
-    real("tempRoom", [&](double v) { layers.ТемперВнутр = v; });
-    real("tempOut", [&](double v) { layers.ТемперНар = v; });
-    real("Av", [&](double v) { layers.SetАлфаВнутр(v); });
-    real("An", [&](double v) { layers.SetАлфаНар(v); });
-    real("tOtPer", [&](double v) { layers.ТемпОтопитПериод = v; });
-    real("OtPerSut", [&](double v) { layers.ОтопитПериод = v; });
-    real("tC", [&](double v) { layers.ТемперСмежного = v; });
-    real("КоэфОднородн", [&](double v) { layers.SetКоэфОднородн(v); });
-    // Written after "tOtPer", so it is the one that counts.
-    real("ТемпОтопитПериод", [&](double v) { layers.ТемпОтопитПериод = v; });
-
-    for (const pugi::xml_node sl : aNode.children()) {
-        if (sl.type() != pugi::node_element || !has(sl, "slName") || !has(sl, "slLamda") || !has(sl, "slTols"))
-            continue;
-        TLayer* layer = layers.Add(zorvan::xml::AttributeText(sl, "slName"),
-            single(ReadAttribute<double>("slLamda", sl, ReadMode::Lenient)),
-            single(ReadAttribute<double>("slTols", sl, ReadMode::Lenient)));
-        if (layer && has(sl, "slS"))
-            layer->КоэфТеплоусв = ReadAttribute<double>("slS", sl, ReadMode::Lenient);
-        if (layer && has(sl, "slMu"))
-            layer->КоэфПаропрониц = single(ReadAttribute<double>("slMu", sl, ReadMode::Lenient));
+    for (const TCondition& condition : conditions)
+        if (condition.value)
+            condition.apply(layers, *condition.value);
+    for (const TLayerValues& values : read) {
+        TLayer* layer = layers.Add(values.name, single(values.conductivity), single(values.thickness));
+        if (layer && values.absorption)
+            layer->КоэфТеплоусв = *values.absorption;
+        if (layer && values.permeability)
+            layer->КоэфПаропрониц = single(*values.permeability);
     }
     return true;
 }

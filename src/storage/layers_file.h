@@ -12,7 +12,10 @@
 //     </Layers>
 //   </KELMAR_LAYERS_FOR_WALLS>
 //
-// Numbers are written with ","; "," and "." are both read, an empty number reads as 0.
+// Numbers are written with ","; "," and "." are both read, an empty number reads as 0. A
+// number no composition can hold (no number, NaN, an infinity, a humidity outside 0 to
+// 100 %, a temperature below absolute zero, a heating period outside 0 to 366 days, a
+// negative coefficient, conductivity or thickness) refuses the whole document.
 // Files and clipboard blocks are outside input: the file and the inflated document are
 // capped, the parser expands no entities and reads no DTD, and nothing of the
 // composition changes until the whole document has been read.
@@ -77,7 +80,9 @@ public:
     // Fills the composition from the "Layers" child of the document element: false, with
     // the composition cleared, when there is none.
     bool FromXML(const pugi::xml_document& aDocument);
-    // Clears the composition and reads aNode into it; false for a null element.
+    // Clears the composition and reads aNode into it; false for a null element. A number
+    // no composition can hold raises EZorvanException naming it and its layer, before
+    // anything of the composition changes.
     bool LoadFromXML(const pugi::xml_node& aNode);
 
     // The composition's document as bytes, uncompressed (the clipboard block).

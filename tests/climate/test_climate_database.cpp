@@ -14,6 +14,7 @@
 #include "climate/climate_database.h"
 #include "climate/climate_download.h"
 #include "platform/xml.h"
+#include "support/special_files.h"
 
 namespace {
 
@@ -243,8 +244,16 @@ TEST_F(DatabaseFile, LoadingFailsWithTheTextsOfTheProgram)
     const QByteArray region = "<KELMAR_Klimatologia><Country Country=\"Ф\"><Region Name=\"Ф\">";
     const QByteArray end = "</Region></Country></KELMAR_Klimatologia>";
     const Case floods[] = {
-        {"cities.dat", region + QByteArray("<City/>").repeated(TKlimatLibStorage::kMaxSettlements + 1) + end, ""},
-        {"elements.dat", region + QByteArray("<a/>").repeated(4 * TKlimatLibStorage::kMaxSettlements) + end, ""},
+        {"cities.dat", region + QByteArray("<City/>").repeated(TKlimatLibStorage::kMaxSettlements + 1) + end,
+            "больше 20\u00a0000 населённых пунктов"},
+        {"elements.dat", region + QByteArray("<a/>").repeated(4 * TKlimatLibStorage::kMaxSettlements) + end,
+            "больше 20\u00a0000 населённых пунктов"},
+        // Elements nested far deeper than a database's four levels are named so, not
+        // counted as settlements.
+        {"nested.dat",
+            QByteArray("<a>").repeated(2 * TKlimatLibStorage::kMaxSettlements + 1)
+                + QByteArray("</a>").repeated(2 * TKlimatLibStorage::kMaxSettlements + 1),
+            "вложены друг в друга на глубину 40\u00a0001"},
     };
     for (const Case& c : floods) {
         const QString path = Path(c.name);
@@ -252,8 +261,7 @@ TEST_F(DatabaseFile, LoadingFailsWithTheTextsOfTheProgram)
         TKlimatLib flooded;
         const QString text = message([&] { TKlimatLibStorage::ЗагрузитьФайл(path, flooded); });
         EXPECT_TRUE(text.startsWith(Utf8("Ошибка загрузки файла климатологии - ") + path)) << c.name;
-        EXPECT_TRUE(text.contains(Utf8("больше 20\u00a0000 населённых пунктов")))
-            << c.name << ": " << text.toStdString();
+        EXPECT_TRUE(text.contains(Utf8(c.reason))) << c.name << ": " << text.toStdString();
         EXPECT_TRUE(flooded.CountryList.empty()) << c.name;
     }
 
@@ -261,6 +269,39 @@ TEST_F(DatabaseFile, LoadingFailsWithTheTextsOfTheProgram)
     EXPECT_TRUE(message([&] {
         TKlimatLibStorage::ЗагрузитьФайл("HTTPS://example.invalid/k.dat", target);
     }).startsWith(Utf8("Файл данных не доступен - HTTPS://")));
+}
+
+// A name that is there but is no file to read says what it is, after the program's own
+// words for a database that is not to be had.
+TEST_F(DatabaseFile, ANameThatIsNoFileSaysWhatItIs)
+{
+    ASSERT_TRUE(QDir().mkpath(Path("папка.dat")));
+    ASSERT_TRUE(zorvan::test::MakePipe(Path("канал.dat")));
+    ASSERT_TRUE(zorvan::test::MakeZeroLink(Path("устройство.dat")));
+    ASSERT_TRUE(QFile::link(Path("петля2.dat"), Path("петля1.dat")));
+    ASSERT_TRUE(QFile::link(Path("петля1.dat"), Path("петля2.dat")));
+    ASSERT_TRUE(QFile::link(Path("нет.dat"), Path("висячая.dat")));
+    const std::pair<const char*, const char*> cases[] = {
+        {"папка.dat", "Это папка, а не файл; выберите файл."},
+        {"канал.dat", "Это не обычный файл (канал, устройство или сокет); выберите обычный файл."},
+        {"устройство.dat", "Это не обычный файл (канал, устройство или сокет); выберите обычный файл."},
+        {"петля1.dat", "Путь к файлу зациклен символическими ссылками; выберите другой файл."},
+        {"висячая.dat", "Это ссылка на несуществующий файл; выберите сам файл."},
+    };
+    for (const auto& [name, reason] : cases) {
+        SCOPED_TRACE(name);
+        TKlimatLib target;
+        QString message;
+        EXPECT_TRUE(zorvan::test::ReturnsOnPipe(Path("канал.dat"), [&] {
+            try {
+                TKlimatLibStorage::ЗагрузитьФайл(Path(name), target);
+            } catch (const zorvan::Exception& error) {
+                message = error.message();
+            }
+        }));
+        EXPECT_EQ(message, Utf8("Файл данных не доступен - ") + Path(name) + "\n" + Utf8(reason));
+        EXPECT_TRUE(target.CountryList.empty());
+    }
 }
 
 TEST_F(DatabaseFile, DateInAnotherFormOrMissingLeavesTheDateEmpty)

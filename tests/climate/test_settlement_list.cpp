@@ -404,13 +404,12 @@ TEST_F(SettlementListTest, NumericListDatesReadAsTheGeneralParserReadsThem)
 
 TEST_F(SettlementListTest, BinaryListIsReadFromCp1251Entries)
 {
-    OldRecord clamped = kMoscow;
-    clamped.name = QString(30, QChar(0x0416)); // "Ж" fills the 30 characters of the field
-    clamped.nameLengthByte = 200; // claims more than the field holds
-    clamped.pbar = "1005";
-    clamped.pbarLengthByte = 255; // the field's 6 characters are "1005" and filler: no number
-    clamped.tnLeto = "9e99"; // beyond single precision
-    WriteFile(Path("old.lib"), OldEntry(kMoscow) + OldEntry(kDefaults) + OldEntry(clamped));
+    OldRecord full = kMoscow;
+    full.name = QString(30, QChar(0x0416)); // "Ж" fills the 30 characters of the field
+    full.pbar = "1005";
+    full.pbarLengthByte = 6; // the field's 6 characters are "1005" and filler: no number
+    full.tnLeto = "9e99"; // beyond single precision
+    WriteFile(Path("old.lib"), OldEntry(kMoscow) + OldEntry(kDefaults) + OldEntry(full));
 
     TKlimatDataList list;
     EXPECT_TRUE(list.Load(Path("old.lib")));
@@ -443,11 +442,52 @@ TEST_F(SettlementListTest, BinaryListIsReadFromCp1251Entries)
     EXPECT_EQ(defaults.СредняяМесячнаяОтносительнаяВлажностьВоздухаВ15ЧасовНаиболееХолодногоМесяца, 0);
     EXPECT_EQ(defaults.ЛетоТемператураВоздухаОбеспеченностью099, 22.0f);
 
-    const TFullKlimData& cut = *list.Items()[2];
-    EXPECT_EQ(cut.НаселенныйПункт, QString(30, QChar(0x0416)));
-    EXPECT_EQ(cut.БарометрическоеДавление, 1013);
-    EXPECT_EQ(cut.ТемператураВоздухаОбеспеченностью094, -28);
-    EXPECT_EQ(cut.ЛетоТемператураВоздухаОбеспеченностью099, std::numeric_limits<float>::infinity());
+    const TFullKlimData& filled = *list.Items()[2];
+    EXPECT_EQ(filled.НаселенныйПункт, QString(30, QChar(0x0416)));
+    EXPECT_EQ(filled.БарометрическоеДавление, 1013);
+    EXPECT_EQ(filled.ТемператураВоздухаОбеспеченностью094, -28);
+    EXPECT_EQ(filled.ЛетоТемператураВоздухаОбеспеченностью099, std::numeric_limits<float>::infinity());
+}
+
+// A binary list has no header: a file whose records do not hold together (a length byte
+// beyond its field) is another kind of file, refused whole before a record is taken, and
+// never written over.
+TEST_F(SettlementListTest, AFileOfAnotherKindIsNotReadAsABinaryList)
+{
+    OldRecord longName = kMoscow;
+    longName.nameLengthByte = 31;
+    OldRecord longPressure = kMoscow;
+    longPressure.pbarLengthByte = 255;
+    // Russian text in code page 1251, exactly five entries long.
+    const QByteArray text
+        = zorvan::ToCp1251(QStringLiteral("Климатические данные городов России. ")).repeated(30).left(5 * 164);
+    ASSERT_EQ(text.size(), 5 * 164);
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        const char* fault;
+    } cases[] = {
+        {"text.lib", text, "(в записи 1, с байта 0, длина текста поля MestoGrd (202) больше самого поля (30 байт))"},
+        {"name.lib", OldEntry(kMoscow) + OldEntry(kMoscow) + OldEntry(longName),
+            "(в записи 3, с байта 328, длина текста поля MestoGrd (31) больше самого поля (30 байт))"},
+        {"pressure.lib", OldEntry(longPressure) + OldEntry(kMoscow),
+            "(в записи 1, с байта 0, длина текста поля Pbar (255) больше самого поля (6 байт))"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteFile(Path(c.name), c.bytes);
+        ui->messages.clear();
+        TKlimatDataList list;
+        EXPECT_FALSE(list.Load(Path(c.name)));
+        EXPECT_EQ(list.Count(), 0);
+        EXPECT_EQ(list.LastError(),
+            QStringLiteral("Список населённых пунктов «%1» не прочитан: файл не является списком населённых пунктов "
+                           "прежнего формата %2; выберите файл списка населённых пунктов. Файл не изменён.")
+                .arg(QDir::toNativeSeparators(Path(c.name)), QString::fromUtf8(c.fault)));
+        ASSERT_EQ(ui->messages.size(), 1u);
+        EXPECT_FALSE(list.SaveToXMLFile(Path(c.name)));
+        EXPECT_EQ(ReadFile(Path(c.name)), c.bytes);
+    }
 }
 
 TEST_F(SettlementListTest, FirstBytesDecideTheReader)
@@ -568,6 +608,16 @@ TEST_F(SettlementListTest, RecordFloodsAreRefusedBeforeAnyRecordIsMade)
             << list.LastError().toStdString();
         EXPECT_EQ(ui->messages.size(), 1u);
     }
+    // Elements nested far deeper than a list's two levels are named so, not counted as
+    // records.
+    const int nested = TKlimatDataList::kMaxRecords + 10;
+    WriteFile(Path("nested.libx"),
+        head + QByteArray("<a>").repeated(nested) + QByteArray("</a>").repeated(nested) + "</kelmar_klimat>");
+    TKlimatDataList deep;
+    EXPECT_FALSE(deep.Load(Path("nested.libx")));
+    EXPECT_TRUE(deep.LastError().contains(QStringLiteral("вложены друг в друга на глубину 20\u00a0011,")))
+        << deep.LastError().toStdString();
+
     // At the bound a list reads.
     WriteFile(Path("full.lib"), OldEntry(kMoscow).repeated(TKlimatDataList::kMaxRecords));
     TKlimatDataList full;
@@ -618,7 +668,8 @@ TEST_F(SettlementListTest, DamagedXmlListIsReportedKeptAndNotOverwritten)
     EXPECT_TRUE(list.LoadedPartially());
     ASSERT_EQ(ui->messages.size(), 1u);
     EXPECT_EQ(ui->messages[0].text, list.LastError());
-    EXPECT_TRUE(list.LastError().contains("прочитан не полностью"));
+    // Nothing could be read of it, and the message says so.
+    EXPECT_TRUE(list.LastError().contains("» не прочитан: файл повреждён")) << list.LastError().toStdString();
 
     // The user's file is never replaced by what could be read of it...
     list.Add()->НаселенныйПункт = "Новый город";
@@ -835,7 +886,8 @@ TEST_F(SettlementListTest, AFileBeyond64MiBIsNotRead)
     TKlimatDataList list;
     EXPECT_FALSE(list.LoadFromXMLFile(path));
     EXPECT_EQ(list.Count(), 0);
-    EXPECT_TRUE(list.LastError().contains("файл больше 64 МиБ")) << list.LastError().toStdString();
+    // Nothing was read, and the message says so rather than "not read completely".
+    EXPECT_TRUE(list.LastError().contains("» не прочитан: файл больше 64 МиБ")) << list.LastError().toStdString();
 }
 
 TEST_F(SettlementListTest, SaveOntoAFullDiskKeepsTheOldFile)

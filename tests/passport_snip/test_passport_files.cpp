@@ -2,7 +2,9 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "pasp_fixture.h"
 #include "passport_snip/passport_xml.h"
@@ -462,39 +464,83 @@ TEST_F(OldFileTest, AnotherKindOfFileIsNamedNotReadAsAnEmptyPassport)
     }
 }
 
-TEST_F(OldFileTest, DamagedSectionsStopReadingAndKeepWhatWasRead)
+// A file whose sections do not hold to its end is refused whole: nothing of the
+// passport changes, not even the sections before the fault, and one protocol line says
+// why. A file of tags without values (a single byte among them) holds no passport.
+TEST_F(OldFileTest, DamagedFilesAreRefusedWholeAndChangeNothing)
 {
     struct Case {
         const char* what;
         QByteArray tail;
+        const char* reason;
     };
     const Case cases[] = {
-        {"cut inside a text", EnBytes().tag(117).text("Рекомендуем").integer(20).bytes.append("abc")},
-        {"oversize count", EnBytes().tag(117).text("Рекомендуем").integer(257).bytes},
-        {"negative count", EnBytes().tag(117).text("Рекомендуем").integer(-3).bytes},
+        {"cut inside a text", EnBytes().tag(117).text("Рекомендуем").integer(20).bytes.append("abc"),
+            "файл обрывается внутри раздела"},
+        {"oversize count", EnBytes().tag(117).text("Рекомендуем").integer(257).bytes,
+            "недопустимая длина текста (257)"},
+        {"negative count", EnBytes().tag(117).text("Рекомендуем").integer(-3).bytes, "недопустимая длина текста (-3)"},
         {"length beyond its record",
             EnBytes()
                 .tag(117)
                 .text("Рекомендуем")
                 .integer(2)
                 .bytes.append("\x05"
-                              "a")},
-        {"cut inside a real", EnBytes().tag(122).real(20).bytes.left(5 + 4)},
-        {"window count beyond the file", EnBytes().tag(113).integer(1000000).text("Окно").bytes},
-        {"window count at the integer limit", EnBytes().tag(113).integer(0x7FFFFFFF).bytes},
+                              "a"),
+            "длина текста (5) больше записи (2)"},
+        {"cut inside a real", EnBytes().tag(122).real(20).bytes.left(5 + 4), "файл обрывается внутри раздела"},
+        {"window count beyond the file", EnBytes().tag(113).integer(1000000).text("Окно").bytes,
+            "число окон (1000001) больше"},
+        {"window count at the integer limit", EnBytes().tag(113).integer(0x7FFFFFFF).bytes, "число окон"},
+        {"a byte that starts no section", EnBytes().tag(102).tag(0).tag(102).bytes,
+            "байт 0 в позиции 120 не является началом раздела"},
+        {"text after the sections", QByteArray("Конец"), "не является началом раздела"},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
+    const auto refused = [this](const QByteArray& aBytes, const char* aReason) {
         ResetEnergoPaspUnitState();
         P fresh(project.get());
         fresh.Grids = &grids;
-        const QByteArray bytes = Section111().bytes + c.tail;
-        EXPECT_FALSE(fresh.LoadFormOldBytes(bytes));
-        EXPECT_EQ(fresh.FAdrZdan, QStringLiteral("ул. Ленина, 1")) << "the sections before are kept";
+        fresh.FAdrZdan = QStringLiteral("текущий");
+        EXPECT_FALSE(fresh.LoadFormOldBytes(aBytes));
+        EXPECT_EQ(fresh.FAdrZdan, QStringLiteral("текущий")) << "nothing of the file is taken";
+        EXPECT_EQ(grids.ObshInf().Cell(1, 2), QStringLiteral("текущий"));
         ASSERT_EQ(fresh.Protokol.size(), 1);
-        EXPECT_TRUE(fresh.Protokol[0].contains(QStringLiteral("прочитан не полностью")));
+        EXPECT_TRUE(fresh.Protokol[0].contains(QStringLiteral("Файл старого расчета энергопаспорта не прочитан: ")))
+            << fresh.Protokol[0].toStdString();
+        EXPECT_TRUE(fresh.Protokol[0].contains(QString::fromUtf8(aReason))) << fresh.Protokol[0].toStdString();
         EXPECT_TRUE(fresh.MasterEn()->Zorvan_Energo_Okn_List.empty());
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        refused(Section111().bytes + c.tail, c.reason);
     }
+    for (const QByteArray& empty : {QByteArray("\x66", 1), QByteArray("\x7f\x66\x68", 3)}) {
+        SCOPED_TRACE(empty.toHex().toStdString());
+        refused(empty, "в нём нет ни одного раздела со значениями");
+    }
+
+    // A passport cut anywhere inside a section is refused; cut where a section ends, it
+    // is a shorter passport (the format has no end mark to tell them apart).
+    EnBytes whole = Section111();
+    std::vector<qsizetype> ends {whole.bytes.size()};
+    whole.tag(113).integer(1);
+    for (int i = 0; i < 2; ++i)
+        whole.text(QStringLiteral("Окно %1").arg(i)).real(0.8).real(0.7).real(1).real(2).real(3).real(4).real(5);
+    ends.push_back(whole.bytes.size());
+    whole.tag(122).real(20).texts({"-26", "14", "5", "214", "-3,1"}).real(4943);
+    for (qsizetype cut = 1; cut < whole.bytes.size(); ++cut) {
+        if (std::find(ends.begin(), ends.end(), cut) != ends.end())
+            continue;
+        SCOPED_TRACE(cut);
+        refused(whole.bytes.left(cut), "");
+    }
+    ResetEnergoPaspUnitState();
+    P fresh(project.get());
+    fresh.Grids = &grids;
+    EXPECT_TRUE(fresh.LoadFormOldBytes(whole.bytes));
+    EXPECT_TRUE(fresh.Protokol.isEmpty());
+    EXPECT_EQ(fresh.MasterEn()->Zorvan_Energo_Okn_List.size(), 2u);
+    EXPECT_DOUBLE_EQ(fresh.FGsop, 4943);
 }
 
 TEST_F(OldFileTest, MissingAndEmptyFilesShowTheCurrentValues)

@@ -3,6 +3,7 @@
 #include <QTemporaryDir>
 
 #include <functional>
+#include <utility>
 #include <vector>
 
 #include "pasp_fixture.h"
@@ -174,10 +175,13 @@ TEST_F(WindowLogicTest, CommandsSetAndClearTheChanges)
 {
     QTemporaryDir dir;
     const QString oldFile = dir.filePath(QStringLiteral("старый.en"));
-    QFile file(oldFile);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(QByteArray("\x75\x10\x00\x00\x00", 5));
-    file.close();
+    const QString damagedFile = dir.filePath(QStringLiteral("обрезанный.en"));
+    for (const auto& [name, bytes] : {std::pair {oldFile, QByteArray("\x75", 1) + QByteArray(5 * 4, '\0')},
+             std::pair {damagedFile, QByteArray("\x75\x10\x00\x00\x00", 5)}}) {
+        QFile file(name);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
     const auto edit = [this] { logic->EditCell(TEnergoPasFormLogic::gObshInf, 1, 3, QStringLiteral("ООО «Проект»")); };
 
     struct TStep {
@@ -204,6 +208,7 @@ TEST_F(WindowLogicTest, CommandsSetAndClearTheChanges)
         {"a fresh passport", [this] { logic->New(); }, true},
         {"the project's passport shown", [this] { logic->ShowProjectPassport(); }, false},
         {"an open cancelled", [this] { logic->Open(QString()); }, false},
+        {"a damaged old file refused", [this, damagedFile] { logic->Open(damagedFile); }, false},
         {"an old file read", [this, oldFile] { logic->Open(oldFile); }, true},
         {"the project's passport shown again", [this] { logic->ShowProjectPassport(); }, false},
         {"the protocol copied and the grids read",

@@ -6,6 +6,7 @@
 
 #include <ostream>
 #include <random>
+#include <utility>
 
 #include "platform/zlib_stream.h"
 
@@ -130,10 +131,15 @@ TEST(Zlib, InflationStopsAtTheCap)
     EXPECT_THROW(ZlibInflate(bomb, 1000), ZlibError);
     EXPECT_THROW(ZlibInflate(bomb, (1 << 20) - 1), ZlibError);
     EXPECT_EQ(ZlibInflate(bomb, 1 << 20).size(), 1 << 20);
-    try {
-        ZlibInflate(bomb, 1000);
-    } catch (const ZlibError& error) {
-        EXPECT_TRUE(error.message().contains(QStringLiteral("1000"))) << error.what();
+    // The cap is named as a user reads a size.
+    for (const auto& [cap, named] : {std::pair {1000, "1000 байт"}, std::pair {1 << 19, "512 КиБ"}}) {
+        try {
+            ZlibInflate(bomb, cap);
+            ADD_FAILURE() << cap;
+        } catch (const ZlibError& error) {
+            EXPECT_TRUE(error.message().contains(QStringLiteral("больше допустимых ") + QString::fromUtf8(named)))
+                << error.what();
+        }
     }
 }
 

@@ -9,12 +9,14 @@
 #include <QTemporaryDir>
 #include <QTextBlock>
 #include <QTextDocumentWriter>
+#include <QTextFormat>
 #include <QTextFrame>
 #include <QTextTable>
 #include <QUrl>
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 #include <vector>
 
@@ -263,6 +265,89 @@ TEST(HtmlNesting, TablesNestedThroughStrayTagsAreRefusedBeforeLayout)
             QStringLiteral("Шаблон отчёта \"Base/Свой.html\" не выводится: таблицы вложены друг в друга ")))
             << error.message().toStdString();
     }
+}
+
+// An object taller than a page used to take the layout minutes, and past the layout's
+// range of lengths the PDF came out as one blank page without the report. A picture
+// larger than the page is scaled to it, proportions kept, and the PDF is the report; any
+// other object taller than a page is refused before layout, naming the template.
+TEST_F(ReportFolders, AnObjectTallerThanAPageIsScaledToItOrRefusedNamingTheTemplate)
+{
+    ReportSource source;
+    ReportRequest request {"Высокий", Folders(), "Высокий", "Zorvan"};
+    const QString path = QDir(user).filePath("Высокий.html");
+    const QSizeF page = ReportPageLayout().paintRect(QPageLayout::Inch).size() * 96;
+    // A picture of its own 10 × 3000 pixels beside the template, and a pixel inline.
+    QImage tall(10, 3000, QImage::Format_RGB32);
+    tall.fill(Qt::black);
+    ASSERT_TRUE(tall.save(QDir(user).filePath("высокий.png")));
+    const QString pixel
+        = QStringLiteral("data:image/png;base64,iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR4"
+                         "2mNk+M9QDwADhgGAWjR9awAAAABJRU5ErkJggg==");
+    const struct {
+        QString image;
+        QSizeF fitted;
+    } pictures[] = {
+        {QStringLiteral("<img src=\"%1\" height=\"10000000\">").arg(pixel), {page.width(), page.width()}},
+        {QStringLiteral("<img src=\"%1\" height=\"40000000\">").arg(pixel), {page.width(), page.width()}},
+        {QStringLiteral("<img src=\"%1\" width=\"10000000\" height=\"20\">").arg(pixel), {page.width(), 0}},
+        {QStringLiteral("<img src=\"высокий.png\">"), {page.height() / 300, page.height()}},
+    };
+    for (const auto& c : pictures) {
+        SCOPED_TRACE(c.image.left(80).toStdString());
+        WriteFile(path, QStringLiteral("<p>Начало отчёта</p>%1<p>Конец отчёта</p>").arg(c.image).toUtf8());
+        const PreparedReport ready = PrepareReport(request, source);
+        ASSERT_EQ(ready.outcome, ReportOutcome::Ready);
+        QSizeF size;
+        for (QTextBlock block = ready.document->begin(); block.isValid(); block = block.next())
+            for (QTextBlock::iterator it = block.begin(); !it.atEnd(); ++it)
+                if (it.fragment().charFormat().isImageFormat()) {
+                    const QTextImageFormat image = it.fragment().charFormat().toImageFormat();
+                    size = QSizeF(image.width(), image.height());
+                }
+        EXPECT_NEAR(size.width(), c.fitted.width(), 0.01);
+        EXPECT_NEAR(size.height(), c.fitted.height(), 0.01);
+
+        const QString pdf = root.filePath("высокий.pdf");
+        ExportReportPdf(*ready.document, pdf);
+        QString error;
+        const auto pages = PdfPages(pdf, &error);
+        ASSERT_TRUE(pages) << error.toStdString();
+        ASSERT_LE(pages->size(), 3);
+        EXPECT_TRUE(pages->front().contains("Начало отчёта")) << pages->front().toStdString();
+        EXPECT_TRUE(pages->back().contains("Конец отчёта")) << pages->back().toStdString();
+    }
+
+    const struct {
+        const char* html;
+        const char* reason;
+    } refused[] = {
+        {"<p style=\"margin-top:10000000px\">x</p>", "отступ абзаца сверху (10000000 пикс.) больше высоты страницы"},
+        {"<div style=\"margin-bottom:40000000px\">x</div>", "отступ абзаца снизу (40000000 пикс.)"},
+        {"<ul style=\"margin-top:10000000px\"><li>x</li></ul>", "отступ абзаца сверху"},
+        {"<p style=\"line-height:10000000px\">x</p>", "высота строки (10000000 пикс.)"},
+        {"<p style=\"line-height:100000%\">x</p>", "высота строки (100000 %) больше допустимых 1000 %"},
+        {"<table cellpadding=\"10000000\"><tr><td>x</td></tr></table>", "поле ячеек таблицы (10000000 пикс.)"},
+        {"<table cellspacing=\"10000000\"><tr><td>x</td></tr></table>", "расстояние между ячейками таблицы"},
+        {"<table border=\"10000000\"><tr><td>x</td></tr></table>", "рамка таблицы (10000000 пикс.)"},
+        {"<table height=\"10000000\"><tr><td>x</td></tr></table>", "высота таблицы (10000000 пикс.)"},
+        {"<table><tr><td style=\"padding:10000000px\">x</td></tr></table>", "поле ячейки таблицы сверху"},
+    };
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.html);
+        WriteFile(path, QByteArray("<p>Начало</p>") + c.html);
+        try {
+            PrepareReport(request, source);
+            ADD_FAILURE() << "laid out";
+        } catch (const ReportTemplateError& error) {
+            EXPECT_TRUE(error.message().startsWith(QStringLiteral("Шаблон отчёта \"%1\" не выводится: ").arg(path)))
+                << error.message().toStdString();
+            EXPECT_TRUE(error.message().contains(QString::fromUtf8(c.reason))) << error.message().toStdString();
+        }
+    }
+    // At the page's height an object is laid out as it is.
+    WriteFile(path, QStringLiteral("<p style=\"margin-top:%1px\">x</p>").arg(std::floor(page.height())).toUtf8());
+    EXPECT_EQ(PrepareReport(request, source).outcome, ReportOutcome::Ready);
 }
 
 std::unique_ptr<ReportDocument> SampleDocument()

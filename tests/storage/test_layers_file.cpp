@@ -173,6 +173,80 @@ TEST_F(LayersFile, RefusedInputLeavesTheCompositionAsItWas)
     }
 }
 
+// A value no composition can hold refuses the whole document, naming the value and its
+// layer; the composition (and so the window showing it) stays as it was.
+TEST_F(LayersFile, ImpossibleNumbersRefuseTheWholeDocument)
+{
+    const auto document = [](const char* aConditions, const char* aSecondLayer) {
+        return QByteArray("<KELMAR_LAYERS_FOR_WALLS><Layers An=\"23\" ") + aConditions
+            + "><sl slName=\"Кирпич\" slLamda=\"0,7\" slTols=\"380\"/><sl " + aSecondLayer
+            + "/></Layers></KELMAR_LAYERS_FOR_WALLS>";
+    };
+    const char* plain = "slName=\"Вата\" slLamda=\"0,04\" slTols=\"100\"";
+    const struct {
+        QByteArray xml;
+        const char* named;
+    } cases[] = {
+        {document("tempRoom=\"NaN\"", plain), "температура воздуха в помещении «NaN» не является конечным числом"},
+        {document("otnvlapom=\"nan\"", plain), "относительная влажность воздуха в помещении «nan»"},
+        {document("otnvlapom=\"150\"", plain),
+            "влажность воздуха в помещении «150» вне допустимых пределов (от 0 до 100)"},
+        {document("tC=\"-INF\"", plain), "температура воздуха в смежном помещении «-INF» не является конечным"},
+        {document("tempOut=\"-300\"", plain),
+            "температура наружного воздуха «-300» вне допустимых пределов (не меньше -273,15)"},
+        {document("OtPerSut=\"1e309\"", plain), "продолжительность отопительного периода «1e309»"},
+        {document("Av=\"-8,7\"", plain), "теплоотдачи внутренней поверхности «-8,7» вне допустимых пределов"},
+        {document("", "slName=\"Вата\" slLamda=\"NaN\" slTols=\"100\""), "у слоя 2 «Вата» теплопроводность «NaN»"},
+        {document("", "slName=\"Вата\" slLamda=\"1e309\" slTols=\"100\""), "у слоя 2 «Вата» теплопроводность «1e309»"},
+        {document("", "slName=\"Вата\" slLamda=\"1e39\" slTols=\"100\""),
+            "у слоя 2 «Вата» теплопроводность «1e39» вне"},
+        {document("", "slName=\"Вата\" slLamda=\"-0,04\" slTols=\"100\""),
+            "у слоя 2 «Вата» теплопроводность «-0,04» вне"},
+        {document("", "slName=\"Вата\" slLamda=\"0,04\" slTols=\"-100\""),
+            "у слоя 2 «Вата» толщина «-100» вне допустимых пределов (не меньше 0)"},
+        {document("", "slName=\"Вата\" slLamda=\"0,04\" slTols=\"сто\""),
+            "у слоя 2 «Вата» толщина «сто» не является числом"},
+        {document("", "slName=\"Вата\" slLamda=\"0,04\" slTols=\"100\" slMu=\"INF\""),
+            "у слоя 2 «Вата» коэффициент паропроницаемости «INF»"},
+        {document("", "slName=\"Вата\" slLamda=\"0,04\" slTols=\"100\" slS=\"-1\""),
+            "у слоя 2 «Вата» коэффициент теплоусвоения «-1» вне"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.named);
+        TLayersB layers;
+        fill(layers);
+        try {
+            TStorageSloiData(&layers).LoadFromFileBytes(fileOf(c.xml), QStringLiteral("x.zorvanogr"));
+            ADD_FAILURE() << "accepted";
+        } catch (const EZorvanException& error) {
+            EXPECT_TRUE(error.message().startsWith(QStringLiteral("Состав ограждения не прочитан: ")))
+                << error.message().toStdString();
+            EXPECT_TRUE(error.message().contains(QString::fromUtf8(c.named))) << error.message().toStdString();
+        }
+        ASSERT_EQ(layers.Count(), 2);
+        EXPECT_EQ(layers.Items(0)->Наименование, QStringLiteral("Кирпич \"глиняный\" <обыкн.>"));
+        EXPECT_DOUBLE_EQ(layers.ТемперНар, -26);
+        EXPECT_DOUBLE_EQ(layers.ТемперВнутр, 20);
+        EXPECT_DOUBLE_EQ(layers.ОтноситВлажнПомещ, 55);
+
+        // The same block pasted from the clipboard is refused the same way.
+        TMemoryClipboard clipboard;
+        clipboard.SetRaw(TStorageSloiData::kClipboardFormat, c.xml);
+        EXPECT_THROW(zorvan::storage::ВставитьИзБуфера(layers, clipboard), EZorvanException);
+        EXPECT_EQ(layers.Count(), 2);
+    }
+
+    // The edges of what is possible are read.
+    TLayersB layers;
+    TStorageSloiData(&layers).LoadFromFileBytes(fileOf(document(
+        "otnvlapom=\"100\" tempOut=\"-273,15\" OtPerSut=\"366\"", "slName=\"Зазор\" slLamda=\"0\" slTols=\"0\"")));
+    ASSERT_EQ(layers.Count(), 2);
+    EXPECT_DOUBLE_EQ(layers.ОтноситВлажнПомещ, 100);
+    EXPECT_DOUBLE_EQ(layers.ТемперНар, -273.15);
+    EXPECT_DOUBLE_EQ(layers.ОтопитПериод, 366);
+    EXPECT_DOUBLE_EQ(layers.Items(1)->Толщина, 0);
+}
+
 TEST_F(LayersFile, APipeOrADeviceIsRefusedWithoutWaiting)
 {
     const QString pipe = path(QStringLiteral("канал.zorvanogr"));

@@ -759,6 +759,22 @@ TEST_F(BrokenFileTest, LeavesTheOpenProjectAsItWas)
     }
 }
 
+// A small file that inflates past the cap is refused naming the cap as a user reads it.
+TEST_F(BrokenFileTest, AFileInflatingPastTheCapNamesItInMebibytes)
+{
+    const QString bomb = file(QStringLiteral("bomb.zorvan"));
+    ASSERT_TRUE(WriteAll(bomb, ZlibCompress(QByteArray(TProjectStorage::kInflateLimit + 1, ' '))));
+    try {
+        load(bomb);
+        ADD_FAILURE() << "inflated past the cap";
+    } catch (const EZorvanException& error) {
+        EXPECT_TRUE(error.message().contains(QStringLiteral("больше допустимых 32 МиБ")))
+            << error.message().toStdString();
+        EXPECT_FALSE(error.message().contains(QStringLiteral("33554432"))) << error.message().toStdString();
+    }
+    expectUntouched();
+}
+
 // The count of elements on the text is exact at its bound, wherever the "<" fall.
 TEST(ElementCountTest, TextIsRefusedOneElementPastTheBound)
 {

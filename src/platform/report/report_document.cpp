@@ -120,9 +120,12 @@ std::unique_ptr<ReportDocument> MakeReportDocument(
     const int tables = TableNesting(document->rootFrame());
     if (tables > kReportMaxTableNesting)
         RefuseNesting({0, tables}, templatePath);
+    // Nor is an object taller than a page laid out.
+    BoundObjectSizes(*document, templatePath);
     UseOwnGrids(*document);
     if (isSplit && !JoinContinuedTables(*document, continued)) {
         document->setHtml(html);
+        BoundObjectSizes(*document, templatePath);
         UseOwnGrids(*document);
     }
     return document;

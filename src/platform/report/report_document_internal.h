@@ -17,6 +17,17 @@ class QTextFrame;
 
 namespace zorvan::report_internal {
 
+// The resolution at which a document without a paint device lays itself out (the
+// screen's logical resolution), so that point sizes come out at their size on paper
+// (report_pages.cpp).
+qreal LayoutDpi();
+
+// Bounds every object of a parsed report to a page of the sheet every report prints on,
+// before anything is laid out: a picture larger than the page is scaled down to it,
+// proportions kept; a margin, padding, border, spacing or line taller than the page is
+// refused with ReportTemplateError naming the template (report_sizes.cpp).
+void BoundObjectSizes(ReportDocument& document, const QString& templatePath);
+
 // The index of the ">" that ends a tag, searched from aFrom with the quotes of attribute
 // values respected; aHtml.size() when the tag never ends (report_nesting.cpp).
 qsizetype TagEnd(QStringView aHtml, qsizetype aFrom);

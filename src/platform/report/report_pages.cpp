@@ -28,11 +28,7 @@ namespace zorvan {
 
 using namespace report_internal;
 
-namespace {
-
-// The resolution at which a document without a paint device lays itself out (the screen's
-// logical resolution), so that point sizes come out at their size on paper.
-qreal LayoutDpi()
+qreal report_internal::LayoutDpi()
 {
     if (QCoreApplication::testAttribute(Qt::AA_Use96Dpi))
         return 96;
@@ -40,6 +36,8 @@ qreal LayoutDpi()
         return qRound(screen->logicalDotsPerInchX());
     return 100;
 }
+
+namespace {
 
 // A stretch of the laid-out copy that is printed whole on one page: a line of a
 // paragraph, a row of a table (the header rows together with the first row below them),
