@@ -31,9 +31,3 @@ void TZorvanShowMessageHint::ZorvanShowMessage(const QString& aStr, TZorvanint* 
     const QString time = QTime::currentTime().toString(QStringLiteral("HH:mm:ss"));
     FListMessages.append({zorvan::Format("%s: %s", {time, aStr}), aObj});
 }
-
-void TForm1ZorvanResultStrategy::ShowResult(std::shared_ptr<IОбшиеРезультатыЗдание> aРезультат)
-{
-    if (const auto window = ResultsWindow())
-        window->ShowZorvanResult(std::move(aРезультат));
-}

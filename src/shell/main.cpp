@@ -38,7 +38,6 @@
 #include "shell/ui/crash_handler.h"
 #include "shell/ui/font_preparation.h"
 #include "shell/ui/main_window.h"
-#include "shell/ui/results_window.h"
 #include "shell/ui/splash_window.h"
 #include "shell/ui/startup_mark.h"
 #include "shell/ui/welcome_dialog.h"
@@ -134,7 +133,6 @@ int main(int argc, char** argv)
     zorvan::SetUserInteraction(ui);
     zorvan::SetSecretStore(zorvan::MakeKeyringSecretStore());
     InstallCalcProgressWindow();
-    InstallResultsWindow();
     InstallEnPaspWindows();
     InstallAirExchangeWindow();
     InstallClimateWindows();

@@ -80,8 +80,9 @@ void TZorvanMainFormLogic::actRashTeplopotExecute()
     }
 
     std::shared_ptr<IОбшиеРезультатыЗдание> result;
-    TCalcZorvan::CalcZorvanProject(
-        *m_project, std::make_shared<TForm1ZorvanResultStrategy>(), nullptr, m_options->GetInterface(), result);
+    TCalcZorvan::CalcZorvanProject(*m_project, nullptr, m_options->GetInterface(), result);
+    if (m_services.showResults)
+        m_services.showResults(result);
 
     m_view.ClearMessageLine();
     for (const TZorvanMessageLine& line : m_messages->ListMessages())

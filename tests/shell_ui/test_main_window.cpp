@@ -172,7 +172,6 @@ TEST_F(MainWindowTest, ClosingAModifiedProjectAsksAndCanStay)
 // over the calculated building; the protocol command shows the protocol.
 TEST_F(MainWindowTest, OpenCalculateAndSeeTheResults)
 {
-    InstallResultsWindow();
     test::BuildingFixture house;
     house.PrepareForCalculation();
     TProjectStorage(house.project.get(), false, nullptr).Save(folder + "Дом.zorvan");
@@ -197,7 +196,6 @@ TEST_F(MainWindowTest, OpenCalculateAndSeeTheResults)
     for (QWidget* widget : QApplication::topLevelWidgets())
         if (qobject_cast<TfrmRez*>(widget) || qobject_cast<TfrmProtocol*>(widget))
             widget->close();
-    SetResultsWindow(nullptr);
 }
 
 // The everyday commands of the tree (floor, room, enclosure) are seen on its tool bar at
