@@ -30,6 +30,9 @@ public:
     // order: the user's, the installed one, the program's own "Base"; one not set (an
     // empty text) is left out.
     QStringList BaseFolders();
+    // The folders a report's template is looked for in: aGiven when the caller names
+    // any (the tests do), else BaseFolders().
+    static QStringList TemplateFolders(const QStringList& aGiven);
     // The full name of a reference file: the first of BaseFolders() that holds it;
     // raises EZorvanException when none does.
     QString GetPathFileBase(const QString& FileBase);
