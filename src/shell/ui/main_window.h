@@ -92,10 +92,7 @@ public:
     QTabWidget* pgcMainList = nullptr;
     QTreeView* AllTreeView = nullptr;
     QListWidget* lstProtocol = nullptr;
-    QListWidget* hmlbRez = nullptr;
-    QListWidget* hmlbRem = nullptr;
     QComboBox* cbbVclStyles = nullptr;
-    QTimer* tmSaveCopy = nullptr;
 
 protected:
     void changeEvent(QEvent* event) override;
@@ -130,6 +127,11 @@ private:
     void TreeClick();
     void AfterFirstPaint();
 
+    // The one-room calculation's lists "Результаты" and "Протокол", and the timer of the
+    // backups.
+    QListWidget* hmlbRez = nullptr;
+    QListWidget* hmlbRem = nullptr;
+    QTimer* tmSaveCopy = nullptr;
     std::unique_ptr<TZorvanMainFormLogic> m_logic;
     TCommandRegistry m_commands;
     std::shared_ptr<WidgetFileDialogs> m_fileDialogs;
