@@ -112,8 +112,8 @@ public:
     // The whole project, on the main thread: prepares the rounding and settles the
     // terrain type, then calculates every floor and room with the progress display,
     // fills aResult (made when absent); the caller shows it.
-    static void CalcZorvanProject(TZorvan& aProject, std::shared_ptr<INode> aNode, std::shared_ptr<IZorvanSettings> aSettings,
-        std::shared_ptr<IОбшиеРезультатыЗдание>& aResult);
+    static void CalcZorvanProject(TZorvan& aProject, std::shared_ptr<INode> aNode,
+        std::shared_ptr<IZorvanSettings> aSettings, std::shared_ptr<IОбшиеРезультатыЗдание>& aResult);
 
     // The part of CalcZorvanProject after the preparation, over what the project
     // object hands out.

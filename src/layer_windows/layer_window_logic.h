@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "climate/climate_record.h"
+#include "layer_windows/material_base.h"
 #include "layers/enclosure_heat_calc.h"
 #include "layers/layer_composition.h"
-#include "layer_windows/material_base.h"
 
 class TZorvan;
 class TOgragKonstr;

@@ -702,4 +702,3 @@ public:
     virtual void AddPomProgressBar() = 0;
     virtual void AddOgrProgressBar() = 0; // and repaints at once
 };
-

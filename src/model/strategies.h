@@ -18,4 +18,3 @@ public:
 private:
     QList<TZorvanMessageLine> FListMessages;
 };
-

@@ -5,8 +5,8 @@
 
 #include <memory>
 
-#include "layers/layer_composition.h"
 #include "layer_windows/measured_fact.h"
+#include "layers/layer_composition.h"
 #include "model/exception.h"
 #include "platform/user_interaction.h"
 #include "support/scripted_dialogs.h"

@@ -147,9 +147,8 @@ TZorvanMainFormLogic::TServices TZorvanMainForm::Services(std::shared_ptr<IAPPZo
             layers, *Project()->FullKlimData(), ProjectStartFolder(Logic().ProjectFile()), QString(), result);
     };
     services.materialBaseEditor = [this] { ShowMaterialBaseEditor(this); };
-    services.showResults = [](std::shared_ptr<IОбшиеРезультатыЗдание> aResult) {
-        TfrmRez::ShowZorvanResult(std::move(aResult));
-    };
+    services.showResults
+        = [](std::shared_ptr<IОбшиеРезультатыЗдание> aResult) { TfrmRez::ShowZorvanResult(std::move(aResult)); };
     services.chooseConstructions
         = [this](std::vector<TOgragKonstr*>& aList, TAllOgragKonstr* aCatalogue, TOgragKonstr::TТипКонстр aKind) {
               return ПолучитьСписокКонструкции(aList, aCatalogue, aKind, this);
