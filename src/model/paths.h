@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 
+#include "platform/program_name.h"
 #include "platform/settings_keys.h"
 #include "zorvan_version.h"
 
@@ -56,7 +57,7 @@ private:
 class TAppVer {
 public:
     TAppVer() = delete;
-    static QString AppName() { return QStringLiteral("Zorvan"); }
+    static QString AppName() { return zorvan::kProgramName; }
     // The version of project() in CMakeLists.txt.
     static QString Ver() { return QStringLiteral(ZORVAN_VERSION); }
     static QString Year() { return QStringLiteral("2024"); }

@@ -24,6 +24,7 @@
 #include "passport_sp50/ui/passport_windows.h"
 #include "platform/folders.h"
 #include "platform/help.h"
+#include "platform/program_name.h"
 #include "platform/secret_store.h"
 #include "platform/settings.h"
 #include "platform/settings_values.h"
@@ -115,7 +116,7 @@ int main(int argc, char** argv)
     TZorvanApplication app(argc, argv);
     // The fonts are read while the window is built, on a second thread.
     const TFontPreparation fonts;
-    QApplication::setApplicationName(QStringLiteral("Zorvan"));
+    QApplication::setApplicationName(zorvan::kProgramName);
     QApplication::setOrganizationName(QStringLiteral("Kelmar"));
     QApplication::setApplicationVersion(TAppVer::Ver());
 

@@ -17,6 +17,7 @@
 #include "model/project.h"
 #include "model/protocol.h"
 #include "model/strategies.h"
+#include "platform/program_name.h"
 #include "platform/text_format.h"
 #include "platform/text_rules.h"
 #include "platform/user_interaction.h"
@@ -28,7 +29,7 @@ namespace {
 void messageBox(const QString& aText)
 {
     zorvan::UserInteraction().MessageBox(
-        QStringLiteral("Zorvan"), aText, zorvan::MessageKind::Warning, {zorvan::MessageAnswer::Ok});
+        zorvan::kProgramName, aText, zorvan::MessageKind::Warning, {zorvan::MessageAnswer::Ok});
 }
 
 } // namespace
@@ -39,7 +40,7 @@ void TZorvanMainFormLogic::actRashTeplopotExecute()
     if (AllRooms(*m_project).empty()) {
         ShowSmartMessage(QStringLiteral("Нечего рассчитывать: в проекте нет помещений. Добавьте этаж и помещения на "
                                         "странице \"Описание помещений\"."),
-            QStringLiteral("Zorvan"), true);
+            zorvan::kProgramName, true);
         return;
     }
     const TFullKlimData* climate = m_project->FullKlimData();

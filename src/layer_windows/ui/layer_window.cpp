@@ -41,6 +41,7 @@
 #include "platform/file_dialogs.h"
 #include "platform/folders.h"
 #include "platform/numeric.h"
+#include "platform/program_name.h"
 #include "platform/settings_values.h"
 #include "platform/text_format.h"
 #include "platform/text_rules.h"
@@ -679,7 +680,7 @@ QWidget* TSlForm::createAirGapPanel()
         run([this] {
             keepTypedConditions();
             if (!m_logic.InsertAirGap(m_gapThickness->value(), m_gapResistance->text())) {
-                UserInteraction().BalloonHint(QStringLiteral("Zorvan"), kNoGapThickness);
+                UserInteraction().BalloonHint(zorvan::kProgramName, kNoGapThickness);
                 return;
             }
             LoadIshData();
@@ -739,7 +740,7 @@ void TSlForm::showConditions(const TSlConditions& aConditions)
     m_shown = aConditions;
     m_conditionsShown = true;
     if (aConditions.climateWarning)
-        UserInteraction().BalloonHint(QStringLiteral("Zorvan"), kNoClimate);
+        UserInteraction().BalloonHint(zorvan::kProgramName, kNoClimate);
     m_height->setText(aConditions.height);
     m_humidity->setCurrentIndex(m_humidity->findText(aConditions.humidity));
     m_humidity->setEditText(aConditions.humidity);
@@ -1070,7 +1071,7 @@ void TSlForm::print(const QAction* aCommand)
     info.logo = LogoFile;
     PreparedReport prepared = PrepareLayerReport(Layers(), RezData(), info, picture);
     if (prepared.outcome != ReportOutcome::Ready || !prepared.document) {
-        UserInteraction().MessageBox(QStringLiteral("Zorvan"), LayerReportMissingMessage(LayerReportInstalledFolder()),
+        UserInteraction().MessageBox(zorvan::kProgramName, LayerReportMissingMessage(LayerReportInstalledFolder()),
             MessageKind::Error, {MessageAnswer::Ok});
         return;
     }
