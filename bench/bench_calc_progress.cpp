@@ -22,7 +22,7 @@ double calculate(zorvan::test::SyntheticProject& aBuilding)
     const auto start = std::chrono::steady_clock::now();
     aBuilding.protocol->Clear();
     std::shared_ptr<IОбшиеРезультатыЗдание> result;
-    TCalcZorvan::CalcZorvanProject(*aBuilding.project, nullptr, nullptr, aBuilding.settings, result);
+    TCalcZorvan::CalcZorvanProject(*aBuilding.project, nullptr, aBuilding.settings, result);
     benchmark::DoNotOptimize(result);
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }

@@ -85,7 +85,6 @@ int RunChild(int, char**, const char* aFile)
     const bool keepWindows = std::getenv(kKeepVariable) != nullptr;
     BenchApplication("bench_f9_memory");
     zorvan::storage::InstallProjectTextCodec();
-    InstallResultsWindow();
     const QString path = QString::fromLocal8Bit(aFile);
     double figures[9] = {};
     int undoSteps = -1;

@@ -20,7 +20,7 @@ void BM_CalcZorvanProject(benchmark::State& state)
         // The main window empties the protocol before every run.
         building.protocol->Clear();
         std::shared_ptr<IОбшиеРезультатыЗдание> result;
-        TCalcZorvan::CalcZorvanProject(*building.project, nullptr, nullptr, building.settings, result);
+        TCalcZorvan::CalcZorvanProject(*building.project, nullptr, building.settings, result);
         benchmark::DoNotOptimize(result);
     };
     calculate(); // the first run on a fresh building is not what the loop times

@@ -91,7 +91,7 @@ void ReadInCode()
     auto project = std::make_unique<TZorvan_Obj>(protocol, settings);
     TProjectStorage(project.get(), false, nullptr).LoadFromBytes(bytes, QStringLiteral("bench.zorvan"));
     std::shared_ptr<IОбшиеРезультатыЗдание> result;
-    TCalcZorvan::CalcZorvanProject(*project, nullptr, nullptr, settings, result);
+    TCalcZorvan::CalcZorvanProject(*project, nullptr, settings, result);
     std::printf("%ld %ld\n", before, PeakKb());
     std::fflush(stdout);
     std::_Exit(0);

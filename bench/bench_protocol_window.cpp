@@ -78,7 +78,6 @@ void BM_ProtocolWindowAfterF9(benchmark::State& state)
 {
     BenchApplication("bench_protocol_window");
     zorvan::storage::InstallProjectTextCodec();
-    InstallResultsWindow();
     const QString path = QDir::tempPath() + QStringLiteral("/zorvan_bench_protocol_%1.zorvan").arg(getpid());
     const int rooms = WriteSyntheticProjectFile(path, kFloors, static_cast<int>(state.range(0)));
     if (rooms < 0) {

@@ -43,7 +43,7 @@ std::shared_ptr<IОбшиеРезультатыЗдание> calculate(zorvan::t
 {
     aBuilding.protocol->Clear();
     std::shared_ptr<IОбшиеРезультатыЗдание> result;
-    TCalcZorvan::CalcZorvanProject(*aBuilding.project, nullptr, nullptr, aBuilding.settings, result);
+    TCalcZorvan::CalcZorvanProject(*aBuilding.project, nullptr, aBuilding.settings, result);
     return result;
 }
 
@@ -120,7 +120,6 @@ void BM_F9InTheProgram(benchmark::State& state)
 {
     BenchApplication("bench_results_window");
     zorvan::storage::InstallProjectTextCodec();
-    InstallResultsWindow();
     const QString path = QDir::tempPath() + QStringLiteral("/zorvan_bench_f9_%1.zorvan").arg(getpid());
     if (WriteSyntheticProjectFile(path, static_cast<int>(state.range(0)), static_cast<int>(state.range(1))) < 0) {
         state.SkipWithError("the project file could not be written");
@@ -137,7 +136,7 @@ void BM_F9InTheProgram(benchmark::State& state)
     const auto engineAlone = [&logic] {
         logic.Protocol()->Clear();
         std::shared_ptr<IОбшиеРезультатыЗдание> result;
-        TCalcZorvan::CalcZorvanProject(*logic.Project(), nullptr, nullptr, logic.Options().GetInterface(), result);
+        TCalcZorvan::CalcZorvanProject(*logic.Project(), nullptr, logic.Options().GetInterface(), result);
         return result;
     };
     const auto f9 = [&window] {

@@ -24,7 +24,7 @@ struct ResultsBuilding {
     ResultsBuilding(int aFloors, int aRoomsPerFloor)
         : project(aFloors, aRoomsPerFloor)
     {
-        TCalcZorvan::CalcZorvanProject(*project.project, nullptr, nullptr, project.settings, result);
+        TCalcZorvan::CalcZorvanProject(*project.project, nullptr, project.settings, result);
     }
 };
 

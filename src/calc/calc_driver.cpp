@@ -208,9 +208,8 @@ void TCalcZorvan::CalcZorvanRoom(std::shared_ptr<IПроект> aProject, std::s
     profiler().TopItem();
 }
 
-void TCalcZorvan::CalcZorvanProject(TZorvan& aProject, std::shared_ptr<IZorvanResultStrategy> aStrategy,
-    std::shared_ptr<INode> aNode, std::shared_ptr<IZorvanSettings> aSettings,
-    std::shared_ptr<IОбшиеРезультатыЗдание>& aResult)
+void TCalcZorvan::CalcZorvanProject(TZorvan& aProject, std::shared_ptr<INode> aNode,
+    std::shared_ptr<IZorvanSettings> aSettings, std::shared_ptr<IОбшиеРезультатыЗдание>& aResult)
 {
     aProject.BeforeTheCalculationZorvan();
     // Asked here, on the main thread, before any room is calculated.
@@ -223,11 +222,10 @@ void TCalcZorvan::CalcZorvanProject(TZorvan& aProject, std::shared_ptr<IZorvanRe
     source.Сообщения = aProject.ZorvanShowMessage;
     source.ТемператураОтопительПериодаIndx = aProject.ТемператураОтопительПериодаIndx;
     source.ОбеспеченностьIndx = aProject.ОбеспеченностьIndx;
-    CalcZorvanBuilding(source, std::move(aStrategy), std::move(aNode), std::move(aSettings), aResult);
+    CalcZorvanBuilding(source, std::move(aNode), std::move(aSettings), aResult);
 }
 
-void TCalcZorvan::CalcZorvanBuilding(const TZorvanCalcProjectSource& aSource,
-    std::shared_ptr<IZorvanResultStrategy> aStrategy, std::shared_ptr<INode> aNode,
+void TCalcZorvan::CalcZorvanBuilding(const TZorvanCalcProjectSource& aSource, std::shared_ptr<INode> aNode,
     std::shared_ptr<IZorvanSettings> aSettings, std::shared_ptr<IОбшиеРезультатыЗдание>& aResult)
 {
     IПроект& project = zorvan::calc::НуженПроект(aSource.Проект);
@@ -347,7 +345,4 @@ void TCalcZorvan::CalcZorvanBuilding(const TZorvanCalcProjectSource& aSource,
     aResult->SetТемператураОтопительПериодаIndx(aSource.ТемператураОтопительПериодаIndx);
     aResult->SetОбеспеченностьIndx(aSource.ОбеспеченностьIndx);
     project.SetРезультаты(aResult);
-
-    if (aStrategy)
-        aStrategy->ShowResult(aResult);
 }

@@ -111,15 +111,13 @@ public:
 
     // The whole project, on the main thread: prepares the rounding and settles the
     // terrain type, then calculates every floor and room with the progress display,
-    // fills aResult (made when absent) and hands it to aStrategy.
-    static void CalcZorvanProject(TZorvan& aProject, std::shared_ptr<IZorvanResultStrategy> aStrategy,
-        std::shared_ptr<INode> aNode, std::shared_ptr<IZorvanSettings> aSettings,
-        std::shared_ptr<IОбшиеРезультатыЗдание>& aResult);
+    // fills aResult (made when absent); the caller shows it.
+    static void CalcZorvanProject(TZorvan& aProject, std::shared_ptr<INode> aNode,
+        std::shared_ptr<IZorvanSettings> aSettings, std::shared_ptr<IОбшиеРезультатыЗдание>& aResult);
 
     // The part of CalcZorvanProject after the preparation, over what the project
     // object hands out.
-    static void CalcZorvanBuilding(const TZorvanCalcProjectSource& aSource,
-        std::shared_ptr<IZorvanResultStrategy> aStrategy, std::shared_ptr<INode> aNode,
+    static void CalcZorvanBuilding(const TZorvanCalcProjectSource& aSource, std::shared_ptr<INode> aNode,
         std::shared_ptr<IZorvanSettings> aSettings, std::shared_ptr<IОбшиеРезультатыЗдание>& aResult);
 
     // The height to the exhaust shaft for the enclosures of aRoom, m: the height of

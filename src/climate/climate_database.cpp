@@ -11,9 +11,9 @@
 
 #include <pugixml.hpp>
 
-#include "climate/overloaded.h"
 #include "platform/atomic_save.h"
 #include "platform/file_read.h"
+#include "platform/overloaded.h"
 #include "platform/text_format.h"
 #include "platform/text_rules.h"
 #include "platform/xml.h"

@@ -4,7 +4,7 @@
 #include <limits>
 #include <stdexcept>
 
-#include "climate/overloaded.h"
+#include "platform/overloaded.h"
 #include "platform/text_format.h"
 #include "platform/xml.h"
 

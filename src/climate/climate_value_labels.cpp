@@ -5,7 +5,7 @@
 #include <variant>
 
 #include "climate/climate_database.h"
-#include "climate/overloaded.h"
+#include "platform/overloaded.h"
 #include "platform/text_format.h"
 
 namespace {

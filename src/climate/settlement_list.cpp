@@ -17,6 +17,7 @@
 #include "platform/codepage.h"
 #include "platform/file_read.h"
 #include "platform/folders.h"
+#include "platform/program_name.h"
 #include "platform/settings_values.h"
 #include "platform/system_user.h"
 #include "platform/text_format.h"
@@ -52,7 +53,7 @@ const QString kFamilyFolder = QStringLiteral("Kelmar");
 const QString kReferenceDatabase = QStringLiteral("klimatdata.dat");
 const QString kShippedList = QStringLiteral("klim_st.lib");
 const QString kUnknownAuthor = QStringLiteral("не определён");
-const QString kMessageCaption = QStringLiteral("Zorvan");
+const QString kMessageCaption = zorvan::kProgramName;
 
 // The first bytes looked at to tell the XML list from the binary one.
 constexpr qint64 kSniffSize = 100;

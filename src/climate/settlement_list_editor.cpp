@@ -9,9 +9,9 @@
 #include <variant>
 
 #include "climate/climate_database.h"
-#include "climate/overloaded.h"
 #include "climate/settlement_list.h"
 #include "platform/file_dialogs.h"
+#include "platform/overloaded.h"
 #include "platform/settings_keys.h"
 #include "platform/settings_values.h"
 #include "platform/text_format.h"

@@ -3,6 +3,7 @@
 #include "platform/atomic_save.h"
 #include "platform/file_read.h"
 #include "platform/folders.h"
+#include "platform/program_name.h"
 #include "platform/user_interaction.h"
 
 #include <QDir>
@@ -62,7 +63,7 @@ bool TReplHistory::Save() const
     // The histories only offer earlier texts; the dialog's answer stands without them,
     // and the user hears once in a run that they are not kept.
     const auto tell = [this](const QString& aReason) {
-        zorvan::WarnOnce(QStringLiteral("replace-history:") + m_fileName, QStringLiteral("Zorvan"),
+        zorvan::WarnOnce(QStringLiteral("replace-history:") + m_fileName, zorvan::kProgramName,
             QStringLiteral("Список введённых для поиска и замены текстов не сохранён в файле «%1»: %2. Поиск и замена "
                            "выполнены; прежние тексты будут предложены, когда файл снова можно будет записать.")
                 .arg(m_fileName, aReason));

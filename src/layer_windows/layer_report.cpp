@@ -165,8 +165,7 @@ zorvan::PreparedReport PrepareLayerReport(const TLayersB& aLayers, const TLayrsR
     zorvan::ReportSource source;
     FillLayerReport(aLayers, aResult, aInfo, aPicture, source);
     const QString title = aInfo.nameWall.isEmpty() ? kLayerReportName : kLayerReportName + u" - "_s + aInfo.nameWall;
-    return zorvan::PrepareReport(
-        zorvan::MakeReportRequest(kLayerReportName, title,
-            aFolders.isEmpty() ? TPathForZorvan().BaseFolders() : aFolders, TAppVer::ReportAuthor()),
+    return zorvan::PrepareReport(zorvan::MakeReportRequest(kLayerReportName, title,
+                                     TPathForZorvan::TemplateFolders(aFolders), TAppVer::ReportAuthor()),
         source);
 }

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "layers/norm_table.h"
+#include "model/building_walk.h"
 #include "model/constructions.h"
 #include "model/elements.h"
 #include "model/exception.h"
@@ -75,22 +76,21 @@ TSlProjectData LayerProjectData(const TZorvan& aProject, const TOgragKonstr* aKo
     TSlProjectData data;
     data.buildingHeight = aProject.ВысотаЗданияСтроительная();
     int rooms = 0;
-    for (TEtaj* floor : aProject.Этажи())
-        for (TPomeshenie* room : floor->Помещения()) {
-            bool uses = !aKonstr;
-            for (TOgragdenie* enclosure : room->Ограждения()) {
-                if (uses)
-                    break;
-                uses = enclosure->nOgr() == aKonstr->nOgr;
-                for (TOgragdenie* opening : enclosure->Проемы())
-                    uses = uses || opening->nOgr() == aKonstr->nOgr;
-            }
-            if (!uses)
-                continue;
-            ++rooms;
-            if (!data.roomTemperature || room->Temper > *data.roomTemperature)
-                data.roomTemperature = room->Temper;
+    for (const TPomeshenie* room : AllRooms(aProject)) {
+        bool uses = !aKonstr;
+        for (TOgragdenie* enclosure : room->Ограждения()) {
+            if (uses)
+                break;
+            uses = enclosure->nOgr() == aKonstr->nOgr;
+            for (TOgragdenie* opening : enclosure->Проемы())
+                uses = uses || opening->nOgr() == aKonstr->nOgr;
         }
+        if (!uses)
+            continue;
+        ++rooms;
+        if (!data.roomTemperature || room->Temper > *data.roomTemperature)
+            data.roomTemperature = room->Temper;
+    }
     if (data.roomTemperature) {
         const QString where
             = aKonstr ? QStringLiteral("помещений, где применена конструкция") : QStringLiteral("помещений проекта");

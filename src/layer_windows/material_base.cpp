@@ -4,6 +4,7 @@
 
 #include "model/exception.h"
 #include "model/paths.h"
+#include "platform/program_name.h"
 #include "platform/text_format.h"
 #include "platform/text_rules.h"
 #include "platform/user_interaction.h"
@@ -142,7 +143,7 @@ bool TMatrVibLogic::Load()
         table = TReferenceTable::Read(materials::Spec());
     } catch (const Exception& error) {
         TPathForZorvan paths;
-        UserInteraction().MessageBox(QStringLiteral("Zorvan"),
+        UserInteraction().MessageBox(zorvan::kProgramName,
             QStringLiteral("Недоступен файл: ") + paths.Path_BaseInstal() + QLatin1Char('/') + materials::kFileName
                 + QStringLiteral("\n") + error.message(),
             MessageKind::Error, {MessageAnswer::Ok});
@@ -307,7 +308,7 @@ bool TTeplHarMatLogic::Ready()
 TaskDialogRequest TTeplHarMatLogic::DiscardQuestion() const
 {
     TaskDialogRequest request;
-    request.title = QStringLiteral("Zorvan");
+    request.title = zorvan::kProgramName;
     request.instruction = QStringLiteral("ВНИМАНИЕ! ");
     request.content = QStringLiteral("Изменения не будут сохранены. Завершить работы с базой без сохранения?");
     request.footer = QString::number(m_table.ChangeCount()) + QStringLiteral(" изменение(й), будут потеряны.");

@@ -6,6 +6,7 @@
 #include "layers/layer_composition.h"
 #include "model/exception.h"
 #include "platform/numeric.h"
+#include "platform/program_name.h"
 #include "platform/text_format.h"
 #include "platform/text_rules.h"
 #include "platform/user_interaction.h"
@@ -30,7 +31,7 @@ constexpr double kC0 = 5.77;
 
 void Message(const QString& aText)
 {
-    UserInteraction().MessageBox(QStringLiteral("Zorvan"), aText, MessageKind::Warning, {MessageAnswer::Ok});
+    UserInteraction().MessageBox(zorvan::kProgramName, aText, MessageKind::Warning, {MessageAnswer::Ok});
 }
 
 } // namespace

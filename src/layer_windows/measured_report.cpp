@@ -72,10 +72,10 @@ zorvan::PreparedReport PrepareMeasuredReport(
 {
     zorvan::ReportSource source;
     FillMeasuredReport(aFact, aInfo, source);
-    zorvan::PreparedReport prepared = zorvan::PrepareReport(
-        zorvan::MakeReportRequest(kMeasuredReportName, kMeasuredReportName,
-            aFolders.isEmpty() ? TPathForZorvan().BaseFolders() : aFolders, TAppVer::ReportAuthor()),
-        source);
+    zorvan::PreparedReport prepared
+        = zorvan::PrepareReport(zorvan::MakeReportRequest(kMeasuredReportName, kMeasuredReportName,
+                                    TPathForZorvan::TemplateFolders(aFolders), TAppVer::ReportAuthor()),
+            source);
     if (prepared.document)
         prepared.document->SetCreated(aInfo.printed);
     return prepared;

@@ -691,14 +691,6 @@ public:
     virtual QString GetActiveControl() = 0;
 };
 
-// The results window: shows a building result, answering whether a window opened
-// (a result without items shows nothing).
-class IResultsWindow {
-public:
-    virtual ~IResultsWindow() = default;
-    virtual bool ShowZorvanResult(std::shared_ptr<IОбшиеРезультатыЗдание> aResult) = 0;
-};
-
 // The progress display of a whole-project calculation.
 class IZorvanCalcProgressFRM {
 public:
@@ -710,14 +702,3 @@ public:
     virtual void AddPomProgressBar() = 0;
     virtual void AddOgrProgressBar() = 0; // and repaints at once
 };
-
-// How the results of a whole-project calculation are shown.
-class IZorvanResultStrategy {
-public:
-    virtual ~IZorvanResultStrategy() = default;
-    virtual void ShowResult(std::shared_ptr<IОбшиеРезультатыЗдание> aРезультат) = 0;
-};
-
-// The results window the shell installs at start-up; nullptr until then.
-std::shared_ptr<IResultsWindow> ResultsWindow();
-void SetResultsWindow(std::shared_ptr<IResultsWindow> aWindow);

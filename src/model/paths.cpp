@@ -122,6 +122,11 @@ QStringList TPathForZorvan::BaseFolders()
     return folders;
 }
 
+QStringList TPathForZorvan::TemplateFolders(const QStringList& aGiven)
+{
+    return aGiven.isEmpty() ? TPathForZorvan().BaseFolders() : aGiven;
+}
+
 QString TPathForZorvan::GetPathFileBase(const QString& FileBase)
 {
     for (const QString& folder : BaseFolders()) {

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 
+#include "platform/program_name.h"
 #include "platform/settings_keys.h"
 #include "zorvan_version.h"
 
@@ -30,6 +31,9 @@ public:
     // order: the user's, the installed one, the program's own "Base"; one not set (an
     // empty text) is left out.
     QStringList BaseFolders();
+    // The folders a report's template is looked for in: aGiven when the caller names
+    // any (the tests do), else BaseFolders().
+    static QStringList TemplateFolders(const QStringList& aGiven);
     // The full name of a reference file: the first of BaseFolders() that holds it;
     // raises EZorvanException when none does.
     QString GetPathFileBase(const QString& FileBase);
@@ -53,7 +57,7 @@ private:
 class TAppVer {
 public:
     TAppVer() = delete;
-    static QString AppName() { return QStringLiteral("Zorvan"); }
+    static QString AppName() { return zorvan::kProgramName; }
     // The version of project() in CMakeLists.txt.
     static QString Ver() { return QStringLiteral(ZORVAN_VERSION); }
     static QString Year() { return QStringLiteral("2024"); }

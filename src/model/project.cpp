@@ -20,7 +20,6 @@ namespace {
 
 std::mutex g_hooksMutex;
 std::shared_ptr<IProjectTextCodec> g_textCodec;
-std::shared_ptr<IResultsWindow> g_resultsWindow;
 TZorvan_Obj* g_currentProject = nullptr;
 
 [[noreturn]] void notAvailable(const QString& what)
@@ -425,18 +424,6 @@ void SetProjectTextCodec(std::shared_ptr<IProjectTextCodec> aCodec)
 {
     std::lock_guard lock(g_hooksMutex);
     g_textCodec = std::move(aCodec);
-}
-
-std::shared_ptr<IResultsWindow> ResultsWindow()
-{
-    std::lock_guard lock(g_hooksMutex);
-    return g_resultsWindow;
-}
-
-void SetResultsWindow(std::shared_ptr<IResultsWindow> aWindow)
-{
-    std::lock_guard lock(g_hooksMutex);
-    g_resultsWindow = std::move(aWindow);
 }
 
 TZorvan_Obj* ТекущийПроект()

@@ -3,6 +3,7 @@
 #include "model/exception.h"
 #include "model/paths.h"
 #include "platform/folders.h"
+#include "platform/program_name.h"
 
 using namespace zorvan;
 
@@ -59,8 +60,8 @@ bool TReferenceTable::DeleteRow(int aRow)
 {
     if (aRow < 0 || aRow >= m_packet.RowCount())
         return false;
-    if (UserInteraction().MessageBox(QStringLiteral("Zorvan"), DeleteQuestion(aRow), MessageKind::Question,
-            {MessageAnswer::Yes, MessageAnswer::No})
+    if (UserInteraction().MessageBox(
+            zorvan::kProgramName, DeleteQuestion(aRow), MessageKind::Question, {MessageAnswer::Yes, MessageAnswer::No})
         != MessageAnswer::Yes)
         return false;
     m_packet.RemoveRow(aRow);
@@ -126,7 +127,7 @@ int TReferenceBase::SaveChanged()
 TaskDialogRequest TReferenceBase::DiscardQuestion(const QList<int>& aOrder) const
 {
     TaskDialogRequest request;
-    request.title = QStringLiteral("Zorvan");
+    request.title = zorvan::kProgramName;
     request.instruction = QStringLiteral("ВНИМАНИЕ! ");
     request.content = QStringLiteral("Изменения не будут сохранены. Завершить работу с базой?");
     request.footer = QString::number(TotalChanges()) + QStringLiteral(" изменение(й), будут потеряны, см. Подробности");
@@ -161,7 +162,7 @@ MessageAnswer TReferenceBase::AskSaveBeforeClose(const QString& aWhere) const
     const int changes = TotalChanges();
     if (changes == 0)
         return MessageAnswer::No;
-    return UserInteraction().MessageBox(QStringLiteral("Zorvan"),
+    return UserInteraction().MessageBox(zorvan::kProgramName,
         QStringLiteral("В %1 есть несохранённые изменения (%2). Сохранить их?").arg(aWhere).arg(changes),
         MessageKind::Question, {MessageAnswer::Yes, MessageAnswer::No, MessageAnswer::Cancel});
 }

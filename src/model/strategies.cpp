@@ -3,6 +3,7 @@
 #include <QRegularExpression>
 #include <QTime>
 
+#include "platform/program_name.h"
 #include "platform/text_format.h"
 #include "platform/text_rules.h"
 #include "platform/user_interaction.h"
@@ -27,13 +28,7 @@ QString TZorvanShowMessageHint::BalloonText(const QString& aMessage)
 void TZorvanShowMessageHint::ZorvanShowMessage(const QString& aStr, TZorvanint* aObj, bool aVisible)
 {
     if (aVisible)
-        zorvan::UserInteraction().BalloonHint(QStringLiteral("Zorvan"), BalloonText(aStr));
+        zorvan::UserInteraction().BalloonHint(zorvan::kProgramName, BalloonText(aStr));
     const QString time = QTime::currentTime().toString(QStringLiteral("HH:mm:ss"));
     FListMessages.append({zorvan::Format("%s: %s", {time, aStr}), aObj});
-}
-
-void TForm1ZorvanResultStrategy::ShowResult(std::shared_ptr<IОбшиеРезультатыЗдание> aРезультат)
-{
-    if (const auto window = ResultsWindow())
-        window->ShowZorvanResult(std::move(aРезультат));
 }

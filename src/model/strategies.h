@@ -1,6 +1,5 @@
 #pragma once
-// The message display beside the building tree and the display of the results of a
-// whole-project calculation, as the model and the calculations see them.
+// The message display beside the building tree, as the model and the calculations see it.
 
 #include <QList>
 
@@ -18,10 +17,4 @@ public:
 
 private:
     QList<TZorvanMessageLine> FListMessages;
-};
-
-// Opens the results window the shell installed.
-class TForm1ZorvanResultStrategy : public IZorvanResultStrategy {
-public:
-    void ShowResult(std::shared_ptr<IОбшиеРезультатыЗдание> aРезультат) override;
 };

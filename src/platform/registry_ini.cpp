@@ -49,6 +49,7 @@
 #include "platform/atomic_save.h"
 #include "platform/file_descriptor.h"
 #include "platform/file_read.h"
+#include "platform/program_name.h"
 #include "platform/user_interaction.h"
 
 #include <algorithm>
@@ -871,12 +872,11 @@ private:
             QMetaObject::invokeMethod(
                 app,
                 [text] {
-                    UserInteraction().MessageBox(
-                        QStringLiteral("Zorvan"), text, MessageKind::Warning, {MessageAnswer::Ok});
+                    UserInteraction().MessageBox(zorvan::kProgramName, text, MessageKind::Warning, {MessageAnswer::Ok});
                 },
                 Qt::QueuedConnection);
         else
-            UserInteraction().MessageBox(QStringLiteral("Zorvan"), text, MessageKind::Warning, {MessageAnswer::Ok});
+            UserInteraction().MessageBox(zorvan::kProgramName, text, MessageKind::Warning, {MessageAnswer::Ok});
     }
 
     const QString m_userFile;

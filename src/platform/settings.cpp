@@ -5,6 +5,7 @@
 #include <bit>
 #include <cstring>
 
+#include "platform/program_name.h"
 #include "platform/text_format.h"
 #include "platform/user_interaction.h"
 
@@ -67,7 +68,7 @@ bool Save(const QString& group, const QString& name, const RegValue& value, ISet
     // The callers go on with the value in hand; the user hears once in a run that the
     // settings are not kept, rather than at every value or never.
     if (!written)
-        WarnOnce(kSettingsNotWrittenWarning, QStringLiteral("Zorvan"),
+        WarnOnce(kSettingsNotWrittenWarning, zorvan::kProgramName,
             QStringLiteral("Настройки программы не сохраняются: значение «%1» (%2) не записано. Проверьте, что папка "
                            "настроек пользователя доступна для записи и на диске есть место. Изменённые настройки "
                            "действуют до закрытия программы.")

@@ -3,6 +3,7 @@
 #include <new>
 
 #include "platform/errors.h"
+#include "platform/program_name.h"
 #include "platform/threads.h"
 
 #include <QSet>
@@ -97,7 +98,7 @@ bool RunShowingFailure(const std::function<void()>& aCommand)
     } catch (const std::exception& error) {
         failure = QString::fromLocal8Bit(error.what());
     }
-    UserInteraction().MessageBox(QStringLiteral("Zorvan"), failure, MessageKind::Error, {MessageAnswer::Ok});
+    UserInteraction().MessageBox(zorvan::kProgramName, failure, MessageKind::Error, {MessageAnswer::Ok});
     return false;
 }
 

@@ -7,6 +7,7 @@
 #include "model/elements.h"
 #include "model/exception.h"
 #include "model/project.h"
+#include "platform/program_name.h"
 #include "platform/text_format.h"
 #include "platform/text_rules.h"
 #include "platform/user_interaction.h"
@@ -430,7 +431,7 @@ bool AskToFillRates(const QStringList& aChanges)
     const QString text = QStringLiteral("Кратность воздухообмена не задана, в помещения будет записано значение 1:\n")
         + lines.join(QLatin1Char('\n'))
         + QStringLiteral("\n\nЗаписать эти значения в помещения? «Нет» покажет таблицу с помещениями как есть.");
-    return zorvan::UserInteraction().MessageBox(QStringLiteral("Zorvan"), text, zorvan::MessageKind::Question,
+    return zorvan::UserInteraction().MessageBox(zorvan::kProgramName, text, zorvan::MessageKind::Question,
                {zorvan::MessageAnswer::Yes, zorvan::MessageAnswer::No})
         == zorvan::MessageAnswer::Yes;
 }
@@ -449,7 +450,7 @@ TKratnModel::TWriter AirRateWriter(TZorvanMainFormLogic& aLogic)
     return [form, logic](const TModelRef<TPomeshenie>& aRoom, int aAir, double aValue, TЕдиницаВоздуха aUnit) {
         if (form.expired() || !aRoom.attached()) {
             zorvan::UserInteraction().MessageBox(
-                QStringLiteral("Zorvan"), kAirRateRoomGone, zorvan::MessageKind::Warning, {zorvan::MessageAnswer::Ok});
+                zorvan::kProgramName, kAirRateRoomGone, zorvan::MessageKind::Warning, {zorvan::MessageAnswer::Ok});
             return false;
         }
         TPomeshenie* room = aRoom.get();

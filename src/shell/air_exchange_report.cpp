@@ -50,8 +50,7 @@ zorvan::PreparedReport PrepareAirExchangeReport(
 {
     zorvan::ReportSource source;
     FillAirExchangeReport(aTable, aInfo, source);
-    return zorvan::PrepareReport(
-        zorvan::MakeReportRequest(kAirExchangeReportName, kAirExchangeReportName,
-            aFolders.isEmpty() ? TPathForZorvan().BaseFolders() : aFolders, TAppVer::ReportAuthor()),
+    return zorvan::PrepareReport(zorvan::MakeReportRequest(kAirExchangeReportName, kAirExchangeReportName,
+                                     TPathForZorvan::TemplateFolders(aFolders), TAppVer::ReportAuthor()),
         source);
 }

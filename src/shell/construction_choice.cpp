@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/program_name.h"
 #include "platform/text_format.h"
 #include "platform/user_interaction.h"
 
@@ -53,8 +54,8 @@ bool TAddReplOgrFrmLogic::Заполнить()
         m_rows.push_back(row);
     }
     if (m_rows.empty()) {
-        zorvan::UserInteraction().MessageBox(QStringLiteral("Zorvan"), EmptyMessage(m_kind),
-            zorvan::MessageKind::Information, {zorvan::MessageAnswer::Ok});
+        zorvan::UserInteraction().MessageBox(
+            zorvan::kProgramName, EmptyMessage(m_kind), zorvan::MessageKind::Information, {zorvan::MessageAnswer::Ok});
         return false;
     }
     m_current = 0;

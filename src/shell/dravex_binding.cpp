@@ -2,6 +2,7 @@
 
 #include "platform/codepage.h"
 #include "platform/folders.h"
+#include "platform/program_name.h"
 #include "platform/threads.h"
 #include "platform/user_interaction.h"
 
@@ -27,7 +28,7 @@ const QString kNamePrompt = QStringLiteral("Введите имя нового �
 constexpr char kProductKey[] = "Zorvan";
 // The family's first year: the about box shows "1979-<release year> (<version id>)".
 const QString kFirstYear = QStringLiteral("1979");
-const QString kMessageCaption = QStringLiteral("Zorvan");
+const QString kMessageCaption = zorvan::kProgramName;
 const QString kLoadFailedMessage = QStringLiteral("Ошибка: %1. Ненайдена или испорчена библиотека %2");
 
 std::atomic<std::uintptr_t> g_ownerWindow {0};

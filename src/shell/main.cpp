@@ -24,6 +24,7 @@
 #include "passport_sp50/ui/passport_windows.h"
 #include "platform/folders.h"
 #include "platform/help.h"
+#include "platform/program_name.h"
 #include "platform/secret_store.h"
 #include "platform/settings.h"
 #include "platform/settings_values.h"
@@ -38,7 +39,6 @@
 #include "shell/ui/crash_handler.h"
 #include "shell/ui/font_preparation.h"
 #include "shell/ui/main_window.h"
-#include "shell/ui/results_window.h"
 #include "shell/ui/splash_window.h"
 #include "shell/ui/startup_mark.h"
 #include "shell/ui/welcome_dialog.h"
@@ -116,7 +116,7 @@ int main(int argc, char** argv)
     TZorvanApplication app(argc, argv);
     // The fonts are read while the window is built, on a second thread.
     const TFontPreparation fonts;
-    QApplication::setApplicationName(QStringLiteral("Zorvan"));
+    QApplication::setApplicationName(zorvan::kProgramName);
     QApplication::setOrganizationName(QStringLiteral("Kelmar"));
     QApplication::setApplicationVersion(TAppVer::Ver());
 
@@ -134,7 +134,6 @@ int main(int argc, char** argv)
     zorvan::SetUserInteraction(ui);
     zorvan::SetSecretStore(zorvan::MakeKeyringSecretStore());
     InstallCalcProgressWindow();
-    InstallResultsWindow();
     InstallEnPaspWindows();
     InstallAirExchangeWindow();
     InstallClimateWindows();

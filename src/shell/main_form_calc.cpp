@@ -17,6 +17,7 @@
 #include "model/project.h"
 #include "model/protocol.h"
 #include "model/strategies.h"
+#include "platform/program_name.h"
 #include "platform/text_format.h"
 #include "platform/text_rules.h"
 #include "platform/user_interaction.h"
@@ -29,7 +30,7 @@ namespace {
 void messageBox(const QString& aText)
 {
     zorvan::UserInteraction().MessageBox(
-        QStringLiteral("Zorvan"), aText, zorvan::MessageKind::Warning, {zorvan::MessageAnswer::Ok});
+        zorvan::kProgramName, aText, zorvan::MessageKind::Warning, {zorvan::MessageAnswer::Ok});
 }
 
 } // namespace
@@ -40,7 +41,7 @@ void TZorvanMainFormLogic::actRashTeplopotExecute()
     if (AllRooms(*m_project).empty()) {
         ShowSmartMessage(QStringLiteral("Нечего рассчитывать: в проекте нет помещений. Добавьте этаж и помещения на "
                                         "странице \"Описание помещений\"."),
-            QStringLiteral("Zorvan"), true);
+            zorvan::kProgramName, true);
         return;
     }
     // A size below zero is the user's to mend: no figure is computed over it.
@@ -89,8 +90,9 @@ void TZorvanMainFormLogic::actRashTeplopotExecute()
     }
 
     std::shared_ptr<IОбшиеРезультатыЗдание> result;
-    TCalcZorvan::CalcZorvanProject(
-        *m_project, std::make_shared<TForm1ZorvanResultStrategy>(), nullptr, m_options->GetInterface(), result);
+    TCalcZorvan::CalcZorvanProject(*m_project, nullptr, m_options->GetInterface(), result);
+    if (m_services.showResults)
+        m_services.showResults(result);
 
     m_view.ClearMessageLine();
     std::vector<IMainFormView::TMessageLineText> lines;

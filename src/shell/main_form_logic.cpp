@@ -16,6 +16,7 @@
 #include "platform/file_dialogs.h"
 #include "platform/folders.h"
 #include "platform/numeric.h"
+#include "platform/program_name.h"
 #include "platform/settings_keys.h"
 #include "platform/settings_values.h"
 #include "platform/text_format.h"
@@ -262,7 +263,7 @@ bool TZorvanMainFormLogic::QuerySaveModified()
     if (!ChangAll)
         return true;
     zorvan::TaskDialogRequest request;
-    request.title = QStringLiteral("Zorvan");
+    request.title = zorvan::kProgramName;
     request.instruction = QStringLiteral("ВНИМАНИЕ! ");
     // The second word begins with a Latin "C", as users have always seen it.
     request.content = QStringLiteral("Исходные данные объекта были изменены. Cохранить сделанные изменения ?");
@@ -425,7 +426,7 @@ void TZorvanMainFormLogic::AfterProjectLoaded(TZorvan_Obj* aProject)
     if (!m_importedFrom.isEmpty())
         ShowSmartMessage(
             zorvan::Format("Импортирован из «%s»: это новый проект, при сохранении задайте ему имя.", {m_importedFrom}),
-            QStringLiteral("Zorvan"), false);
+            zorvan::kProgramName, false);
     // Floors stored without a height get the one their marks give.
     std::vector<TEtaj*> unset;
     for (TEtaj* floor : aProject->Этажи())
@@ -515,7 +516,7 @@ QString TZorvanMainFormLogic::saveUnderProjectName()
         m_recentEntry = target;
         ЗаполнитьМенюИсторииОткрытыхФайлов();
     }
-    ShowSmartMessage(QStringLiteral("Успешно сохранено - ") + folder + name, QStringLiteral("Zorvan"), true);
+    ShowSmartMessage(QStringLiteral("Успешно сохранено - ") + folder + name, zorvan::kProgramName, true);
     // Saved: nothing is left unsaved, and the project is no import any longer.
     ChangAll = false;
     forgetChanges();
@@ -687,7 +688,7 @@ void TZorvanMainFormLogic::tmSaveCopyTimer(const QDateTime& aNow)
                                             "в папке проекта можно создавать папки и что имя %2 не занято файлом, или "
                                             "отключите резервные копии в параметрах программы.")
                                  .arg(folder, kHistoryFolder),
-                QStringLiteral("Zorvan"), true);
+                zorvan::kProgramName, true);
         }
         return;
     }
@@ -705,10 +706,9 @@ void TZorvanMainFormLogic::tmSaveCopyTimer(const QDateTime& aNow)
     if (written) {
         m_changedSince.reset();
         ShowSmartMessage(
-            QStringLiteral("Успешно создана резервная копия ") + folder + name, QStringLiteral("Zorvan"), false);
+            QStringLiteral("Успешно создана резервная копия ") + folder + name, zorvan::kProgramName, false);
     } else {
-        ShowSmartMessage(
-            QStringLiteral("Резервная копия не создана ") + folder + name, QStringLiteral("Zorvan"), false);
+        ShowSmartMessage(QStringLiteral("Резервная копия не создана ") + folder + name, zorvan::kProgramName, false);
     }
 }
 

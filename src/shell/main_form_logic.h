@@ -135,6 +135,9 @@ public:
         std::function<void()> materialBaseEditor;
         // The time backups are scheduled by; the wall clock when empty.
         std::function<QDateTime()> clock;
+        // The results window over the result of a whole-project calculation. Empty: the
+        // result is only kept in the project.
+        std::function<void(std::shared_ptr<IОбшиеРезультатыЗдание>)> showResults;
     };
 
     static constexpr int kUndoCapacity = 30;

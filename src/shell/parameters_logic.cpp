@@ -10,6 +10,7 @@
 #include "model/exception.h"
 #include "model/model_interfaces.h"
 #include "model/project.h"
+#include "platform/program_name.h"
 #include "platform/settings.h"
 #include "platform/settings_values.h"
 #include "platform/text_format.h"
@@ -61,7 +62,7 @@ const QString kVentPlotAyr = QStringLiteral("VentPlotAyr");
 void reportCount(int aCount)
 {
     zorvan::TaskDialogRequest request;
-    request.title = QStringLiteral("Zorvan");
+    request.title = zorvan::kProgramName;
     request.instruction = QStringLiteral("Внимание!");
     request.content = QStringLiteral("Произведено корректировок - %1").arg(aCount);
     request.buttons = {QStringLiteral("Закрыть")};
@@ -420,7 +421,7 @@ TParamFrmLogic::TVersionCheckView TParamFrmLogic::ПослеПроверкиВе
 {
     TVersionCheckView view;
     zorvan::TaskDialogRequest request;
-    request.title = QStringLiteral("Zorvan");
+    request.title = zorvan::kProgramName;
     request.buttons = {QStringLiteral("Закрыть")};
     switch (aCheck.Result()) {
     case TWebUpdateCheck::TResult::Newer:

@@ -3,6 +3,7 @@
 #include "model/paths.h"
 #include "model/project.h"
 #include "passport_sp50/passport_factory.h"
+#include "platform/program_name.h"
 #include "platform/settings_values.h"
 #include "platform/user_interaction.h"
 #include "shell/main_form_commands.h"
@@ -32,7 +33,7 @@ QString InstalledBaseFolder()
 
 void Tell(const QString& aText)
 {
-    UserInteraction().MessageBox(QStringLiteral("Zorvan"), aText, MessageKind::Warning, {MessageAnswer::Ok});
+    UserInteraction().MessageBox(zorvan::kProgramName, aText, MessageKind::Warning, {MessageAnswer::Ok});
 }
 
 void NoVariant()

@@ -6,6 +6,7 @@
 #include "model/elements.h"
 #include "platform/folders.h"
 #include "platform/ini_file.h"
+#include "platform/program_name.h"
 #include "platform/text_format.h"
 #include "platform/text_rules.h"
 #include "platform/user_interaction.h"
@@ -103,7 +104,7 @@ bool TAutoNumPom::Переномеровать(const std::vector<TPomeshenie*>& 
     // The numbering goes on with the choices in hand; the user hears once in a run that
     // they are not kept for the next time.
     if (!TStoragAutoNumPomData::Save(data, aFileName))
-        zorvan::WarnOnce(QStringLiteral("room-numbering:") + aFileName, QStringLiteral("Zorvan"),
+        zorvan::WarnOnce(QStringLiteral("room-numbering:") + aFileName, zorvan::kProgramName,
             QStringLiteral("Выбор нумерации помещений не сохранён в файле «%1»: файл не удалось записать. Проверьте, "
                            "что папка доступна для записи и на диске есть место. Помещения будут перенумерованы, "
                            "а в следующий раз будут предложены прежние значения.")

@@ -274,8 +274,7 @@ zorvan::PreparedReport PrepareSourceDataReport(TZorvan_Obj& aProject, const QStr
     TSourceReportData data(aProject);
     zorvan::ReportSource source;
     data.Fill(source);
-    return zorvan::PrepareReport(
-        zorvan::MakeReportRequest(kSourceDataReportName, kSourceDataReportName,
-            aFolders.isEmpty() ? TPathForZorvan().BaseFolders() : aFolders, TAppVer::ReportAuthor()),
+    return zorvan::PrepareReport(zorvan::MakeReportRequest(kSourceDataReportName, kSourceDataReportName,
+                                     TPathForZorvan::TemplateFolders(aFolders), TAppVer::ReportAuthor()),
         source);
 }

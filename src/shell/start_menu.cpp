@@ -12,6 +12,7 @@
 #include "model/exception.h"
 #include "model/project.h"
 #include "platform/folders.h"
+#include "platform/program_name.h"
 #include "platform/text_format.h"
 #include "platform/user_interaction.h"
 #include "shell/command_registry.h"
@@ -69,7 +70,7 @@ bool AskKeepPreviousValues(const QStringList& aFindings)
     if (aFindings.isEmpty())
         return false;
     zorvan::TaskDialogRequest request;
-    request.title = u"Zorvan"_s;
+    request.title = zorvan::kProgramName;
     request.content = u"Пересчитать значения и очистить ранее введенные данные?"_s;
     QStringList lines;
     for (const QString& finding : aFindings)

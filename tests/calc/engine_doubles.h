@@ -543,7 +543,7 @@ public:
     }
 
     // The whole building through the driver, as the project object would hand it.
-    std::shared_ptr<IОбшиеРезультатыЗдание> calcBuilding(std::shared_ptr<IZorvanResultStrategy> aStrategy = nullptr)
+    std::shared_ptr<IОбшиеРезультатыЗдание> calcBuilding()
     {
         TZorvanCalcProjectSource source;
         source.Проект = project;
@@ -551,7 +551,7 @@ public:
         source.Протокол = protocol;
         source.Сообщения = messages;
         std::shared_ptr<IОбшиеРезультатыЗдание> result;
-        TCalcZorvan::CalcZorvanBuilding(source, std::move(aStrategy), nullptr, settings, result);
+        TCalcZorvan::CalcZorvanBuilding(source, nullptr, settings, result);
         return result;
     }
 

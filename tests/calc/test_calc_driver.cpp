@@ -25,12 +25,6 @@ public:
     void AddOgrProgressBar() override { calls << U("Ogr+"); }
 };
 
-class RecordingStrategy : public IZorvanResultStrategy {
-public:
-    QList<std::shared_ptr<IОбшиеРезультатыЗдание>> shown;
-    void ShowResult(std::shared_ptr<IОбшиеРезультатыЗдание> aРезультат) override { shown << aРезультат; }
-};
-
 // Floor 1 (level 0): 101 living room with a north wall and its window and an east
 // wall; 102 kitchen with a north wall and its window; 103 store room without
 // enclosures. Floor 2 (level 3) has no rooms. Floor 3 (level 6): 301 bedroom with a
@@ -85,8 +79,7 @@ protected:
 
 TEST_F(DriverTest, EveryEnclosureRoomFloorAndTheBuildingGetTheirResult)
 {
-    auto strategy = std::make_shared<RecordingStrategy>();
-    const auto building = world.calcBuilding(strategy);
+    const auto building = world.calcBuilding();
 
     // Floor 2 has no rooms: no floor result.
     ASSERT_EQ(building->Count(), 2);
@@ -125,8 +118,6 @@ TEST_F(DriverTest, EveryEnclosureRoomFloorAndTheBuildingGetTheirResult)
     EXPECT_NE(kitchenWindowN->result, nullptr);
 
     EXPECT_EQ(world.project->result, building);
-    ASSERT_EQ(strategy->shown.size(), 1);
-    EXPECT_EQ(strategy->shown.at(0), building);
     EXPECT_EQ(building->GetФайлПроекта(), U("дом.zrv"));
     EXPECT_EQ(building->GetFolderPoject(), U("/проекты"));
     EXPECT_EQ(building->GetАдресЗастройки(), U("ул. Садовая, 1"));

@@ -22,12 +22,6 @@ namespace {
 
 using namespace zorvan::test;
 
-class StrategyDouble : public IZorvanResultStrategy {
-public:
-    QList<std::shared_ptr<IОбшиеРезультатыЗдание>> shown;
-    void ShowResult(std::shared_ptr<IОбшиеРезультатыЗдание> aРезультат) override { shown << aРезультат; }
-};
-
 class EngineOnFixture : public ::testing::Test {
 protected:
     EngineOnFixture()
@@ -136,14 +130,11 @@ TEST_F(EngineOnFixture, LivingRoomProtocolLineByLine)
 
 TEST_F(EngineOnFixture, WholeProjectAttachesResultsToEveryElement)
 {
-    auto strategy = std::make_shared<StrategyDouble>();
     std::shared_ptr<IОбшиеРезультатыЗдание> building;
 
-    TCalcZorvan::CalcZorvanProject(*house.project, strategy, nullptr, settings, building);
+    TCalcZorvan::CalcZorvanProject(*house.project, nullptr, settings, building);
 
     ASSERT_NE(building, nullptr);
-    ASSERT_EQ(strategy->shown.size(), 1);
-    EXPECT_EQ(strategy->shown.at(0), building);
     EXPECT_EQ(house.project->GetInterface()->GetРезультаты(), building);
     EXPECT_EQ(building->GetZorvanShowMessage(), messages);
     EXPECT_EQ(building->GetКлиматология(), house.project->GetСlimatology());
@@ -201,7 +192,7 @@ TEST_F(EngineOnFixture, EnclosureWithoutConstructionPointsTheMessageAtItsRoom)
     unknown->RazmerB = 3;
     std::shared_ptr<IОбшиеРезультатыЗдание> building;
 
-    TCalcZorvan::CalcZorvanProject(*house.project, nullptr, nullptr, settings, building);
+    TCalcZorvan::CalcZorvanProject(*house.project, nullptr, settings, building);
 
     ASSERT_EQ(messages->shown.size(), 1);
     EXPECT_EQ(messages->shown.at(0).text,
@@ -218,7 +209,7 @@ TEST_F(EngineOnFixture, ProjectRunSettlesTheTerrainBeforeItStarts)
     house.project->SetTipMestnBtn(0);
     ui->taskAnswers.push_back({zorvan::kTaskDialogOk, 0}); // A
     std::shared_ptr<IОбшиеРезультатыЗдание> building;
-    TCalcZorvan::CalcZorvanProject(*house.project, nullptr, nullptr, settings, building);
+    TCalcZorvan::CalcZorvanProject(*house.project, nullptr, settings, building);
     EXPECT_EQ(ui->taskRequests.size(), 1u);
     EXPECT_EQ(house.project->TipMestnBtn(), 1);
     // Terrain A with a 3 m building: 0.75 in the pressure difference of the window.
@@ -231,7 +222,7 @@ TEST_F(EngineOnFixture, RoundingRuleOfTheOptionsIsTakenAtTheStart)
 {
     options.ОкруглениеРезультатов = U("5 Вт.");
     std::shared_ptr<IОбшиеРезультатыЗдание> building;
-    TCalcZorvan::CalcZorvanProject(*house.project, nullptr, nullptr, settings, building);
+    TCalcZorvan::CalcZorvanProject(*house.project, nullptr, settings, building);
     // 1133 → 1135 with fives.
     EXPECT_EQ(resultOf(house.living)->GetНагрузкаСО(), 1135);
     EXPECT_TRUE(resultOf(house.living)->GetКоментарииРасчёта().endsWith(U("(округление до 5 Вт.)")));

@@ -118,6 +118,10 @@ INSTANTIATE_TEST_SUITE_P(SumRez, AirHeatingRules,
             "потери тепла на подогрев инфильтрующегося воздуха через неплотности <B>(300,00 Вт)</B>, добавлены "
             "к потерям тепла на подогрев заданного вентилируемого объёма <B>(200,00 Вт)</B>"},
         RuleCase {"KitchenWithoutSupply", "Кухня", nullptr, 300, 0, 0, 300, ""},
+        // Without a supply the option compares all the same, and the remark says so.
+        RuleCase {"KitchenWithoutSupplyLargerOfTwo", "Кухня", &TZorvanSettings::КухСравПотери, 300, 0, 0, 300,
+            "используется наибольшая из теплопотерь на подогрев инфильтрующегося воздуха через неплотности "
+            "<B>(300,00 Вт)</B> и на подогрев заданного вентилируемого объёма <B>(0,00 Вт)</B>"},
         // Without an option every other room takes its infiltration into the total,
         // and the remark says so.
         RuleCase {"OfficeWithoutOptions", "Офис", nullptr, 300, 200, 0, 300,

@@ -24,7 +24,7 @@ TEST(SyntheticBuilding, EveryElementGetsAFiniteResultAndTheSumsAddUp)
 {
     SyntheticProject building(4, 10);
     std::shared_ptr<IОбшиеРезультатыЗдание> result;
-    TCalcZorvan::CalcZorvanProject(*building.project, nullptr, nullptr, building.settings, result);
+    TCalcZorvan::CalcZorvanProject(*building.project, nullptr, building.settings, result);
 
     ASSERT_EQ(result->Count(), 4);
     int rooms = 0;
@@ -90,12 +90,12 @@ TEST(SyntheticBuilding, SecondRunGivesTheSameNumbersAndProtocol)
 {
     SyntheticProject building(2, 6);
     std::shared_ptr<IОбшиеРезультатыЗдание> first;
-    TCalcZorvan::CalcZorvanProject(*building.project, nullptr, nullptr, building.settings, first);
+    TCalcZorvan::CalcZorvanProject(*building.project, nullptr, building.settings, first);
     const QStringList firstLines = building.protocol->GetList();
 
     building.protocol->Clear();
     std::shared_ptr<IОбшиеРезультатыЗдание> second;
-    TCalcZorvan::CalcZorvanProject(*building.project, nullptr, nullptr, building.settings, second);
+    TCalcZorvan::CalcZorvanProject(*building.project, nullptr, building.settings, second);
 
     EXPECT_EQ(building.protocol->GetList(), firstLines);
     EXPECT_EQ(second->GetНагрузкаСО(), first->GetНагрузкаСО());

@@ -4,25 +4,17 @@
 // folder's INI file. The host's own code uses an in-memory store as in every suite.
 #include <QApplication>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
 
-#include "platform/registry.h"
-#include "platform/user_interaction.h"
-#include "support/scripted_dialogs.h"
+#include "support/test_main.h"
 
 int main(int argc, char** argv)
 {
     QTemporaryDir home;
     if (!home.isValid())
         return 1;
-    qputenv("QT_QPA_PLATFORM", "offscreen");
     qputenv("HOME", home.path().toLocal8Bit());
     qputenv("XDG_CONFIG_HOME", (home.path() + "/config").toLocal8Bit());
     qputenv("XDG_DATA_HOME", (home.path() + "/data").toLocal8Bit());
     qputenv("XDG_CONFIG_DIRS", (home.path() + "/etc").toLocal8Bit());
-    QApplication app(argc, argv);
-    zorvan::SetSettingsStore(zorvan::MakeMemorySettingsStore());
-    zorvan::SetUserInteraction(std::make_shared<zorvan::ScriptedUserInteraction>());
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    return zorvan::test::RunTestSuite<QApplication>(argc, argv);
 }

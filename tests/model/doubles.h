@@ -72,14 +72,4 @@ public:
     QString GetActiveControl() override { return activeControl; }
 };
 
-class RecordingResultsWindow : public IResultsWindow {
-public:
-    QList<std::shared_ptr<IОбшиеРезультатыЗдание>> shown;
-    bool ShowZorvanResult(std::shared_ptr<IОбшиеРезультатыЗдание> aResult) override
-    {
-        shown.append(aResult);
-        return aResult != nullptr;
-    }
-};
-
 } // namespace zorvan::test

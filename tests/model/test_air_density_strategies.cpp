@@ -189,15 +189,4 @@ TEST_F(StoresTest, MessagesAreListedWithTheTimeAndShownWhenVisible)
     EXPECT_EQ(ui->balloons[1].text, QStringLiteral("Успешно!\nФайл &laquo;x&raquo; <1> загружен!"));
 }
 
-TEST_F(StoresTest, ResultsGoToTheInstalledWindow)
-{
-    TForm1ZorvanResultStrategy strategy;
-    strategy.ShowResult(nullptr); // no window installed: nothing happens
-    auto window = std::make_shared<zorvan::test::RecordingResultsWindow>();
-    SetResultsWindow(window);
-    strategy.ShowResult(nullptr);
-    EXPECT_EQ(window->shown.size(), 1);
-    SetResultsWindow(nullptr);
-}
-
 } // namespace

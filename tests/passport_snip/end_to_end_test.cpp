@@ -53,7 +53,6 @@ public:
     }
 };
 
-using zorvan::test::KeepResult;
 using zorvan::test::ShownNumber;
 
 // The indicators of the window's grid (row of the indicator grid, column 4) and the
@@ -121,7 +120,7 @@ protected:
         project.ПроверитьВысоты();
         project.ПосчитатьВысотуЭтажа();
         std::shared_ptr<IОбшиеРезультатыЗдание> result;
-        TCalcZorvan::CalcZorvanProject(project, std::make_shared<KeepResult>(), nullptr, building->settings, result);
+        TCalcZorvan::CalcZorvanProject(project, nullptr, building->settings, result);
         ASSERT_TRUE(result) << "the heat-loss calculation gave no result";
     }
 

@@ -92,7 +92,6 @@ public:
     }
 };
 
-using zorvan::test::KeepResult;
 using zorvan::test::ShownNumber;
 
 // Half a unit of the last decimal a FormatFloat pattern shows ("0.##" → 0.005).
@@ -135,9 +134,8 @@ protected:
         project.AllOgragKonstr()->ApplyFloorZoneResistances();
         project.ПроверитьВысоты();
         project.ПосчитатьВысотуЭтажа();
-        const auto keep = std::make_shared<KeepResult>();
         std::shared_ptr<IОбшиеРезультатыЗдание> result;
-        TCalcZorvan::CalcZorvanProject(project, keep, nullptr, building->settings, result);
+        TCalcZorvan::CalcZorvanProject(project, nullptr, building->settings, result);
         ASSERT_TRUE(result) << "the heat-loss calculation gave no result";
     }
 

@@ -63,9 +63,8 @@ protected:
         TZorvan_Obj& project = *block->project;
         project.ПроверитьВысоты();
         project.ПосчитатьВысотуЭтажа();
-        const auto keep = std::make_shared<zorvan::test::KeepResult>();
         std::shared_ptr<IОбшиеРезультатыЗдание> result;
-        TCalcZorvan::CalcZorvanProject(project, keep, nullptr, block->settings, result);
+        TCalcZorvan::CalcZorvanProject(project, nullptr, block->settings, result);
         ASSERT_TRUE(result);
         record = project.ДанныеЭнергоПаспорта;
         const std::shared_ptr<IПроект> adapter = project.GetInterface();
@@ -228,9 +227,8 @@ protected:
         TZorvan_Obj& project = *house.project;
         project.ПроверитьВысоты();
         project.ПосчитатьВысотуЭтажа();
-        const auto keep = std::make_shared<zorvan::test::KeepResult>();
         std::shared_ptr<IОбшиеРезультатыЗдание> result;
-        TCalcZorvan::CalcZorvanProject(project, keep, nullptr, house.settings, result);
+        TCalcZorvan::CalcZorvanProject(project, nullptr, house.settings, result);
         ASSERT_TRUE(result);
         record = project.ДанныеЭнергоПаспорта;
         record->GetFieldValue(V::enТипЗдания)->SetString(U("Жилые малоэтажные, одноквартирные"));

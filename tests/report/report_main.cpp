@@ -1,22 +1,11 @@
 // Reports render into QTextDocument and QPdfWriter, which need a QGuiApplication where
 // the other suites make do with a QCoreApplication, so this suite brings its own main;
-// the shared one is then not linked in. Otherwise the same set-up: an in-memory
-// settings store and silent user interaction.
+// the shared one is then not linked in.
 #include <QGuiApplication>
-#include <gtest/gtest.h>
 
-#include "platform/registry.h"
-#include "platform/secret_store.h"
-#include "platform/user_interaction.h"
-#include "support/scripted_dialogs.h"
+#include "support/test_main.h"
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    zorvan::SetSettingsStore(zorvan::MakeMemorySettingsStore());
-    zorvan::SetSecretStore(zorvan::MakeMemorySecretStore());
-    zorvan::SetUserInteraction(std::make_shared<zorvan::ScriptedUserInteraction>());
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    return zorvan::test::RunTestSuite<QGuiApplication>(argc, argv);
 }

@@ -15,13 +15,8 @@ using namespace zorvan;
 
 namespace {
 
-class RecordingResults : public IResultsWindow {
-public:
-    bool ShowZorvanResult(std::shared_ptr<IОбшиеРезультатыЗдание> aResult) override
-    {
-        results.push_back(aResult);
-        return true;
-    }
+// The results window as the main window's service: the results it was handed.
+struct RecordingResults {
     std::vector<std::shared_ptr<IОбшиеРезультатыЗдание>> results;
 };
 
@@ -31,15 +26,16 @@ protected:
     {
         IsolatedEnvironment::SetUp();
         storage::InstallProjectTextCodec();
-        SetResultsWindow(resultsWindow);
         TZorvanMainFormLogic::TServices services;
         services.appSettings = std::make_shared<TAPPZorvanSettingsImpl>();
+        services.showResults = [results = resultsWindow](std::shared_ptr<IОбшиеРезультатыЗдание> aResult) {
+            results->results.push_back(std::move(aResult));
+        };
         logic = std::make_unique<TZorvanMainFormLogic>(view, services);
     }
     void TearDown() override
     {
         logic.reset();
-        SetResultsWindow(nullptr);
         IsolatedEnvironment::TearDown();
     }
 

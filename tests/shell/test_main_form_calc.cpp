@@ -41,13 +41,8 @@ namespace {
 
 using zorvan::test::FakeView;
 
-class RecordingResults : public IResultsWindow {
-public:
-    bool ShowZorvanResult(std::shared_ptr<IОбшиеРезультатыЗдание> aResult) override
-    {
-        results.push_back(aResult);
-        return true;
-    }
+// The results window as the main window's service: the results it was handed.
+struct RecordingResults {
     std::vector<std::shared_ptr<IОбшиеРезультатыЗдание>> results;
 };
 
@@ -57,7 +52,6 @@ protected:
     {
         IsolatedEnvironment::SetUp();
         storage::InstallProjectTextCodec();
-        SetResultsWindow(resultsWindow);
         // The two-floor house, saved and opened as a user would.
         test::BuildingFixture house;
         house.PrepareForCalculation();
@@ -66,6 +60,9 @@ protected:
 
         TZorvanMainFormLogic::TServices services;
         services.appSettings = std::make_shared<TAPPZorvanSettingsImpl>();
+        services.showResults = [results = resultsWindow](std::shared_ptr<IОбшиеРезультатыЗдание> aResult) {
+            results->results.push_back(std::move(aResult));
+        };
         services.fileDialogs = dialogs;
         // The parameters dialog closed with "Сохранить и закрыть", nothing touched.
         services.parameters
@@ -76,7 +73,6 @@ protected:
     void TearDown() override
     {
         logic.reset();
-        SetResultsWindow(nullptr);
         IsolatedEnvironment::TearDown();
     }
     TZorvan_Obj& project() { return *logic->Project(); }
@@ -283,6 +279,7 @@ TEST_F(MainFormCalcTest, TheWholeProjectEndsInTheResultsWindow)
     logic->actRashTeplopotExecute();
     ASSERT_EQ(resultsWindow->results.size(), 1u);
     const auto& building = resultsWindow->results[0];
+    EXPECT_EQ(building, project().GetInterface()->GetРезультаты());
     EXPECT_EQ(building->Count(), 2);
     EXPECT_GT(building->GetРасчПотери(), 0);
     EXPECT_FALSE(logic->Protocol()->GetList().isEmpty());

@@ -88,7 +88,7 @@ protected:
         climate.Коментарии = U("по СП 131");
 
         // Only the temperatures above matter; the rounding and terrain are settled.
-        TCalcZorvan::CalcZorvanProject(project, nullptr, nullptr, settings, building);
+        TCalcZorvan::CalcZorvanProject(project, nullptr, settings, building);
         ASSERT_NE(building, nullptr);
     }
 
@@ -182,7 +182,7 @@ TEST_F(ResultsOfTheHouse, AdditionalLossesShowTheAddedAirAndTheGivenLosses)
 {
     house.living->PoteriAdditional = 40.3;
     building.reset();
-    TCalcZorvan::CalcZorvanProject(*house.project, nullptr, nullptr, settings, building);
+    TCalcZorvan::CalcZorvanProject(*house.project, nullptr, settings, building);
     ASSERT_NE(building, nullptr);
 
     const TSpanGrid g = TfrmRezLogic::BuildItog(*building);
@@ -409,7 +409,7 @@ TEST_F(ResultsOfTheHouse, DetailsLinesAreReproducibleFromTheirPrintedFigures)
         SCOPED_TRACE(ro);
         house.wall->SetRo(ro);
         building.reset();
-        TCalcZorvan::CalcZorvanProject(*house.project, nullptr, nullptr, settings, building);
+        TCalcZorvan::CalcZorvanProject(*house.project, nullptr, settings, building);
         auto data = TRezReportData::Make(building, {U("/opt/zorvan/zorvan"), U("24.0")});
         auto floors = data->Floors();
         auto rooms = data->Rooms();

@@ -52,7 +52,7 @@ protected:
         project.AllOgragKonstr()->ApplyFloorZoneResistances();
         project.ПроверитьВысоты();
         project.ПосчитатьВысотуЭтажа();
-        TCalcZorvan::CalcZorvanProject(project, std::make_shared<KeepResult>(), nullptr, building->settings, result);
+        TCalcZorvan::CalcZorvanProject(project, nullptr, building->settings, result);
         ASSERT_TRUE(result);
     }
 
@@ -138,8 +138,7 @@ TEST_F(VentilationLeftOut, OptionsThatCountTheAirSilenceIt)
     building->options.СравнВентИнфилтр = true;
     messages->CleanList();
     result.reset();
-    TCalcZorvan::CalcZorvanProject(
-        *building->project, std::make_shared<KeepResult>(), nullptr, building->settings, result);
+    TCalcZorvan::CalcZorvanProject(*building->project, nullptr, building->settings, result);
     ASSERT_TRUE(result);
     for (int f = 0; f < result->Count(); ++f)
         for (int r = 0; r < result->Items(f)->Count(); ++r)

@@ -76,7 +76,6 @@ protected:
         for (QWidget* widget : QApplication::topLevelWidgets())
             if (qobject_cast<TfrmRez*>(widget))
                 widget->close();
-        SetResultsWindow(nullptr);
         window.reset();
         TKlimatDataList& list = TKlimatDataList::GetInstance();
         while (list.Count() > 0)
@@ -117,7 +116,6 @@ protected:
     // The texts of the results window's summary grid.
     QStringList calculate()
     {
-        InstallResultsWindow();
         window->Action("actRashTeplopot")->trigger();
         QStringList texts;
         for (QWidget* widget : QApplication::topLevelWidgets())

@@ -176,7 +176,6 @@ TEST_F(MainWindowTest, ClosingAModifiedProjectAsksAndCanStay)
 // over the calculated building; the protocol command shows the protocol.
 TEST_F(MainWindowTest, OpenCalculateAndSeeTheResults)
 {
-    InstallResultsWindow();
     test::BuildingFixture house;
     house.PrepareForCalculation();
     TProjectStorage(house.project.get(), false, nullptr).Save(folder + "Дом.zorvan");
@@ -201,7 +200,6 @@ TEST_F(MainWindowTest, OpenCalculateAndSeeTheResults)
     for (QWidget* widget : QApplication::topLevelWidgets())
         if (qobject_cast<TfrmRez*>(widget) || qobject_cast<TfrmProtocol*>(widget))
             widget->close();
-    SetResultsWindow(nullptr);
 }
 
 // The main window's keys answer wherever its focus is: after the results window that F9

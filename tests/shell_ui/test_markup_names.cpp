@@ -149,7 +149,6 @@ TEST_F(MarkupNamesTest, NamesShowAsTypedAndLoadNothing)
     house.wall->Name = wallName;
     TProjectStorage(house.project.get(), false, nullptr).Save(folder + "Дом.zorvan");
 
-    InstallResultsWindow();
     auto window = std::make_unique<TZorvanMainForm>(std::make_shared<TAPPZorvanSettingsImpl>());
     window->Logic().ПодготовитьФормуПослеСоздания(folder + "Дом", window->Project());
     window->RunCommand([&] { window->Logic().OpenFileZorvan(folder + "Дом.zorvan", window->Project()); });
@@ -239,7 +238,6 @@ TEST_F(MarkupNamesTest, NamesShowAsTypedAndLoadNothing)
     for (QWidget* widget : QApplication::topLevelWidgets())
         if (qobject_cast<TfrmRez*>(widget) || qobject_cast<TfrmProtocol*>(widget))
             widget->close();
-    SetResultsWindow(nullptr);
 }
 
 // The hook itself: a display document answers an image with an empty point and

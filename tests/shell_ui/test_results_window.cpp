@@ -88,7 +88,6 @@ protected:
     void SetUp() override
     {
         IsolatedEnvironment::SetUp();
-        InstallResultsWindow();
         building.project->FilePoject = U("Дом.zrv");
     }
     void TearDown() override
@@ -99,18 +98,17 @@ protected:
                 windows << widget;
         for (const QPointer<QWidget>& window : windows)
             delete window.data();
-        SetResultsWindow(nullptr);
         SetТекущийПроект(nullptr);
         IsolatedEnvironment::TearDown();
     }
 
-    // The whole project through the model's result strategy, which opens the window.
+    // The whole project, its result opened as the main window opens it.
     TfrmRez* Calculate()
     {
         const QList<TfrmRez*> before = OpenResultsWindows();
         std::shared_ptr<IОбшиеРезультатыЗдание> result;
-        TCalcZorvan::CalcZorvanProject(
-            *building.project, std::make_shared<TForm1ZorvanResultStrategy>(), nullptr, building.settings, result);
+        TCalcZorvan::CalcZorvanProject(*building.project, nullptr, building.settings, result);
+        TfrmRez::ShowZorvanResult(result);
         for (TfrmRez* window : OpenResultsWindows())
             if (!before.contains(window))
                 return window;
@@ -221,7 +219,7 @@ TEST_F(ResultsWindowTest, MessagesShowInTheListBelowTheGrids)
 TEST_F(ResultsWindowTest, NoFloorsNoWindowAndSeveralWindowsAtOnce)
 {
     auto empty = std::make_shared<TZorvanRez>();
-    EXPECT_FALSE(ResultsWindow()->ShowZorvanResult(empty));
+    EXPECT_EQ(TfrmRez::ShowZorvanResult(empty), nullptr);
     EXPECT_EQ(TfrmRez::ShowZorvanResult(nullptr), nullptr);
     EXPECT_TRUE(OpenResultsWindows().isEmpty());
 

@@ -793,7 +793,6 @@ TEST_F(RoomGridWindowTest, TypingThroughRowsAtSpeedLandsEveryValue)
 // F9, and the values are kept in the file.
 TEST_F(RoomGridWindowTest, EditCalculateSaveAndOpen)
 {
-    InstallResultsWindow();
     const auto calculate = [&] {
         window->Action("actRashTeplopot")->trigger();
         for (QWidget* widget : QApplication::topLevelWidgets())
@@ -828,7 +827,6 @@ TEST_F(RoomGridWindowTest, EditCalculateSaveAndOpen)
         return aText.section(' ', 0, 0).replace(',', '.').toDouble();
     };
     EXPECT_GT(watts(after), watts(before)) << before.toStdString() << " " << after.toStdString();
-    SetResultsWindow(nullptr);
 
     window->Action("SavAct")->trigger();
     EXPECT_FALSE(window->Logic().ChangAll);

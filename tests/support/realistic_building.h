@@ -90,14 +90,6 @@ private:
     std::unique_ptr<TFullKlimData> m_climate;
 };
 
-// What the end-to-end runs share: the whole-project result as the results window would
-// get it, and a number as a window or a report shows it.
-class KeepResult : public IZorvanResultStrategy {
-public:
-    std::shared_ptr<IОбшиеРезультатыЗдание> result;
-    void ShowResult(std::shared_ptr<IОбшиеРезультатыЗдание> aResult) override { result = std::move(aResult); }
-};
-
 // A number shown with "," (or "."), HTML and spaces around it removed; nullopt for a
 // text that is no number.
 inline std::optional<double> ShownNumber(QString aText)

@@ -15,6 +15,7 @@
 #include <QVBoxLayout>
 
 #include "layer_windows/measured_report.h"
+#include "layer_windows/ui/logic_grid.h"
 #include "model/exception.h"
 #include "platform/text_format.h"
 #include "platform/ui/decimal_spin_box.h"
@@ -103,17 +104,11 @@ public:
 
     void setModelData(QWidget* aEditor, QAbstractItemModel* aModel, const QModelIndex& aIndex) const override
     {
-        QString text;
-        if (auto* combo = qobject_cast<QComboBox*>(aEditor))
-            text = combo->currentText();
-        else if (auto* spin = qobject_cast<QAbstractSpinBox*>(aEditor))
-            text = spin->text();
-        else if (auto* edit = qobject_cast<QLineEdit*>(aEditor))
-            text = edit->text();
-        else
-            return THtmlItemDelegate::setModelData(aEditor, aModel, aIndex);
-        if (text != aIndex.data(Qt::EditRole).toString())
-            aModel->setData(aIndex, text, Qt::EditRole);
+        const std::optional<QString> text = EditorText(aEditor);
+        if (!text)
+            THtmlItemDelegate::setModelData(aEditor, aModel, aIndex);
+        else if (*text != aIndex.data(Qt::EditRole).toString())
+            aModel->setData(aIndex, *text, Qt::EditRole);
     }
 
 private:

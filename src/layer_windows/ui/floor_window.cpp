@@ -1,6 +1,5 @@
 #include "layer_windows/ui/floor_window.h"
 
-#include <QAbstractTableModel>
 #include <QAction>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -10,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "layer_windows/ui/layer_window.h"
+#include "layer_windows/ui/logic_grid.h"
 #include "layer_windows/ui/material_windows.h"
 #include "platform/file_dialogs.h"
 #include "platform/folders.h"
@@ -22,36 +22,20 @@
 using namespace zorvan;
 
 // The floor's layer grid: row 0 is the empty row, then one row per layer.
-class TFloorGridModel : public QAbstractTableModel {
+class TFloorGridModel : public TLogicGridModel<TfrmPolLogic> {
 public:
-    explicit TFloorGridModel(TfrmPolLogic& aLogic, QObject* aParent)
-        : QAbstractTableModel(aParent)
-        , m_logic(aLogic)
+    TFloorGridModel(TfrmPolLogic& aLogic, QObject* aParent)
+        : TLogicGridModel(aLogic, aParent)
     {
         Reload();
     }
 
-    void Reload()
-    {
-        beginResetModel();
-        m_rows = m_logic.GridRows();
-        endResetModel();
-    }
-
-    int rowCount(const QModelIndex& aParent = {}) const override
-    {
-        return aParent.isValid() ? 0 : static_cast<int>(m_rows.size());
-    }
-    int columnCount(const QModelIndex& aParent = {}) const override
-    {
-        return aParent.isValid() ? 0 : static_cast<int>(TfrmPolLogic::GridHeaders().size());
-    }
     QVariant data(const QModelIndex& aIndex, int aRole) const override
     {
         if (!aIndex.isValid())
             return {};
         if (aRole == Qt::DisplayRole || aRole == Qt::EditRole)
-            return m_rows[static_cast<std::size_t>(aIndex.row())].value(aIndex.column());
+            return RowAt(aIndex.row()).value(aIndex.column());
         if (aRole == THtmlItemDelegate::PlainTextRole)
             return true;
         return {};
@@ -69,19 +53,6 @@ public:
             f |= Qt::ItemIsEditable;
         return f;
     }
-    bool setData(const QModelIndex& aIndex, const QVariant& aValue, int aRole) override
-    {
-        if (aRole != Qt::EditRole || !(flags(aIndex) & Qt::ItemIsEditable))
-            return false;
-        m_logic.SetCell(aIndex.row(), aIndex.column(), aValue.toString());
-        m_rows = m_logic.GridRows();
-        emit dataChanged(index(aIndex.row(), 0), index(aIndex.row(), columnCount() - 1));
-        return true;
-    }
-
-private:
-    TfrmPolLogic& m_logic;
-    std::vector<QStringList> m_rows;
 };
 
 TfrmPol::TfrmPol(QWidget* aParent, std::shared_ptr<IFileDialogs> aDialogs)

@@ -35,11 +35,13 @@
 #include "layer_windows/layer_report.h"
 #include "layer_windows/ui/fact_window.h"
 #include "layer_windows/ui/floor_window.h"
+#include "layer_windows/ui/logic_grid.h"
 #include "layer_windows/ui/material_windows.h"
 #include "model/paths.h"
 #include "platform/file_dialogs.h"
 #include "platform/folders.h"
 #include "platform/numeric.h"
+#include "platform/program_name.h"
 #include "platform/settings_values.h"
 #include "platform/text_format.h"
 #include "platform/text_rules.h"
@@ -174,39 +176,17 @@ QScrollArea* Scrolling(QWidget* aPage)
 
 } // namespace
 
-class TSlGridModel : public QAbstractTableModel {
+class TSlGridModel : public TLogicGridModel<TSlFormLogic> {
 public:
-    explicit TSlGridModel(TSlFormLogic& aLogic, QObject* aParent)
-        : QAbstractTableModel(aParent)
-        , m_logic(aLogic)
-    {
-    }
+    using TLogicGridModel::TLogicGridModel;
 
-    void Reload()
-    {
-        beginResetModel();
-        m_rows = m_logic.GridRows();
-        endResetModel();
-    }
-    const std::vector<TSlGridRow>& Rows() const { return m_rows; }
-    bool IsLayer(int aRow) const
-    {
-        return aRow >= 0 && aRow < rowCount() && m_rows[static_cast<std::size_t>(aRow)].kind == TSlGridRow::Layer;
-    }
+    bool IsLayer(int aRow) const { return aRow >= 0 && aRow < rowCount() && RowAt(aRow).kind == TSlGridRow::Layer; }
 
-    int rowCount(const QModelIndex& aParent = {}) const override
-    {
-        return aParent.isValid() ? 0 : static_cast<int>(m_rows.size());
-    }
-    int columnCount(const QModelIndex& aParent = {}) const override
-    {
-        return aParent.isValid() ? 0 : static_cast<int>(TSlFormLogic::GridHeaders().size());
-    }
     QVariant data(const QModelIndex& aIndex, int aRole) const override
     {
         if (!aIndex.isValid())
             return {};
-        const TSlGridRow& row = m_rows[static_cast<std::size_t>(aIndex.row())];
+        const TSlGridRow& row = RowAt(aIndex.row());
         const bool surface = row.kind != TSlGridRow::Layer;
         switch (aRole) {
         case Qt::DisplayRole:
@@ -249,20 +229,6 @@ public:
             f |= Qt::ItemIsEditable;
         return f;
     }
-    bool setData(const QModelIndex& aIndex, const QVariant& aValue, int aRole) override
-    {
-        if (aRole != Qt::EditRole || !(flags(aIndex) & Qt::ItemIsEditable))
-            return false;
-        // Editing does not recalculate: the cell shows what was typed, read back.
-        m_logic.SetCell(aIndex.row(), aIndex.column(), aValue.toString());
-        m_rows = m_logic.GridRows();
-        emit dataChanged(index(aIndex.row(), 0), index(aIndex.row(), columnCount() - 1));
-        return true;
-    }
-
-private:
-    TSlFormLogic& m_logic;
-    std::vector<TSlGridRow> m_rows;
 };
 
 namespace {
@@ -345,16 +311,10 @@ public:
 
     void setModelData(QWidget* aEditor, QAbstractItemModel* aModel, const QModelIndex& aIndex) const override
     {
-        QString text;
-        if (auto* combo = qobject_cast<QComboBox*>(aEditor))
-            text = combo->currentText();
-        else if (auto* spin = qobject_cast<QAbstractSpinBox*>(aEditor))
-            text = spin->text();
-        else if (auto* edit = qobject_cast<QLineEdit*>(aEditor))
-            text = edit->text();
+        if (const std::optional<QString> text = EditorText(aEditor))
+            aModel->setData(aIndex, *text, Qt::EditRole);
         else
-            return THtmlItemDelegate::setModelData(aEditor, aModel, aIndex);
-        aModel->setData(aIndex, text, Qt::EditRole);
+            THtmlItemDelegate::setModelData(aEditor, aModel, aIndex);
     }
 
 private:
@@ -720,7 +680,7 @@ QWidget* TSlForm::createAirGapPanel()
         run([this] {
             keepTypedConditions();
             if (!m_logic.InsertAirGap(m_gapThickness->value(), m_gapResistance->text())) {
-                UserInteraction().BalloonHint(QStringLiteral("Zorvan"), kNoGapThickness);
+                UserInteraction().BalloonHint(zorvan::kProgramName, kNoGapThickness);
                 return;
             }
             LoadIshData();
@@ -780,7 +740,7 @@ void TSlForm::showConditions(const TSlConditions& aConditions)
     m_shown = aConditions;
     m_conditionsShown = true;
     if (aConditions.climateWarning)
-        UserInteraction().BalloonHint(QStringLiteral("Zorvan"), kNoClimate);
+        UserInteraction().BalloonHint(zorvan::kProgramName, kNoClimate);
     m_height->setText(aConditions.height);
     m_humidity->setCurrentIndex(m_humidity->findText(aConditions.humidity));
     m_humidity->setEditText(aConditions.humidity);
@@ -1111,7 +1071,7 @@ void TSlForm::print(const QAction* aCommand)
     info.logo = LogoFile;
     PreparedReport prepared = PrepareLayerReport(Layers(), RezData(), info, picture);
     if (prepared.outcome != ReportOutcome::Ready || !prepared.document) {
-        UserInteraction().MessageBox(QStringLiteral("Zorvan"), LayerReportMissingMessage(LayerReportInstalledFolder()),
+        UserInteraction().MessageBox(zorvan::kProgramName, LayerReportMissingMessage(LayerReportInstalledFolder()),
             MessageKind::Error, {MessageAnswer::Ok});
         return;
     }

@@ -21,6 +21,7 @@
 
 #include "platform/data_packet_model.h"
 #include "platform/errors.h"
+#include "platform/program_name.h"
 #include "platform/ui/decimal_spin_box.h"
 #include "platform/user_interaction.h"
 
@@ -31,7 +32,7 @@ namespace {
 // Shows a failure of a base file to the user instead of letting it into the event loop.
 void showError(const QString& aMessage)
 {
-    UserInteraction().MessageBox(QStringLiteral("Zorvan"), aMessage, MessageKind::Error, {MessageAnswer::Ok});
+    UserInteraction().MessageBox(zorvan::kProgramName, aMessage, MessageKind::Error, {MessageAnswer::Ok});
 }
 
 constexpr int kMaterialRole = Qt::UserRole + 1;

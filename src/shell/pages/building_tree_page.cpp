@@ -9,6 +9,7 @@
 #include "model/exception.h"
 #include "model/paths.h"
 #include "model/project.h"
+#include "platform/program_name.h"
 #include "platform/settings_keys.h"
 #include "platform/settings_values.h"
 #include "platform/text_format.h"
@@ -298,7 +299,7 @@ bool TBuildingTreePageLogic::DelPomOgrTreeActExecute()
 bool TBuildingTreePageLogic::DelPomOgrTablActExecute(TZorvanint* aRowObject)
 {
     if (!aRowObject || !aRowObject->Element) {
-        ShowSmartMessage(QStringLiteral("Произошла ошибка при удалении"), QStringLiteral("Zorvan"), true);
+        ShowSmartMessage(QStringLiteral("Произошла ошибка при удалении"), zorvan::kProgramName, true);
         return false;
     }
     return ConfirmedDelete(aRowObject->Element);
@@ -308,7 +309,7 @@ bool TBuildingTreePageLogic::ConfirmedDelete(TElement* aElement)
 {
     TZorvanint* object = objectOf(aElement);
     if (!object) {
-        ShowSmartMessage(QStringLiteral("Произошла ошибка при удалении"), QStringLiteral("Zorvan"), true);
+        ShowSmartMessage(QStringLiteral("Произошла ошибка при удалении"), zorvan::kProgramName, true);
         return false;
     }
     // The caption the tree shows; the same text when the element has no view node yet.
@@ -319,7 +320,7 @@ bool TBuildingTreePageLogic::ConfirmedDelete(TElement* aElement)
         description = QStringLiteral("Без наименования");
 
     zorvan::TaskDialogRequest request;
-    request.title = QStringLiteral("Zorvan");
+    request.title = zorvan::kProgramName;
     request.content = QStringLiteral("Удалить ") + description + QStringLiteral(" ?");
     request.buttons = {QStringLiteral("Удалять"), QStringLiteral("Не удалять")};
     request.commandLinks = true;
@@ -358,12 +359,12 @@ bool TBuildingTreePageLogic::ConfirmedDelete(TElement* aElement)
 
     TElement* parent = aElement->Parent;
     if (!TEditingZorvan::УдалитьОграждение(aElement)) {
-        ShowSmartMessage(QStringLiteral("Произошла ошибка при удалении"), QStringLiteral("Zorvan"), true);
+        ShowSmartMessage(QStringLiteral("Произошла ошибка при удалении"), zorvan::kProgramName, true);
         return false;
     }
     // The root of the floors is no element to show.
     fSelElementTree = parent == m_ctx.project->Floors() ? nullptr : parent;
-    ShowSmartMessage(QStringLiteral("Успешно удалена запись"), QStringLiteral("Zorvan"), false);
+    ShowSmartMessage(QStringLiteral("Успешно удалена запись"), zorvan::kProgramName, false);
     BuildTree(fSelElementTree);
     return true;
 }
@@ -371,7 +372,7 @@ bool TBuildingTreePageLogic::ConfirmedDelete(TElement* aElement)
 void TBuildingTreePageLogic::errorBox(const QString& aText)
 {
     zorvan::UserInteraction().MessageBox(
-        QStringLiteral("Zorvan"), aText, zorvan::MessageKind::Error, {zorvan::MessageAnswer::Ok});
+        zorvan::kProgramName, aText, zorvan::MessageKind::Error, {zorvan::MessageAnswer::Ok});
 }
 
 void TBuildingTreePageLogic::move(int aSelectedCount, bool aUp)

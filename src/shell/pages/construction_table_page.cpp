@@ -12,6 +12,7 @@
 #include "model/editing.h"
 #include "model/elements.h"
 #include "model/project.h"
+#include "platform/program_name.h"
 #include "platform/settings_values.h"
 #include "platform/text_format.h"
 #include "platform/text_rules.h"
@@ -179,11 +180,11 @@ bool TConstructionTablePageLogic::SetCellText(int aRow, int aColumn, const QStri
         const std::optional<double> value = zorvan::ParseFloat(aText);
         if (!value || !std::isfinite(*value)) {
             message(u"«"_s + aText + u"» — не число. Введите число, например 1,25; значение не изменено."_s,
-                u"Zorvan"_s, true);
+                zorvan::kProgramName, true);
             return false;
         }
         if (*value < 0 || *value > kMaxValue) {
-            message(u"Значение должно быть от 0 до 9999999; значение не изменено."_s, u"Zorvan"_s, true);
+            message(u"Значение должно быть от 0 до 9999999; значение не изменено."_s, zorvan::kProgramName, true);
             return false;
         }
         double* field = nullptr;
@@ -382,7 +383,7 @@ void TConstructionTablePageLogic::actDelTablPropertExecute()
     if (all->Count() < 2) {
         message(u"Хотя бы одна строка должна быть в таблице\n  Замените ограждение при необходимости. Удаление не "
                 u"произведено!"_s,
-            u"Zorvan"_s, true);
+            zorvan::kProgramName, true);
         return;
     }
     std::vector<TOgragKonstr*> doomed;
@@ -393,14 +394,14 @@ void TConstructionTablePageLogic::actDelTablPropertExecute()
         if (TOgragKonstr* current = Row(m_current))
             doomed.push_back(current);
     if (doomed.empty()) {
-        message(u"Нет отмеченных ограждений для удаления. Удаление не произведено!"_s, u"Zorvan"_s, true);
+        message(u"Нет отмеченных ограждений для удаления. Удаление не произведено!"_s, zorvan::kProgramName, true);
         return;
     }
     QString list;
     for (const TOgragKonstr* konstr : doomed)
         list += u"  -"_s + konstr->Name + u"\n"_s; // the dialog shows plain text
     zorvan::TaskDialogRequest request;
-    request.title = u"Zorvan"_s;
+    request.title = zorvan::kProgramName;
     request.content = u"Удалить отмеченные ограждения? \n"_s + list;
     request.expandedText = u"Если удаляемые ограждения уже применялись в описании помещений, то необходимо в описании "
                            u"помещения выбрать ограждение снова. \n Замещения ограждений в таблице не происходит."_s;
@@ -444,7 +445,7 @@ void TConstructionTablePageLogic::actDelOgrNoUseTablProptyExecute()
         for (const TOgragKonstr* konstr : unused)
             names += u"\n-"_s + konstr->Name;
         zorvan::TaskDialogRequest request;
-        request.title = u"Zorvan"_s;
+        request.title = zorvan::kProgramName;
         request.content = u"Удалить неиспользуемые ограждения? ("_s + count + u")"_s;
         request.footer = u"Количество удаляемых ограждений - "_s + count + u". см.Подробности"_s;
         request.expandedText = u"Будут удалены:"_s + names;
@@ -508,7 +509,7 @@ bool TConstructionTablePageLogic::actCalcTeplteh()
     TOgragKonstr* konstr = Row(m_current);
     const QString refusal = ОтказРасчетаТеплотех(konstr);
     if (!konstr) {
-        message(refusal, u"Zorvan"_s, false);
+        message(refusal, zorvan::kProgramName, false);
         return false;
     }
     if (!refusal.isEmpty()) {

@@ -11,6 +11,7 @@
 #include "model/project.h"
 #include "model/sections.h"
 #include "platform/errors.h"
+#include "platform/program_name.h"
 #include "platform/text_format.h"
 #include "platform/text_rules.h"
 
@@ -120,7 +121,7 @@ void TGeneralDataPageLogic::repaired(bool aMark, const TProjectRepair& aRepair) 
 void TGeneralDataPageLogic::refuse(const QString& aText) const
 {
     if (m_ctx.message)
-        m_ctx.message(aText, u"Zorvan"_s, true);
+        m_ctx.message(aText, zorvan::kProgramName, true);
 }
 
 void TGeneralDataPageLogic::filled() const

@@ -10,6 +10,7 @@
 #include <functional>
 
 #include "model/constructions.h"
+#include "platform/program_name.h"
 #include "shell/pages/main_form_page.h"
 #include "shell/pages/room_grid_model.h"
 
@@ -64,7 +65,7 @@ public:
     // enclosure row takes another construction of the catalogue. True when changed.
     bool EllipsisClick(const QModelIndex& aIndex);
     // A typed value the grid refused: the message line says why, the project is unchanged.
-    void ShowRefusal(const QString& aText) { m_ctx.message(aText, QStringLiteral("Zorvan"), true); }
+    void ShowRefusal(const QString& aText) { m_ctx.message(aText, zorvan::kProgramName, true); }
 
     // The grid's current cell (an index of Model(), invalid for none); the widget keeps
     // it as its view's current index moves. A refill forgets it.

@@ -17,6 +17,7 @@
 #include <optional>
 #include <utility>
 
+#include "platform/program_name.h"
 #include "platform/user_interaction.h"
 #include "shell/pages/main_form_page.h"
 #include "shell/pages/room_grid_rules.h"
@@ -107,7 +108,7 @@ protected:
             if (m_ctx.message)
                 m_ctx.message(message, QStringLiteral("Внимание!"), false);
             zorvan::UserInteraction().MessageBox(
-                QStringLiteral("Zorvan"), message, zorvan::MessageKind::Warning, {zorvan::MessageAnswer::Ok});
+                zorvan::kProgramName, message, zorvan::MessageKind::Warning, {zorvan::MessageAnswer::Ok});
             return true;
         }
         const QString label = aLabel(before, after);

@@ -14,6 +14,7 @@
 #include "model/exception.h"
 #include "model/paths.h"
 #include "platform/errors.h"
+#include "platform/program_name.h"
 #include "platform/ui/plain_help_texts.h"
 #include "platform/ui/toolkit_texts.h"
 #include "platform/user_interaction.h"
@@ -131,7 +132,7 @@ QString HandleEscapedFailure(const std::exception_ptr& aFailure)
     text += QStringLiteral("\n\nСохраните проект под другим именем и перезапустите программу.");
     try {
         zorvan::UserInteraction().MessageBox(
-            QStringLiteral("Zorvan"), text, zorvan::MessageKind::Error, {zorvan::MessageAnswer::Ok});
+            zorvan::kProgramName, text, zorvan::MessageKind::Error, {zorvan::MessageAnswer::Ok});
     } catch (...) {
     }
     return folder;

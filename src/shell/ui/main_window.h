@@ -93,10 +93,7 @@ public:
     QTabWidget* pgcMainList = nullptr;
     QTreeView* AllTreeView = nullptr;
     QListWidget* lstProtocol = nullptr;
-    QListWidget* hmlbRez = nullptr;
-    QListWidget* hmlbRem = nullptr;
     QComboBox* cbbVclStyles = nullptr;
-    QTimer* tmSaveCopy = nullptr;
 
 protected:
     void changeEvent(QEvent* event) override;
@@ -131,6 +128,11 @@ private:
     void TreeClick();
     void AfterFirstPaint();
 
+    // The one-room calculation's lists "Результаты" and "Протокол", and the timer of the
+    // backups.
+    QListWidget* hmlbRez = nullptr;
+    QListWidget* hmlbRem = nullptr;
+    QTimer* tmSaveCopy = nullptr;
     std::unique_ptr<TZorvanMainFormLogic> m_logic;
     TCommandRegistry m_commands;
     std::shared_ptr<WidgetFileDialogs> m_fileDialogs;

@@ -27,6 +27,7 @@
 #include "shell/ui/pages/general_data_widget.h"
 #include "shell/ui/pages/room_grid_page_widget.h"
 #include "shell/ui/parameters_dialog.h"
+#include "shell/ui/results_window.h"
 #include "shell/ui/room_choice_dialog.h"
 #include "shell/ui/room_numbering_dialog.h"
 #include "shell/ui/room_template_dialog.h"
@@ -146,6 +147,8 @@ TZorvanMainFormLogic::TServices TZorvanMainForm::Services(std::shared_ptr<IAPPZo
             layers, *Project()->FullKlimData(), ProjectStartFolder(Logic().ProjectFile()), QString(), result);
     };
     services.materialBaseEditor = [this] { ShowMaterialBaseEditor(this); };
+    services.showResults
+        = [](std::shared_ptr<IОбшиеРезультатыЗдание> aResult) { TfrmRez::ShowZorvanResult(std::move(aResult)); };
     services.chooseConstructions
         = [this](std::vector<TOgragKonstr*>& aList, TAllOgragKonstr* aCatalogue, TOgragKonstr::TТипКонстр aKind) {
               return ПолучитьСписокКонструкции(aList, aCatalogue, aKind, this);

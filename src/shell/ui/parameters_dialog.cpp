@@ -28,6 +28,7 @@
 #include "model/paths.h"
 #include "platform/file_dialogs.h"
 #include "platform/folders.h"
+#include "platform/program_name.h"
 #include "platform/ui/decimal_spin_box.h"
 #include "platform/ui/typed_choice_combo.h"
 #include "platform/user_interaction.h"
@@ -620,7 +621,7 @@ void TParamFrm::СброситьТаблицы()
     if (!TParamFrmLogic::СброситьНастройкиТаблиц())
         return;
     zorvan::TaskDialogRequest request;
-    request.title = QStringLiteral("Zorvan");
+    request.title = zorvan::kProgramName;
     request.content = QStringLiteral("Данные успешно очищены!");
     request.buttons = {QStringLiteral("Закрыть")};
     zorvan::UserInteraction().TaskDialog(request);

@@ -5,6 +5,7 @@
 #include <QVBoxLayout>
 
 #include "platform/errors.h"
+#include "platform/program_name.h"
 #include "platform/user_interaction.h"
 
 using namespace zorvan;
@@ -39,8 +40,7 @@ int TReferenceTableEditor::AddRow()
     try {
         row = m_table.AppendRow();
     } catch (const Exception& error) {
-        UserInteraction().MessageBox(
-            QStringLiteral("Zorvan"), error.message(), MessageKind::Error, {MessageAnswer::Ok});
+        UserInteraction().MessageBox(zorvan::kProgramName, error.message(), MessageKind::Error, {MessageAnswer::Ok});
         return -1;
     }
     m_model->Reload();

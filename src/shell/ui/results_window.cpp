@@ -183,22 +183,3 @@ void TfrmRez::ShowProtocol()
         return;
     TfrmProtocol::ShowZorvanProtocol(std::dynamic_pointer_cast<IZorvanGetProtocol>(project->ZorvanProtocolStrategy));
 }
-
-// ---- Installation --------------------------------------------------------------------
-
-namespace {
-
-class TResultsWindowService : public IResultsWindow {
-public:
-    bool ShowZorvanResult(std::shared_ptr<IОбшиеРезультатыЗдание> aResult) override
-    {
-        return TfrmRez::ShowZorvanResult(std::move(aResult)) != nullptr;
-    }
-};
-
-} // namespace
-
-void InstallResultsWindow()
-{
-    SetResultsWindow(std::make_shared<TResultsWindowService>());
-}

@@ -57,7 +57,3 @@ private:
 
     std::unique_ptr<TfrmRezLogic> m_logic;
 };
-
-// Makes the results of whole-project calculations open TfrmRez (the program calls
-// this at start-up).
-void InstallResultsWindow();

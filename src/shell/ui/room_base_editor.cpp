@@ -19,6 +19,7 @@
 #include <utility>
 
 #include "platform/errors.h"
+#include "platform/program_name.h"
 #include "platform/ui/window_geometry.h"
 #include "platform/user_interaction.h"
 
@@ -30,7 +31,7 @@ const QString kGeometryName = QStringLiteral("BazaPomFrm");
 
 void ShowError(const QString& aText)
 {
-    UserInteraction().MessageBox(QStringLiteral("Zorvan"), aText, MessageKind::Error, {MessageAnswer::Ok});
+    UserInteraction().MessageBox(zorvan::kProgramName, aText, MessageKind::Error, {MessageAnswer::Ok});
 }
 
 // Spinners for numbers (the temperature from -99 to 99), a line edit limited to the

@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "platform/errors.h"
+#include "platform/program_name.h"
 #include "platform/ui/grid_keys.h"
 #include "platform/ui/window_geometry.h"
 #include "platform/user_interaction.h"
@@ -128,8 +129,7 @@ void TPomFrm::Fill(const QString& aFilter)
     try {
         m_logic.Fill(aFilter);
     } catch (const Exception& error) {
-        UserInteraction().MessageBox(
-            QStringLiteral("Zorvan"), error.message(), MessageKind::Error, {MessageAnswer::Ok});
+        UserInteraction().MessageBox(zorvan::kProgramName, error.message(), MessageKind::Error, {MessageAnswer::Ok});
     }
     ShowGroups();
 }
@@ -151,8 +151,7 @@ void TPomFrm::EditBase()
     try {
         editor = std::make_unique<TBazaPomFrm>(this);
     } catch (const Exception& error) {
-        UserInteraction().MessageBox(
-            QStringLiteral("Zorvan"), error.message(), MessageKind::Error, {MessageAnswer::Ok});
+        UserInteraction().MessageBox(zorvan::kProgramName, error.message(), MessageKind::Error, {MessageAnswer::Ok});
         return;
     }
     if (editor->exec() == QDialog::Accepted)

@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "platform/errors.h"
+#include "platform/program_name.h"
 #include "platform/user_interaction.h"
 
 using namespace zorvan;
@@ -96,7 +97,7 @@ void TBase_OknForm::FitRows()
 
 void TBase_OknForm::ShowError(const QString& aText)
 {
-    UserInteraction().MessageBox(QStringLiteral("Zorvan"), aText, MessageKind::Error, {MessageAnswer::Ok});
+    UserInteraction().MessageBox(zorvan::kProgramName, aText, MessageKind::Error, {MessageAnswer::Ok});
 }
 
 void TBase_OknForm::CurrentChanged(int aTable)
