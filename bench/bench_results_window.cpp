@@ -187,7 +187,6 @@ void BM_F9ManyMessageLines(benchmark::State& state)
 {
     BenchApplication("bench_results_window");
     zorvan::storage::InstallProjectTextCodec();
-    InstallResultsWindow();
     const QString path = QDir::tempPath() + QStringLiteral("/zorvan_bench_f9_lines_%1.zorvan").arg(getpid());
     {
         zorvan::test::BuildingFixture house;
@@ -211,7 +210,7 @@ void BM_F9ManyMessageLines(benchmark::State& state)
     const auto engineAlone = [&logic] {
         logic.Protocol()->Clear();
         std::shared_ptr<IОбшиеРезультатыЗдание> result;
-        TCalcZorvan::CalcZorvanProject(*logic.Project(), nullptr, nullptr, logic.Options().GetInterface(), result);
+        TCalcZorvan::CalcZorvanProject(*logic.Project(), nullptr, logic.Options().GetInterface(), result);
         return result;
     };
     const auto f9 = [&window] {

@@ -207,7 +207,6 @@ TEST_F(MainWindowTest, OpenCalculateAndSeeTheResults)
 // and Ctrl+S still run their commands, the focus left wherever it was.
 TEST_F(MainWindowTest, TheCommandsKeysAnswerAfterAChildWindowOrAMessageClosed)
 {
-    InstallResultsWindow();
     test::BuildingFixture house;
     house.PrepareForCalculation();
     TProjectStorage(house.project.get(), false, nullptr).Save(folder + "Дом.zorvan");
@@ -284,7 +283,6 @@ TEST_F(MainWindowTest, TheCommandsKeysAnswerAfterAChildWindowOrAMessageClosed)
             break;
         }
     closeResults();
-    SetResultsWindow(nullptr);
 }
 
 // A calculation that reports many lines shows them all in the message line, the last one
