@@ -27,6 +27,10 @@ const TFieldInfo kFields[TSolarBase::kFieldCount] = {
     {"U", "Юг"},
 };
 
+const QString kNoSettlementText = QStringLiteral(
+    "Место застройки не выбрано, в базу солнечной радиации ничего не добавлено. Выберите населённый пункт "
+    "на странице «Общие данные» главного окна или отметьте его строку в базе солнечной радиации на шаге 3.");
+
 void Tell(const QString& aText)
 {
     UserInteraction().MessageBox(QStringLiteral("Zorvan"), aText, MessageKind::Information, {MessageAnswer::Ok});
@@ -98,6 +102,13 @@ int TSolarBase::LoadSunDataToSunGrid(std::shared_ptr<IСолнечРад>& aСо
     const QString name = aСолнечРад->GetНаселенныйПункт();
     if (name.isEmpty())
         return first;
+    // What the project shows while no settlement is chosen is no settlement: it is
+    // neither looked up nor stored in the base, and the record does not keep it.
+    if (TrimText(name).compare(kНетДанных, Qt::CaseInsensitive) == 0) {
+        aСолнечРад->SetНаселенныйПункт(QString());
+        Tell(kNoSettlementText);
+        return first;
+    }
     const int row = Find(name);
     if (row >= 0) {
         m_ticked = row;

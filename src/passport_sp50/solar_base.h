@@ -47,8 +47,10 @@ public:
     // first row whose name begins with it, without regard to case) and copies the row
     // into the record, or appends it with the record's values, writes the table at
     // once and ticks it; a value the record lacks (0) is left an empty cell for the user
-    // to type (Prompt). A null record is replaced by a new empty one. Gives the row
-    // to make current (0, or -1 for an empty table).
+    // to type (Prompt). The placeholder "нет данных" names no settlement: the user is
+    // told to choose one, the record's name is cleared and the base is left as read. A
+    // null record is replaced by a new empty one. Gives the row to make current (0, or
+    // -1 for an empty table).
     int LoadSunDataToSunGrid(std::shared_ptr<IСолнечРад>& aСолнечРад, const QString& aBaseFolder);
     // Copies the ticked row into the record, then checks it. A record without a
     // settlement name is emptied first; without a ticked row nothing more happens.

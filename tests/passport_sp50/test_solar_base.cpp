@@ -140,6 +140,29 @@ TEST_F(SolarBaseTest, AppendsAMissingSettlementToTheUsersBaseAndTicksIt)
 
 // The settlement is added with empty cells, not zeros, and the page asks for its values
 // until they are typed and its row is ticked.
+// The placeholder the project shows while no settlement is chosen is never added to the
+// base nor kept as the record's settlement; the user is told where to choose one.
+TEST_F(SolarBaseTest, ThePlaceholderOfNoSettlementIsNeverAdded)
+{
+    for (const char* placeholder : {"нет данных", " Нет данных "}) {
+        SCOPED_TRACE(placeholder);
+        ui->messages.clear();
+        solar->SetНаселенныйПункт(U(placeholder));
+        EXPECT_EQ(base.LoadSunDataToSunGrid(solar, installed + "/"), 0);
+        EXPECT_EQ(base.RowCount(), 4);
+        EXPECT_EQ(base.TickedRow(), -1);
+        EXPECT_FALSE(base.HasChanges());
+        EXPECT_FALSE(QFile::exists(UserFile()));
+        EXPECT_EQ(base.Prompt(), QString());
+        EXPECT_EQ(solar->GetНаселенныйПункт(), QString());
+        ASSERT_EQ(ui->messages.size(), 1u);
+        EXPECT_EQ(ui->messages[0].text,
+            U("Место застройки не выбрано, в базу солнечной радиации ничего не добавлено. Выберите населённый "
+              "пункт на странице «Общие данные» главного окна или отметьте его строку в базе солнечной радиации "
+              "на шаге 3."));
+    }
+}
+
 TEST_F(SolarBaseTest, AnAddedSettlementIsEmptyUntilTypedAndThePromptSaysWhatIsMissing)
 {
     solar->SetНаселенныйПункт(U("Тверь"));

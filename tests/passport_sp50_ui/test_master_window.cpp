@@ -140,6 +140,60 @@ TEST_F(MasterWindowTest, AnEditedRowKeepsItsTick)
     EXPECT_EQ(record->GetСолнечРад()->GetВеличСолнечРадЮ(), 800);
 }
 
+// A number typed into the solar grid keeps its decimals whichever separator the user
+// types, is shown with ",", opens with "," in its editor, and an emptied cell is empty.
+TEST_F(MasterWindowTest, TheSolarGridTakesADecimalCommaOrPoint)
+{
+    test::OnModal<TfrmMasterEnPasp>([&](TfrmMasterEnPasp* wizard) {
+        QTest::mouseClick(wizard->StepButton(3), Qt::LeftButton);
+        QTableView* sun = wizard->SolarGrid();
+        const struct {
+            int column;
+            const char* typed;
+            QVariant stored;
+            const char* shown;
+        } cases[] = {
+            {2, "1100,5", 1100.5, "1100,5"},
+            {3, "250.25", 250.25, "250,25"},
+            {7, "0,75", 0.75, "0,75"},
+            {4, "", QVariant(), ""},
+            {4, "", QVariant(), ""}, // a blank cell left blank is not read as 0
+            {4, "12,5", 12.5, "12,5"},
+        };
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.typed);
+            const QModelIndex index = sun->model()->index(1, c.column);
+            sun->setFocus();
+            sun->setCurrentIndex(index);
+            QTest::keyClick(sun, Qt::Key_F2);
+            auto* spin = sun->viewport()->findChild<QAbstractSpinBox*>();
+            ASSERT_NE(spin, nullptr);
+            spin->selectAll();
+            if (*c.typed)
+                QTest::keyClicks(spin, U(c.typed));
+            else
+                QTest::keyClick(spin, Qt::Key_Delete);
+            QTest::keyClick(spin, Qt::Key_Return);
+            QCoreApplication::processEvents();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            EXPECT_EQ(wizard->SolarBase().Value(1, c.column - 1), c.stored);
+            EXPECT_EQ(sun->model()->data(index).toString(), U(c.shown));
+        }
+        // A stored fraction opens with "," and closes unchanged.
+        const QModelIndex first = sun->model()->index(1, 2);
+        sun->setCurrentIndex(first);
+        QTest::keyClick(sun, Qt::Key_F2);
+        auto* spin = sun->viewport()->findChild<QAbstractSpinBox*>();
+        ASSERT_NE(spin, nullptr);
+        EXPECT_EQ(spin->text(), U("1100,5"));
+        QTest::keyClick(spin, Qt::Key_Return);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(wizard->SolarBase().Value(1, TSolarBase::fGorPol).toDouble(), 1100.5);
+        wizard->reject();
+    });
+    EXPECT_FALSE(TfrmMasterEnPasp::ShowMaster(record, nullptr, installed + "/"));
+}
+
 TEST_F(MasterWindowTest, CancelLeavesTheRecordAndTheBaseAsTheyWere)
 {
     test::OnModal<TfrmMasterEnPasp>([&](TfrmMasterEnPasp* wizard) {

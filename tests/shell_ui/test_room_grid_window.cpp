@@ -311,6 +311,40 @@ TEST_F(RoomGridWindowTest, TabMovesAlongTheRowAndTheGridHasItsMenu)
         EXPECT_TRUE(names.contains(name)) << name;
 }
 
+// Left and Right move between the cells of a row both ways: in a floor's room rows, in a
+// room's enclosure rows and in the row of an opening under its enclosure.
+TEST_F(RoomGridWindowTest, LeftAndRightMoveBetweenCellsBothWays)
+{
+    const auto check = [&](const QModelIndex& aParent, int aColumn) {
+        view->setFocus();
+        view->setCurrentIndex(cell(0, aColumn, aParent));
+        QTest::keyClick(view, Qt::Key_Right);
+        EXPECT_EQ(view->currentIndex(), cell(0, aColumn + 1, aParent));
+        QTest::keyClick(view, Qt::Key_Left);
+        EXPECT_EQ(view->currentIndex(), cell(0, aColumn, aParent));
+        QTest::keyClick(view, Qt::Key_Left);
+        EXPECT_EQ(view->currentIndex(), cell(0, aColumn - 1, aParent));
+    };
+    select(floor(0));
+    {
+        SCOPED_TRACE("a room's row");
+        check({}, fcTemper);
+    }
+    select(room(0, 0));
+    {
+        SCOPED_TRACE("an enclosure's row");
+        check({}, rcRazmerA);
+    }
+    QModelIndex withOpening;
+    for (int r = 0; r < view->model()->rowCount() && !withOpening.isValid(); ++r)
+        if (view->model()->rowCount(cell(r, 0)) > 0)
+            withOpening = cell(r, 0);
+    ASSERT_TRUE(withOpening.isValid()) << "the fixture's first room has an opening";
+    view->expand(withOpening);
+    SCOPED_TRACE("an opening's row");
+    check(withOpening, rcRazmerA);
+}
+
 TEST_F(RoomGridWindowTest, DropDownAndCheckBoxOfARoomRow)
 {
     select(floor(0));

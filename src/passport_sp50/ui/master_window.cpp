@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QListView>
 #include <QStackedWidget>
@@ -112,21 +113,72 @@ public:
     }
 };
 
-// The solar grid's numbers are typed as text so that "," and "." both read and an
-// emptied cell becomes empty.
+// The solar grid's numbers are typed into the windows' number box, so that "," and "."
+// both read as the decimal separator; an emptied cell becomes empty. Radiation is never
+// negative; the six decimals keep a value read from the base whole when the editor
+// closes unchanged.
 class TSolarGridDelegate : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
 
+    // The number box puts its last value back into a blank text as the typing ends
+    // (Enter, Tab, the focus leaving), before the commit reads it: whether the user left
+    // it blank is noted after each other key and ahead of the box's own handling of
+    // those that end the typing.
+    bool eventFilter(QObject* aObject, QEvent* aEvent) override
+    {
+        if (auto* spin = qobject_cast<TDecimalSpinBox*>(aObject)) {
+            const QEvent::Type type = aEvent->type();
+            bool note = type == QEvent::KeyPress || type == QEvent::FocusOut;
+            if (type == QEvent::KeyRelease) {
+                const int key = static_cast<QKeyEvent*>(aEvent)->key();
+                note = key != Qt::Key_Return && key != Qt::Key_Enter && key != Qt::Key_Tab && key != Qt::Key_Backtab;
+            }
+            if (note)
+                spin->setProperty(kBlank, spin->cleanText().trimmed().isEmpty());
+        }
+        return QStyledItemDelegate::eventFilter(aObject, aEvent);
+    }
+
+    QWidget* createEditor(
+        QWidget* aParent, const QStyleOptionViewItem& aOption, const QModelIndex& aIndex) const override
+    {
+        if (aIndex.column() - 1 == TSolarBase::fName)
+            return QStyledItemDelegate::createEditor(aParent, aOption, aIndex);
+        return new TDecimalSpinBox(0, 1e6, 6, 1, aParent);
+    }
+
+    void setEditorData(QWidget* aEditor, const QModelIndex& aIndex) const override
+    {
+        if (auto* spin = qobject_cast<TDecimalSpinBox*>(aEditor)) {
+            const QVariant value = aIndex.data(Qt::EditRole);
+            if (value.isValid())
+                spin->setValue(value.toDouble());
+            else
+                spin->clear();
+            spin->setProperty(kBlank, !value.isValid());
+            return;
+        }
+        QStyledItemDelegate::setEditorData(aEditor, aIndex);
+    }
+
     void setModelData(QWidget* aEditor, QAbstractItemModel* aModel, const QModelIndex& aIndex) const override
     {
-        QStyledItemDelegate::setModelData(aEditor, aModel, aIndex);
+        if (auto* spin = qobject_cast<TDecimalSpinBox*>(aEditor)) {
+            const bool blank = spin->property(kBlank).toBool() || spin->cleanText().trimmed().isEmpty();
+            aModel->setData(aIndex, blank ? QVariant() : QVariant(spin->value()));
+        } else {
+            QStyledItemDelegate::setModelData(aEditor, aModel, aIndex);
+        }
         const QString error = static_cast<TSolarBaseModel*>(aModel)->LastError();
         if (!error.isEmpty()) {
             const zorvan::DialogOwnerScope owner(aEditor->window());
             ShowError(error);
         }
     }
+
+private:
+    static constexpr const char* kBlank = "zorvanBlank";
 };
 
 // The editor open in aGrid (the grids' viewports hold no other widgets); nullptr when

@@ -120,8 +120,8 @@ public:
     QToolButton* button = nullptr;
 };
 
-// The grid: Tab moves along a row, as in every grid of the program (a tree view would
-// move down).
+// The grid: Tab and the Left and Right arrows move along a row, as in every grid of the
+// program (a tree view would move down, to the parent or into the children).
 class TRoomGridView : public QTreeView {
 protected:
     // The scroll bars' range measures the text of the rows: a grid that is not on the
@@ -145,6 +145,20 @@ protected:
         if (aAction == MoveNext || aAction == MovePrevious) {
             const QModelIndex moved = RowWiseMove(*this, currentIndex(), aAction == MoveNext);
             return moved.isValid() ? moved : currentIndex();
+        }
+        // Left and Right move to the neighbouring cell of the row, as in every grid: a
+        // tree view would move Left to the parent row and Right into the children. At the
+        // row's first or last cell, and in a row whose first cell spans it, they keep the
+        // tree's meaning.
+        if (aAction == MoveLeft || aAction == MoveRight) {
+            const QModelIndex current = currentIndex();
+            if (current.isValid() && !isFirstColumnSpanned(current.row(), current.parent())) {
+                const int step = aAction == MoveRight ? 1 : -1;
+                const int columns = model()->columnCount(current.parent());
+                for (int column = current.column() + step; column >= 0 && column < columns; column += step)
+                    if (!isColumnHidden(column))
+                        return current.sibling(current.row(), column);
+            }
         }
         return QTreeView::moveCursor(aAction, aModifiers);
     }
