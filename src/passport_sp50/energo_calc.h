@@ -201,6 +201,8 @@ public:
 private:
     // One run of CalcЭнергоПаспорт: its numbered steps and what they share (energo_sequence.cpp).
     class TХодРасчёта;
+    // One filling of the record by CalcДанныеЭнергоПаспорта: its steps (energo_geometry.cpp).
+    class TЗаполнениеЗаписи;
 
     static double ПлощадьПоСекции(PПроект aПроект, TТипНазначениеПомещения aНазначение, TТипОграждения aТипОграждения,
         PПротокол aПротокол, int aНомерСекции);

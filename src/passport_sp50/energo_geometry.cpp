@@ -772,31 +772,95 @@ int TZorvanEnergoCalc::КоличествоЭтажейНижеОтметки(P�
 
 // ---- Filling the record -------------------------------------------------------------------------
 
+// One filling of the record: its steps in order and what they share.
+class TZorvanEnergoCalc::TЗаполнениеЗаписи {
+public:
+    TЗаполнениеЗаписи(std::shared_ptr<IДанЭнергоПаспорта> aДанные_, PПроект aПроект_, PПротокол aПротокол)
+        : aДанные(std::move(aДанные_))
+        , aПроект(std::move(aПроект_))
+    {
+        if (aПротокол) {
+            ограж = aПротокол->GetZorvanAddToProtocol(TТипПротокола::тпрПлощадьОграж);
+            проем = aПротокол->GetZorvanAddToProtocol(TТипПротокола::тпрПлощадьПроем);
+            расчет = aПротокол->GetZorvanAddToProtocol(TТипПротокола::тпрРасчет);
+            разное = aПротокол->GetZorvanAddToProtocol(TТипПротокола::тпрРазное);
+        }
+    }
+
+    void Климат();
+    void Этажность();
+    void Умолчания();
+    void Квартиры();
+    void УмолчанияЭксплуатации();
+    void ТемпературыЗаПерекрытиями();
+    void ОбъёмыИЖилаяПлощадь();
+    void Жители();
+    void ПлощадиОграждений();
+    void Остекление();
+    void ПлощадиПоВидамОграждений();
+
+private:
+    using V = TValueIndex;
+    PЯчейка cell(TValueIndex aIndex) const { return aДанные->GetFieldValue(aIndex); }
+    void setD(TValueIndex aIndex, double aValue) const { cell(aIndex)->SetDouble(aValue); }
+    // Defaults only where nothing was entered.
+    void defaultD(TValueIndex aIndex, double aValue) const
+    {
+        if (zorvan::IsZero(cell(aIndex)->AsDouble()))
+            setD(aIndex, aValue);
+    }
+    void defaultS(TValueIndex aIndex, const QString& aValue) const
+    {
+        if (cell(aIndex)->AsString().isEmpty())
+            cell(aIndex)->SetString(aValue);
+    }
+    bool жилойТип() const
+    {
+        const QString type = cell(V::enТипЗдания)->AsString();
+        return zorvan::ContainsText(type, QStringLiteral("Жилые малоэтажные, одноквартирные"))
+            || zorvan::ContainsText(type, QStringLiteral("Жилые многоквартирные, гостиницы, общежития"));
+    }
+
+    std::shared_ptr<IДанЭнергоПаспорта> aДанные;
+    PПроект aПроект;
+    PПротокол ограж, проем, расчет, разное;
+    PТаблица table;
+    double meanHeight = 0;
+    bool жителиНеЗаданы = false;
+};
+
 void TZorvanEnergoCalc::CalcДанныеЭнергоПаспорта(std::shared_ptr<IДанЭнергоПаспорта> aДанные, PПроект aПроект,
     std::shared_ptr<IКлиматология>, PПротокол aZorvanProtocolStrategy)
 {
     if (!aДанные || !aПроект)
         return;
     const TЭтажиПрогона прогон(aПроект, true);
-    PПротокол ограж, проем, расчет, разное;
-    if (aZorvanProtocolStrategy) {
-        ограж = aZorvanProtocolStrategy->GetZorvanAddToProtocol(TТипПротокола::тпрПлощадьОграж);
-        проем = aZorvanProtocolStrategy->GetZorvanAddToProtocol(TТипПротокола::тпрПлощадьПроем);
-        расчет = aZorvanProtocolStrategy->GetZorvanAddToProtocol(TТипПротокола::тпрРасчет);
-        разное = aZorvanProtocolStrategy->GetZorvanAddToProtocol(TТипПротокола::тпрРазное);
-    }
-    auto cell = [&](TValueIndex aIndex) { return aДанные->GetFieldValue(aIndex); };
-    auto setD = [&](TValueIndex aIndex, double aValue) { cell(aIndex)->SetDouble(aValue); };
-    using V = TValueIndex;
+    TЗаполнениеЗаписи заполнение(std::move(aДанные), std::move(aПроект), std::move(aZorvanProtocolStrategy));
+    заполнение.Климат();
+    заполнение.Этажность();
+    заполнение.Умолчания();
+    заполнение.Квартиры();
+    заполнение.УмолчанияЭксплуатации();
+    заполнение.ТемпературыЗаПерекрытиями();
+    заполнение.ОбъёмыИЖилаяПлощадь();
+    заполнение.Жители();
+    заполнение.ПлощадиОграждений();
+    заполнение.Остекление();
+    заполнение.ПлощадиПоВидамОграждений();
+}
 
+void TZorvanEnergoCalc::TЗаполнениеЗаписи::Климат()
+{
     setD(V::enСредняяТемпХолодПятиДневки, aПроект->GetСредняяТемпХолодПятиДневки());
     setD(V::enСредняяТемпОтопитПериода, aПроект->GetСредняяТемпОтопитПериода());
     setD(V::enПродолжитОтопитПериода, aПроект->GetПродолжитОтопитПериода());
     const std::shared_ptr<IКлиматология> climate = aПроект->GetКлиматология();
     setD(V::enСкоростьВетра, climate ? climate->GetМаксимальнаяИзСреднихСкоростейВетраПоРумбамЗаЯнварь() : 0.0);
+}
 
-    const PТаблица table = таблица(aПроект);
-    double meanHeight = 0;
+void TZorvanEnergoCalc::TЗаполнениеЗаписи::Этажность()
+{
+    table = таблица(aПроект);
     for (const TЭтажПрогона& floor : table->этажи)
         meanHeight += floor.height;
     if (!table->этажи.empty())
@@ -809,20 +873,14 @@ void TZorvanEnergoCalc::CalcДанныеЭнергоПаспорта(std::shared
     // The run's walk met the constructions in use of the model's building, which has not
     // changed since: the list is made from them instead of walking the building again.
     aДанные->SetВсеКонструкции(TЭтажиПрогона::КонструкцииВИспользовании(aПроект));
+}
 
-    // Defaults only where nothing was entered.
-    auto defaultD = [&](TValueIndex aIndex, double aValue) {
-        if (zorvan::IsZero(cell(aIndex)->AsDouble()))
-            setD(aIndex, aValue);
-    };
-    auto defaultS = [&](TValueIndex aIndex, const QString& aValue) {
-        if (cell(aIndex)->AsString().isEmpty())
-            cell(aIndex)->SetString(aValue);
-    };
+void TZorvanEnergoCalc::TЗаполнениеЗаписи::Умолчания()
+{
     if (cell(V::enВнутрТемпература)->AsInteger() == 0)
         cell(V::enВнутрТемпература)->SetInteger(20);
     // Residents nobody typed are proposed from the living area below.
-    const bool жителиНеЗаданы = cell(V::enРасчКолЖителей)->AsInteger() == 0;
+    жителиНеЗаданы = cell(V::enРасчКолЖителей)->AsInteger() == 0;
     if (жителиНеЗаданы)
         cell(V::enРасчКолЖителей)->SetInteger(100);
     defaultD(V::enУдельнТеплоемкВоздуха, 1.0);
@@ -832,14 +890,16 @@ void TZorvanEnergoCalc::CalcДанныеЭнергоПаспорта(std::shared
     defaultS(V::enТипЗдания, QStringLiteral("Жилые многоквартирные, гостиницы, общежития"));
     // What the project's general page says of the building.
     defaultS(V::enАдресЗдания, zorvan::TrimText(aПроект->GetАдресЗастройки()));
-    {
-        double height = aПроект->GetВысотаЗданияСтроительная();
-        if (!(height > 0))
-            for (const TЭтажПрогона& floor : table->этажи)
-                if (floor.otmetka > -0.6)
-                    height += floor.height;
-        defaultD(V::enВысотаЗдания, height);
-    }
+    double height = aПроект->GetВысотаЗданияСтроительная();
+    if (!(height > 0))
+        for (const TЭтажПрогона& floor : table->этажи)
+            if (floor.otmetka > -0.6)
+                height += floor.height;
+    defaultD(V::enВысотаЗдания, height);
+}
+
+void TZorvanEnergoCalc::TЗаполнениеЗаписи::Квартиры()
+{
     if (cell(V::enКоличествоКвартир)->AsInteger() == 0
         && zorvan::ContainsText(cell(V::enТипЗдания)->AsString(), QStringLiteral("одноквартирные")))
         cell(V::enКоличествоКвартир)->SetInteger(1);
@@ -859,13 +919,12 @@ void TZorvanEnergoCalc::CalcДанныеЭнергоПаспорта(std::shared
                 cell(V::enКоличествоКвартир)->SetInteger(kitchens);
         }
     }
+}
+
+void TZorvanEnergoCalc::TЗаполнениеЗаписи::УмолчанияЭксплуатации()
+{
     // The flats of a residential building are ventilated the whole week.
-    {
-        const QString type = cell(V::enТипЗдания)->AsString();
-        const bool residential = zorvan::ContainsText(type, QStringLiteral("Жилые малоэтажные, одноквартирные"))
-            || zorvan::ContainsText(type, QStringLiteral("Жилые многоквартирные, гостиницы, общежития"));
-        defaultD(V::enКолРабочЧасовВентиляции, residential ? 168 : 60);
-    }
+    defaultD(V::enКолРабочЧасовВентиляции, жилойТип() ? 168 : 60);
     defaultD(V::enКолРабЧасовНеделю, 168);
     if (cell(V::enКоэфСнижТеплопотрЖилЗданийПоквартУчета)->AsDouble() < 0.01)
         setD(V::enКоэфСнижТеплопотрЖилЗданийПоквартУчета, 0.1);
@@ -876,24 +935,29 @@ void TZorvanEnergoCalc::CalcДанныеЭнергоПаспорта(std::shared
     defaultD(V::enКоэфЗетененияФон, 0.59);
     defaultD(V::enКоэфЭффектАвторегОтопл, 0.95);
     defaultD(V::enКоэфУчетаДопТеплопСО, 1.13);
+}
 
+void TZorvanEnergoCalc::TЗаполнениеЗаписи::ТемпературыЗаПерекрытиями()
+{
     setD(V::enВысотаДоВытяжнойШахты, aПроект->GetВысотаДоВытяжнойШахтыМаксимальная());
     // The attic's and the underground's temperatures are those the model's enclosures
     // give behind the attic floors and the floors over them, a typed n as the
     // temperature it stands for with the passport's tв and tот (the same n the
     // passport's kоб takes for those slabs); without such an enclosure the record keeps
     // what the user typed.
-    {
-        const std::any object = aПроект->GetОбъект();
-        if (TZorvan* const* model = std::any_cast<TZorvan*>(&object); model && *model) {
-            const TZorvan::TТемпературыЗаПерекрытиями t = (*model)->ТемпературыЗаПерекрытиями(
-                cell(V::enВнутрТемпература)->AsInteger(), cell(V::enСредняяТемпОтопитПериода)->AsDouble());
-            if (t.чердак)
-                setD(V::enРасчетнаяТемператураЧердака, *t.чердак);
-            if (t.подполье)
-                setD(V::enРасчетнаяТемператураТехподполья, *t.подполье);
-        }
+    const std::any object = aПроект->GetОбъект();
+    if (TZorvan* const* model = std::any_cast<TZorvan*>(&object); model && *model) {
+        const TZorvan::TТемпературыЗаПерекрытиями t = (*model)->ТемпературыЗаПерекрытиями(
+            cell(V::enВнутрТемпература)->AsInteger(), cell(V::enСредняяТемпОтопитПериода)->AsDouble());
+        if (t.чердак)
+            setD(V::enРасчетнаяТемператураЧердака, *t.чердак);
+        if (t.подполье)
+            setD(V::enРасчетнаяТемператураТехподполья, *t.подполье);
     }
+}
+
+void TZorvanEnergoCalc::TЗаполнениеЗаписи::ОбъёмыИЖилаяПлощадь()
+{
     setD(V::enОтаплОбъемЗдания, CalcОтаплОбъемаЗдан(aПроект, разное));
     setD(V::enОтаплОбъемЖилойЧасти, CalcОбъёмЖилыхПомещ(aПроект));
     setD(V::enОтаплОбъемОбщестЧасти, CalcОбъёмОбществПомещ(aПроект));
@@ -901,22 +965,25 @@ void TZorvanEnergoCalc::CalcДанныеЭнергоПаспорта(std::shared
     setD(V::enПлощПерекрытНадПодвал, CalcПлощПерекрытНадПодвал(aПроект, ограж));
     setD(V::enПлощПерекрытНадПроезд, CalcПлощПерекрытНадПроезд(aПроект, ограж));
     setD(V::enПлощПолаЖилПомещ, CalcПлощадьПолаЖилыхПомещ(aПроект));
-    // A residential building's residents, when not typed, follow from its living area
-    // and the occupancy (the default area per person unless typed): the flats' air is
-    // then that of the building's people, not of 100 (which made a small house "densely
-    // occupied"). Typed residents are kept; the wizard then takes the occupancy from them.
-    {
-        const QString type = cell(V::enТипЗдания)->AsString();
-        const bool residential = zorvan::ContainsText(type, QStringLiteral("Жилые малоэтажные, одноквартирные"))
-            || zorvan::ContainsText(type, QStringLiteral("Жилые многоквартирные, гостиницы, общежития"));
-        const double жилая = cell(V::enПлощПолаЖилПомещ)->AsDouble();
-        const double заселенность = cell(V::enРасчЗаселКвартир)->AsDouble();
-        if (жителиНеЗаданы && residential && жилая > 0 && заселенность > 0) {
-            // Whole people, none with less area than the occupancy gives.
-            const int жители = std::max(1, static_cast<int>(std::floor(жилая / заселенность)));
-            cell(V::enРасчКолЖителей)->SetInteger(жители);
-        }
+}
+
+// A residential building's residents, when not typed, follow from its living area and
+// the occupancy (the default area per person unless typed): the flats' air is then that
+// of the building's people, not of 100 (which made a small house "densely occupied").
+// Typed residents are kept; the wizard then takes the occupancy from them.
+void TZorvanEnergoCalc::TЗаполнениеЗаписи::Жители()
+{
+    const double жилая = cell(V::enПлощПолаЖилПомещ)->AsDouble();
+    const double заселенность = cell(V::enРасчЗаселКвартир)->AsDouble();
+    if (жителиНеЗаданы && жилойТип() && жилая > 0 && заселенность > 0) {
+        // Whole people, none with less area than the occupancy gives.
+        const int жители = std::max(1, static_cast<int>(std::floor(жилая / заселенность)));
+        cell(V::enРасчКолЖителей)->SetInteger(жители);
     }
+}
+
+void TZorvanEnergoCalc::TЗаполнениеЗаписи::ПлощадиОграждений()
+{
     setD(V::enПлощПолаОбщПомещ, CalcПлощадьПолаОбществПомещ(aПроект));
     setD(V::enПлощадьПолаЛЛУ, CalcПлощадьПолаЛЛУ(aПроект));
     setD(V::enОбщаяПлощНарОгр, CalcПлощадьОгражденийЗдания(aПроект, ограж));
@@ -928,7 +995,10 @@ void TZorvanEnergoCalc::CalcДанныеЭнергоПаспорта(std::shared
     setD(V::enОбщаяПлощНарСтенТехПомЛЛУ, CalcПлощадьСтенЛЛУ(aПроект, ограж));
     setD(V::enПлощЭксплКровли, CalcПлощадьЭксплуатируемойКровли(aПроект, ограж));
     setD(V::enПлощСовмещКровлПокр, CalcПлощадьСовмещКровли(aПроект, ограж));
+}
 
+void TZorvanEnergoCalc::TЗаполнениеЗаписи::Остекление()
+{
     static const std::array<std::pair<TValueIndex, const char*>, 8> kСтороны = {{
         {V::enПлощОстеклС, "С"},
         {V::enПлощОстеклСВ, "СВ"},
@@ -955,22 +1025,25 @@ void TZorvanEnergoCalc::CalcДанныеЭнергоПаспорта(std::shared
         CalcКоэфКомпактн(cell(V::enОбщаяПлощНарОгр)->AsDouble(), cell(V::enОтаплОбъемЗдания)->AsDouble()));
     setD(V::enКоэфОстекления,
         CalcКоэфОстеклФасад(cell(V::enПлощВсегоОстекл)->AsDouble(), cell(V::enОбщаяПлощФасадов)->AsDouble(), расчет));
+}
 
-    // The areas by kind that the passport prints are those of its table of resistances:
-    // one classification per construction.
+// The areas by kind that the passport prints are those of its table of resistances: one
+// classification per construction.
+void TZorvanEnergoCalc::TЗаполнениеЗаписи::ПлощадиПоВидамОграждений()
+{
     const TПлощадиПоВидам виды = ПлощадиПоВидам(aПроект);
-    if (!виды.площади.isEmpty() || !виды.безВида.isEmpty()) {
-        const auto area = [&виды](const char* aВид) { return виды.площади.value(QString::fromUtf8(aВид)); };
-        setD(V::enПлощВходДверей, area("входных дверей"));
-        setD(V::enПлощПерекрытНадПодвал, area("перекрытий над техническими подпольями"));
-        setD(V::enПлощПерекрытийНадТехПодпольем, area("перекрытий над техническими подпольями"));
-        setD(V::enПлощЧердПокрытий, area("чердачных перекрытий"));
-        setD(V::enПлощПерекрытийТеплЧерд, area("перекрытий теплых чердаков"));
-        setD(V::enПлощПерекрытНадПроезд, area("перекрытий над проездами или под эркерами"));
-        setD(V::enПлощПерекрытийНадПроездами, area("перекрытий над проездами или под эркерами"));
-        if (!виды.безВида.isEmpty() && разное)
-            разное->AddToProtocol(КраснаяСтрока(СообщениеОКонструкцияхБезВида(виды.безВида)));
-    }
+    if (виды.площади.isEmpty() && виды.безВида.isEmpty())
+        return;
+    const auto area = [&виды](const char* aВид) { return виды.площади.value(QString::fromUtf8(aВид)); };
+    setD(V::enПлощВходДверей, area("входных дверей"));
+    setD(V::enПлощПерекрытНадПодвал, area("перекрытий над техническими подпольями"));
+    setD(V::enПлощПерекрытийНадТехПодпольем, area("перекрытий над техническими подпольями"));
+    setD(V::enПлощЧердПокрытий, area("чердачных перекрытий"));
+    setD(V::enПлощПерекрытийТеплЧерд, area("перекрытий теплых чердаков"));
+    setD(V::enПлощПерекрытНадПроезд, area("перекрытий над проездами или под эркерами"));
+    setD(V::enПлощПерекрытийНадПроездами, area("перекрытий над проездами или под эркерами"));
+    if (!виды.безВида.isEmpty() && разное)
+        разное->AddToProtocol(КраснаяСтрока(СообщениеОКонструкцияхБезВида(виды.безВида)));
 }
 
 TZorvanEnergoCalc::TПлощадиПоВидам TZorvanEnergoCalc::ПлощадиПоВидам(PПроект aПроект)
