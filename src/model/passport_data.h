@@ -242,6 +242,10 @@ public:
     virtual void SetВсеКонстрСортПоRo(std::shared_ptr<IМодифКонструцияЛист> aValue) = 0;
     virtual std::shared_ptr<IМодифКонструцияЛист> GetВсеКонстрСортПоИмени() = 0;
     virtual void SetВсеКонстрСортПоИмени(std::shared_ptr<IМодифКонструцияЛист> aValue) = 0;
+    // The flats' area, m², for the occupancy per person: worked out from the model each
+    // time the record is filled, not kept in the project file (0 until then).
+    virtual double GetПлощадьКвартир() { return 0; }
+    virtual void SetПлощадьКвартир(double) { }
 };
 
 class TZorvanEnData : public IДанЭнергоПаспорта {
@@ -335,6 +339,8 @@ public:
         FВсеКонстрСортПоRo = std::move(aValue);
     }
     std::shared_ptr<IМодифКонструцияЛист> GetВсеКонстрСортПоИмени() override { return FВсеКонстрСортПоИмени; }
+    double GetПлощадьКвартир() override { return FПлощадьКвартир; }
+    void SetПлощадьКвартир(double aValue) override { FПлощадьКвартир = aValue; }
     void SetВсеКонстрСортПоИмени(std::shared_ptr<IМодифКонструцияЛист> aValue) override
     {
         FВсеКонстрСортПоИмени = std::move(aValue);
@@ -355,6 +361,7 @@ private:
     std::shared_ptr<IВсеКонструкции> FВсеКонструкции;
     std::shared_ptr<IМодифКонструцияЛист> FВсеКонстрСортПоRo;
     std::shared_ptr<IМодифКонструцияЛист> FВсеКонстрСортПоИмени;
+    double FПлощадьКвартир = 0;
     std::shared_ptr<IСекцияЗданияЛист> FСекцияЗданияЛист;
     QDateTime FДатаЗаполнения;
     bool FДатаЗаполненияЗадана = false;

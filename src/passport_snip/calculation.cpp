@@ -5,6 +5,7 @@
 #include "model/building_walk.h"
 #include "model/constructions.h"
 #include "model/elements.h"
+#include "passport_sp50/dwelling.h"
 #include "passport_sp50/energo_calc.h"
 #include "platform/text_format.h"
 #include "platform/text_rules.h"
@@ -58,18 +59,20 @@ double TZorvan_Enrgo_Pasp::GemPolezPlosh()
 
 bool TZorvan_Enrgo_Pasp::OneFamilyHouse() const
 {
-    if (!Zorvan_Obj || GetTypeZdan() != 1 || KolEtj() > 3)
+    if (!Zorvan_Obj || GetTypeZdan() != 1)
         return false;
     if (FFunkRameshZastr == QStringLiteral("Блокированное"))
         return true;
     if (FFunkRameshZastr == QStringLiteral("Встроенное") || FFunkRameshZastr == QStringLiteral("Пристроенное"))
         return false;
-    // A detached house of one flat has one kitchen; a block of flats has one per flat.
-    int kitchens = 0;
-    for (const TPomeshenie* room : AllRooms(*Zorvan_Obj))
-        if (!room->Check() && room->Temper > 8 && zorvan::ContainsText(room->name(), QStringLiteral("КУХН")))
-            ++kitchens;
-    return kitchens <= 1;
+    return Жильё().вид == TВидЖилья::одноквартирное;
+}
+
+TЖильё TZorvan_Enrgo_Pasp::Жильё() const
+{
+    if (!Zorvan_Obj)
+        return {};
+    return РешитьЖильё(ПризнакиЖилья(*Zorvan_Obj, GetTypeZdan() == 1, KolEtj()));
 }
 
 double TZorvan_Enrgo_Pasp::GemPloshKv()
@@ -79,21 +82,19 @@ double TZorvan_Enrgo_Pasp::GemPloshKv()
         return 0;
     // A one-family house is one flat: its whole heated area. In a block of flats the
     // stairwells, lift halls and technical rooms are no flat's.
-    if (OneFamilyHouse()) {
-        FGeomPlKvRas = TZorvanEnergoCalc::CalcПлощадьПолаЭтажейЗдания(Zorvan_Obj->GetInterface());
-        return FGeomPlKvRas;
-    }
-    for (const TPomeshenie* room : AllRooms(*Zorvan_Obj))
-        if (!room->Check() && room->Temper > 8 && room->ТипНазначениеПомещения() == TТипНазначениеПомещения::тнпЖилое)
-            FGeomPlKvRas += room->PloshPola;
+    const TВидЖилья вид = OneFamilyHouse() ? TВидЖилья::одноквартирное : TВидЖилья::многоквартирное;
+    addProt(QStringLiteral("Вид здания: ") + ВидЖильяТекст(вид) + QStringLiteral(". ") + Жильё().правилоВида);
+    FGeomPlKvRas = ПлощадьКвартир(*Zorvan_Obj, вид).площадь;
     return FGeomPlKvRas;
 }
 
+// The living area by the norm's list: the living rooms and the kitchen-dining rooms, not a
+// plain kitchen.
 double TZorvan_Enrgo_Pasp::GemPloshGilPom()
 {
     FGeomPlGilPomRas = 0;
     if (Zorvan_Obj)
-        FGeomPlGilPomRas = TZorvanEnergoCalc::CalcПлощадьПолаЖилыхПомещ(Zorvan_Obj->GetInterface());
+        FGeomPlGilPomRas = ЖилаяПлощадьПоНорме(*Zorvan_Obj).площадь;
     return FGeomPlGilPomRas;
 }
 

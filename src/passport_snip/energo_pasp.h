@@ -22,6 +22,7 @@
 
 #include "model/project.h"
 #include "passport_snip/envelope_kinds.h"
+#include "passport_sp50/dwelling.h"
 
 class TOgragKonstr;
 class TZorvan_Enrgo_Pasp;
@@ -394,9 +395,12 @@ public:
     // The flats' area A_h of a residential building: the heated rooms of the flats, or
     // the whole heated area of a one-family house; 0 for other purposes.
     double GemPloshKv();
-    // A residential building of up to three storeys that is one flat: blocked, or
-    // detached with one kitchen.
+    // A residential building that is one flat: blocked, or a one-family house by the
+    // shared rules (Жильё).
     bool OneFamilyHouse() const;
+    // The kind and flats the shared rules propose from the model for this passport's
+    // purpose and storeys.
+    TЖильё Жильё() const;
     double GemPloshGilPom();
     double GemRasPloshObshZdan();
 

@@ -2,6 +2,8 @@
 // when it opens, the steps, the solar radiation of the settlement and the last step.
 #include "passport_snip/wizard.h"
 
+#include "passport_sp50/dwelling.h"
+
 #include <QDateTime>
 #include <QStandardPaths>
 
@@ -12,6 +14,7 @@
 #include "model/elements.h"
 #include "model/exception.h"
 #include "model/paths.h"
+#include "passport_sp50/dwelling.h"
 #include "passport_sp50/energo_calc.h"
 #include "passport_sp50/floor_summation.h"
 #include "platform/text_format.h"
@@ -644,11 +647,10 @@ double TEnergoVibFormLogic::GetLv() const
 {
     const QString purpose = m_grid2.Cell(1, 3);
     double total = 0;
-    double living = 0;
-    for (TEtaj* etaj : m_pasp->Zorvan_Obj->Этажи()) {
+    for (TEtaj* etaj : m_pasp->Zorvan_Obj->Этажи())
         total += etaj->ПлощадьПомещений();
-        living += etaj->ПлощадьПолаЖилыхПомещ();
-    }
+    // The norm's living area: a plain kitchen is not living area.
+    const double living = ЖилаяПлощадьПоНорме(*m_pasp->Zorvan_Obj).площадь;
     double result = 0;
     const double factors[] = {0, 5, 6, 5, 6, 4, 4};
     for (int i = 0; i <= 6; ++i)

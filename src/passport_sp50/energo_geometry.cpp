@@ -11,6 +11,7 @@
 #include "model/constructions.h"
 #include "model/elements.h"
 #include "model/project.h"
+#include "passport_sp50/dwelling.h"
 #include "passport_sp50/energo_calc.h"
 #include "passport_sp50/floor_summation.h"
 #include "platform/numeric.h"
@@ -814,6 +815,12 @@ private:
         if (cell(aIndex)->AsString().isEmpty())
             cell(aIndex)->SetString(aValue);
     }
+    TZorvan* модель() const
+    {
+        const std::any object = aПроект->GetОбъект();
+        TZorvan* const* model = std::any_cast<TZorvan*>(&object);
+        return model ? *model : nullptr;
+    }
     bool жилойТип() const
     {
         const QString type = cell(V::enТипЗдания)->AsString();
@@ -887,7 +894,15 @@ void TZorvanEnergoCalc::TЗаполнениеЗаписи::Умолчания()
     defaultD(V::enКоэфСниженияОбъема, 0.85);
     defaultD(V::enВысотаТиповогоЭтажа, meanHeight);
     defaultS(V::enНазначОбщестПомеш, QStringLiteral("Административное, офисы, склады и супермаркеты"));
-    defaultS(V::enТипЗдания, QStringLiteral("Жилые многоквартирные, гостиницы, общежития"));
+    // The building type nobody chose follows the model: a one-family house or a block of
+    // flats by the shared rules, else the public buildings' type.
+    if (cell(V::enТипЗдания)->AsString().isEmpty()) {
+        const TВидЖилья вид = модель()
+            ? РешитьЖильё(ПризнакиЖилья(*модель(), ЖилоеПоПомещениям(*модель()), КоличествоЭтажейВышеОтметки(aПроект)))
+                  .вид
+            : TВидЖилья::многоквартирное;
+        cell(V::enТипЗдания)->SetString(ТипЗданияСП50(вид));
+    }
     // What the project's general page says of the building.
     defaultS(V::enАдресЗдания, zorvan::TrimText(aПроект->GetАдресЗастройки()));
     double height = aПроект->GetВысотаЗданияСтроительная();
@@ -898,27 +913,29 @@ void TZorvanEnergoCalc::TЗаполнениеЗаписи::Умолчания()
     defaultD(V::enВысотаЗдания, height);
 }
 
+// The kind of building is the type the user chose; the flats typed are kept, else they
+// follow the shared rules (one for a one-family house, the kitchens of a block). The
+// protocol says which rule decided.
 void TZorvanEnergoCalc::TЗаполнениеЗаписи::Квартиры()
 {
-    if (cell(V::enКоличествоКвартир)->AsInteger() == 0
-        && zorvan::ContainsText(cell(V::enТипЗдания)->AsString(), QStringLiteral("одноквартирные")))
-        cell(V::enКоличествоКвартир)->SetInteger(1);
-    // The model has no count of flats: a residential building's flats not typed are its
-    // heated kitchens, one a flat (none found leaves the count as it is).
-    if (cell(V::enКоличествоКвартир)->AsInteger() == 0
-        && zorvan::ContainsText(cell(V::enТипЗдания)->AsString(), QStringLiteral("Жилые многоквартирные"))) {
-        const std::any object = aПроект->GetОбъект();
-        if (TZorvan* const* model = std::any_cast<TZorvan*>(&object); model && *model) {
-            int kitchens = 0;
-            for (const TEtaj* etaj : (*model)->Этажи())
-                for (const TPomeshenie* room : etaj->Помещения())
-                    if (!room->Check() && room->Temper > 8
-                        && zorvan::ContainsText(room->name(), QStringLiteral("КУХН")))
-                        ++kitchens;
-            if (kitchens > 0)
-                cell(V::enКоличествоКвартир)->SetInteger(kitchens);
-        }
+    const std::optional<TВидЖилья> stated = ВидЖильяПоТипуСП50(cell(V::enТипЗдания)->AsString());
+    TZorvan* const model = модель();
+    if (!model) {
+        if (stated == TВидЖилья::одноквартирное)
+            cell(V::enКоличествоКвартир)->SetInteger(1);
+        return;
     }
+    const bool жилое = stated ? *stated != TВидЖилья::нежилое : ЖилоеПоПомещениям(*model);
+    const TЖильё жильё = РешитьЖильё(ПризнакиЖилья(*model, жилое, КоличествоЭтажейВышеОтметки(aПроект)), stated,
+        cell(V::enКоличествоКвартир)->AsInteger());
+    cell(V::enКоличествоКвартир)->SetInteger(жильё.квартир);
+    const TПлощадьПомещений квартиры = ПлощадьКвартир(*model, жильё.вид);
+    aДанные->SetПлощадьКвартир(квартиры.площадь);
+    написать(разное, QStringLiteral("Вид здания и количество квартир. ") + жильё.Правило());
+    if (жильё.вид != TВидЖилья::нежилое)
+        написать(разное,
+            Format(QStringLiteral("Площадь квартир %s м2"),
+                {zorvan::FormatFloat(QStringLiteral("0.0#"), квартиры.площадь)}));
 }
 
 void TZorvanEnergoCalc::TЗаполнениеЗаписи::УмолчанияЭксплуатации()
@@ -964,20 +981,34 @@ void TZorvanEnergoCalc::TЗаполнениеЗаписи::ОбъёмыИЖил�
     setD(V::enОтаплОбъемТехнЧастиЛЛУ, CalcОбъёмЛЛУПомещ(aПроект));
     setD(V::enПлощПерекрытНадПодвал, CalcПлощПерекрытНадПодвал(aПроект, ограж));
     setD(V::enПлощПерекрытНадПроезд, CalcПлощПерекрытНадПроезд(aПроект, ограж));
-    setD(V::enПлощПолаЖилПомещ, CalcПлощадьПолаЖилыхПомещ(aПроект));
+    // The living area by the norm's list (living rooms and kitchen-dining rooms, not a
+    // plain kitchen), with the rooms it took; the living part's volume above keeps the
+    // heat-loss classification of the rooms.
+    if (TZorvan* const model = модель()) {
+        const TПлощадьПомещений жилая = ЖилаяПлощадьПоНорме(*model);
+        setD(V::enПлощПолаЖилПомещ, жилая.площадь);
+        написать(разное,
+            QStringLiteral("Площадь жилых помещений Aж (жилые комнаты и кухни-столовые): ")
+                + (жилая.помещения.empty() ? QStringLiteral("нет") : жилая.Перечень().join(QStringLiteral("; "))));
+    } else {
+        setD(V::enПлощПолаЖилПомещ, CalcПлощадьПолаЖилыхПомещ(aПроект));
+    }
 }
 
-// A residential building's residents, when not typed, follow from its living area and
-// the occupancy (the default area per person unless typed): the flats' air is then that
-// of the building's people, not of 100 (which made a small house "densely occupied").
-// Typed residents are kept; the wizard then takes the occupancy from them.
+// A residential building's residents, when not typed, follow from the flats' area and
+// the occupancy (the flats' total area per person, the default unless typed): the flats'
+// air is then that of the building's people, not of 100 (which made a small house
+// "densely occupied"). Typed residents are kept; the wizard then takes the occupancy
+// from them.
 void TZorvanEnergoCalc::TЗаполнениеЗаписи::Жители()
 {
-    const double жилая = cell(V::enПлощПолаЖилПомещ)->AsDouble();
+    double квартиры = aДанные->GetПлощадьКвартир();
+    if (!(квартиры > 0))
+        квартиры = cell(V::enПлощПолаЖилПомещ)->AsDouble();
     const double заселенность = cell(V::enРасчЗаселКвартир)->AsDouble();
-    if (жителиНеЗаданы && жилойТип() && жилая > 0 && заселенность > 0) {
+    if (жителиНеЗаданы && жилойТип() && квартиры > 0 && заселенность > 0) {
         // Whole people, none with less area than the occupancy gives.
-        const int жители = std::max(1, static_cast<int>(std::floor(жилая / заселенность)));
+        const int жители = std::max(1, static_cast<int>(std::floor(квартиры / заселенность)));
         cell(V::enРасчКолЖителей)->SetInteger(жители);
     }
 }

@@ -249,6 +249,7 @@ void TMasterEnPaspGrid::LoadDataToGrid(const std::shared_ptr<IДанЭнерго
 {
     m_cells = QList<TCell>(kRowCount);
     m_площадьЛЛУ = 0;
+    m_площадьКвартир = 0;
     if (!aRecord)
         return;
     for (int r = 0; r < kRowCount; ++r) {
@@ -262,6 +263,7 @@ void TMasterEnPaspGrid::LoadDataToGrid(const std::shared_ptr<IДанЭнерго
             m_cells[r].number = cell->AsDouble();
     }
     m_площадьЛЛУ = aRecord->GetFieldValue(TValueIndex::enПлощадьПолаЛЛУ)->AsDouble();
+    m_площадьКвартир = aRecord->GetПлощадьКвартир();
 }
 
 QString TMasterEnPaspGrid::Text(int aRow) const
@@ -331,17 +333,24 @@ QString TMasterEnPaspGrid::SetText(int aRow, const QString& aText)
             PlainCaption(aRow), text);
     if (const QString why = Check(aRow, *value); !why.isEmpty())
         return why;
+    // Typed residents give the flats' occupancy, the flats' total area per resident, even
+    // when the number typed is the one proposed.
+    // A record not filled from the model since it was read: a one-family house's flat is
+    // its heated floor area.
+    const double квартиры = m_площадьКвартир > 0                    ? m_площадьКвартир
+        : ContainsText(m_cells[kRowТипЗдания].text, "одноквартирн") ? Number(kRowПлощадьЭтажей)
+                                                                    : 0.0;
+    if (aRow == kRowЖители && *value > 0 && квартиры > 0) {
+        m_cells[kRowЗаселенность].number = квартиры / *value;
+        m_cells[kRowЗаселенность].changed = true;
+        cell.changed = true;
+    }
     if (cell.number && *cell.number == *value)
         return {};
     cell.number = *value;
     cell.changed = true;
     if (aRow == kRowВысотаЭтажа)
         RecomputeVolumes();
-    // Typed residents give the flats' occupancy: the living area per resident.
-    if (aRow == kRowЖители && *value > 0 && m_cells[kRowПлощадьЖилых].number && *m_cells[kRowПлощадьЖилых].number > 0) {
-        m_cells[kRowЗаселенность].number = *m_cells[kRowПлощадьЖилых].number / *value;
-        m_cells[kRowЗаселенность].changed = true;
-    }
     return {};
 }
 

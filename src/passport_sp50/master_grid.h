@@ -91,7 +91,8 @@ public:
     bool IsChanged(int aRow) const { return m_cells.value(aRow).changed; }
     // A value typed or picked: "," and "." read alike; an empty text clears the cell.
     // Gives an empty text when taken, else why not (and the cell keeps its value). A
-    // new storey height recomputes the four heated volumes.
+    // new storey height recomputes the four heated volumes; residents typed (the number
+    // proposed included) set the occupancy to the flats' area per resident.
     QString SetText(int aRow, const QString& aText);
     // Whether the value cell is drawn in red (heated volume or compactness below 0.1).
     bool IsWarning(int aRow) const;
@@ -110,6 +111,7 @@ private:
 
     QList<TCell> m_cells;
     double m_площадьЛЛУ = 0;
+    double m_площадьКвартир = 0; // the record's flats' area, for the occupancy
 };
 
 // The view of the grid: column 0 the group marker, column 1 the caption (simple HTML),

@@ -296,7 +296,8 @@ inline TSnipNormFigures SnipNorm(const TSnipBuilding& b, double aZeta, double aB
     f.Kmtr = f.beta * (f.Aw / f.Rw + f.Af / f.Rf + f.Aed / f.Red + f.Ac / f.Rc + f.Af1 / f.Rf1) / f.Ae;
     // (Г.7) air density, (Г.8) air change with unorganised inflow, residential Lv = 0,35·h·Al.
     f.rho = 353 / (273 + 0.5 * (f.tint + f.text));
-    f.Al = b.livingArea;
+    // The norm's living area: the living rooms (and kitchen-dining rooms), not a plain kitchen.
+    f.Al = b.livingRoomsArea;
     f.Lv = 0.35 * b.storeyHeight * f.Al;
     f.na = (f.Lv * 168 / 168) / (0.85 * f.Vh);
     // (Г.6) c = 1, βv = 0,85.

@@ -326,8 +326,10 @@ TEST(RashGeomPok, SharedHouse)
     // The floor areas are the rooms' own, summed as the SP 50 passport sums them; the
     // household gains then have their area.
     const TZorvanEnergoCalc::PПроект project = fx.project->GetInterface();
-    EXPECT_GT(pasp.FGeomPlGilPomRas, 0);
-    EXPECT_DOUBLE_EQ(pasp.FGeomPlGilPomRas, TZorvanEnergoCalc::CalcПлощадьПолаЖилыхПомещ(project));
+    // The living area is the norm's: the living room and the bedroom (18 + 14 m²), not the
+    // kitchen that the heat-loss classification takes as a dwelling room (9 m²).
+    EXPECT_DOUBLE_EQ(pasp.FGeomPlGilPomRas, 18 + 14);
+    EXPECT_DOUBLE_EQ(TZorvanEnergoCalc::CalcПлощадьПолаЖилыхПомещ(project), 18 + 14 + 9);
     EXPECT_DOUBLE_EQ(pasp.FGeomRasPlObshZdanRas, TZorvanEnergoCalc::CalcПлощадьПолаОбществПомещ(project));
     // A residential building has the flats' area, not a public building's useful area;
     // this house of one kitchen is one flat: its whole heated area.

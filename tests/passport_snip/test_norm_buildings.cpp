@@ -192,8 +192,9 @@ TEST_F(SnipAgainstTheNorm, BlockOfFlatsInMoscow)
     EXPECT_NEAR(norm.Ae, 1224, 1e-9);
     EXPECT_NEAR(norm.Ah, 756, 1e-9);
     EXPECT_NEAR(norm.Dd, 4528.8, 1e-6);
-    EXPECT_NEAR(norm.Lv, 793.8, 1e-9);
-    EXPECT_EQ(norm.klass, QStringLiteral("B")) << "deviation " << norm.deviation << " %";
+    // 0,35 · 3 · A_l of the living rooms (612 m²); the kitchens' 144 m² are no living area.
+    EXPECT_NEAR(norm.Lv, 642.6, 1e-9);
+    EXPECT_EQ(norm.klass, QStringLiteral("C")) << "deviation " << norm.deviation << " %";
     ExpectEveryFigure();
     EXPECT_FALSE(pasp().OneFamilyHouse());
     const zorvan::ReportSource note = SnipNoteSource(pasp());

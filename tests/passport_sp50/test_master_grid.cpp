@@ -25,6 +25,7 @@ protected:
         set(TValueIndex::enСуммаПлощЭтажЗдания, 1000);
         set(TValueIndex::enПлощПолаЖилПомещ, 600);
         set(TValueIndex::enПлощПолаОбщПомещ, 300);
+        record->SetПлощадьКвартир(750);
         set(TValueIndex::enОтаплОбъемЗдания, 2740.04);
         set(TValueIndex::enКоэфКомпактн, 0.456);
         set(TValueIndex::enКоэфЭффектРекуператора, 0.8537);
@@ -99,15 +100,26 @@ TEST_F(MasterGridTest, StoreyHeightRecomputesTheFourVolumes)
     EXPECT_EQ(other.Text(33), U("3000"));
 }
 
-TEST_F(MasterGridTest, TypedResidentsGiveTheOccupancy)
+TEST_F(MasterGridTest, TypedResidentsGiveTheOccupancyOfTheFlatsArea)
 {
-    // 600 m² of living area: 25 residents have 24 m² each; a rejected count changes nothing.
+    // 750 m² of flats (600 of them living rooms): 25 residents have 30 m² each; a rejected
+    // count changes nothing.
     ASSERT_EQ(grid.SetText(G::kRowЖители, U("25")), QString());
-    EXPECT_EQ(grid.Text(G::kRowЗаселенность), U("24"));
+    EXPECT_EQ(grid.Text(G::kRowЗаселенность), U("30"));
     EXPECT_NE(grid.SetText(G::kRowЖители, U("0")), QString());
-    EXPECT_EQ(grid.Text(G::kRowЗаселенность), U("24"));
+    EXPECT_EQ(grid.Text(G::kRowЗаселенность), U("30"));
     ASSERT_EQ(grid.LoadGridToData(*record), QString());
-    EXPECT_EQ(value(TValueIndex::enРасчЗаселКвартир), 24);
+    EXPECT_EQ(value(TValueIndex::enРасчЗаселКвартир), 30);
+    EXPECT_EQ(record->GetFieldValue(TValueIndex::enРасчКолЖителей)->AsInteger(), 25);
+
+    // Typing the number the wizard proposed takes effect too: 750 / 12 = 62,5.
+    G again;
+    record->GetFieldValue(TValueIndex::enРасчКолЖителей)->SetInteger(12);
+    again.LoadDataToGrid(record);
+    ASSERT_EQ(again.SetText(G::kRowЖители, U("12")), QString());
+    EXPECT_EQ(again.Text(G::kRowЗаселенность), U("62,5"));
+    ASSERT_EQ(again.LoadGridToData(*record), QString());
+    EXPECT_DOUBLE_EQ(value(TValueIndex::enРасчЗаселКвартир), 62.5);
 }
 
 TEST_F(MasterGridTest, InnerTemperatureRoundsHalfToEven)

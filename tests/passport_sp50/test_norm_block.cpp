@@ -358,23 +358,32 @@ TEST_F(NormHouse, AtticAndUndergroundTemperaturesAreThoseOfTheTypedN)
     EXPECT_TRUE(line.contains(U("tподп = %1 °С").arg(QString::number(std::lround(tПодп))))) << line.toStdString();
 }
 
-// Nobody typed the residents: they follow from the living area and the default
-// occupancy (25,1 m² a person), so the flats' air is the norm's Lвент = max(30·mж,
-// 0,35·hэт·Aж) of those people, not 3·Aж of a "densely occupied" house of 100.
+// Nobody typed the residents: they follow from the flats' area (the norm's occupancy is
+// the flats' total area per person; of a one-family house its heated floor area) and the
+// default occupancy (25,1 m² a person), so the flats' air is the norm's Lвент =
+// max(30·mж, 0,35·hэт·Aж) of those people, not 3·Aж of a "densely occupied" house of 100.
 // Residents and flats the user typed are kept by the next calculation; flats nobody
 // typed are the kitchens.
 TEST_F(NormHouse, ResidentsAndFlatsFromTheBuildingTypedValuesKept)
 {
     const double aж = get(V::enПлощПолаЖилПомещ);
     ASSERT_GT(aж, 0);
-    const int mж = std::max(1, static_cast<int>(std::floor(aж / 25.1)));
+    EXPECT_EQ(record->GetFieldValue(V::enТипЗдания)->AsString(), U("Жилые малоэтажные, одноквартирные"));
+    EXPECT_NEAR(record->GetПлощадьКвартир(), get(V::enСуммаПлощЭтажЗдания), 1e-9);
+    const int mж = std::max(1, static_cast<int>(std::floor(get(V::enСуммаПлощЭтажЗдания) / 25.1)));
     EXPECT_EQ(record->GetFieldValue(V::enРасчКолЖителей)->AsInteger(), mж);
     EXPECT_NEAR(get(V::enРасчЗаселКвартир), 25.1, 1e-9);
     ASSERT_GE(get(V::enСуммаПлощЭтажЗдания) / mж, 20);
     const double h = get(V::enВысотаТиповогоЭтажа);
     EXPECT_NEAR(get(V::enКолПриточВоздЖил), std::max(30.0 * mж, 0.35 * h * aж), 1e-6);
 
+    // Typed flats are those of a block; a one-family house has one whatever was typed.
     record->GetFieldValue(V::enРасчКолЖителей)->SetInteger(3);
+    record->GetFieldValue(V::enКоличествоКвартир)->SetInteger(2);
+    TZorvanEnergoCalc::CalcДанныеЭнергоПаспорта(record, house.project->GetInterface(), house.project->GetСlimatology(),
+        std::make_shared<TZorvanMultiProtocolStrategy>());
+    EXPECT_EQ(record->GetFieldValue(V::enКоличествоКвартир)->AsInteger(), 1);
+    record->GetFieldValue(V::enТипЗдания)->SetString(U("Жилые многоквартирные, гостиницы, общежития"));
     record->GetFieldValue(V::enКоличествоКвартир)->SetInteger(2);
     const auto protocol = std::make_shared<TZorvanMultiProtocolStrategy>();
     TZorvanEnergoCalc::CalcДанныеЭнергоПаспорта(
@@ -382,8 +391,7 @@ TEST_F(NormHouse, ResidentsAndFlatsFromTheBuildingTypedValuesKept)
     EXPECT_EQ(record->GetFieldValue(V::enРасчКолЖителей)->AsInteger(), 3);
     EXPECT_EQ(record->GetFieldValue(V::enКоличествоКвартир)->AsInteger(), 2);
 
-    // The type a new project proposes: the flats not typed are the house's one kitchen.
-    record->GetFieldValue(V::enТипЗдания)->SetString(U("Жилые многоквартирные, гостиницы, общежития"));
+    // Stated as a block, the flats not typed are the house's one kitchen.
     record->GetFieldValue(V::enКоличествоКвартир)->SetInteger(0);
     TZorvanEnergoCalc::CalcДанныеЭнергоПаспорта(
         record, house.project->GetInterface(), house.project->GetСlimatology(), protocol);
