@@ -2,9 +2,11 @@
 // and results.
 #include <QDateTime>
 #include <QHash>
+#include <any>
 
 #include <vector>
 
+#include "model/project.h"
 #include "passport_sp50/energo_calc.h"
 #include "passport_sp50/floor_summation.h"
 #include "passport_sp50/passport_catalogues.h"
@@ -83,6 +85,7 @@ public:
     void Шаг8_Секции();
     void Шаги9_10_Конструкции();
     void Шаги11_12_ГСОПИНормыСопротивлений();
+    void Шаг12а_ТемпературыЗаПерекрытиями();
     void Шаги13_17_ПриточныйВоздух();
     void Шаги18_24_Воздухообмен();
     void Шаги25_28_Теплопоступления();
@@ -287,6 +290,23 @@ void TZorvanEnergoCalc::TХодРасчёта::Шаги11_12_ГСОПИНорм�
     }
 }
 
+void TZorvanEnergoCalc::TХодРасчёта::Шаг12а_ТемпературыЗаПерекрытиями()
+{
+    // 12а. The temperatures behind the attic floors and the underground's slabs are those
+    // of this calculation's tв: a typed n stands for another temperature once tв was typed
+    // after the record was filled, and the page prints n with the same tв.
+    const std::any object = aПроект->GetОбъект();
+    TZorvan* const* model = std::any_cast<TZorvan*>(&object);
+    if (!model || !*model)
+        return;
+    const TZorvan::TТемпературыЗаПерекрытиями t
+        = (*model)->ТемпературыЗаПерекрытиями(tv, c.D(V::enСредняяТемпОтопитПериода));
+    if (t.чердак)
+        c.SetD(V::enРасчетнаяТемператураЧердака, *t.чердак);
+    if (t.подполье)
+        c.SetD(V::enРасчетнаяТемператураТехподполья, *t.подполье);
+}
+
 void TZorvanEnergoCalc::TХодРасчёта::Шаги13_17_ПриточныйВоздух()
 {
     // 13.–17.
@@ -481,6 +501,7 @@ bool TZorvanEnergoCalc::CalcЭнергоПаспорт(std::shared_ptr<IДанЭ
     ход.Шаг8_Секции();
     ход.Шаги9_10_Конструкции();
     ход.Шаги11_12_ГСОПИНормыСопротивлений();
+    ход.Шаг12а_ТемпературыЗаПерекрытиями();
     ход.Шаги13_17_ПриточныйВоздух();
     ход.Шаги18_24_Воздухообмен();
     ход.Шаги25_28_Теплопоступления();

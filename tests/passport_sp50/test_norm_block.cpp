@@ -358,6 +358,19 @@ TEST_F(NormHouse, AtticAndUndergroundTemperaturesAreThoseOfTheTypedN)
     EXPECT_TRUE(line.contains(U("tподп = %1 °С").arg(QString::number(std::lround(tПодп))))) << line.toStdString();
 }
 
+// tв typed after the record was filled (21 in place of the proposed 20): the next
+// calculation takes the temperatures behind the slabs with that tв, t = tв − n·(tв − tот),
+// as the page prints n with it.
+TEST_F(NormHouse, AtticAndUndergroundTemperaturesFollowATypedInnerTemperature)
+{
+    const double tот = house.climate.ТемператураОтопитПериода(TKlTempProdolOtopPerIndex::klt8);
+    record->GetFieldValue(V::enВнутрТемпература)->SetInteger(21);
+    ASSERT_TRUE(TZorvanEnergoCalc::CalcЭнергоПаспорт(record, house.project->GetInterface(), record->GetСолнечРад(),
+        std::make_shared<TZorvanMultiProtocolStrategy>()));
+    EXPECT_NEAR(get(V::enРасчетнаяТемператураЧердака), 21 - THouse::kAtticN * (21 - tот), 1e-6);
+    EXPECT_NEAR(get(V::enРасчетнаяТемператураТехподполья), 21 - THouse::kBasementN * (21 - tот), 1e-6);
+}
+
 // Nobody typed the residents: they follow from the flats' area (the norm's occupancy is
 // the flats' total area per person; of a one-family house its heated floor area) and the
 // default occupancy (25,1 m² a person), so the flats' air is the norm's Lвент =
