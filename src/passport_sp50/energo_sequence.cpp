@@ -6,6 +6,7 @@
 
 #include <vector>
 
+#include "model/constructions.h"
 #include "model/project.h"
 #include "passport_sp50/energo_calc.h"
 #include "passport_sp50/floor_summation.h"
@@ -115,7 +116,31 @@ public:
     QString тип;
 
     void предупредить(const QString& aText) const { написать(предупреждения, КраснаяСтрока(aText)); }
+    double НормаСКоэфN(const QString& aВид, double aRтр, const TКоэфNСуммы& aN) const;
 };
+
+// The normative of a slab over a warm attic or a technical underground is the table's
+// value times n = (tв − t)/(tв − tн) of the space behind it (t typed as the temperature
+// behind the slab, or n typed), tн the coldest five-day period's: the normative the
+// verdict on the slab is made with, and the one printed.
+double TZorvanEnergoCalc::TХодРасчёта::НормаСКоэфN(const QString& aВид, double aRтр, const TКоэфNСуммы& aN) const
+{
+    const bool тёплыйЧердак = aВид == QStringLiteral("перекрытий теплых чердаков");
+    const bool техподполье = aВид == QStringLiteral("перекрытий над техническими подпольями");
+    if ((!тёплыйЧердак && !техподполье) || !(aRтр > 0) || !(aN.площадь > 0))
+        return aRтр;
+    const double tн = c.D(V::enСредняяТемпХолодПятиДневки);
+    const double n = aN.N(tv, tн);
+    if (!(n > 0) || !(n < 1))
+        return aRтр;
+    const double ro = n * aRтр;
+    написать(расчет,
+        Format(QStringLiteral("Нормируемое сопротивление теплопередаче %s: Rо.норм = n * Rо.тр = "
+                              "%4.3f * %4.2f = %4.2f м2·°С/Вт (n = (tв - t)/(tв - tн), tв = %d °С, "
+                              "tн = %4.1f °С)"),
+            {aВид, n, aRтр, ro, tv, tн}));
+    return ro;
+}
 
 void TZorvanEnergoCalc::TХодРасчёта::Шаг1_Протоколы()
 {
@@ -267,10 +292,19 @@ void TZorvanEnergoCalc::TХодРасчёта::Шаги11_12_ГСОПИНорм�
     // A row whose remark names no kind ("кирпич 510 мм, минвата 100 мм") takes it from the
     // names of the constructions it groups.
     QHash<QString, QStringList> именаГрупп;
+    // The coefficients n of the slabs of each group, for the normatives that take them.
+    QHash<QString, TКоэфNСуммы> nГрупп;
     if (const std::shared_ptr<IВсеКонструкции> все = TЭтажиПрогона::КонструкцииВИспользовании(aПроект))
         for (int i = 0; i < все->GetКоличество(); ++i)
-            if (const std::shared_ptr<IКонструкция> k = все->GetКонструкция(i))
-                именаГрупп[k->GetComment().isEmpty() ? k->GetName() : k->GetComment()] << k->GetName();
+            if (const std::shared_ptr<IКонструкция> k = все->GetКонструкция(i)) {
+                const QString группа = k->GetComment().isEmpty() ? k->GetName() : k->GetComment();
+                именаГрупп[группа] << k->GetName();
+                const std::any object = k->GetОбъект();
+                // The summaries group by the remark, else by the passport's kind.
+                if (TOgragKonstr* const* model = std::any_cast<TOgragKonstr*>(&object); model && *model)
+                    nГрупп[k->GetComment().isEmpty() ? (*model)->КатегорияПаспорта() : k->GetComment()].Добавить(
+                        (*model)->NСуммыОсновной);
+            }
     for (const auto& list : {aДанные->GetВсеКонстрСортПоRo(), aДанные->GetВсеКонстрСортПоИмени()}) {
         for (int i = 0; list && i < list->GetКоличество(); ++i) {
             if (const std::shared_ptr<IМодифКонструция> item = list->GetЭлемент(i)) {
@@ -284,6 +318,7 @@ void TZorvanEnergoCalc::TХодРасчёта::Шаги11_12_ГСОПИНорм�
                 for (const QString& имя : именаГрупп.value(группа))
                     if (ro <= 0)
                         ro = норма(имя);
+                ro = НормаСКоэфN(item->GetНаименование(), ro, nГрупп.value(группа));
                 item->SetRoНормир(ro);
             }
         }
