@@ -117,6 +117,7 @@ public:
 
     void предупредить(const QString& aText) const { написать(предупреждения, КраснаяСтрока(aText)); }
     double НормаСКоэфN(const QString& aВид, double aRтр, const TКоэфNСуммы& aN) const;
+    QString СоответствиеТеплозащите() const;
 };
 
 // The normative of a slab over a warm attic or a technical underground is the table's
@@ -500,9 +501,61 @@ void TZorvanEnergoCalc::TХодРасчёта::Шаги36_39_НормаКлас�
             {тип}));
     }
     c(V::enКлассЭнергоСбер)->SetString(klass);
-    c(V::enСоотвествуетПроект)->SetString(CalcСоотвествуетПроект(klass));
     c(V::enОболочкаУдовлетворяетНормТреб)
         ->SetString(ОценкаОболочки(c.D(V::enУделТеплозащХарактЗдания), c.D(V::enУделТеплозащХарактЗданияНорм)));
+    c(V::enСоотвествуетПроект)->SetString(СоответствиеТеплозащите());
+}
+
+// "Соответствует ли проект здания нормативному требованию по теплозащите" asks about the
+// thermal protection, not the energy class: kоб not above kоб.тр, and every element's
+// resistance not below its normative; an element below it is allowed while kоб passes
+// down to mр of its normative (0,63 walls, 0,95 glazing, 0,8 the others; entrance doors
+// none), and the note says so.
+QString TZorvanEnergoCalc::TХодРасчёта::СоответствиеТеплозащите() const
+{
+    const double kоб = c.D(V::enУделТеплозащХарактЗдания);
+    const double kобТр = c.D(V::enУделТеплозащХарактЗданияНорм);
+    if (!(kобТр > 0.01))
+        return QStringLiteral("Нет");
+    const bool комплекс = kоб <= kобТр;
+    bool поэлементно = true;
+    QStringList notes;
+    const std::shared_ptr<IМодифКонструцияЛист> list = aДанные->GetВсеКонстрСортПоИмени();
+    for (int i = 0; list && i < list->GetКоличество(); ++i) {
+        const std::shared_ptr<IМодифКонструция> item = list->GetЭлемент(i);
+        const double norm = item ? item->GetRoНормир() : 0;
+        if (!item || !(norm > 0) || item->GetRo() >= norm - 1e-9)
+            continue;
+        const QString вид = item->GetНаименование();
+        double mp = 0.8;
+        if (zorvan::ContainsText(вид, QStringLiteral("ДВЕР")))
+            mp = 1;
+        else if (zorvan::ContainsText(вид, QStringLiteral("СТЕН")))
+            mp = 0.63;
+        else if (zorvan::ContainsAnyText(вид, {"ОКОН", "ОКН", "ВИТРАЖ", "ФОНАР"}))
+            mp = 0.95;
+        const bool допущено = комплекс && item->GetRo() >= mp * norm - 1e-9;
+        поэлементно = поэлементно && допущено;
+        notes << Format(QStringLiteral("Сопротивление теплопередаче %s (%4.2f) ниже нормируемого (%4.2f)%s."),
+            {вид, item->GetRo(), norm,
+                допущено ? Format(QStringLiteral(": допускается, так как удельная теплозащитная характеристика "
+                                                 "здания не превышает нормируемую, а сопротивление не ниже "
+                                                 "%4.2f нормируемого"),
+                    {mp})
+                         : QString()});
+    }
+    const bool да = комплекс && поэлементно;
+    if (!notes.isEmpty()) {
+        const std::shared_ptr<IFieldValue> оценка = c(V::enОболочкаУдовлетворяетНормТреб);
+        оценка->SetString(оценка->AsString() + QLatin1Char(' ') + notes.join(QLatin1Char(' ')));
+    }
+    написать(расчет,
+        Format(QStringLiteral("Соответствие нормативному требованию по теплозащите: kоб = %4.3f %s kоб.тр = %4.3f, "
+                              "поэлементные требования %s: %s"),
+            {kоб, комплекс ? QStringLiteral("<=") : QStringLiteral(">"), kобТр,
+                поэлементно ? QStringLiteral("выполнены") : QStringLiteral("не выполнены"),
+                да ? QStringLiteral("Да") : QStringLiteral("Нет")}));
+    return да ? QStringLiteral("Да") : QStringLiteral("Нет");
 }
 
 void TZorvanEnergoCalc::TХодРасчёта::Шаги40_41_Сводки()

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -57,9 +58,11 @@ protected:
     // The heat-loss calculation, then the passport with the residents and the
     // occupancy a user types (25 residents on 756 m² of living area), and the user's
     // solar values for Москва.
-    void Run(bool aWarm)
+    void Run(bool aWarm, const std::function<void(TBlock&)>& aChange = {})
     {
         block = std::make_unique<TBlock>(aWarm);
+        if (aChange)
+            aChange(*block);
         TZorvan_Obj& project = *block->project;
         project.ПроверитьВысоты();
         project.ПосчитатьВысотуЭтажа();
@@ -69,6 +72,9 @@ protected:
         ASSERT_TRUE(result);
         record = project.ДанныеЭнергоПаспорта;
         const std::shared_ptr<IПроект> adapter = project.GetInterface();
+        // Each flat is modelled as one room: the user states the block and its flats.
+        record->GetFieldValue(V::enТипЗдания)->SetString(U("Жилые многоквартирные, гостиницы, общежития"));
+        record->GetFieldValue(V::enКоличествоКвартир)->SetInteger(4 * TBlock::kStoreys);
         record->GetFieldValue(V::enРасчКолЖителей)->SetInteger(TBlock::kResidents);
         record->GetFieldValue(V::enРасчЗаселКвартир)->SetDouble(livingArea() / TBlock::kResidents);
         record->GetFieldValue(V::enКолРабочЧасовВентиляции)->SetDouble(168);
@@ -169,6 +175,46 @@ TEST_F(NormBlock, FiguresOfTheBlockAreTheNormsAndTheIndependentCalculations)
     EXPECT_NEAR(TZorvanEnergoCalc::НормСопротивленияТеплопередаче(
                     U("окон и балконных дверей"), gsop, U("Жилые многоквартирные, гостиницы, общежития"), 20, -26),
         0.000075 * gsop + 0.15, 1e-9);
+}
+
+// "Соответствует ли проект здания нормативному требованию по теплозащите" follows the
+// envelope's check, not the class: kоб against kоб.тр and each element against its
+// normative, a wall below it allowed down to 0,63 of it while kоб passes (said in the
+// note), a window down to 0,95. The walls' normative here is 0,00035·ГСОП + 1,4.
+TEST_F(NormBlock, ThermalProtectionAnswerFollowsTheEnvelopeCheck)
+{
+    const struct {
+        double wallRo, windowRo;
+        const char* answer;
+        const char* note; // in the note's envelope text ("" for nothing added)
+    } cases[] = {
+        {3.2, 0.54, "Да", ""},
+        {2.0, 0.54, "Да", "допускается"},
+        {1.5, 0.54, "Нет", "ниже нормируемого"},
+        {3.2, 0.40, "Нет", "окон и балконных дверей (0,40) ниже нормируемого"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.wallRo);
+        Run(false, [&](TBlock& aBlock) {
+            aBlock.wall->SetRo(c.wallRo);
+            aBlock.window->SetRo(c.windowRo);
+        });
+        const double gsop = get(V::enГСОП);
+        const double wallNorm = 0.00035 * gsop + 1.4;
+        const bool complex = get(V::enУделТеплозащХарактЗдания) <= get(V::enУделТеплозащХарактЗданияНорм);
+        ASSERT_TRUE(complex);
+        ASSERT_EQ(c.wallRo >= wallNorm, c.wallRo == 3.2);
+        ASSERT_EQ(c.wallRo >= 0.63 * wallNorm, c.wallRo != 1.5);
+        // The class alone would answer "Да" each time.
+        EXPECT_EQ(TZorvanEnergoCalc::CalcСоотвествуетПроект(record->GetFieldValue(V::enКлассЭнергоСбер)->AsString()),
+            U("Да"));
+        EXPECT_EQ(record->GetFieldValue(V::enСоотвествуетПроект)->AsString(), U(c.answer));
+        const QString envelope = record->GetFieldValue(V::enОболочкаУдовлетворяетНормТреб)->AsString();
+        if (*c.note)
+            EXPECT_TRUE(envelope.contains(U(c.note))) << envelope.toStdString();
+        else
+            EXPECT_FALSE(envelope.contains(U("ниже нормируемого"))) << envelope.toStdString();
+    }
 }
 
 // Slabs over a warm attic and over a basement at a temperature: their normative is the
