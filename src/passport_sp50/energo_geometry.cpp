@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "climate/climate_record.h"
 #include "model/constructions.h"
 #include "model/elements.h"
 #include "model/project.h"
@@ -791,6 +792,7 @@ public:
     void Климат();
     void Этажность();
     void Умолчания();
+    void ОтопительныйПериод();
     void Квартиры();
     void УмолчанияЭксплуатации();
     void ТемпературыЗаПерекрытиями();
@@ -846,6 +848,7 @@ void TZorvanEnergoCalc::CalcДанныеЭнергоПаспорта(std::shared
     заполнение.Климат();
     заполнение.Этажность();
     заполнение.Умолчания();
+    заполнение.ОтопительныйПериод();
     заполнение.Квартиры();
     заполнение.УмолчанияЭксплуатации();
     заполнение.ТемпературыЗаПерекрытиями();
@@ -911,6 +914,26 @@ void TZorvanEnergoCalc::TЗаполнениеЗаписи::Умолчания()
             if (floor.otmetka > -0.6)
                 height += floor.height;
     defaultD(V::enВысотаЗдания, height);
+}
+
+// The heating period is the norm's for the building's purpose, whatever the heat-loss
+// page chose: the days with a mean daily temperature of 8 °C or less, 10 °C or less for
+// health-care and children's buildings.
+void TZorvanEnergoCalc::TЗаполнениеЗаписи::ОтопительныйПериод()
+{
+    TZorvan* const model = модель();
+    if (!model || !model->FullKlimData())
+        return;
+    const QString type = cell(V::enТипЗдания)->AsString();
+    const bool до10 = zorvan::ContainsAnyText(type, {"Поликлиники", "Дошкольные"});
+    const TKlTempProdolOtopPerIndex period = до10 ? TKlTempProdolOtopPerIndex::klt10 : TKlTempProdolOtopPerIndex::klt8;
+    setD(V::enСредняяТемпОтопитПериода, model->FullKlimData()->ТемператураОтопитПериода(period));
+    setD(V::enПродолжитОтопитПериода, model->FullKlimData()->ПродолжительностьПериода(period));
+    написать(разное,
+        Format(QStringLiteral("Отопительный период по назначению здания: средняя суточная температура "
+                              "наружного воздуха не выше %d °С, tот = %4.1f °С, zот = %d сут"),
+            {до10 ? 10 : 8, cell(V::enСредняяТемпОтопитПериода)->AsDouble(),
+                cell(V::enПродолжитОтопитПериода)->AsInteger()}));
 }
 
 // The kind of building is the type the user chose; the flats typed are kept, else they

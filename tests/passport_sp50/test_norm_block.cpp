@@ -446,6 +446,36 @@ TEST_F(NormHouse, AtticAndUndergroundTemperaturesFollowATypedInnerTemperature)
     EXPECT_NEAR(get(V::enРасчетнаяТемператураТехподполья), 21 - THouse::kBasementN * (21 - tот), 1e-6);
 }
 
+// The heating period is the norm's for the purpose, not the heat-loss page's choice: a
+// project left at "tn <= 0 °C" still gets the 8 °C period's tот and zот (and ГСОП from
+// them); a children's building the 10 °C period's.
+TEST_F(NormHouse, HeatingPeriodFollowsThePurposeNotTheHeatLossPage)
+{
+    using P = TKlTempProdolOtopPerIndex;
+    house.project->ТемператураОтопительПериодаIndx = P::klt0;
+    const struct {
+        const char* type;
+        P period;
+    } cases[] = {{"Жилые малоэтажные, одноквартирные", P::klt8}, {"Дошкольные учреждения, хосписы", P::klt10}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.type);
+        record->GetFieldValue(V::enТипЗдания)->SetString(U(c.type));
+        const auto protocol = std::make_shared<TZorvanMultiProtocolStrategy>();
+        TZorvanEnergoCalc::CalcДанныеЭнергоПаспорта(
+            record, house.project->GetInterface(), house.project->GetСlimatology(), protocol);
+        const double tот = house.climate.ТемператураОтопитПериода(c.period);
+        const double zот = house.climate.ПродолжительностьПериода(c.period);
+        ASSERT_NE(tот, house.climate.ТемператураОтопитПериода(P::klt0));
+        EXPECT_NEAR(get(V::enСредняяТемпОтопитПериода), tот, 1e-6);
+        EXPECT_NEAR(get(V::enПродолжитОтопитПериода), zот, 1e-9);
+        ASSERT_TRUE(TZorvanEnergoCalc::CalcЭнергоПаспорт(
+            record, house.project->GetInterface(), record->GetСолнечРад(), protocol));
+        const double tв = record->GetFieldValue(V::enВнутрТемпература)->AsInteger();
+        EXPECT_NEAR(get(V::enГСОП), (tв - tот) * zот, 1e-6);
+        EXPECT_TRUE(protocol->GetList().join(u'\n').contains(U("не выше %1 °С").arg(c.period == P::klt10 ? 10 : 8)));
+    }
+}
+
 // Nobody typed the residents: they follow from the flats' area (the norm's occupancy is
 // the flats' total area per person; of a one-family house its heated floor area) and the
 // default occupancy (25,1 m² a person), so the flats' air is the norm's Lвент =
