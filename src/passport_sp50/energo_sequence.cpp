@@ -67,6 +67,33 @@ void сводка(const std::shared_ptr<IМодифКонструцияЛист>
 // One run of the calculation: what its numbered steps share, kept under the names they
 // had as the locals of one long function (the arguments keep their "a"), and the steps,
 // called in their order by CalcЭнергоПаспорт.
+namespace {
+
+// The normative of a slab over a warm attic or a technical underground is the table's
+// value times n = (tв − t)/(tв − tн) of the space behind it (t typed as the temperature
+// behind the slab, or n typed), tн the coldest five-day period's: the normative the
+// verdict on the slab is made with, and the one printed.
+double нормаСКоэфN(const QString& aВид, double aRтр, const TКоэфNСуммы& aN, int tv, double tн,
+    const std::shared_ptr<IZorvanAddToProtocol>& расчет)
+{
+    const bool тёплыйЧердак = aВид == QStringLiteral("перекрытий теплых чердаков");
+    const bool техподполье = aВид == QStringLiteral("перекрытий над техническими подпольями");
+    if ((!тёплыйЧердак && !техподполье) || !(aRтр > 0) || !(aN.площадь > 0))
+        return aRтр;
+    const double n = aN.N(tv, tн);
+    if (!(n > 0) || !(n < 1))
+        return aRтр;
+    const double ro = n * aRтр;
+    написать(расчет,
+        Format(QStringLiteral("Нормируемое сопротивление теплопередаче %s: Rо.норм = n * Rо.тр = "
+                              "%4.3f * %4.2f = %4.2f м2·°С/Вт (n = (tв - t)/(tв - tн), tв = %d °С, "
+                              "tн = %4.1f °С)"),
+            {aВид, n, aRтр, ro, tv, tн}));
+    return ro;
+}
+
+} // namespace
+
 class TZorvanEnergoCalc::TХодРасчёта {
 public:
     TХодРасчёта(std::shared_ptr<IДанЭнергоПаспорта> aДанные_, PПроект aПроект_, std::shared_ptr<IСолнечРад> аСолнечРад_,
@@ -116,32 +143,8 @@ public:
     QString тип;
 
     void предупредить(const QString& aText) const { написать(предупреждения, КраснаяСтрока(aText)); }
-    double НормаСКоэфN(const QString& aВид, double aRтр, const TКоэфNСуммы& aN) const;
     QString СоответствиеТеплозащите() const;
 };
-
-// The normative of a slab over a warm attic or a technical underground is the table's
-// value times n = (tв − t)/(tв − tн) of the space behind it (t typed as the temperature
-// behind the slab, or n typed), tн the coldest five-day period's: the normative the
-// verdict on the slab is made with, and the one printed.
-double TZorvanEnergoCalc::TХодРасчёта::НормаСКоэфN(const QString& aВид, double aRтр, const TКоэфNСуммы& aN) const
-{
-    const bool тёплыйЧердак = aВид == QStringLiteral("перекрытий теплых чердаков");
-    const bool техподполье = aВид == QStringLiteral("перекрытий над техническими подпольями");
-    if ((!тёплыйЧердак && !техподполье) || !(aRтр > 0) || !(aN.площадь > 0))
-        return aRтр;
-    const double tн = c.D(V::enСредняяТемпХолодПятиДневки);
-    const double n = aN.N(tv, tн);
-    if (!(n > 0) || !(n < 1))
-        return aRтр;
-    const double ro = n * aRтр;
-    написать(расчет,
-        Format(QStringLiteral("Нормируемое сопротивление теплопередаче %s: Rо.норм = n * Rо.тр = "
-                              "%4.3f * %4.2f = %4.2f м2·°С/Вт (n = (tв - t)/(tв - tн), tв = %d °С, "
-                              "tн = %4.1f °С)"),
-            {aВид, n, aRтр, ro, tv, tн}));
-    return ro;
-}
 
 void TZorvanEnergoCalc::TХодРасчёта::Шаг1_Протоколы()
 {
@@ -288,42 +291,7 @@ void TZorvanEnergoCalc::TХодРасчёта::Шаги11_12_ГСОПИНорм�
             {nv}));
     }
     c.SetD(V::enКолЧасовУчетИнф, CalcNinf(nv));
-    // The normative resistance of every row of the summaries, from this passport's
-    // degree-days and the row's kind.
-    // A row whose remark names no kind ("кирпич 510 мм, минвата 100 мм") takes it from the
-    // names of the constructions it groups.
-    QHash<QString, QStringList> именаГрупп;
-    // The coefficients n of the slabs of each group, for the normatives that take them.
-    QHash<QString, TКоэфNСуммы> nГрупп;
-    if (const std::shared_ptr<IВсеКонструкции> все = TЭтажиПрогона::КонструкцииВИспользовании(aПроект))
-        for (int i = 0; i < все->GetКоличество(); ++i)
-            if (const std::shared_ptr<IКонструкция> k = все->GetКонструкция(i)) {
-                const QString группа = k->GetComment().isEmpty() ? k->GetName() : k->GetComment();
-                именаГрупп[группа] << k->GetName();
-                const std::any object = k->GetОбъект();
-                // The summaries group by the remark, else by the passport's kind.
-                if (TOgragKonstr* const* model = std::any_cast<TOgragKonstr*>(&object); model && *model)
-                    nГрупп[k->GetComment().isEmpty() ? (*model)->КатегорияПаспорта() : k->GetComment()].Добавить(
-                        (*model)->NСуммыОсновной);
-            }
-    for (const auto& list : {aДанные->GetВсеКонстрСортПоRo(), aДанные->GetВсеКонстрСортПоИмени()}) {
-        for (int i = 0; list && i < list->GetКоличество(); ++i) {
-            if (const std::shared_ptr<IМодифКонструция> item = list->GetЭлемент(i)) {
-                const auto норма = [&](const QString& aВид) {
-                    return НормСопротивленияТеплопередаче(
-                        aВид, gsop, c.S(V::enТипЗдания), tv, c.D(V::enСредняяТемпХолодПятиДневки));
-                };
-                double ro = норма(item->GetНаименование());
-                const QString группа
-                    = item->GetКоментарий().isEmpty() ? item->GetНаименование() : item->GetКоментарий();
-                for (const QString& имя : именаГрупп.value(группа))
-                    if (ro <= 0)
-                        ro = норма(имя);
-                ro = НормаСКоэфN(item->GetНаименование(), ro, nГрупп.value(группа));
-                item->SetRoНормир(ro);
-            }
-        }
-    }
+    НормыСводок(*aДанные, aПроект, расчет);
 }
 
 void TZorvanEnergoCalc::TХодРасчёта::Шаг12а_ТемпературыЗаПерекрытиями()
@@ -569,6 +537,64 @@ void TZorvanEnergoCalc::TХодРасчёта::Шаги40_41_Сводки()
         сводка(сводкаПоИмени ? сводкаПоИмени : aПроект->GetВсеКонстрСортПоИмени(), разное,
             QStringLiteral("%s (%s) Ro=%2.2f Ru=%2.2f Коментарии %s Общая площадь %2.2f "));
     }
+}
+
+void TZorvanEnergoCalc::НормыСводок(IДанЭнергоПаспорта& aДанные, PПроект aПроект, PПротокол aРасчет)
+{
+    const int tv = aДанные.GetFieldValue(V::enВнутрТемпература)->AsInteger();
+    const double gsop = aДанные.GetFieldValue(V::enГСОП)->AsDouble();
+    const double tн = aДанные.GetFieldValue(V::enСредняяТемпХолодПятиДневки)->AsDouble();
+    const QString тип = aДанные.GetFieldValue(V::enТипЗдания)->AsString();
+    // The normative resistance of every row of the summaries, from this passport's
+    // degree-days and the row's kind.
+    // A row whose remark names no kind ("кирпич 510 мм, минвата 100 мм") takes it from the
+    // names of the constructions it groups.
+    QHash<QString, QStringList> именаГрупп;
+    // The coefficients n of the slabs of each group, for the normatives that take them.
+    QHash<QString, TКоэфNСуммы> nГрупп;
+    if (const std::shared_ptr<IВсеКонструкции> все = TЭтажиПрогона::КонструкцииВИспользовании(aПроект))
+        for (int i = 0; i < все->GetКоличество(); ++i)
+            if (const std::shared_ptr<IКонструкция> k = все->GetКонструкция(i)) {
+                const QString группа = k->GetComment().isEmpty() ? k->GetName() : k->GetComment();
+                именаГрупп[группа] << k->GetName();
+                const std::any object = k->GetОбъект();
+                // The summaries group by the remark, else by the passport's kind.
+                if (TOgragKonstr* const* model = std::any_cast<TOgragKonstr*>(&object); model && *model)
+                    nГрупп[k->GetComment().isEmpty() ? (*model)->КатегорияПаспорта() : k->GetComment()].Добавить(
+                        (*model)->NСуммыОсновной);
+            }
+    for (const auto& list : {aДанные.GetВсеКонстрСортПоRo(), aДанные.GetВсеКонстрСортПоИмени()}) {
+        for (int i = 0; list && i < list->GetКоличество(); ++i) {
+            if (const std::shared_ptr<IМодифКонструция> item = list->GetЭлемент(i)) {
+                const auto норма
+                    = [&](const QString& aВид) { return НормСопротивленияТеплопередаче(aВид, gsop, тип, tv, tн); };
+                double ro = норма(item->GetНаименование());
+                const QString группа
+                    = item->GetКоментарий().isEmpty() ? item->GetНаименование() : item->GetКоментарий();
+                for (const QString& имя : именаГрупп.value(группа))
+                    if (ro <= 0)
+                        ro = норма(имя);
+                ro = нормаСКоэфN(item->GetНаименование(), ro, nГрупп.value(группа), tv, tн, aРасчет);
+                item->SetRoНормир(ro);
+            }
+        }
+    }
+}
+
+void TZorvanEnergoCalc::ВосстановитьСводки(std::shared_ptr<IДанЭнергоПаспорта> aДанные, PПроект aПроект)
+{
+    if (!aДанные || !aПроект)
+        return;
+    const bool поRo = !aДанные->GetВсеКонстрСортПоRo();
+    const bool поИмени = !aДанные->GetВсеКонстрСортПоИмени();
+    if (!поRo && !поИмени)
+        return;
+    IПроект::TСводкиКонструкций сводки = aПроект->РасчётРабочихПлощадейИСводки(поRo, поИмени);
+    if (поRo)
+        aДанные->SetВсеКонстрСортПоRo(std::move(сводки.поRo));
+    if (поИмени)
+        aДанные->SetВсеКонстрСортПоИмени(std::move(сводки.поИмени));
+    НормыСводок(*aДанные, aПроект, nullptr);
 }
 
 bool TZorvanEnergoCalc::CalcЭнергоПаспорт(std::shared_ptr<IДанЭнергоПаспорта> aДанные, PПроект aПроект,

@@ -419,8 +419,8 @@ TEST_F(NormHouse, AtticAndUndergroundTemperaturesAreThoseOfTheTypedN)
     ASSERT_FALSE(oneDecimal(tЧерд).isEmpty());
     TMasterEnPaspGrid grid;
     grid.LoadDataToGrid(record);
-    EXPECT_EQ(grid.Text(30), oneDecimal(tЧерд));
-    EXPECT_EQ(grid.Text(31), oneDecimal(tПодп));
+    EXPECT_EQ(grid.Text(31), oneDecimal(tЧерд));
+    EXPECT_EQ(grid.Text(32), oneDecimal(tПодп));
     // The note prints the underground's line for a building with a storey below ground.
     record->GetFieldValue(V::enКоличестовоЭтажейНижеОтмЗемли)->SetInteger(1);
     zorvan::ReportSource source = EnPaspReportSource(record);
@@ -474,6 +474,42 @@ TEST_F(NormHouse, HeatingPeriodFollowsThePurposeNotTheHeatLossPage)
         EXPECT_NEAR(get(V::enГСОП), (tв - tот) * zот, 1e-6);
         EXPECT_TRUE(protocol->GetList().join(u'\n').contains(U("не выше %1 °С").arg(c.period == P::klt10 ? 10 : 8)));
     }
+}
+
+// The project file keeps the record's cells, not its construction summaries: a passport
+// shown again after reopening gets them back from the project with the same normatives
+// the calculation gave (the warm attic's with its n included), so it prints as before.
+TEST_F(NormHouse, SummariesComeBackAfterReopeningWithTheirNormatives)
+{
+    const auto rows = [](const std::shared_ptr<IМодифКонструцияЛист>& aList) {
+        QStringList result;
+        for (int i = 0; aList && i < aList->GetКоличество(); ++i) {
+            const auto item = aList->GetЭлемент(i);
+            result << U("%1 %2 %3 %4")
+                          .arg(item->GetНаименование())
+                          .arg(item->GetRo(), 0, 'f', 4)
+                          .arg(item->GetRoНормир(), 0, 'f', 4)
+                          .arg(item->GetПлощадьРабочая(), 0, 'f', 4);
+        }
+        return result;
+    };
+    const QStringList byName = rows(record->GetВсеКонстрСортПоИмени());
+    const QStringList byRo = rows(record->GetВсеКонстрСортПоRo());
+    ASSERT_GT(byName.size(), 3);
+    const QStringList cells = [&] {
+        QStringList all;
+        for (int i = 0; i < kValueIndexCount; ++i)
+            all << record->GetFieldValue(static_cast<V>(i))->AsString();
+        return all;
+    }();
+
+    record->SetВсеКонстрСортПоИмени(nullptr);
+    record->SetВсеКонстрСортПоRo(nullptr);
+    TZorvanEnergoCalc::ВосстановитьСводки(record, house.project->GetInterface());
+    EXPECT_EQ(rows(record->GetВсеКонстрСортПоИмени()), byName);
+    EXPECT_EQ(rows(record->GetВсеКонстрСортПоRo()), byRo);
+    for (int i = 0; i < kValueIndexCount; ++i)
+        EXPECT_EQ(record->GetFieldValue(static_cast<V>(i))->AsString(), cells[i]) << i;
 }
 
 // Nobody typed the residents: they follow from the flats' area (the norm's occupancy is
