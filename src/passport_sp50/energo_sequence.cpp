@@ -2,6 +2,8 @@
 // and results.
 #include <QDateTime>
 #include <QHash>
+#include <QSet>
+
 #include <any>
 
 #include <vector>
@@ -73,11 +75,13 @@ namespace {
 // value times n = (tв − t)/(tв − tн) of the space behind it (t typed as the temperature
 // behind the slab, or n typed), tн the coldest five-day period's: the normative the
 // verdict on the slab is made with, and the one printed.
-double нормаСКоэфN(const QString& aВид, double aRтр, const TКоэфNСуммы& aN, int tv, double tн,
+double нормаСКоэфN(const QString& aВид, bool aТехническое, double aRтр, const TКоэфNСуммы& aN, int tv, double tн,
     const std::shared_ptr<IZorvanAddToProtocol>& расчет)
 {
     const bool тёплыйЧердак = aВид == QStringLiteral("перекрытий теплых чердаков");
-    const bool техподполье = aВид == QStringLiteral("перекрытий над техническими подпольями");
+    // The kind of slabs over undergrounds also holds those over unheated basements, whose
+    // normative is the table's: only a technical underground's takes n.
+    const bool техподполье = aТехническое && aВид == QStringLiteral("перекрытий над техническими подпольями");
     if ((!тёплыйЧердак && !техподполье) || !(aRтр > 0) || !(aN.площадь > 0))
         return aRтр;
     const double n = aN.N(tv, tн);
@@ -552,6 +556,7 @@ void TZorvanEnergoCalc::НормыСводок(IДанЭнергоПаспорт
     QHash<QString, QStringList> именаГрупп;
     // The coefficients n of the slabs of each group, for the normatives that take them.
     QHash<QString, TКоэфNСуммы> nГрупп;
+    QSet<QString> технические; // groups of technical undergrounds' slabs
     if (const std::shared_ptr<IВсеКонструкции> все = TЭтажиПрогона::КонструкцииВИспользовании(aПроект))
         for (int i = 0; i < все->GetКоличество(); ++i)
             if (const std::shared_ptr<IКонструкция> k = все->GetКонструкция(i)) {
@@ -559,9 +564,13 @@ void TZorvanEnergoCalc::НормыСводок(IДанЭнергоПаспорт
                 именаГрупп[группа] << k->GetName();
                 const std::any object = k->GetОбъект();
                 // The summaries group by the remark, else by the passport's kind.
-                if (TOgragKonstr* const* model = std::any_cast<TOgragKonstr*>(&object); model && *model)
-                    nГрупп[k->GetComment().isEmpty() ? (*model)->КатегорияПаспорта() : k->GetComment()].Добавить(
-                        (*model)->NСуммыОсновной);
+                if (TOgragKonstr* const* model = std::any_cast<TOgragKonstr*>(&object); model && *model) {
+                    const QString вид = k->GetComment().isEmpty() ? (*model)->КатегорияПаспорта() : k->GetComment();
+                    nГрупп[вид].Добавить((*model)->NСуммыОсновной);
+                    if (zorvan::ContainsText(k->GetName(), QStringLiteral("ТЕХ"))
+                        || zorvan::ContainsText(k->GetComment(), QStringLiteral("ТЕХ")))
+                        технические.insert(вид);
+                }
             }
     for (const auto& list : {aДанные.GetВсеКонстрСортПоRo(), aДанные.GetВсеКонстрСортПоИмени()}) {
         for (int i = 0; list && i < list->GetКоличество(); ++i) {
@@ -574,7 +583,8 @@ void TZorvanEnergoCalc::НормыСводок(IДанЭнергоПаспорт
                 for (const QString& имя : именаГрупп.value(группа))
                     if (ro <= 0)
                         ro = норма(имя);
-                ro = нормаСКоэфN(item->GetНаименование(), ro, nГрупп.value(группа), tv, tн, aРасчет);
+                const bool техническое = технические.contains(группа);
+                ro = нормаСКоэфN(item->GetНаименование(), техническое, ro, nГрупп.value(группа), tv, tн, aРасчет);
                 item->SetRoНормир(ro);
             }
         }

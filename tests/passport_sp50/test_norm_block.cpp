@@ -217,33 +217,40 @@ TEST_F(NormBlock, ThermalProtectionAnswerFollowsTheEnvelopeCheck)
     }
 }
 
-// Slabs over a warm attic and over a basement at a temperature: their normative is the
-// table's row of attic floors and slabs over basements (a = 0,00045, b = 1,9 for a
-// residential building) times n = (tв − t)/(tв − tн) of the space behind, tн of the
-// coldest five days; the cold-attic value would contradict the verdict made with n.
-TEST_F(NormBlock, WarmAtticAndBasementSlabsHaveTheirNormativeTimesN)
+// A slab over a warm attic: its normative is the table's row of attic floors and slabs
+// over basements (a = 0,00045, b = 1,9 for a residential building) times n = (tв − t)/(tв
+// − tн) of the attic, tн of the coldest five days; the cold-attic value would contradict
+// the verdict made with n. A slab over an unheated basement keeps the table's value, a
+// technical underground's takes its n too.
+TEST_F(NormBlock, WarmAtticAndTechnicalUndergroundSlabsHaveTheirNormativeTimesN)
 {
-    Run(true);
-    const double gsop = get(V::enГСОП);
-    const double tн = get(V::enСредняяТемпХолодПятиДневки);
-    const double rтр = 0.00045 * gsop + 1.9;
-    const auto list = record->GetВсеКонстрСортПоИмени();
-    ASSERT_TRUE(list);
-    int slabs = 0;
-    for (int i = 0; i < list->GetКоличество(); ++i) {
-        const auto item = list->GetЭлемент(i);
-        const QString kind = item->GetНаименование();
-        double t = 0;
-        if (kind == U("перекрытий теплых чердаков"))
-            t = TBlock::kAtticT;
-        else if (kind == U("перекрытий над техническими подпольями"))
-            t = TBlock::kBasementT;
-        else
-            continue;
-        ++slabs;
-        EXPECT_NEAR(item->GetRoНормир(), (20 - t) / (20 - tн) * rтр, 1e-6) << kind.toStdString();
+    for (const bool technical : {false, true}) {
+        SCOPED_TRACE(technical);
+        Run(true, [&](TBlock& aBlock) {
+            if (technical)
+                aBlock.bottom->Name = U("Перекрытие над техподпольем");
+        });
+        const double gsop = get(V::enГСОП);
+        const double tн = get(V::enСредняяТемпХолодПятиДневки);
+        const double rтр = 0.00045 * gsop + 1.9;
+        const auto list = record->GetВсеКонстрСортПоИмени();
+        ASSERT_TRUE(list);
+        int slabs = 0;
+        for (int i = 0; i < list->GetКоличество(); ++i) {
+            const auto item = list->GetЭлемент(i);
+            const QString kind = item->GetНаименование();
+            double n = 0;
+            if (kind == U("перекрытий теплых чердаков"))
+                n = (20 - TBlock::kAtticT) / (20 - tн);
+            else if (kind == U("перекрытий над техническими подпольями"))
+                n = technical ? (20 - TBlock::kBasementT) / (20 - tн) : 1;
+            else
+                continue;
+            ++slabs;
+            EXPECT_NEAR(item->GetRoНормир(), n * rтр, 1e-6) << kind.toStdString();
+        }
+        EXPECT_EQ(slabs, 2);
     }
-    EXPECT_EQ(slabs, 2);
 }
 
 TEST_F(NormBlock, WarmAtticAndBasementStayInTheEnvelopeWithTheirN)
