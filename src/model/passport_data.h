@@ -7,6 +7,7 @@
 
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 
 #include <array>
 #include <memory>
@@ -246,6 +247,9 @@ public:
     // time the record is filled, not kept in the project file (0 until then).
     virtual double GetПлощадьКвартир() { return 0; }
     virtual void SetПлощадьКвартир(double) { }
+    // The rooms of the living area Aж ("101 Гостиная — 20,0 м²"), kept as the flats' area.
+    virtual QStringList GetЖилыеПомещения() { return {}; }
+    virtual void SetЖилыеПомещения(const QStringList&) { }
 };
 
 class TZorvanEnData : public IДанЭнергоПаспорта {
@@ -341,6 +345,8 @@ public:
     std::shared_ptr<IМодифКонструцияЛист> GetВсеКонстрСортПоИмени() override { return FВсеКонстрСортПоИмени; }
     double GetПлощадьКвартир() override { return FПлощадьКвартир; }
     void SetПлощадьКвартир(double aValue) override { FПлощадьКвартир = aValue; }
+    QStringList GetЖилыеПомещения() override { return FЖилыеПомещения; }
+    void SetЖилыеПомещения(const QStringList& aValue) override { FЖилыеПомещения = aValue; }
     void SetВсеКонстрСортПоИмени(std::shared_ptr<IМодифКонструцияЛист> aValue) override
     {
         FВсеКонстрСортПоИмени = std::move(aValue);
@@ -362,6 +368,7 @@ private:
     std::shared_ptr<IМодифКонструцияЛист> FВсеКонстрСортПоRo;
     std::shared_ptr<IМодифКонструцияЛист> FВсеКонстрСортПоИмени;
     double FПлощадьКвартир = 0;
+    QStringList FЖилыеПомещения;
     std::shared_ptr<IСекцияЗданияЛист> FСекцияЗданияЛист;
     QDateTime FДатаЗаполнения;
     bool FДатаЗаполненияЗадана = false;

@@ -251,6 +251,7 @@ void TMasterEnPaspGrid::LoadDataToGrid(const std::shared_ptr<IДанЭнерго
     m_cells = QList<TCell>(kRowCount);
     m_площадьЛЛУ = 0;
     m_площадьКвартир = 0;
+    m_жилыеПомещения.clear();
     if (!aRecord)
         return;
     for (int r = 0; r < kRowCount; ++r) {
@@ -265,6 +266,14 @@ void TMasterEnPaspGrid::LoadDataToGrid(const std::shared_ptr<IДанЭнерго
     }
     m_площадьЛЛУ = aRecord->GetFieldValue(TValueIndex::enПлощадьПолаЛЛУ)->AsDouble();
     m_площадьКвартир = aRecord->GetПлощадьКвартир();
+    m_жилыеПомещения = aRecord->GetЖилыеПомещения();
+}
+
+QString TMasterEnPaspGrid::Hint(int aRow) const
+{
+    if (aRow != kRowПлощадьЖилых || m_жилыеПомещения.isEmpty())
+        return {};
+    return u"Жилые комнаты и кухни-столовые (кухня не входит в жилую площадь):\n"_s + m_жилыеПомещения.join(u'\n');
 }
 
 QString TMasterEnPaspGrid::Text(int aRow) const
@@ -445,6 +454,10 @@ QVariant TMasterEnPaspGridModel::data(const QModelIndex& aIndex, int aRole) cons
         return spec.heading;
     if (aRole == EditorRole)
         return static_cast<int>(spec.editor);
+    if (aRole == Qt::ToolTipRole && aIndex.column() >= 1) {
+        const QString hint = m_grid.Hint(row);
+        return hint.isEmpty() ? QVariant() : QVariant(hint);
+    }
     switch (aIndex.column()) {
     case 1:
         if (aRole == Qt::DisplayRole)

@@ -95,6 +95,8 @@ public:
     // new storey height recomputes the four heated volumes; residents typed (the number
     // proposed included) set the occupancy to the flats' area per resident.
     QString SetText(int aRow, const QString& aText);
+    // What a row's hint says: for the living area, the rooms that went into it; else empty.
+    QString Hint(int aRow) const;
     // Whether the value cell is drawn in red (heated volume or compactness below 0.1).
     bool IsWarning(int aRow) const;
     // Whether the wizard may finish (step 4): heated volume and compactness at 0.1 or
@@ -113,6 +115,7 @@ private:
     QList<TCell> m_cells;
     double m_площадьЛЛУ = 0;
     double m_площадьКвартир = 0; // the record's flats' area, for the occupancy
+    QStringList m_жилыеПомещения; // the rooms of the living area, for the row's hint
 };
 
 // The view of the grid: column 0 the group marker, column 1 the caption (simple HTML),

@@ -9,6 +9,7 @@
 #include "model/protocol.h"
 #include "passport_sp50/dwelling.h"
 #include "passport_sp50/energo_calc.h"
+#include "passport_sp50/master_grid.h"
 #include "support/building_fixture.h"
 
 namespace {
@@ -169,6 +170,15 @@ TEST_F(DwellingRecord, LivingAreaFlatsAndTheRuleThatDecided)
     EXPECT_EQ(Flats(), 2);
     EXPECT_TRUE(protocol.contains(QStringLiteral("по числу кухонь"))) << protocol.toStdString();
     EXPECT_DOUBLE_EQ(record->GetПлощадьКвартир(), 18 + 9 + 14 + 16 + 7);
+    // The wizard's row of the living area names its rooms in its hint.
+    TMasterEnPaspGrid grid;
+    grid.LoadDataToGrid(record);
+    TMasterEnPaspGridModel model(grid);
+    const QString hint = model.data(model.index(TMasterEnPaspGrid::kRowПлощадьЖилых, 2), Qt::ToolTipRole).toString();
+    EXPECT_TRUE(hint.contains(QStringLiteral("101 Жилая комната — 18,0 м²"))) << hint.toStdString();
+    EXPECT_TRUE(hint.contains(QStringLiteral("202 Кухня-столовая — 16,0 м²")));
+    EXPECT_FALSE(hint.contains(QStringLiteral("102 Кухня —")));
+    EXPECT_TRUE(model.data(model.index(TMasterEnPaspGrid::kRowПлощадьЭтажей, 2), Qt::ToolTipRole).isNull());
 
     // A block modelled one room per flat, stated as a block of 12: the statement stands.
     record->GetFieldValue(TValueIndex::enКоличествоКвартир)->SetInteger(12);
