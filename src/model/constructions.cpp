@@ -34,9 +34,21 @@ QString категорияТекста(const QString& aText, bool aЛЛУ)
         return QStringLiteral("входных дверей");
     if (has("ВОРОТ"))
         return QStringLiteral("входных дверей");
-    if (has("ПОКР"))
+    if (has("ПОКР") || (has("КРОВЛ") && !has("ЧЕРД")))
         return QStringLiteral("покрытий");
+    // A join of wall panels or of a slab with the wall is a linear part of the walls.
+    if (has("СТЫК"))
+        return QStringLiteral("стен наружных");
+    if (has("ФОНАР") || has("ЗЕНИТ"))
+        return QStringLiteral("фонарей");
     const bool стена = has("СТЕН");
+    // A floor over a basement, an underground or a passage is the slab it stands on.
+    if (!стена && has("ПОЛ ") && !has("ГРУНТ")) {
+        if (has("ПОДВ") || has("ПОДПОЛ") || has("ТЕХПОД"))
+            return QStringLiteral("перекрытий над техническими подпольями");
+        if (has("ПРОЕЗД") || has("ЭРКЕР"))
+            return QStringLiteral("перекрытий над проездами или под эркерами");
+    }
     if (has("ЧЕРД") && !стена && !has("ОКН") && !has("ДВЕР")) {
         if (has("ТЕПЛ"))
             return QStringLiteral("перекрытий теплых чердаков");
@@ -57,6 +69,9 @@ QString категорияТекста(const QString& aText, bool aЛЛУ)
         return QStringLiteral("стен наружных");
     if (стена && has("ВНУТР"))
         return QStringLiteral("стен внутренних");
+    // A basement's or plinth's wall above the ground faces the outdoor air.
+    if (стена && (has("ПОДВАЛ") || has("ЦОКОЛ")))
+        return QStringLiteral("стен наружных");
     if (has("ВИТРАЖ"))
         return QStringLiteral("витражей");
     if (has("ЗОНА") || has("ГРУНТ"))
@@ -209,7 +224,8 @@ bool TOgragKonstr::КатегорияИзвестна(const QString& aКатег
             QStringLiteral("чердачных перекрытий"), QStringLiteral("перекрытий над техническими подпольями"),
             QStringLiteral("перекрытий над проездами или под эркерами"), QStringLiteral("окон и балконных дверей"),
             QStringLiteral("окон лестнично-лифтовых узлов"), QStringLiteral("стен наружных"),
-            QStringLiteral("стен внутренних"), QStringLiteral("витражей"), QStringLiteral("пола по грунту")};
+            QStringLiteral("стен внутренних"), QStringLiteral("витражей"), QStringLiteral("фонарей"),
+            QStringLiteral("пола по грунту")};
     return kKinds.contains(aКатегория);
 }
 

@@ -7,6 +7,7 @@
 
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 
 #include <array>
 #include <memory>
@@ -242,6 +243,13 @@ public:
     virtual void SetВсеКонстрСортПоRo(std::shared_ptr<IМодифКонструцияЛист> aValue) = 0;
     virtual std::shared_ptr<IМодифКонструцияЛист> GetВсеКонстрСортПоИмени() = 0;
     virtual void SetВсеКонстрСортПоИмени(std::shared_ptr<IМодифКонструцияЛист> aValue) = 0;
+    // The flats' area, m², for the occupancy per person: worked out from the model each
+    // time the record is filled, not kept in the project file (0 until then).
+    virtual double GetПлощадьКвартир() { return 0; }
+    virtual void SetПлощадьКвартир(double) { }
+    // The rooms of the living area Aж ("101 Гостиная — 20,0 м²"), kept as the flats' area.
+    virtual QStringList GetЖилыеПомещения() { return {}; }
+    virtual void SetЖилыеПомещения(const QStringList&) { }
 };
 
 class TZorvanEnData : public IДанЭнергоПаспорта {
@@ -335,6 +343,10 @@ public:
         FВсеКонстрСортПоRo = std::move(aValue);
     }
     std::shared_ptr<IМодифКонструцияЛист> GetВсеКонстрСортПоИмени() override { return FВсеКонстрСортПоИмени; }
+    double GetПлощадьКвартир() override { return FПлощадьКвартир; }
+    void SetПлощадьКвартир(double aValue) override { FПлощадьКвартир = aValue; }
+    QStringList GetЖилыеПомещения() override { return FЖилыеПомещения; }
+    void SetЖилыеПомещения(const QStringList& aValue) override { FЖилыеПомещения = aValue; }
     void SetВсеКонстрСортПоИмени(std::shared_ptr<IМодифКонструцияЛист> aValue) override
     {
         FВсеКонстрСортПоИмени = std::move(aValue);
@@ -355,6 +367,8 @@ private:
     std::shared_ptr<IВсеКонструкции> FВсеКонструкции;
     std::shared_ptr<IМодифКонструцияЛист> FВсеКонстрСортПоRo;
     std::shared_ptr<IМодифКонструцияЛист> FВсеКонстрСортПоИмени;
+    double FПлощадьКвартир = 0;
+    QStringList FЖилыеПомещения;
     std::shared_ptr<IСекцияЗданияЛист> FСекцияЗданияЛист;
     QDateTime FДатаЗаполнения;
     bool FДатаЗаполненияЗадана = false;

@@ -75,6 +75,17 @@ TЖильё TZorvan_Enrgo_Pasp::Dwelling() const
             stated = kind;
     if (stated)
         return РешитьЖильё(features, stated, FMasterEn->FKolKvartir);
+    // A blocked house is one flat per block; a building built into or onto another is not
+    // a one-family house, whatever its kitchens say.
+    const bool blocked = FFunkRameshZastr == QStringLiteral("Блокированное");
+    if (blocked || FFunkRameshZastr == QStringLiteral("Встроенное")
+        || FFunkRameshZastr == QStringLiteral("Пристроенное")) {
+        TЖильё result = РешитьЖильё(
+            features, blocked ? TВидЖилья::одноквартирное : TВидЖилья::многоквартирное, FMasterEn->FKolKvartir);
+        result.правилоВида = QStringLiteral("Вид здания «%1» принят по функциональному решению «%2».")
+                                 .arg(ВидЖильяТекст(result.вид), FFunkRameshZastr);
+        return result;
+    }
     // The kind the project's SP 50 record states, when it names a residential one.
     if (const auto& record = Zorvan_Obj->ДанныеЭнергоПаспорта) {
         const std::optional<TВидЖилья> sp50

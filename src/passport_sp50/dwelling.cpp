@@ -60,6 +60,16 @@ std::optional<TВидЖилья> ВидЖильяПоТипуСП50(const QStrin
     return TВидЖилья::нежилое;
 }
 
+QString ТипЗданияСП50(TВидЖилья aВид)
+{
+    switch (aВид) {
+    case TВидЖилья::одноквартирное: return QStringLiteral("Жилые малоэтажные, одноквартирные");
+    case TВидЖилья::многоквартирное: return QStringLiteral("Жилые многоквартирные, гостиницы, общежития");
+    case TВидЖилья::нежилое: break;
+    }
+    return QStringLiteral("Общественные");
+}
+
 QString TЖильё::Правило() const
 {
     return правилоКвартир.isEmpty() ? правилоВида : правилоВида + QLatin1Char(' ') + правилоКвартир;

@@ -29,6 +29,10 @@ QString ВидЖильяТекст(TВидЖилья aВид);
 // the list not residential); nullopt for an empty text.
 std::optional<TВидЖилья> ВидЖильяПоТипуСП50(const QString& aТип);
 
+// The SP 50 building type of a kind: the residential kinds' own types, "Общественные" for
+// a building that is not residential.
+QString ТипЗданияСП50(TВидЖилья aВид);
+
 // What the model tells of the flats when the user stated nothing.
 struct TПризнакиЖилья {
     bool жилое = false; // the passport's purpose (or the rooms) say residential

@@ -187,6 +187,11 @@ public:
         std::shared_ptr<IСолнечРад> аСолнечРад, PПротокол aПротокол);
     static bool ReCalcЭнергоПаспорт(std::shared_ptr<IДанЭнергоПаспорта> aДанныеЭнергоПаспорта,
         std::shared_ptr<IДанЭнергоПаспорта> aНовыеДанныеЭнергоПаспорта);
+    // The construction summaries a stored record lacks after the project was read again
+    // (they are not kept in the file): made from the project's working areas, with the
+    // normatives the calculation gives them from the record's own ГСОП, type and
+    // temperatures. Nothing else of the record changes; summaries present are kept.
+    static void ВосстановитьСводки(std::shared_ptr<IДанЭнергоПаспорта> aДанные, PПроект aПроект);
     static void GetПротокол(
         std::shared_ptr<IДанЭнергоПаспорта> aДанныеЭнергоПаспорта, PПротокол aZorvanProtocolStrategy);
 
@@ -201,6 +206,11 @@ public:
 private:
     // One run of CalcЭнергоПаспорт: its numbered steps and what they share (energo_sequence.cpp).
     class TХодРасчёта;
+    // One filling of the record by CalcДанныеЭнергоПаспорта: its steps (energo_geometry.cpp).
+    class TЗаполнениеЗаписи;
+    // The normative resistance of every row of the record's summaries (the calculation's
+    // steps 11–12), from the record's ГСОП, type, tв and tн; lines to aРасчет.
+    static void НормыСводок(IДанЭнергоПаспорта& aДанные, PПроект aПроект, PПротокол aРасчет);
 
     static double ПлощадьПоСекции(PПроект aПроект, TТипНазначениеПомещения aНазначение, TТипОграждения aТипОграждения,
         PПротокол aПротокол, int aНомерСекции);

@@ -8,9 +8,11 @@
 #include <utility>
 #include <vector>
 
+#include "climate/climate_record.h"
 #include "model/constructions.h"
 #include "model/elements.h"
 #include "model/project.h"
+#include "passport_sp50/dwelling.h"
 #include "passport_sp50/energo_calc.h"
 #include "passport_sp50/floor_summation.h"
 #include "platform/numeric.h"
@@ -772,31 +774,103 @@ int TZorvanEnergoCalc::КоличествоЭтажейНижеОтметки(P�
 
 // ---- Filling the record -------------------------------------------------------------------------
 
+// One filling of the record: its steps in order and what they share.
+class TZorvanEnergoCalc::TЗаполнениеЗаписи {
+public:
+    TЗаполнениеЗаписи(std::shared_ptr<IДанЭнергоПаспорта> aДанные_, PПроект aПроект_, PПротокол aПротокол)
+        : aДанные(std::move(aДанные_))
+        , aПроект(std::move(aПроект_))
+    {
+        if (aПротокол) {
+            ограж = aПротокол->GetZorvanAddToProtocol(TТипПротокола::тпрПлощадьОграж);
+            проем = aПротокол->GetZorvanAddToProtocol(TТипПротокола::тпрПлощадьПроем);
+            расчет = aПротокол->GetZorvanAddToProtocol(TТипПротокола::тпрРасчет);
+            разное = aПротокол->GetZorvanAddToProtocol(TТипПротокола::тпрРазное);
+        }
+    }
+
+    void Климат();
+    void Этажность();
+    void Умолчания();
+    void ОтопительныйПериод();
+    void Квартиры();
+    void УмолчанияЭксплуатации();
+    void ТемпературыЗаПерекрытиями();
+    void ОбъёмыИЖилаяПлощадь();
+    void Жители();
+    void ПлощадиОграждений();
+    void Остекление();
+    void ПлощадиПоВидамОграждений();
+
+private:
+    using V = TValueIndex;
+    PЯчейка cell(TValueIndex aIndex) const { return aДанные->GetFieldValue(aIndex); }
+    void setD(TValueIndex aIndex, double aValue) const { cell(aIndex)->SetDouble(aValue); }
+    // Defaults only where nothing was entered.
+    void defaultD(TValueIndex aIndex, double aValue) const
+    {
+        if (zorvan::IsZero(cell(aIndex)->AsDouble()))
+            setD(aIndex, aValue);
+    }
+    void defaultS(TValueIndex aIndex, const QString& aValue) const
+    {
+        if (cell(aIndex)->AsString().isEmpty())
+            cell(aIndex)->SetString(aValue);
+    }
+    TZorvan* модель() const
+    {
+        const std::any object = aПроект->GetОбъект();
+        TZorvan* const* model = std::any_cast<TZorvan*>(&object);
+        return model ? *model : nullptr;
+    }
+    bool жилойТип() const
+    {
+        const QString type = cell(V::enТипЗдания)->AsString();
+        return zorvan::ContainsText(type, QStringLiteral("Жилые малоэтажные, одноквартирные"))
+            || zorvan::ContainsText(type, QStringLiteral("Жилые многоквартирные, гостиницы, общежития"));
+    }
+
+    std::shared_ptr<IДанЭнергоПаспорта> aДанные;
+    PПроект aПроект;
+    PПротокол ограж, проем, расчет, разное;
+    PТаблица table;
+    double meanHeight = 0;
+    bool жителиНеЗаданы = false;
+};
+
 void TZorvanEnergoCalc::CalcДанныеЭнергоПаспорта(std::shared_ptr<IДанЭнергоПаспорта> aДанные, PПроект aПроект,
     std::shared_ptr<IКлиматология>, PПротокол aZorvanProtocolStrategy)
 {
     if (!aДанные || !aПроект)
         return;
     const TЭтажиПрогона прогон(aПроект, true);
-    PПротокол ограж, проем, расчет, разное;
-    if (aZorvanProtocolStrategy) {
-        ограж = aZorvanProtocolStrategy->GetZorvanAddToProtocol(TТипПротокола::тпрПлощадьОграж);
-        проем = aZorvanProtocolStrategy->GetZorvanAddToProtocol(TТипПротокола::тпрПлощадьПроем);
-        расчет = aZorvanProtocolStrategy->GetZorvanAddToProtocol(TТипПротокола::тпрРасчет);
-        разное = aZorvanProtocolStrategy->GetZorvanAddToProtocol(TТипПротокола::тпрРазное);
-    }
-    auto cell = [&](TValueIndex aIndex) { return aДанные->GetFieldValue(aIndex); };
-    auto setD = [&](TValueIndex aIndex, double aValue) { cell(aIndex)->SetDouble(aValue); };
-    using V = TValueIndex;
+    TЗаполнениеЗаписи заполнение(std::move(aДанные), std::move(aПроект), std::move(aZorvanProtocolStrategy));
+    заполнение.Климат();
+    заполнение.Этажность();
+    заполнение.Умолчания();
+    заполнение.ОтопительныйПериод();
+    заполнение.Квартиры();
+    заполнение.УмолчанияЭксплуатации();
+    заполнение.ТемпературыЗаПерекрытиями();
+    заполнение.ОбъёмыИЖилаяПлощадь();
+    заполнение.Жители();
+    заполнение.ПлощадиОграждений();
+    заполнение.Остекление();
+    заполнение.ПлощадиПоВидамОграждений();
+}
 
+void TZorvanEnergoCalc::TЗаполнениеЗаписи::Климат()
+{
     setD(V::enСредняяТемпХолодПятиДневки, aПроект->GetСредняяТемпХолодПятиДневки());
     setD(V::enСредняяТемпОтопитПериода, aПроект->GetСредняяТемпОтопитПериода());
     setD(V::enПродолжитОтопитПериода, aПроект->GetПродолжитОтопитПериода());
     const std::shared_ptr<IКлиматология> climate = aПроект->GetКлиматология();
     setD(V::enСкоростьВетра, climate ? climate->GetМаксимальнаяИзСреднихСкоростейВетраПоРумбамЗаЯнварь() : 0.0);
+}
 
-    const PТаблица table = таблица(aПроект);
-    double meanHeight = 0;
+void TZorvanEnergoCalc::TЗаполнениеЗаписи::Этажность()
+{
+    table = таблица(aПроект);
     for (const TЭтажПрогона& floor : table->этажи)
         meanHeight += floor.height;
     if (!table->этажи.empty())
@@ -809,63 +883,88 @@ void TZorvanEnergoCalc::CalcДанныеЭнергоПаспорта(std::shared
     // The run's walk met the constructions in use of the model's building, which has not
     // changed since: the list is made from them instead of walking the building again.
     aДанные->SetВсеКонструкции(TЭтажиПрогона::КонструкцииВИспользовании(aПроект));
+}
 
-    // Defaults only where nothing was entered.
-    auto defaultD = [&](TValueIndex aIndex, double aValue) {
-        if (zorvan::IsZero(cell(aIndex)->AsDouble()))
-            setD(aIndex, aValue);
-    };
-    auto defaultS = [&](TValueIndex aIndex, const QString& aValue) {
-        if (cell(aIndex)->AsString().isEmpty())
-            cell(aIndex)->SetString(aValue);
-    };
+void TZorvanEnergoCalc::TЗаполнениеЗаписи::Умолчания()
+{
     if (cell(V::enВнутрТемпература)->AsInteger() == 0)
         cell(V::enВнутрТемпература)->SetInteger(20);
     // Residents nobody typed are proposed from the living area below.
-    const bool жителиНеЗаданы = cell(V::enРасчКолЖителей)->AsInteger() == 0;
+    жителиНеЗаданы = cell(V::enРасчКолЖителей)->AsInteger() == 0;
     if (жителиНеЗаданы)
         cell(V::enРасчКолЖителей)->SetInteger(100);
     defaultD(V::enУдельнТеплоемкВоздуха, 1.0);
     defaultD(V::enКоэфСниженияОбъема, 0.85);
     defaultD(V::enВысотаТиповогоЭтажа, meanHeight);
     defaultS(V::enНазначОбщестПомеш, QStringLiteral("Административное, офисы, склады и супермаркеты"));
-    defaultS(V::enТипЗдания, QStringLiteral("Жилые многоквартирные, гостиницы, общежития"));
+    // The building type nobody chose follows the model: a one-family house or a block of
+    // flats by the shared rules, else the public buildings' type.
+    if (cell(V::enТипЗдания)->AsString().isEmpty()) {
+        const TВидЖилья вид = модель()
+            ? РешитьЖильё(ПризнакиЖилья(*модель(), ЖилоеПоПомещениям(*модель()), КоличествоЭтажейВышеОтметки(aПроект)))
+                  .вид
+            : TВидЖилья::многоквартирное;
+        cell(V::enТипЗдания)->SetString(ТипЗданияСП50(вид));
+    }
     // What the project's general page says of the building.
     defaultS(V::enАдресЗдания, zorvan::TrimText(aПроект->GetАдресЗастройки()));
-    {
-        double height = aПроект->GetВысотаЗданияСтроительная();
-        if (!(height > 0))
-            for (const TЭтажПрогона& floor : table->этажи)
-                if (floor.otmetka > -0.6)
-                    height += floor.height;
-        defaultD(V::enВысотаЗдания, height);
+    double height = aПроект->GetВысотаЗданияСтроительная();
+    if (!(height > 0))
+        for (const TЭтажПрогона& floor : table->этажи)
+            if (floor.otmetka > -0.6)
+                height += floor.height;
+    defaultD(V::enВысотаЗдания, height);
+}
+
+// The heating period is the norm's for the building's purpose, whatever the heat-loss
+// page chose: the days with a mean daily temperature of 8 °C or less, 10 °C or less for
+// health-care and children's buildings.
+void TZorvanEnergoCalc::TЗаполнениеЗаписи::ОтопительныйПериод()
+{
+    TZorvan* const model = модель();
+    if (!model || !model->FullKlimData())
+        return;
+    const QString type = cell(V::enТипЗдания)->AsString();
+    const bool до10 = zorvan::ContainsAnyText(type, {"Поликлиники", "Дошкольные"});
+    const TKlTempProdolOtopPerIndex period = до10 ? TKlTempProdolOtopPerIndex::klt10 : TKlTempProdolOtopPerIndex::klt8;
+    setD(V::enСредняяТемпОтопитПериода, model->FullKlimData()->ТемператураОтопитПериода(period));
+    setD(V::enПродолжитОтопитПериода, model->FullKlimData()->ПродолжительностьПериода(period));
+    написать(разное,
+        Format(QStringLiteral("Отопительный период по назначению здания: средняя суточная температура "
+                              "наружного воздуха не выше %d °С, tот = %4.1f °С, zот = %d сут"),
+            {до10 ? 10 : 8, cell(V::enСредняяТемпОтопитПериода)->AsDouble(),
+                cell(V::enПродолжитОтопитПериода)->AsInteger()}));
+}
+
+// The kind of building is the type the user chose; the flats typed are kept, else they
+// follow the shared rules (one for a one-family house, the kitchens of a block). The
+// protocol says which rule decided.
+void TZorvanEnergoCalc::TЗаполнениеЗаписи::Квартиры()
+{
+    const std::optional<TВидЖилья> stated = ВидЖильяПоТипуСП50(cell(V::enТипЗдания)->AsString());
+    TZorvan* const model = модель();
+    if (!model) {
+        if (stated == TВидЖилья::одноквартирное)
+            cell(V::enКоличествоКвартир)->SetInteger(1);
+        return;
     }
-    if (cell(V::enКоличествоКвартир)->AsInteger() == 0
-        && zorvan::ContainsText(cell(V::enТипЗдания)->AsString(), QStringLiteral("одноквартирные")))
-        cell(V::enКоличествоКвартир)->SetInteger(1);
-    // The model has no count of flats: a residential building's flats not typed are its
-    // heated kitchens, one a flat (none found leaves the count as it is).
-    if (cell(V::enКоличествоКвартир)->AsInteger() == 0
-        && zorvan::ContainsText(cell(V::enТипЗдания)->AsString(), QStringLiteral("Жилые многоквартирные"))) {
-        const std::any object = aПроект->GetОбъект();
-        if (TZorvan* const* model = std::any_cast<TZorvan*>(&object); model && *model) {
-            int kitchens = 0;
-            for (const TEtaj* etaj : (*model)->Этажи())
-                for (const TPomeshenie* room : etaj->Помещения())
-                    if (!room->Check() && room->Temper > 8
-                        && zorvan::ContainsText(room->name(), QStringLiteral("КУХН")))
-                        ++kitchens;
-            if (kitchens > 0)
-                cell(V::enКоличествоКвартир)->SetInteger(kitchens);
-        }
-    }
+    const bool жилое = stated ? *stated != TВидЖилья::нежилое : ЖилоеПоПомещениям(*model);
+    const TЖильё жильё = РешитьЖильё(ПризнакиЖилья(*model, жилое, КоличествоЭтажейВышеОтметки(aПроект)), stated,
+        cell(V::enКоличествоКвартир)->AsInteger());
+    cell(V::enКоличествоКвартир)->SetInteger(жильё.квартир);
+    const TПлощадьПомещений квартиры = ПлощадьКвартир(*model, жильё.вид);
+    aДанные->SetПлощадьКвартир(квартиры.площадь);
+    написать(разное, QStringLiteral("Вид здания и количество квартир. ") + жильё.Правило());
+    if (жильё.вид != TВидЖилья::нежилое)
+        написать(разное,
+            Format(QStringLiteral("Площадь квартир %s м2"),
+                {zorvan::FormatFloat(QStringLiteral("0.0#"), квартиры.площадь)}));
+}
+
+void TZorvanEnergoCalc::TЗаполнениеЗаписи::УмолчанияЭксплуатации()
+{
     // The flats of a residential building are ventilated the whole week.
-    {
-        const QString type = cell(V::enТипЗдания)->AsString();
-        const bool residential = zorvan::ContainsText(type, QStringLiteral("Жилые малоэтажные, одноквартирные"))
-            || zorvan::ContainsText(type, QStringLiteral("Жилые многоквартирные, гостиницы, общежития"));
-        defaultD(V::enКолРабочЧасовВентиляции, residential ? 168 : 60);
-    }
+    defaultD(V::enКолРабочЧасовВентиляции, жилойТип() ? 168 : 60);
     defaultD(V::enКолРабЧасовНеделю, 168);
     if (cell(V::enКоэфСнижТеплопотрЖилЗданийПоквартУчета)->AsDouble() < 0.01)
         setD(V::enКоэфСнижТеплопотрЖилЗданийПоквартУчета, 0.1);
@@ -876,47 +975,70 @@ void TZorvanEnergoCalc::CalcДанныеЭнергоПаспорта(std::shared
     defaultD(V::enКоэфЗетененияФон, 0.59);
     defaultD(V::enКоэфЭффектАвторегОтопл, 0.95);
     defaultD(V::enКоэфУчетаДопТеплопСО, 1.13);
+}
 
+void TZorvanEnergoCalc::TЗаполнениеЗаписи::ТемпературыЗаПерекрытиями()
+{
     setD(V::enВысотаДоВытяжнойШахты, aПроект->GetВысотаДоВытяжнойШахтыМаксимальная());
     // The attic's and the underground's temperatures are those the model's enclosures
     // give behind the attic floors and the floors over them, a typed n as the
     // temperature it stands for with the passport's tв and tот (the same n the
     // passport's kоб takes for those slabs); without such an enclosure the record keeps
     // what the user typed.
-    {
-        const std::any object = aПроект->GetОбъект();
-        if (TZorvan* const* model = std::any_cast<TZorvan*>(&object); model && *model) {
-            const TZorvan::TТемпературыЗаПерекрытиями t = (*model)->ТемпературыЗаПерекрытиями(
-                cell(V::enВнутрТемпература)->AsInteger(), cell(V::enСредняяТемпОтопитПериода)->AsDouble());
-            if (t.чердак)
-                setD(V::enРасчетнаяТемператураЧердака, *t.чердак);
-            if (t.подполье)
-                setD(V::enРасчетнаяТемператураТехподполья, *t.подполье);
-        }
+    const std::any object = aПроект->GetОбъект();
+    if (TZorvan* const* model = std::any_cast<TZorvan*>(&object); model && *model) {
+        const TZorvan::TТемпературыЗаПерекрытиями t = (*model)->ТемпературыЗаПерекрытиями(
+            cell(V::enВнутрТемпература)->AsInteger(), cell(V::enСредняяТемпОтопитПериода)->AsDouble());
+        if (t.чердак)
+            setD(V::enРасчетнаяТемператураЧердака, *t.чердак);
+        if (t.подполье)
+            setD(V::enРасчетнаяТемператураТехподполья, *t.подполье);
     }
+}
+
+void TZorvanEnergoCalc::TЗаполнениеЗаписи::ОбъёмыИЖилаяПлощадь()
+{
     setD(V::enОтаплОбъемЗдания, CalcОтаплОбъемаЗдан(aПроект, разное));
     setD(V::enОтаплОбъемЖилойЧасти, CalcОбъёмЖилыхПомещ(aПроект));
     setD(V::enОтаплОбъемОбщестЧасти, CalcОбъёмОбществПомещ(aПроект));
     setD(V::enОтаплОбъемТехнЧастиЛЛУ, CalcОбъёмЛЛУПомещ(aПроект));
     setD(V::enПлощПерекрытНадПодвал, CalcПлощПерекрытНадПодвал(aПроект, ограж));
     setD(V::enПлощПерекрытНадПроезд, CalcПлощПерекрытНадПроезд(aПроект, ограж));
-    setD(V::enПлощПолаЖилПомещ, CalcПлощадьПолаЖилыхПомещ(aПроект));
-    // A residential building's residents, when not typed, follow from its living area
-    // and the occupancy (the default area per person unless typed): the flats' air is
-    // then that of the building's people, not of 100 (which made a small house "densely
-    // occupied"). Typed residents are kept; the wizard then takes the occupancy from them.
-    {
-        const QString type = cell(V::enТипЗдания)->AsString();
-        const bool residential = zorvan::ContainsText(type, QStringLiteral("Жилые малоэтажные, одноквартирные"))
-            || zorvan::ContainsText(type, QStringLiteral("Жилые многоквартирные, гостиницы, общежития"));
-        const double жилая = cell(V::enПлощПолаЖилПомещ)->AsDouble();
-        const double заселенность = cell(V::enРасчЗаселКвартир)->AsDouble();
-        if (жителиНеЗаданы && residential && жилая > 0 && заселенность > 0) {
-            // Whole people, none with less area than the occupancy gives.
-            const int жители = std::max(1, static_cast<int>(std::floor(жилая / заселенность)));
-            cell(V::enРасчКолЖителей)->SetInteger(жители);
-        }
+    // The living area by the norm's list (living rooms and kitchen-dining rooms, not a
+    // plain kitchen), with the rooms it took; the living part's volume above keeps the
+    // heat-loss classification of the rooms.
+    if (TZorvan* const model = модель()) {
+        const TПлощадьПомещений жилая = ЖилаяПлощадьПоНорме(*model);
+        setD(V::enПлощПолаЖилПомещ, жилая.площадь);
+        aДанные->SetЖилыеПомещения(жилая.Перечень());
+        написать(разное,
+            QStringLiteral("Площадь жилых помещений Aж (жилые комнаты и кухни-столовые): ")
+                + (жилая.помещения.empty() ? QStringLiteral("нет") : жилая.Перечень().join(QStringLiteral("; "))));
+    } else {
+        setD(V::enПлощПолаЖилПомещ, CalcПлощадьПолаЖилыхПомещ(aПроект));
     }
+}
+
+// A residential building's residents, when not typed, follow from the flats' area and
+// the occupancy (the flats' total area per person, the default unless typed): the flats'
+// air is then that of the building's people, not of 100 (which made a small house
+// "densely occupied"). Typed residents are kept; the wizard then takes the occupancy
+// from them.
+void TZorvanEnergoCalc::TЗаполнениеЗаписи::Жители()
+{
+    double квартиры = aДанные->GetПлощадьКвартир();
+    if (!(квартиры > 0))
+        квартиры = cell(V::enПлощПолаЖилПомещ)->AsDouble();
+    const double заселенность = cell(V::enРасчЗаселКвартир)->AsDouble();
+    if (жителиНеЗаданы && жилойТип() && квартиры > 0 && заселенность > 0) {
+        // Whole people, none with less area than the occupancy gives.
+        const int жители = std::max(1, static_cast<int>(std::floor(квартиры / заселенность)));
+        cell(V::enРасчКолЖителей)->SetInteger(жители);
+    }
+}
+
+void TZorvanEnergoCalc::TЗаполнениеЗаписи::ПлощадиОграждений()
+{
     setD(V::enПлощПолаОбщПомещ, CalcПлощадьПолаОбществПомещ(aПроект));
     setD(V::enПлощадьПолаЛЛУ, CalcПлощадьПолаЛЛУ(aПроект));
     setD(V::enОбщаяПлощНарОгр, CalcПлощадьОгражденийЗдания(aПроект, ограж));
@@ -928,7 +1050,10 @@ void TZorvanEnergoCalc::CalcДанныеЭнергоПаспорта(std::shared
     setD(V::enОбщаяПлощНарСтенТехПомЛЛУ, CalcПлощадьСтенЛЛУ(aПроект, ограж));
     setD(V::enПлощЭксплКровли, CalcПлощадьЭксплуатируемойКровли(aПроект, ограж));
     setD(V::enПлощСовмещКровлПокр, CalcПлощадьСовмещКровли(aПроект, ограж));
+}
 
+void TZorvanEnergoCalc::TЗаполнениеЗаписи::Остекление()
+{
     static const std::array<std::pair<TValueIndex, const char*>, 8> kСтороны = {{
         {V::enПлощОстеклС, "С"},
         {V::enПлощОстеклСВ, "СВ"},
@@ -955,22 +1080,25 @@ void TZorvanEnergoCalc::CalcДанныеЭнергоПаспорта(std::shared
         CalcКоэфКомпактн(cell(V::enОбщаяПлощНарОгр)->AsDouble(), cell(V::enОтаплОбъемЗдания)->AsDouble()));
     setD(V::enКоэфОстекления,
         CalcКоэфОстеклФасад(cell(V::enПлощВсегоОстекл)->AsDouble(), cell(V::enОбщаяПлощФасадов)->AsDouble(), расчет));
+}
 
-    // The areas by kind that the passport prints are those of its table of resistances:
-    // one classification per construction.
+// The areas by kind that the passport prints are those of its table of resistances: one
+// classification per construction.
+void TZorvanEnergoCalc::TЗаполнениеЗаписи::ПлощадиПоВидамОграждений()
+{
     const TПлощадиПоВидам виды = ПлощадиПоВидам(aПроект);
-    if (!виды.площади.isEmpty() || !виды.безВида.isEmpty()) {
-        const auto area = [&виды](const char* aВид) { return виды.площади.value(QString::fromUtf8(aВид)); };
-        setD(V::enПлощВходДверей, area("входных дверей"));
-        setD(V::enПлощПерекрытНадПодвал, area("перекрытий над техническими подпольями"));
-        setD(V::enПлощПерекрытийНадТехПодпольем, area("перекрытий над техническими подпольями"));
-        setD(V::enПлощЧердПокрытий, area("чердачных перекрытий"));
-        setD(V::enПлощПерекрытийТеплЧерд, area("перекрытий теплых чердаков"));
-        setD(V::enПлощПерекрытНадПроезд, area("перекрытий над проездами или под эркерами"));
-        setD(V::enПлощПерекрытийНадПроездами, area("перекрытий над проездами или под эркерами"));
-        if (!виды.безВида.isEmpty() && разное)
-            разное->AddToProtocol(КраснаяСтрока(СообщениеОКонструкцияхБезВида(виды.безВида)));
-    }
+    if (виды.площади.isEmpty() && виды.безВида.isEmpty())
+        return;
+    const auto area = [&виды](const char* aВид) { return виды.площади.value(QString::fromUtf8(aВид)); };
+    setD(V::enПлощВходДверей, area("входных дверей"));
+    setD(V::enПлощПерекрытНадПодвал, area("перекрытий над техническими подпольями"));
+    setD(V::enПлощПерекрытийНадТехПодпольем, area("перекрытий над техническими подпольями"));
+    setD(V::enПлощЧердПокрытий, area("чердачных перекрытий"));
+    setD(V::enПлощПерекрытийТеплЧерд, area("перекрытий теплых чердаков"));
+    setD(V::enПлощПерекрытНадПроезд, area("перекрытий над проездами или под эркерами"));
+    setD(V::enПлощПерекрытийНадПроездами, area("перекрытий над проездами или под эркерами"));
+    if (!виды.безВида.isEmpty() && разное)
+        разное->AddToProtocol(КраснаяСтрока(СообщениеОКонструкцияхБезВида(виды.безВида)));
 }
 
 TZorvanEnergoCalc::TПлощадиПоВидам TZorvanEnergoCalc::ПлощадиПоВидам(PПроект aПроект)

@@ -2,9 +2,14 @@
 // and results.
 #include <QDateTime>
 #include <QHash>
+#include <QSet>
+
+#include <any>
 
 #include <vector>
 
+#include "model/constructions.h"
+#include "model/project.h"
 #include "passport_sp50/energo_calc.h"
 #include "passport_sp50/floor_summation.h"
 #include "passport_sp50/passport_catalogues.h"
@@ -64,6 +69,35 @@ void сводка(const std::shared_ptr<IМодифКонструцияЛист>
 // One run of the calculation: what its numbered steps share, kept under the names they
 // had as the locals of one long function (the arguments keep their "a"), and the steps,
 // called in their order by CalcЭнергоПаспорт.
+namespace {
+
+// The normative of a slab over a warm attic or a technical underground is the table's
+// value times n = (tв − t)/(tв − tн) of the space behind it (t typed as the temperature
+// behind the slab, or n typed), tн the coldest five-day period's: the normative the
+// verdict on the slab is made with, and the one printed.
+double нормаСКоэфN(const QString& aВид, bool aТехническое, double aRтр, const TКоэфNСуммы& aN, int tv, double tн,
+    const std::shared_ptr<IZorvanAddToProtocol>& расчет)
+{
+    const bool тёплыйЧердак = aВид == QStringLiteral("перекрытий теплых чердаков");
+    // The kind of slabs over undergrounds also holds those over unheated basements, whose
+    // normative is the table's: only a technical underground's takes n.
+    const bool техподполье = aТехническое && aВид == QStringLiteral("перекрытий над техническими подпольями");
+    if ((!тёплыйЧердак && !техподполье) || !(aRтр > 0) || !(aN.площадь > 0))
+        return aRтр;
+    const double n = aN.N(tv, tн);
+    if (!(n > 0) || !(n < 1))
+        return aRтр;
+    const double ro = n * aRтр;
+    написать(расчет,
+        Format(QStringLiteral("Нормируемое сопротивление теплопередаче %s: Rо.норм = n * Rо.тр = "
+                              "%4.3f * %4.2f = %4.2f м2·°С/Вт (n = (tв - t)/(tв - tн), tв = %d °С, "
+                              "tн = %4.1f °С)"),
+            {aВид, n, aRтр, ro, tv, tн}));
+    return ro;
+}
+
+} // namespace
+
 class TZorvanEnergoCalc::TХодРасчёта {
 public:
     TХодРасчёта(std::shared_ptr<IДанЭнергоПаспорта> aДанные_, PПроект aПроект_, std::shared_ptr<IСолнечРад> аСолнечРад_,
@@ -83,6 +117,7 @@ public:
     void Шаг8_Секции();
     void Шаги9_10_Конструкции();
     void Шаги11_12_ГСОПИНормыСопротивлений();
+    void Шаг12а_ТемпературыЗаПерекрытиями();
     void Шаги13_17_ПриточныйВоздух();
     void Шаги18_24_Воздухообмен();
     void Шаги25_28_Теплопоступления();
@@ -112,6 +147,7 @@ public:
     QString тип;
 
     void предупредить(const QString& aText) const { написать(предупреждения, КраснаяСтрока(aText)); }
+    QString СоответствиеТеплозащите() const;
 };
 
 void TZorvanEnergoCalc::TХодРасчёта::Шаг1_Протоколы()
@@ -259,32 +295,24 @@ void TZorvanEnergoCalc::TХодРасчёта::Шаги11_12_ГСОПИНорм�
             {nv}));
     }
     c.SetD(V::enКолЧасовУчетИнф, CalcNinf(nv));
-    // The normative resistance of every row of the summaries, from this passport's
-    // degree-days and the row's kind.
-    // A row whose remark names no kind ("кирпич 510 мм, минвата 100 мм") takes it from the
-    // names of the constructions it groups.
-    QHash<QString, QStringList> именаГрупп;
-    if (const std::shared_ptr<IВсеКонструкции> все = TЭтажиПрогона::КонструкцииВИспользовании(aПроект))
-        for (int i = 0; i < все->GetКоличество(); ++i)
-            if (const std::shared_ptr<IКонструкция> k = все->GetКонструкция(i))
-                именаГрупп[k->GetComment().isEmpty() ? k->GetName() : k->GetComment()] << k->GetName();
-    for (const auto& list : {aДанные->GetВсеКонстрСортПоRo(), aДанные->GetВсеКонстрСортПоИмени()}) {
-        for (int i = 0; list && i < list->GetКоличество(); ++i) {
-            if (const std::shared_ptr<IМодифКонструция> item = list->GetЭлемент(i)) {
-                const auto норма = [&](const QString& aВид) {
-                    return НормСопротивленияТеплопередаче(
-                        aВид, gsop, c.S(V::enТипЗдания), tv, c.D(V::enСредняяТемпХолодПятиДневки));
-                };
-                double ro = норма(item->GetНаименование());
-                const QString группа
-                    = item->GetКоментарий().isEmpty() ? item->GetНаименование() : item->GetКоментарий();
-                for (const QString& имя : именаГрупп.value(группа))
-                    if (ro <= 0)
-                        ro = норма(имя);
-                item->SetRoНормир(ro);
-            }
-        }
-    }
+    НормыСводок(*aДанные, aПроект, расчет);
+}
+
+void TZorvanEnergoCalc::TХодРасчёта::Шаг12а_ТемпературыЗаПерекрытиями()
+{
+    // 12а. The temperatures behind the attic floors and the underground's slabs are those
+    // of this calculation's tв: a typed n stands for another temperature once tв was typed
+    // after the record was filled, and the page prints n with the same tв.
+    const std::any object = aПроект->GetОбъект();
+    TZorvan* const* model = std::any_cast<TZorvan*>(&object);
+    if (!model || !*model)
+        return;
+    const TZorvan::TТемпературыЗаПерекрытиями t
+        = (*model)->ТемпературыЗаПерекрытиями(tv, c.D(V::enСредняяТемпОтопитПериода));
+    if (t.чердак)
+        c.SetD(V::enРасчетнаяТемператураЧердака, *t.чердак);
+    if (t.подполье)
+        c.SetD(V::enРасчетнаяТемператураТехподполья, *t.подполье);
 }
 
 void TZorvanEnergoCalc::TХодРасчёта::Шаги13_17_ПриточныйВоздух()
@@ -445,9 +473,61 @@ void TZorvanEnergoCalc::TХодРасчёта::Шаги36_39_НормаКлас�
             {тип}));
     }
     c(V::enКлассЭнергоСбер)->SetString(klass);
-    c(V::enСоотвествуетПроект)->SetString(CalcСоотвествуетПроект(klass));
     c(V::enОболочкаУдовлетворяетНормТреб)
         ->SetString(ОценкаОболочки(c.D(V::enУделТеплозащХарактЗдания), c.D(V::enУделТеплозащХарактЗданияНорм)));
+    c(V::enСоотвествуетПроект)->SetString(СоответствиеТеплозащите());
+}
+
+// "Соответствует ли проект здания нормативному требованию по теплозащите" asks about the
+// thermal protection, not the energy class: kоб not above kоб.тр, and every element's
+// resistance not below its normative; an element below it is allowed while kоб passes
+// down to mр of its normative (0,63 walls, 0,95 glazing, 0,8 the others; entrance doors
+// none), and the note says so.
+QString TZorvanEnergoCalc::TХодРасчёта::СоответствиеТеплозащите() const
+{
+    const double kоб = c.D(V::enУделТеплозащХарактЗдания);
+    const double kобТр = c.D(V::enУделТеплозащХарактЗданияНорм);
+    if (!(kобТр > 0.01))
+        return QStringLiteral("Нет");
+    const bool комплекс = kоб <= kобТр;
+    bool поэлементно = true;
+    QStringList notes;
+    const std::shared_ptr<IМодифКонструцияЛист> list = aДанные->GetВсеКонстрСортПоИмени();
+    for (int i = 0; list && i < list->GetКоличество(); ++i) {
+        const std::shared_ptr<IМодифКонструция> item = list->GetЭлемент(i);
+        const double norm = item ? item->GetRoНормир() : 0;
+        if (!item || !(norm > 0) || item->GetRo() >= norm - 1e-9)
+            continue;
+        const QString вид = item->GetНаименование();
+        double mp = 0.8;
+        if (zorvan::ContainsText(вид, QStringLiteral("ДВЕР")))
+            mp = 1;
+        else if (zorvan::ContainsText(вид, QStringLiteral("СТЕН")))
+            mp = 0.63;
+        else if (zorvan::ContainsAnyText(вид, {"ОКОН", "ОКН", "ВИТРАЖ", "ФОНАР"}))
+            mp = 0.95;
+        const bool допущено = комплекс && item->GetRo() >= mp * norm - 1e-9;
+        поэлементно = поэлементно && допущено;
+        notes << Format(QStringLiteral("Сопротивление теплопередаче %s (%4.2f) ниже нормируемого (%4.2f)%s."),
+            {вид, item->GetRo(), norm,
+                допущено ? Format(QStringLiteral(": допускается, так как удельная теплозащитная характеристика "
+                                                 "здания не превышает нормируемую, а сопротивление не ниже "
+                                                 "%4.2f нормируемого"),
+                    {mp})
+                         : QString()});
+    }
+    const bool да = комплекс && поэлементно;
+    if (!notes.isEmpty()) {
+        const std::shared_ptr<IFieldValue> оценка = c(V::enОболочкаУдовлетворяетНормТреб);
+        оценка->SetString(оценка->AsString() + QLatin1Char(' ') + notes.join(QLatin1Char(' ')));
+    }
+    написать(расчет,
+        Format(QStringLiteral("Соответствие нормативному требованию по теплозащите: kоб = %4.3f %s kоб.тр = %4.3f, "
+                              "поэлементные требования %s: %s"),
+            {kоб, комплекс ? QStringLiteral("<=") : QStringLiteral(">"), kобТр,
+                поэлементно ? QStringLiteral("выполнены") : QStringLiteral("не выполнены"),
+                да ? QStringLiteral("Да") : QStringLiteral("Нет")}));
+    return да ? QStringLiteral("Да") : QStringLiteral("Нет");
 }
 
 void TZorvanEnergoCalc::TХодРасчёта::Шаги40_41_Сводки()
@@ -461,6 +541,70 @@ void TZorvanEnergoCalc::TХодРасчёта::Шаги40_41_Сводки()
         сводка(сводкаПоИмени ? сводкаПоИмени : aПроект->GetВсеКонстрСортПоИмени(), разное,
             QStringLiteral("%s (%s) Ro=%2.2f Ru=%2.2f Коментарии %s Общая площадь %2.2f "));
     }
+}
+
+void TZorvanEnergoCalc::НормыСводок(IДанЭнергоПаспорта& aДанные, PПроект aПроект, PПротокол aРасчет)
+{
+    const int tv = aДанные.GetFieldValue(V::enВнутрТемпература)->AsInteger();
+    const double gsop = aДанные.GetFieldValue(V::enГСОП)->AsDouble();
+    const double tн = aДанные.GetFieldValue(V::enСредняяТемпХолодПятиДневки)->AsDouble();
+    const QString тип = aДанные.GetFieldValue(V::enТипЗдания)->AsString();
+    // The normative resistance of every row of the summaries, from this passport's
+    // degree-days and the row's kind.
+    // A row whose remark names no kind ("кирпич 510 мм, минвата 100 мм") takes it from the
+    // names of the constructions it groups.
+    QHash<QString, QStringList> именаГрупп;
+    // The coefficients n of the slabs of each group, for the normatives that take them.
+    QHash<QString, TКоэфNСуммы> nГрупп;
+    QSet<QString> технические; // groups of technical undergrounds' slabs
+    if (const std::shared_ptr<IВсеКонструкции> все = TЭтажиПрогона::КонструкцииВИспользовании(aПроект))
+        for (int i = 0; i < все->GetКоличество(); ++i)
+            if (const std::shared_ptr<IКонструкция> k = все->GetКонструкция(i)) {
+                const QString группа = k->GetComment().isEmpty() ? k->GetName() : k->GetComment();
+                именаГрупп[группа] << k->GetName();
+                const std::any object = k->GetОбъект();
+                // The summaries group by the remark, else by the passport's kind.
+                if (TOgragKonstr* const* model = std::any_cast<TOgragKonstr*>(&object); model && *model) {
+                    const QString вид = k->GetComment().isEmpty() ? (*model)->КатегорияПаспорта() : k->GetComment();
+                    nГрупп[вид].Добавить((*model)->NСуммыОсновной);
+                    if (zorvan::ContainsText(k->GetName(), QStringLiteral("ТЕХ"))
+                        || zorvan::ContainsText(k->GetComment(), QStringLiteral("ТЕХ")))
+                        технические.insert(вид);
+                }
+            }
+    for (const auto& list : {aДанные.GetВсеКонстрСортПоRo(), aДанные.GetВсеКонстрСортПоИмени()}) {
+        for (int i = 0; list && i < list->GetКоличество(); ++i) {
+            if (const std::shared_ptr<IМодифКонструция> item = list->GetЭлемент(i)) {
+                const auto норма
+                    = [&](const QString& aВид) { return НормСопротивленияТеплопередаче(aВид, gsop, тип, tv, tн); };
+                double ro = норма(item->GetНаименование());
+                const QString группа
+                    = item->GetКоментарий().isEmpty() ? item->GetНаименование() : item->GetКоментарий();
+                for (const QString& имя : именаГрупп.value(группа))
+                    if (ro <= 0)
+                        ro = норма(имя);
+                const bool техническое = технические.contains(группа);
+                ro = нормаСКоэфN(item->GetНаименование(), техническое, ro, nГрупп.value(группа), tv, tн, aРасчет);
+                item->SetRoНормир(ro);
+            }
+        }
+    }
+}
+
+void TZorvanEnergoCalc::ВосстановитьСводки(std::shared_ptr<IДанЭнергоПаспорта> aДанные, PПроект aПроект)
+{
+    if (!aДанные || !aПроект)
+        return;
+    const bool поRo = !aДанные->GetВсеКонстрСортПоRo();
+    const bool поИмени = !aДанные->GetВсеКонстрСортПоИмени();
+    if (!поRo && !поИмени)
+        return;
+    IПроект::TСводкиКонструкций сводки = aПроект->РасчётРабочихПлощадейИСводки(поRo, поИмени);
+    if (поRo)
+        aДанные->SetВсеКонстрСортПоRo(std::move(сводки.поRo));
+    if (поИмени)
+        aДанные->SetВсеКонстрСортПоИмени(std::move(сводки.поИмени));
+    НормыСводок(*aДанные, aПроект, nullptr);
 }
 
 bool TZorvanEnergoCalc::CalcЭнергоПаспорт(std::shared_ptr<IДанЭнергоПаспорта> aДанные, PПроект aПроект,
@@ -481,6 +625,7 @@ bool TZorvanEnergoCalc::CalcЭнергоПаспорт(std::shared_ptr<IДанЭ
     ход.Шаг8_Секции();
     ход.Шаги9_10_Конструкции();
     ход.Шаги11_12_ГСОПИНормыСопротивлений();
+    ход.Шаг12а_ТемпературыЗаПерекрытиями();
     ход.Шаги13_17_ПриточныйВоздух();
     ход.Шаги18_24_Воздухообмен();
     ход.Шаги25_28_Теплопоступления();

@@ -1,5 +1,5 @@
 #pragma once
-// The parameter grid of the passport wizard: 63 rows (row 0 the titles), each bound to
+// The parameter grid of the passport wizard: 64 rows (row 0 the titles), each bound to
 // one value of the passport record or a heading of a collapsible group, with its
 // display format, editor and bounds. TMasterEnPaspGrid holds what the grid shows and
 // what the user changed; TMasterEnPaspGridModel shows it in a three-column view.
@@ -23,21 +23,22 @@
 
 class TMasterEnPaspGrid {
 public:
-    static constexpr int kRowCount = 63;
+    static constexpr int kRowCount = 64;
     // Rows of note.
     static constexpr int kRowТипЗдания = 1;
-    static constexpr int kRowНазначение = 2;
-    static constexpr int kRowЖители = 3;
-    static constexpr int kRowЗаселенность = 4;
-    static constexpr int kRowПлощадьЭтажей = 37;
-    static constexpr int kRowПлощадьЖилых = 38;
-    static constexpr int kRowВысотаЭтажа = 6;
-    static constexpr int kRowЧасыВентиляции = 8;
-    static constexpr int kRowВнутрТемпература = 25;
-    static constexpr int kRowОбъемЗдания = 33;
-    static constexpr int kRowОбъемЖилой = 34;
-    static constexpr int kRowКомпактность = 40;
-    static constexpr int kRowГеометрия = 32; // the first row of step 2
+    static constexpr int kRowКвартиры = 2;
+    static constexpr int kRowНазначение = 3;
+    static constexpr int kRowЖители = 4;
+    static constexpr int kRowЗаселенность = 5;
+    static constexpr int kRowПлощадьЭтажей = 38;
+    static constexpr int kRowПлощадьЖилых = 39;
+    static constexpr int kRowВысотаЭтажа = 7;
+    static constexpr int kRowЧасыВентиляции = 9;
+    static constexpr int kRowВнутрТемпература = 26;
+    static constexpr int kRowОбъемЗдания = 34;
+    static constexpr int kRowОбъемЖилой = 35;
+    static constexpr int kRowКомпактность = 41;
+    static constexpr int kRowГеометрия = 33; // the first row of step 2
 
     enum class TEditor { None, ListA, ListB, Whole, Real, PickerC, PickerD };
 
@@ -91,8 +92,11 @@ public:
     bool IsChanged(int aRow) const { return m_cells.value(aRow).changed; }
     // A value typed or picked: "," and "." read alike; an empty text clears the cell.
     // Gives an empty text when taken, else why not (and the cell keeps its value). A
-    // new storey height recomputes the four heated volumes.
+    // new storey height recomputes the four heated volumes; residents typed (the number
+    // proposed included) set the occupancy to the flats' area per resident.
     QString SetText(int aRow, const QString& aText);
+    // What a row's hint says: for the living area, the rooms that went into it; else empty.
+    QString Hint(int aRow) const;
     // Whether the value cell is drawn in red (heated volume or compactness below 0.1).
     bool IsWarning(int aRow) const;
     // Whether the wizard may finish (step 4): heated volume and compactness at 0.1 or
@@ -110,6 +114,8 @@ private:
 
     QList<TCell> m_cells;
     double m_площадьЛЛУ = 0;
+    double m_площадьКвартир = 0; // the record's flats' area, for the occupancy
+    QStringList m_жилыеПомещения; // the rooms of the living area, for the row's hint
 };
 
 // The view of the grid: column 0 the group marker, column 1 the caption (simple HTML),

@@ -257,8 +257,12 @@ void TЭнергоПаспортаСП50::ПоказатьПаспорт(
             QStringLiteral("Zorvan"), NotCalculatedText(), MessageKind::Information, {MessageAnswer::Ok});
         return;
     }
-    if (aПроект)
+    if (aПроект) {
         aДанные->SetВсеКонструкции(aПроект->GetКонструкции());
+        // A passport read from the file prints as it printed before the save: the
+        // summaries the file does not keep are made again from the project.
+        TZorvanEnergoCalc::ВосстановитьСводки(aДанные, aПроект);
+    }
     EnPaspWindows().ShowEnPasp(aДанные, nullptr, aPath);
 }
 

@@ -402,6 +402,15 @@ TEnPaspGrid EnNagrZdan()
     return g;
 }
 
+} // namespace
+
+bool НетНормы(TValueIndex aIndex, double aValue)
+{
+    return aValue == 0 && QString::fromUtf8(TZorvanEnData::ValueName(aIndex)).endsWith(u"Норм"_s);
+}
+
+namespace {
+
 QString NumberText(double aValue, const QString& aFormat)
 {
     return aFormat == u"G"_s ? FloatToStr(aValue) : FormatFloat(aFormat, aValue);
@@ -499,6 +508,8 @@ void TEnPaspGrids::LoadDataToGrid(const std::shared_ptr<IДанЭнергоПа�
                     const std::shared_ptr<IFieldValue> value = aRecord->GetFieldValue(cell.value);
                     if (cell.format.isEmpty())
                         cell.text = value->AsString();
+                    else if (НетНормы(cell.value, value->AsDouble()))
+                        cell.text = u"—"_s; // a quantity without a norm shows none, not 0
                     else
                         cell.text = NumberText(value->AsDouble(), cell.format);
                     break;

@@ -4,6 +4,8 @@
 // would make a report of a large building quadratic.
 #include "passport_sp50/passport_reports.h"
 
+#include "passport_sp50/passport_grids.h"
+
 #include <QHash>
 #include <QLocale>
 
@@ -949,6 +951,8 @@ zorvan::ReportSource EnPaspReportSource(const std::shared_ptr<IДанЭнерг�
             const std::shared_ptr<IFieldValue> cell = record.GetFieldValue(index);
             if (cell->GetDataType() == TZorvanEnData::TFieldValue::kString)
                 pz.insert(QString::fromUtf8(TZorvanEnData::ValueName(index)), cell->AsString());
+            else if (НетНормы(index, r.D(index)))
+                pz.insert(QString::fromUtf8(TZorvanEnData::ValueName(index)), u"—"_s);
             else
                 pz.insert(QString::fromUtf8(TZorvanEnData::ValueName(index)), r.D(index));
         }

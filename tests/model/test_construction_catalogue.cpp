@@ -508,7 +508,7 @@ TEST(ConstructionGroups, DesignationsCountEachKindOnItsOwn)
         {"Цоколь", 0},
         {"Стена наружная", 0},
         {"Окно", 0},
-        {"Кровля", 0},
+        {"Парапет", 0},
         {"Витраж", 0},
         {"Дверь входная", 0},
         {"Окно", 1},
@@ -525,19 +525,20 @@ TEST(ConstructionGroups, DesignationsCountEachKindOnItsOwn)
     }
     const TСортКонструкцииЛист list(konstrs);
     // "Цоколь" and "ЦОКОЛЬ" are two groups (case kept) with one sort key (case
-    // ignored): they keep their order. An empty name gets no designation.
+    // ignored): they keep their order. An empty name, and one of no kind, get no
+    // designation.
     expectItems(list, false,
         {
             {"", "", 1, 0, 0},
             {"витражей", "", 1, 0, 0},
             {"входных дверей", "дв1", 1, 0, 0},
-            {"Кровля", "цок1", 1, 0, 0},
             {"окон и балконных дверей", "ок1", 1, 0, 0},
             {"окон лестнично-лифтовых узлов", "ок2", 1, 0, 1},
-            {"покрытий", "цок2", 1, 0, 0},
+            {"Парапет", "", 1, 0, 0},
+            {"покрытий", "цок1", 1, 0, 0},
             {"стен наружных", "ст1", 1, 0, 0},
-            {"Цоколь", "цок3", 1, 0, 0},
-            {"ЦОКОЛЬ", "цок4", 1, 0, 0},
+            {"Цоколь", "цок2", 1, 0, 0},
+            {"ЦОКОЛЬ", "цок3", 1, 0, 0},
         });
 }
 

@@ -385,6 +385,23 @@ TEST_F(Sp50EndToEnd, AppendixDAreasEqualThePassportsTables)
     }
 }
 
+// The norm gives no value for Kобщ, nв, qбыт, Kвент, Kбыт, Kрад and the coefficients'
+// norm column: those print "—", never a 0 that reads as a norm; kоб.тр prints its value.
+TEST_F(Sp50EndToEnd, QuantitiesWithoutANormPrintADashNotZero)
+{
+    zorvan::ReportSource source = EnPaspReportSource(record);
+    for (const char* name :
+        {"ОбщийКоэфТеплоперЗданияНорм", "СреднКратнВоздухообменаЗданияНорм", "ВеличБытТеплВыд1м2Норм",
+            "УделВентХарактНорм", "УделХарактБытТепловыдНорм", "УделХарактТеплопостСолнРадНорм"}) {
+        const std::optional<QVariant> value = printed(source, QString::fromUtf8(name));
+        ASSERT_TRUE(value) << name;
+        EXPECT_EQ(value->toString(), QStringLiteral("—")) << name;
+    }
+    const std::optional<QVariant> kобТр = printed(source, QStringLiteral("УделТеплозащХарактЗданияНорм"));
+    ASSERT_TRUE(kобТр);
+    EXPECT_GT(kобТр->toDouble(), 0);
+}
+
 TEST_F(Sp50EndToEnd, EveryNumberTheNotePrintsIsTheWindows)
 {
     // Each value cell of the window's grids bound to a record value against the same
@@ -402,6 +419,12 @@ TEST_F(Sp50EndToEnd, EveryNumberTheNotePrintsIsTheWindows)
                 const std::optional<QVariant> value = printed(source, name);
                 if (!value)
                     continue; // not among the printed names
+                // A quantity without a norm shows "—" in the window and prints the same.
+                if (cell.text == QStringLiteral("—")) {
+                    EXPECT_EQ(value->toString(), cell.text) << name.toStdString();
+                    ++compared;
+                    continue;
+                }
                 const std::optional<double> shown = ShownNumber(cell.text);
                 ASSERT_TRUE(shown) << name.toStdString() << " shows \"" << cell.text.toStdString() << '"';
                 const double tolerance = cell.format == QStringLiteral("G") ? 1e-9 : HalfLastDigit(cell.format);

@@ -5,7 +5,11 @@
 
 #include <optional>
 
+#include "model/passport_data.h"
+#include "model/protocol.h"
 #include "passport_sp50/dwelling.h"
+#include "passport_sp50/energo_calc.h"
+#include "passport_sp50/master_grid.h"
 #include "support/building_fixture.h"
 
 namespace {
@@ -138,3 +142,59 @@ TEST_F(DwellingAreas, TheModelsKitchensAndPurposeFeedTheProposal)
 }
 
 } // namespace
+
+// The SP 50 record filled from the fixture's house: the living area Aж is the norm's, the
+// kind and flats follow the type typed, and the protocol says which rule decided.
+class DwellingRecord : public DwellingAreas {
+protected:
+    QString Fill()
+    {
+        const auto protocol = std::make_shared<TZorvanMultiProtocolStrategy>();
+        TZorvanEnergoCalc::CalcДанныеЭнергоПаспорта(record, b.project->GetInterface(), nullptr, protocol);
+        return protocol->GetList().join(u'\n');
+    }
+    int Flats() { return record->GetFieldValue(TValueIndex::enКоличествоКвартир)->AsInteger(); }
+
+    std::shared_ptr<TZorvanEnData> record = std::make_shared<TZorvanEnData>();
+};
+
+TEST_F(DwellingRecord, LivingAreaFlatsAndTheRuleThatDecided)
+{
+    // Two kitchens on two storeys, nothing typed: a block of two flats.
+    QString protocol = Fill();
+    EXPECT_DOUBLE_EQ(record->GetFieldValue(TValueIndex::enПлощПолаЖилПомещ)->AsDouble(), 18 + 14 + 16);
+    EXPECT_TRUE(protocol.contains(QStringLiteral("202 Кухня-столовая — 16,0 м²")));
+    EXPECT_FALSE(protocol.contains(QStringLiteral("102 Кухня —")));
+    EXPECT_EQ(record->GetFieldValue(TValueIndex::enТипЗдания)->AsString(),
+        QStringLiteral("Жилые многоквартирные, гостиницы, общежития"));
+    EXPECT_EQ(Flats(), 2);
+    EXPECT_TRUE(protocol.contains(QStringLiteral("по числу кухонь"))) << protocol.toStdString();
+    EXPECT_DOUBLE_EQ(record->GetПлощадьКвартир(), 18 + 9 + 14 + 16 + 7);
+    // The wizard's row of the living area names its rooms in its hint.
+    TMasterEnPaspGrid grid;
+    grid.LoadDataToGrid(record);
+    TMasterEnPaspGridModel model(grid);
+    const QString hint = model.data(model.index(TMasterEnPaspGrid::kRowПлощадьЖилых, 2), Qt::ToolTipRole).toString();
+    EXPECT_TRUE(hint.contains(QStringLiteral("101 Жилая комната — 18,0 м²"))) << hint.toStdString();
+    EXPECT_TRUE(hint.contains(QStringLiteral("202 Кухня-столовая — 16,0 м²")));
+    EXPECT_FALSE(hint.contains(QStringLiteral("102 Кухня —")));
+    EXPECT_TRUE(model.data(model.index(TMasterEnPaspGrid::kRowПлощадьЭтажей, 2), Qt::ToolTipRole).isNull());
+
+    // A block modelled one room per flat, stated as a block of 12: the statement stands.
+    record->GetFieldValue(TValueIndex::enКоличествоКвартир)->SetInteger(12);
+    protocol = Fill();
+    EXPECT_EQ(Flats(), 12);
+    EXPECT_TRUE(protocol.contains(QStringLiteral("Количество квартир 12 указано пользователем")));
+
+    // Stated a one-family house: one flat, its whole heated area.
+    record->GetFieldValue(TValueIndex::enТипЗдания)->SetString(QStringLiteral("Жилые малоэтажные, одноквартирные"));
+    protocol = Fill();
+    EXPECT_EQ(Flats(), 1);
+    EXPECT_DOUBLE_EQ(record->GetПлощадьКвартир(), 18 + 9 + 12 + 15 + 14 + 16 + 4 + 7);
+    EXPECT_TRUE(protocol.contains(QStringLiteral("«одноквартирный жилой дом» указан пользователем")));
+
+    // Not residential: no flats.
+    record->GetFieldValue(TValueIndex::enТипЗдания)->SetString(QStringLiteral("Общественные"));
+    Fill();
+    EXPECT_EQ(Flats(), 0);
+}

@@ -25,6 +25,7 @@ protected:
         set(TValueIndex::enСуммаПлощЭтажЗдания, 1000);
         set(TValueIndex::enПлощПолаЖилПомещ, 600);
         set(TValueIndex::enПлощПолаОбщПомещ, 300);
+        record->SetПлощадьКвартир(750);
         set(TValueIndex::enОтаплОбъемЗдания, 2740.04);
         set(TValueIndex::enКоэфКомпактн, 0.456);
         set(TValueIndex::enКоэфЭффектРекуператора, 0.8537);
@@ -44,22 +45,22 @@ protected:
 
 TEST_F(MasterGridTest, RowsHeadingsAndDisplayFormats)
 {
-    EXPECT_EQ(G::kRowCount, 63);
+    EXPECT_EQ(G::kRowCount, 64);
     QList<int> headings;
     for (const G::TGroup& g : G::Groups())
         headings << g.heading << g.last;
-    EXPECT_EQ(headings, (QList<int> {14, 23, 24, 31, 32, 41, 42, 51, 52, 60}));
-    EXPECT_EQ(G::Row(14).caption, U("<B>Коэффициент</B>"));
-    EXPECT_EQ(G::Row(62).value, TValueIndex::enПлощВходДверей);
+    EXPECT_EQ(headings, (QList<int> {15, 24, 25, 32, 33, 42, 43, 52, 53, 61}));
+    EXPECT_EQ(G::Row(15).caption, U("<B>Коэффициент</B>"));
+    EXPECT_EQ(G::Row(63).value, TValueIndex::enПлощВходДверей);
     int bound = 0;
     for (int r = 0; r < G::kRowCount; ++r)
         bound += G::Row(r).value ? 1 : 0;
-    EXPECT_EQ(bound, 57);
+    EXPECT_EQ(bound, 58);
 
-    EXPECT_EQ(grid.Text(6), U("2,7"));
-    EXPECT_EQ(grid.Text(15), U("0,854"));
-    EXPECT_EQ(grid.Text(40), U("0,46"));
-    EXPECT_EQ(grid.Text(3), U("12"));
+    EXPECT_EQ(grid.Text(7), U("2,7"));
+    EXPECT_EQ(grid.Text(16), U("0,854"));
+    EXPECT_EQ(grid.Text(41), U("0,46"));
+    EXPECT_EQ(grid.Text(4), U("12"));
     EXPECT_EQ(grid.Text(1), U("Жилые многоквартирные"));
 }
 
@@ -82,10 +83,10 @@ TEST_F(MasterGridTest, StoreyHeightRecomputesTheFourVolumes)
     record->GetFieldValue(TValueIndex::enПлощадьПолаЛЛУ)->SetDouble(0);
     grid.LoadDataToGrid(record);
     ASSERT_EQ(grid.SetText(G::kRowВысотаЭтажа, U("3")), QString());
-    EXPECT_EQ(grid.Text(33), U("3000"));
-    EXPECT_EQ(grid.Text(34), U("1800"));
-    EXPECT_EQ(grid.Text(35), U("900"));
-    EXPECT_EQ(grid.Text(36), U("0"));
+    EXPECT_EQ(grid.Text(34), U("3000"));
+    EXPECT_EQ(grid.Text(35), U("1800"));
+    EXPECT_EQ(grid.Text(36), U("900"));
+    EXPECT_EQ(grid.Text(37), U("0"));
     ASSERT_EQ(grid.LoadGridToData(*record), QString());
     EXPECT_EQ(value(TValueIndex::enВысотаТиповогоЭтажа), 3);
     EXPECT_EQ(value(TValueIndex::enОтаплОбъемЗдания), 3000);
@@ -94,20 +95,31 @@ TEST_F(MasterGridTest, StoreyHeightRecomputesTheFourVolumes)
     // A cleared area leaves the volumes as they are.
     G other;
     other.LoadDataToGrid(record);
-    ASSERT_EQ(other.SetText(38, QString()), QString());
+    ASSERT_EQ(other.SetText(39, QString()), QString());
     ASSERT_EQ(other.SetText(G::kRowВысотаЭтажа, U("2,5")), QString());
-    EXPECT_EQ(other.Text(33), U("3000"));
+    EXPECT_EQ(other.Text(34), U("3000"));
 }
 
-TEST_F(MasterGridTest, TypedResidentsGiveTheOccupancy)
+TEST_F(MasterGridTest, TypedResidentsGiveTheOccupancyOfTheFlatsArea)
 {
-    // 600 m² of living area: 25 residents have 24 m² each; a rejected count changes nothing.
+    // 750 m² of flats (600 of them living rooms): 25 residents have 30 m² each; a rejected
+    // count changes nothing.
     ASSERT_EQ(grid.SetText(G::kRowЖители, U("25")), QString());
-    EXPECT_EQ(grid.Text(G::kRowЗаселенность), U("24"));
+    EXPECT_EQ(grid.Text(G::kRowЗаселенность), U("30"));
     EXPECT_NE(grid.SetText(G::kRowЖители, U("0")), QString());
-    EXPECT_EQ(grid.Text(G::kRowЗаселенность), U("24"));
+    EXPECT_EQ(grid.Text(G::kRowЗаселенность), U("30"));
     ASSERT_EQ(grid.LoadGridToData(*record), QString());
-    EXPECT_EQ(value(TValueIndex::enРасчЗаселКвартир), 24);
+    EXPECT_EQ(value(TValueIndex::enРасчЗаселКвартир), 30);
+    EXPECT_EQ(record->GetFieldValue(TValueIndex::enРасчКолЖителей)->AsInteger(), 25);
+
+    // Typing the number the wizard proposed takes effect too: 750 / 12 = 62,5.
+    G again;
+    record->GetFieldValue(TValueIndex::enРасчКолЖителей)->SetInteger(12);
+    again.LoadDataToGrid(record);
+    ASSERT_EQ(again.SetText(G::kRowЖители, U("12")), QString());
+    EXPECT_EQ(again.Text(G::kRowЗаселенность), U("62,5"));
+    ASSERT_EQ(again.LoadGridToData(*record), QString());
+    EXPECT_DOUBLE_EQ(value(TValueIndex::enРасчЗаселКвартир), 62.5);
 }
 
 TEST_F(MasterGridTest, InnerTemperatureRoundsHalfToEven)
@@ -127,8 +139,8 @@ TEST_F(MasterGridTest, InnerTemperatureRoundsHalfToEven)
 
 TEST_F(MasterGridTest, AClearedCellKeepsTheRecordValue)
 {
-    ASSERT_EQ(grid.SetText(15, QString()), QString());
-    EXPECT_EQ(grid.Text(15), QString());
+    ASSERT_EQ(grid.SetText(16, QString()), QString());
+    EXPECT_EQ(grid.Text(16), QString());
     ASSERT_EQ(grid.SetText(1, U("Общественные, кроме перечисленных")), QString());
     ASSERT_EQ(grid.LoadGridToData(*record), QString());
     EXPECT_EQ(value(TValueIndex::enКоэфЭффектРекуператора), 0.8537);
@@ -138,19 +150,19 @@ TEST_F(MasterGridTest, AClearedCellKeepsTheRecordValue)
 TEST_F(MasterGridTest, WarningRowsAndTheFinishGate)
 {
     EXPECT_TRUE(grid.CanFinish());
-    ASSERT_EQ(grid.SetText(33, U("0.05")), QString());
-    EXPECT_TRUE(grid.IsWarning(33));
-    EXPECT_FALSE(grid.IsWarning(34));
+    ASSERT_EQ(grid.SetText(34, U("0.05")), QString());
+    EXPECT_TRUE(grid.IsWarning(34));
+    EXPECT_FALSE(grid.IsWarning(35));
     EXPECT_FALSE(grid.CanFinish());
-    ASSERT_EQ(grid.SetText(33, U("0,1")), QString());
+    ASSERT_EQ(grid.SetText(34, U("0,1")), QString());
     EXPECT_TRUE(grid.CanFinish()) << "0.1 itself is enough";
-    ASSERT_EQ(grid.SetText(40, QString()), QString());
-    EXPECT_TRUE(grid.IsWarning(40)) << "an empty compactness reads as 0";
+    ASSERT_EQ(grid.SetText(41, QString()), QString());
+    EXPECT_TRUE(grid.IsWarning(41)) << "an empty compactness reads as 0";
     EXPECT_FALSE(grid.CanFinish());
 
     TMasterEnPaspGridModel model(grid);
-    EXPECT_TRUE(model.data(model.index(40, 2), TMasterEnPaspGridModel::WarningRole).toBool());
-    EXPECT_FALSE(model.data(model.index(41, 2), TMasterEnPaspGridModel::WarningRole).toBool());
+    EXPECT_TRUE(model.data(model.index(41, 2), TMasterEnPaspGridModel::WarningRole).toBool());
+    EXPECT_FALSE(model.data(model.index(42, 2), TMasterEnPaspGridModel::WarningRole).toBool());
 }
 
 TEST_F(MasterGridTest, BoundsAndTextsThatAreNoNumbers)
@@ -165,13 +177,15 @@ TEST_F(MasterGridTest, BoundsAndTextsThatAreNoNumbers)
         {G::kRowЧасыВентиляции, "0", true},
         {G::kRowЖители, "0", false},
         {G::kRowЖители, "2,5", false},
-        {10, "0", true},
-        {4, "0,05", false},
-        {40, "100", true},
-        {40, "100,01", false},
-        {25, "-99", true},
-        {25, "201", false},
-        {6, "abc", false},
+        {11, "0", true},
+        {5, "0,05", false},
+        {41, "100", true},
+        {41, "100,01", false},
+        {26, "-99", true},
+        {26, "201", false},
+        {7, "abc", false},
+        {G::kRowКвартиры, "12", true},
+        {G::kRowКвартиры, "1,5", false},
     };
     for (const auto& c : cases) {
         G g;
@@ -189,12 +203,12 @@ TEST_F(MasterGridTest, PickersAndLists)
     EXPECT_EQ(G::PickerChoices(G::TEditor::PickerC).size(), 6);
     EXPECT_EQ(G::PickerChoices(G::TEditor::PickerD).size(), 4);
     EXPECT_EQ(G::PickerChoices(G::TEditor::PickerD)[2].caption, U("1,07"));
-    EXPECT_EQ(G::Row(21).editor, G::TEditor::PickerC);
-    EXPECT_EQ(G::Row(22).editor, G::TEditor::PickerD);
+    EXPECT_EQ(G::Row(22).editor, G::TEditor::PickerC);
+    EXPECT_EQ(G::Row(23).editor, G::TEditor::PickerD);
     EXPECT_EQ(G::ListItems(G::TEditor::ListA).size(), 7);
     EXPECT_EQ(G::ListItems(G::TEditor::ListB).size(), 4);
 
-    ASSERT_EQ(grid.SetText(21, G::PickerChoices(G::TEditor::PickerC)[2].caption), QString());
+    ASSERT_EQ(grid.SetText(22, G::PickerChoices(G::TEditor::PickerC)[2].caption), QString());
     ASSERT_EQ(grid.LoadGridToData(*record), QString());
     EXPECT_EQ(value(TValueIndex::enКоэфЭффектАвторегОтопл), 0.85);
 }

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -57,9 +58,11 @@ protected:
     // The heat-loss calculation, then the passport with the residents and the
     // occupancy a user types (25 residents on 756 m² of living area), and the user's
     // solar values for Москва.
-    void Run(bool aWarm)
+    void Run(bool aWarm, const std::function<void(TBlock&)>& aChange = {})
     {
         block = std::make_unique<TBlock>(aWarm);
+        if (aChange)
+            aChange(*block);
         TZorvan_Obj& project = *block->project;
         project.ПроверитьВысоты();
         project.ПосчитатьВысотуЭтажа();
@@ -68,6 +71,9 @@ protected:
         ASSERT_TRUE(result);
         record = project.ДанныеЭнергоПаспорта;
         const std::shared_ptr<IПроект> adapter = project.GetInterface();
+        // Each flat is modelled as one room: the user states the block and its flats.
+        record->GetFieldValue(V::enТипЗдания)->SetString(U("Жилые многоквартирные, гостиницы, общежития"));
+        record->GetFieldValue(V::enКоличествоКвартир)->SetInteger(4 * TBlock::kStoreys);
         record->GetFieldValue(V::enРасчКолЖителей)->SetInteger(TBlock::kResidents);
         record->GetFieldValue(V::enРасчЗаселКвартир)->SetDouble(livingArea() / TBlock::kResidents);
         record->GetFieldValue(V::enКолРабочЧасовВентиляции)->SetDouble(168);
@@ -168,6 +174,82 @@ TEST_F(NormBlock, FiguresOfTheBlockAreTheNormsAndTheIndependentCalculations)
     EXPECT_NEAR(TZorvanEnergoCalc::НормСопротивленияТеплопередаче(
                     U("окон и балконных дверей"), gsop, U("Жилые многоквартирные, гостиницы, общежития"), 20, -26),
         0.000075 * gsop + 0.15, 1e-9);
+}
+
+// "Соответствует ли проект здания нормативному требованию по теплозащите" follows the
+// envelope's check, not the class: kоб against kоб.тр and each element against its
+// normative, a wall below it allowed down to 0,63 of it while kоб passes (said in the
+// note), a window down to 0,95. The walls' normative here is 0,00035·ГСОП + 1,4.
+TEST_F(NormBlock, ThermalProtectionAnswerFollowsTheEnvelopeCheck)
+{
+    const struct {
+        double wallRo, windowRo;
+        const char* answer;
+        const char* note; // in the note's envelope text ("" for nothing added)
+    } cases[] = {
+        {3.2, 0.54, "Да", ""},
+        {2.0, 0.54, "Да", "допускается"},
+        {1.5, 0.54, "Нет", "ниже нормируемого"},
+        {3.2, 0.40, "Нет", "окон и балконных дверей (0,40) ниже нормируемого"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.wallRo);
+        Run(false, [&](TBlock& aBlock) {
+            aBlock.wall->SetRo(c.wallRo);
+            aBlock.window->SetRo(c.windowRo);
+        });
+        const double gsop = get(V::enГСОП);
+        const double wallNorm = 0.00035 * gsop + 1.4;
+        const bool complex = get(V::enУделТеплозащХарактЗдания) <= get(V::enУделТеплозащХарактЗданияНорм);
+        ASSERT_TRUE(complex);
+        ASSERT_EQ(c.wallRo >= wallNorm, c.wallRo == 3.2);
+        ASSERT_EQ(c.wallRo >= 0.63 * wallNorm, c.wallRo != 1.5);
+        // The class alone would answer "Да" each time.
+        EXPECT_EQ(TZorvanEnergoCalc::CalcСоотвествуетПроект(record->GetFieldValue(V::enКлассЭнергоСбер)->AsString()),
+            U("Да"));
+        EXPECT_EQ(record->GetFieldValue(V::enСоотвествуетПроект)->AsString(), U(c.answer));
+        const QString envelope = record->GetFieldValue(V::enОболочкаУдовлетворяетНормТреб)->AsString();
+        if (*c.note)
+            EXPECT_TRUE(envelope.contains(U(c.note))) << envelope.toStdString();
+        else
+            EXPECT_FALSE(envelope.contains(U("ниже нормируемого"))) << envelope.toStdString();
+    }
+}
+
+// A slab over a warm attic: its normative is the table's row of attic floors and slabs
+// over basements (a = 0,00045, b = 1,9 for a residential building) times n = (tв − t)/(tв
+// − tн) of the attic, tн of the coldest five days; the cold-attic value would contradict
+// the verdict made with n. A slab over an unheated basement keeps the table's value, a
+// technical underground's takes its n too.
+TEST_F(NormBlock, WarmAtticAndTechnicalUndergroundSlabsHaveTheirNormativeTimesN)
+{
+    for (const bool technical : {false, true}) {
+        SCOPED_TRACE(technical);
+        Run(true, [&](TBlock& aBlock) {
+            if (technical)
+                aBlock.bottom->Name = U("Перекрытие над техподпольем");
+        });
+        const double gsop = get(V::enГСОП);
+        const double tн = get(V::enСредняяТемпХолодПятиДневки);
+        const double rтр = 0.00045 * gsop + 1.9;
+        const auto list = record->GetВсеКонстрСортПоИмени();
+        ASSERT_TRUE(list);
+        int slabs = 0;
+        for (int i = 0; i < list->GetКоличество(); ++i) {
+            const auto item = list->GetЭлемент(i);
+            const QString kind = item->GetНаименование();
+            double n = 0;
+            if (kind == U("перекрытий теплых чердаков"))
+                n = (20 - TBlock::kAtticT) / (20 - tн);
+            else if (kind == U("перекрытий над техническими подпольями"))
+                n = technical ? (20 - TBlock::kBasementT) / (20 - tн) : 1;
+            else
+                continue;
+            ++slabs;
+            EXPECT_NEAR(item->GetRoНормир(), n * rтр, 1e-6) << kind.toStdString();
+        }
+        EXPECT_EQ(slabs, 2);
+    }
 }
 
 TEST_F(NormBlock, WarmAtticAndBasementStayInTheEnvelopeWithTheirN)
@@ -342,8 +424,8 @@ TEST_F(NormHouse, AtticAndUndergroundTemperaturesAreThoseOfTheTypedN)
     ASSERT_FALSE(oneDecimal(tЧерд).isEmpty());
     TMasterEnPaspGrid grid;
     grid.LoadDataToGrid(record);
-    EXPECT_EQ(grid.Text(30), oneDecimal(tЧерд));
-    EXPECT_EQ(grid.Text(31), oneDecimal(tПодп));
+    EXPECT_EQ(grid.Text(31), oneDecimal(tЧерд));
+    EXPECT_EQ(grid.Text(32), oneDecimal(tПодп));
     // The note prints the underground's line for a building with a storey below ground.
     record->GetFieldValue(V::enКоличестовоЭтажейНижеОтмЗемли)->SetInteger(1);
     zorvan::ReportSource source = EnPaspReportSource(record);
@@ -356,23 +438,111 @@ TEST_F(NormHouse, AtticAndUndergroundTemperaturesAreThoseOfTheTypedN)
     EXPECT_TRUE(line.contains(U("tподп = %1 °С").arg(QString::number(std::lround(tПодп))))) << line.toStdString();
 }
 
-// Nobody typed the residents: they follow from the living area and the default
-// occupancy (25,1 m² a person), so the flats' air is the norm's Lвент = max(30·mж,
-// 0,35·hэт·Aж) of those people, not 3·Aж of a "densely occupied" house of 100.
+// tв typed after the record was filled (21 in place of the proposed 20): the next
+// calculation takes the temperatures behind the slabs with that tв, t = tв − n·(tв − tот),
+// as the page prints n with it.
+TEST_F(NormHouse, AtticAndUndergroundTemperaturesFollowATypedInnerTemperature)
+{
+    const double tот = house.climate.ТемператураОтопитПериода(TKlTempProdolOtopPerIndex::klt8);
+    record->GetFieldValue(V::enВнутрТемпература)->SetInteger(21);
+    ASSERT_TRUE(TZorvanEnergoCalc::CalcЭнергоПаспорт(record, house.project->GetInterface(), record->GetСолнечРад(),
+        std::make_shared<TZorvanMultiProtocolStrategy>()));
+    EXPECT_NEAR(get(V::enРасчетнаяТемператураЧердака), 21 - THouse::kAtticN * (21 - tот), 1e-6);
+    EXPECT_NEAR(get(V::enРасчетнаяТемператураТехподполья), 21 - THouse::kBasementN * (21 - tот), 1e-6);
+}
+
+// The heating period is the norm's for the purpose, not the heat-loss page's choice: a
+// project left at "tn <= 0 °C" still gets the 8 °C period's tот and zот (and ГСОП from
+// them); a children's building the 10 °C period's.
+TEST_F(NormHouse, HeatingPeriodFollowsThePurposeNotTheHeatLossPage)
+{
+    using P = TKlTempProdolOtopPerIndex;
+    house.project->ТемператураОтопительПериодаIndx = P::klt0;
+    const struct {
+        const char* type;
+        P period;
+    } cases[] = {{"Жилые малоэтажные, одноквартирные", P::klt8}, {"Дошкольные учреждения, хосписы", P::klt10}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.type);
+        record->GetFieldValue(V::enТипЗдания)->SetString(U(c.type));
+        const auto protocol = std::make_shared<TZorvanMultiProtocolStrategy>();
+        TZorvanEnergoCalc::CalcДанныеЭнергоПаспорта(
+            record, house.project->GetInterface(), house.project->GetСlimatology(), protocol);
+        const double tот = house.climate.ТемператураОтопитПериода(c.period);
+        const double zот = house.climate.ПродолжительностьПериода(c.period);
+        ASSERT_NE(tот, house.climate.ТемператураОтопитПериода(P::klt0));
+        EXPECT_NEAR(get(V::enСредняяТемпОтопитПериода), tот, 1e-6);
+        EXPECT_NEAR(get(V::enПродолжитОтопитПериода), zот, 1e-9);
+        ASSERT_TRUE(TZorvanEnergoCalc::CalcЭнергоПаспорт(
+            record, house.project->GetInterface(), record->GetСолнечРад(), protocol));
+        const double tв = record->GetFieldValue(V::enВнутрТемпература)->AsInteger();
+        EXPECT_NEAR(get(V::enГСОП), (tв - tот) * zот, 1e-6);
+        EXPECT_TRUE(protocol->GetList().join(u'\n').contains(U("не выше %1 °С").arg(c.period == P::klt10 ? 10 : 8)));
+    }
+}
+
+// The project file keeps the record's cells, not its construction summaries: a passport
+// shown again after reopening gets them back from the project with the same normatives
+// the calculation gave (the warm attic's with its n included), so it prints as before.
+TEST_F(NormHouse, SummariesComeBackAfterReopeningWithTheirNormatives)
+{
+    const auto rows = [](const std::shared_ptr<IМодифКонструцияЛист>& aList) {
+        QStringList result;
+        for (int i = 0; aList && i < aList->GetКоличество(); ++i) {
+            const auto item = aList->GetЭлемент(i);
+            result << U("%1 %2 %3 %4")
+                          .arg(item->GetНаименование())
+                          .arg(item->GetRo(), 0, 'f', 4)
+                          .arg(item->GetRoНормир(), 0, 'f', 4)
+                          .arg(item->GetПлощадьРабочая(), 0, 'f', 4);
+        }
+        return result;
+    };
+    const QStringList byName = rows(record->GetВсеКонстрСортПоИмени());
+    const QStringList byRo = rows(record->GetВсеКонстрСортПоRo());
+    ASSERT_GT(byName.size(), 3);
+    const QStringList cells = [&] {
+        QStringList all;
+        for (int i = 0; i < kValueIndexCount; ++i)
+            all << record->GetFieldValue(static_cast<V>(i))->AsString();
+        return all;
+    }();
+
+    record->SetВсеКонстрСортПоИмени(nullptr);
+    record->SetВсеКонстрСортПоRo(nullptr);
+    TZorvanEnergoCalc::ВосстановитьСводки(record, house.project->GetInterface());
+    EXPECT_EQ(rows(record->GetВсеКонстрСортПоИмени()), byName);
+    EXPECT_EQ(rows(record->GetВсеКонстрСортПоRo()), byRo);
+    for (int i = 0; i < kValueIndexCount; ++i)
+        EXPECT_EQ(record->GetFieldValue(static_cast<V>(i))->AsString(), cells[i]) << i;
+}
+
+// Nobody typed the residents: they follow from the flats' area (the norm's occupancy is
+// the flats' total area per person; of a one-family house its heated floor area) and the
+// default occupancy (25,1 m² a person), so the flats' air is the norm's Lвент =
+// max(30·mж, 0,35·hэт·Aж) of those people, not 3·Aж of a "densely occupied" house of 100.
 // Residents and flats the user typed are kept by the next calculation; flats nobody
 // typed are the kitchens.
 TEST_F(NormHouse, ResidentsAndFlatsFromTheBuildingTypedValuesKept)
 {
     const double aж = get(V::enПлощПолаЖилПомещ);
     ASSERT_GT(aж, 0);
-    const int mж = std::max(1, static_cast<int>(std::floor(aж / 25.1)));
+    EXPECT_EQ(record->GetFieldValue(V::enТипЗдания)->AsString(), U("Жилые малоэтажные, одноквартирные"));
+    EXPECT_NEAR(record->GetПлощадьКвартир(), get(V::enСуммаПлощЭтажЗдания), 1e-9);
+    const int mж = std::max(1, static_cast<int>(std::floor(get(V::enСуммаПлощЭтажЗдания) / 25.1)));
     EXPECT_EQ(record->GetFieldValue(V::enРасчКолЖителей)->AsInteger(), mж);
     EXPECT_NEAR(get(V::enРасчЗаселКвартир), 25.1, 1e-9);
     ASSERT_GE(get(V::enСуммаПлощЭтажЗдания) / mж, 20);
     const double h = get(V::enВысотаТиповогоЭтажа);
     EXPECT_NEAR(get(V::enКолПриточВоздЖил), std::max(30.0 * mж, 0.35 * h * aж), 1e-6);
 
+    // Typed flats are those of a block; a one-family house has one whatever was typed.
     record->GetFieldValue(V::enРасчКолЖителей)->SetInteger(3);
+    record->GetFieldValue(V::enКоличествоКвартир)->SetInteger(2);
+    TZorvanEnergoCalc::CalcДанныеЭнергоПаспорта(record, house.project->GetInterface(), house.project->GetСlimatology(),
+        std::make_shared<TZorvanMultiProtocolStrategy>());
+    EXPECT_EQ(record->GetFieldValue(V::enКоличествоКвартир)->AsInteger(), 1);
+    record->GetFieldValue(V::enТипЗдания)->SetString(U("Жилые многоквартирные, гостиницы, общежития"));
     record->GetFieldValue(V::enКоличествоКвартир)->SetInteger(2);
     const auto protocol = std::make_shared<TZorvanMultiProtocolStrategy>();
     TZorvanEnergoCalc::CalcДанныеЭнергоПаспорта(
@@ -380,8 +550,7 @@ TEST_F(NormHouse, ResidentsAndFlatsFromTheBuildingTypedValuesKept)
     EXPECT_EQ(record->GetFieldValue(V::enРасчКолЖителей)->AsInteger(), 3);
     EXPECT_EQ(record->GetFieldValue(V::enКоличествоКвартир)->AsInteger(), 2);
 
-    // The type a new project proposes: the flats not typed are the house's one kitchen.
-    record->GetFieldValue(V::enТипЗдания)->SetString(U("Жилые многоквартирные, гостиницы, общежития"));
+    // Stated as a block, the flats not typed are the house's one kitchen.
     record->GetFieldValue(V::enКоличествоКвартир)->SetInteger(0);
     TZorvanEnergoCalc::CalcДанныеЭнергоПаспорта(
         record, house.project->GetInterface(), house.project->GetСlimatology(), protocol);

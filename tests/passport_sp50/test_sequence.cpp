@@ -143,7 +143,9 @@ TEST_F(CalculationTest, GeometryDefaultsAndDegreeDays)
     fill();
     ASSERT_TRUE(run());
     EXPECT_EQ(record->GetFieldValue(V::enВнутрТемпература)->AsInteger(), 20);
-    EXPECT_EQ(s(V::enТипЗдания), QStringLiteral("Жилые многоквартирные, гостиницы, общежития"));
+    // Nobody chose the type: the model's dwelling rooms with at most one kitchen on few
+    // storeys make a one-family house.
+    EXPECT_EQ(s(V::enТипЗдания), QStringLiteral("Жилые малоэтажные, одноквартирные"));
     EXPECT_NEAR(d(V::enВысотаДоВытяжнойШахты), 7.5, 1e-12);
     EXPECT_NEAR(d(V::enОбщаяПлощФасадов), 72, 1e-9);
     // (20 − (−3.1)) · 214 = 4943.4.

@@ -94,8 +94,8 @@ TEST_F(MasterWindowTest, TypingTickingAndOkReachTheRecord)
         EXPECT_EQ(wizard->windowTitle(), U("Мастер подготовки энергопаспорта"));
         EXPECT_EQ(wizard->CurrentStep(), 1);
         EXPECT_EQ(wizard->CurrentPage(), 0);
-        TypeInto(wizard->ParameterGrid(), 7, U("40.5"));
-        EXPECT_EQ(wizard->GridData().Text(7), U("40,5"));
+        TypeInto(wizard->ParameterGrid(), 8, U("40.5"));
+        EXPECT_EQ(wizard->GridData().Text(8), U("40,5"));
 
         QTest::mouseClick(wizard->StepButton(3), Qt::LeftButton);
         EXPECT_EQ(wizard->CurrentPage(), 1);
