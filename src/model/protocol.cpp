@@ -10,6 +10,8 @@
 #include <deque>
 #include <mutex>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include <zlib.h>
 
@@ -19,6 +21,8 @@ namespace {
 constexpr qsizetype kFirstBlock = 512;
 constexpr qsizetype kLargestBlock = 65536;
 constexpr quint32 kWide = 0x80000000U;
+// Full-size blocks' bytes a sink keeps for its next blocks once they are packed.
+constexpr size_t kSpareBlocks = 2;
 
 // One byte per character: ASCII as it is, 0x80..0xFF for U+0400..U+047F (the
 // Cyrillic letters).
@@ -71,6 +75,10 @@ struct TZorvanProtocol::TPacking {
     // Blocks handed over and not yet packed; changed by the sink's own thread (up) and
     // the packing thread (down, under Mutex, so that a waiter sees its last change).
     std::atomic<int> Pending = 0;
+    // Full-size blocks' bytes given back once packed, for the sink's next blocks (under
+    // Mutex): memory is then taken and given back on the sink's own thread, and the
+    // calculating thread's allocator is never held up by a release from the packing one.
+    std::vector<std::unique_ptr<char[]>> Spare;
 };
 
 // One full block to pack. The block is held weakly: a sink that is cleared (the next
@@ -132,11 +140,14 @@ private:
             TPackJob job = std::move(m_jobs.front());
             m_jobs.pop_front();
             lock.unlock();
+            std::unique_ptr<char[]> spare;
             if (const std::shared_ptr<TBlock> block = job.Block.lock(); block && streamReady)
-                pack(stream, *block, job.Used);
+                spare = pack(stream, *block, job.Used);
             {
                 const std::lock_guard done(job.Packing->Mutex);
                 --job.Packing->Pending;
+                if (spare && job.Packing->Spare.size() < kSpareBlocks)
+                    job.Packing->Spare.push_back(std::move(spare));
             }
             job.Packing->Done.notify_all();
             job = {};
@@ -146,12 +157,13 @@ private:
             deflateEnd(&stream);
     }
 
-    // Packs aBlock's first aUsed bytes in place of them when that makes them smaller.
-    void pack(z_stream& aStream, TBlock& aBlock, qsizetype aUsed)
+    // Packs aBlock's first aUsed bytes in place of them when that makes them smaller;
+    // returns the bytes it replaced when they are a full-size block's.
+    std::unique_ptr<char[]> pack(z_stream& aStream, TBlock& aBlock, qsizetype aUsed)
     {
         try {
             if (deflateReset(&aStream) != Z_OK)
-                return;
+                return {};
             const auto bound = static_cast<qsizetype>(deflateBound(&aStream, static_cast<uLong>(aUsed)));
             if (m_outRoom < bound) {
                 m_out = std::make_unique_for_overwrite<char[]>(static_cast<size_t>(bound));
@@ -162,19 +174,23 @@ private:
             aStream.next_out = reinterpret_cast<Bytef*>(m_out.get());
             aStream.avail_out = static_cast<uInt>(bound);
             if (deflate(&aStream, Z_FINISH) != Z_STREAM_END)
-                return;
+                return {};
             const auto size = static_cast<qsizetype>(aStream.total_out);
             if (size >= aUsed)
-                return;
+                return {};
             auto packed = std::make_unique_for_overwrite<char[]>(static_cast<size_t>(size));
             std::memcpy(packed.get(), m_out.get(), static_cast<size_t>(size));
-            aBlock.Bytes = std::move(packed);
+            const bool fullSize = aBlock.Room == kLargestBlock;
+            std::unique_ptr<char[]> unpacked = std::exchange(aBlock.Bytes, std::move(packed));
             aBlock.Room = size;
             aBlock.Packed = size;
             aBlock.Unpacked = aUsed;
+            if (fullSize)
+                return unpacked;
         } catch (...) {
             // Out of memory: the block stays as it was written.
         }
+        return {};
     }
 
     std::mutex m_mutex;
@@ -243,8 +259,17 @@ int TZorvanProtocol::Add(QStringView aLine)
             FNextBlock = kFirstBlock;
         const qsizetype room = std::max(2 * length, FNextBlock);
         FNextBlock = std::min(FNextBlock * 2, kLargestBlock);
-        FBlocks.push_back(
-            std::make_shared<TBlock>(TBlock {std::make_unique_for_overwrite<char[]>(static_cast<size_t>(room)), room}));
+        std::unique_ptr<char[]> bytes;
+        if (room == kLargestBlock && FPacking) {
+            const std::lock_guard lock(FPacking->Mutex);
+            if (!FPacking->Spare.empty()) {
+                bytes = std::move(FPacking->Spare.back());
+                FPacking->Spare.pop_back();
+            }
+        }
+        if (!bytes)
+            bytes = std::make_unique_for_overwrite<char[]>(static_cast<size_t>(room));
+        FBlocks.push_back(std::make_shared<TBlock>(TBlock {std::move(bytes), room}));
         FUsed = 0;
     }
     char* at = FBlocks.back()->Bytes.get() + FUsed;
