@@ -1,9 +1,9 @@
 // Opening files whose rooms carry no number, so that every room is numbered on
-// reading: 2,000, 20,000 and 200,000 rooms on one floor (the worst case, as rooms are
-// numbered floor by floor), and the same rooms spread over 100 floors; then one floor
-// again with the settings in an INI file, as the program keeps them. The goal: time
-// grows at most 11 times per 10 times the rooms, and 20,000 rooms open well under a
-// second.
+// reading: 300, 3,000 and 30,000 rooms (the most a project may hold) on one floor (the
+// worst case, as rooms are numbered floor by floor), and the same rooms spread over 100
+// floors; then one floor again with the settings in an INI file, as the program keeps
+// them. The goal: time grows at most 11 times per 10 times the rooms, and 30,000 rooms
+// open well under a second.
 #include <benchmark/benchmark.h>
 
 #include <QByteArray>
@@ -62,9 +62,9 @@ void BM_OpenUnnumberedRoomsOneFloor(benchmark::State& state)
     Open(state, 1);
 }
 BENCHMARK(BM_OpenUnnumberedRoomsOneFloor)
-    ->Arg(2'000)
-    ->Arg(20'000)
-    ->Arg(200'000)
+    ->Arg(300)
+    ->Arg(3'000)
+    ->Arg(30'000)
     ->Unit(benchmark::kMillisecond)
     ->Complexity();
 
@@ -73,9 +73,9 @@ void BM_OpenUnnumberedRoomsHundredFloors(benchmark::State& state)
     Open(state, 100);
 }
 BENCHMARK(BM_OpenUnnumberedRoomsHundredFloors)
-    ->Arg(2'000)
-    ->Arg(20'000)
-    ->Arg(200'000)
+    ->Arg(300)
+    ->Arg(3'000)
+    ->Arg(30'000)
     ->Unit(benchmark::kMillisecond)
     ->Complexity();
 
@@ -89,9 +89,9 @@ void BM_OpenUnnumberedRoomsIniSettings(benchmark::State& state)
     zorvan::SetSettingsStore(zorvan::MakeMemorySettingsStore());
 }
 BENCHMARK(BM_OpenUnnumberedRoomsIniSettings)
-    ->Arg(2'000)
-    ->Arg(20'000)
-    ->Arg(200'000)
+    ->Arg(300)
+    ->Arg(3'000)
+    ->Arg(30'000)
     ->Unit(benchmark::kMillisecond)
     ->Complexity();
 

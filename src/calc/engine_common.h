@@ -66,11 +66,22 @@ private:
     bool m_shared = false;
 };
 
+// Whether aTo keeps the lines it is given: a calculation run without a protocol (a
+// passport's, a check's) makes none of them.
+template <class Sink> bool ПишетПротокол(const Sink& aTo)
+{
+    if constexpr (requires { aTo.ZorvanProtocolStrategy; })
+        return aTo.ZorvanProtocolStrategy != nullptr;
+    else
+        return true;
+}
+
 // One protocol line made by Format and handed to aTo's protocol at once.
 template <class Sink>
 void ДобавитьСтроку(Sink& aTo, const QString& aPattern, std::initializer_list<zorvan::FormatArg> aArgs)
 {
-    aTo.AddToProtocol(TСтрокаПротокола().Format(aPattern, aArgs).Text());
+    if (ПишетПротокол(aTo))
+        aTo.AddToProtocol(TСтрокаПротокола().Format(aPattern, aArgs).Text());
 }
 
 // The project's rounding rule applied to a heat in W, as the whole number it gives.

@@ -20,14 +20,52 @@ namespace {
 // A number of the pressure difference's formula as the calculation takes it (single
 // precision, at least two decimals, up to four), so a checker reproduces the result
 // from the printed inputs: a terrain coefficient of 0,5971 is not printed as 0,60.
-QString usedNumber(double aValue)
+struct TUsed {
+    double value;
+};
+
+TUsed used(double aValue)
 {
-    return zorvan::FormatFloat(QStringLiteral("0.00##"), aValue);
+    return {aValue};
 }
 
-QString usedNumber(float aValue)
+TUsed used(float aValue)
 {
-    return usedNumber(zorvan::ShortestAsDouble(aValue));
+    return {zorvan::ShortestAsDouble(aValue)};
+}
+
+// A number of the line's own, printed as the other protocol lines print it ("%4.2f").
+struct TFixed2 {
+    double value;
+};
+
+// The parts of a line written one after another into the thread's line text: the
+// numbers go in without a text of their own (the pressure difference writes a line of
+// eight on every enclosure that takes in air).
+void put(TСтрокаПротокола& aLine, QStringView aText)
+{
+    aLine << aText;
+}
+
+void put(TСтрокаПротокола& aLine, TUsed aNumber)
+{
+    static const QString kUsedDigits = QStringLiteral("0.00##");
+    aLine.FormatFloat(kUsedDigits, aNumber.value);
+}
+
+void put(TСтрокаПротокола& aLine, TFixed2 aNumber)
+{
+    static const QString kFixed2 = QStringLiteral("%4.2f");
+    aLine.Format(kFixed2, {aNumber.value});
+}
+
+template <class... Parts> void addLine(TFencingCalc& aTo, const Parts&... aParts)
+{
+    if (!zorvan::calc::ПишетПротокол(aTo))
+        return;
+    TСтрокаПротокола line;
+    (put(line, aParts), ...);
+    aTo.AddToProtocol(line.Text());
 }
 
 // The kind tests below run on names upper-cased once (UpperCase), against markers
@@ -156,6 +194,8 @@ void TFencingCalc::setConstruction(std::shared_ptr<IКонструкция> aК�
         fИмяВерх.clear();
         fИмяБезРазметки.clear();
         fИмяВерхБезРазметки.clear();
+        fИмяДляПротокола.clear();
+        fИмяВерхДляПротокола.clear();
         fВиды = TВидыИмени();
         return;
     }
@@ -170,6 +210,8 @@ void TFencingCalc::setConstruction(std::shared_ptr<IКонструкция> aК�
         names.Верх = zorvan::UpperCase(name);
         names.БезРазметки = УбратьHTMLТеги(name);
         names.ВерхБезРазметки = УбратьHTMLТеги(names.Верх);
+        names.ДляПротокола = zorvan::HtmlEscapeText(name);
+        names.ВерхДляПротокола = zorvan::HtmlEscapeText(names.Верх);
         names.Виды = видыИмени(names.Верх);
         found = fИменаКонструкций.insert(name, names);
     }
@@ -177,6 +219,8 @@ void TFencingCalc::setConstruction(std::shared_ptr<IКонструкция> aК�
     fИмяВерх = found->Верх;
     fИмяБезРазметки = found->БезРазметки;
     fИмяВерхБезРазметки = found->ВерхБезРазметки;
+    fИмяДляПротокола = found->ДляПротокола;
+    fИмяВерхДляПротокола = found->ВерхДляПротокола;
     fВиды = found->Виды;
 }
 
@@ -300,9 +344,9 @@ void TFencingCalc::Calc(
     }
     const float n = RabData.Поправка;
 
-    {
+    if (zorvan::calc::ПишетПротокол(*this)) {
         TСтрокаПротокола line;
-        line << u"---> Ограждение: " << zorvan::HtmlEscapeText(fИмя) << u" (";
+        line << u"---> Ограждение: " << fИмяДляПротокола << u" (";
         line.FormatFloat(QStringLiteral("0.0"), razmerA) << u"x";
         line.FormatFloat(QStringLiteral("0.0"), razmerB) << u")";
         AddToProtocol(line.Text());
@@ -515,12 +559,9 @@ float TFencingCalc::CalcDeltaP(bool aПротокол, float h, float H, float �
     const float v2 = v * v;
     const float deltaP = static_cast<float>((static_cast<double>(H) - h) * γ + 0.5 * ρ * v2 * k * 1.4 - Pint);
     if (aПротокол)
-        ДобавитьСтроку(*this,
-            QStringLiteral("   DPI --> (%s(ВысотаЗдания) - %s(ВысотаОгр)) * %s(gam) + 0,5 * %s(Ro "
-                           "ПлотнВозд) * %s(СкорВетра ^2) * %s(КоэфТеплоПотокаМестн) * 1,4(Сн-Сз) - "
-                           "%s(PINT)) = %s Па"),
-            {usedNumber(H), usedNumber(h), usedNumber(γ), usedNumber(ρ), usedNumber(v2), usedNumber(k),
-                usedNumber(Pint), usedNumber(deltaP)});
+        addLine(*this, u"   DPI --> (", used(H), u"(ВысотаЗдания) - ", used(h), u"(ВысотаОгр)) * ", used(γ),
+            u"(gam) + 0,5 * ", used(ρ), u"(Ro ПлотнВозд) * ", used(v2), u"(СкорВетра ^2) * ", used(k),
+            u"(КоэфТеплоПотокаМестн) * 1,4(Сн-Сз) - ", used(Pint), u"(PINT)) = ", used(deltaP), u" Па");
     return deltaP;
 }
 
@@ -628,10 +669,8 @@ double TFencingCalc::GetGInfiltr(
     switch (fВиды.видИнфильтрации) {
     case 1:
         g1 = finiteOrZero(GInfiltrWindow(dp), QStringLiteral("Кол. инфильтрующегося воздуха"));
-        ДобавитьСтроку(*this,
-            QStringLiteral("   Кол. инфильтрующегося воздуха для световых проёмов (1м2) --> (0.216 * %s ^0.67 ) "
-                           "/ %4.2f =  %4.2f кг/(м2ч)"),
-            {usedNumber(std::fabs(dp)), ru, g1});
+        addLine(*this, u"   Кол. инфильтрующегося воздуха для световых проёмов (1м2) --> (0.216 * ",
+            used(std::fabs(dp)), u" ^0.67 ) / ", TFixed2 {ru}, u" =  ", TFixed2 {g1}, u" кг/(м2ч)");
         break;
     case 2: {
         const float deltaPTop = CalcDeltaP(true, static_cast<float>(aH - 0.5), static_cast<float>(aH),
@@ -642,10 +681,9 @@ double TFencingCalc::GetGInfiltr(
                                          "проникает"));
         else
             g1 = finiteOrZero(GInfiltrWall(dp, dpTop), QStringLiteral("Кол. инфильтрующегося воздуха"));
-        ДобавитьСтроку(*this,
-            QStringLiteral("   Кол. инфильтрующегося воздуха для непрозрачных проёмов (1м2) --> ((%s(DP) / "
-                           "%s (DPпослед.этажа)) ^0.67) * %4.2f =  %4.2f кг/(м2ч)"),
-            {usedNumber(std::fabs(dp)), usedNumber(dpTop), ru, g1});
+        addLine(*this, u"   Кол. инфильтрующегося воздуха для непрозрачных проёмов (1м2) --> ((", used(std::fabs(dp)),
+            u"(DP) / ", used(dpTop), u" (DPпослед.этажа)) ^0.67) * ", TFixed2 {ru}, u" =  ", TFixed2 {g1},
+            u" кг/(м2ч)");
         break;
     }
     case 3:
@@ -653,23 +691,19 @@ double TFencingCalc::GetGInfiltr(
             AddToProtocol(QStringLiteral("   Перепад давления отрицательный, воздух через щель не проникает"));
         else
             g1 = finiteOrZero(GInfiltrSlot(dp), QStringLiteral("Кол. инфильтрующегося воздуха"));
-        ДобавитьСтроку(*this,
-            QStringLiteral("   Кол. инфильтрующегося воздуха для щелей (1м2) --> 3456 * sqrt(%s) =  %4.2f кг/(м2ч)"),
-            {usedNumber(dp), g1});
+        addLine(*this, u"   Кол. инфильтрующегося воздуха для щелей (1м2) --> 3456 * sqrt(", used(dp), u") =  ",
+            TFixed2 {g1}, u" кг/(м2ч)");
         break;
     case 4:
         g1 = GInfiltrJoint(dp, 10);
-        ДобавитьСтроку(*this,
-            QStringLiteral("   Кол. инфильтрующегося воздуха для стыков (1м2) --> 0.5 * (%s / %4.2f  ) =  %4.2f "
-                           "кг/(м2ч)"),
-            {usedNumber(dp), 10.0, g1});
+        addLine(*this, u"   Кол. инфильтрующегося воздуха для стыков (1м2) --> 0.5 * (", used(dp), u" / ",
+            TFixed2 {10.0}, u"  ) =  ", TFixed2 {g1}, u" кг/(м2ч)");
         break;
     default:
         g1 = finiteOrZero(GInfiltrDoor(dp), QStringLiteral("Кол. инфильтрующегося воздуха"));
-        ДобавитьСтроку(*this,
-            QStringLiteral("   Кол. инфильтрующегося воздуха для непрозрачных проёмов (двери, ворота)  (1м2) --> "
-                           "(0.216 * %s ^0.5 ) / %4.2f =  %4.2f кг/(м2ч)"),
-            {usedNumber(std::fabs(dp)), ru, g1});
+        addLine(*this,
+            u"   Кол. инфильтрующегося воздуха для непрозрачных проёмов (двери, ворота)  (1м2) --> (0.216 * ",
+            used(std::fabs(dp)), u" ^0.5 ) / ", TFixed2 {ru}, u" =  ", TFixed2 {g1}, u" кг/(м2ч)");
         break;
     }
 
@@ -684,7 +718,7 @@ double TFencingCalc::GetGInfiltr(
     ДобавитьСтроку(*this,
         QStringLiteral("Расчёт кол. воздуха проникающего через неплотности для ограждения %s %4.2f(через 1м2) "
                        "*%4.2f(площадь) = %4.2f кг/ч "),
-        {zorvan::HtmlEscapeText(fИмяВерх), g1, area, g});
+        {fИмяВерхДляПротокола, g1, area, g});
     FFencingRez->SetКолВоздИнфильт(g);
     return g;
 }

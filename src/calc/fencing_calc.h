@@ -100,13 +100,16 @@ private:
     double finiteOrZero(double aValue, const QString& aЧто);
 
     // The construction of the current enclosure and its name as the tests and lines
-    // need it (upper case, without markup), prepared once per construction name.
+    // need it (upper case, without markup, escaped for the protocol's mark-up),
+    // prepared once per construction name.
     void setConstruction(std::shared_ptr<IКонструкция> aКонструкция);
     std::shared_ptr<IКонструкция> fКонструкция;
     QString fИмя;
     QString fИмяВерх;
     QString fИмяБезРазметки;
     QString fИмяВерхБезРазметки;
+    QString fИмяДляПротокола;
+    QString fИмяВерхДляПротокола;
     // What the rules read of a construction's upper-case name, decided once per name.
     struct TВидыИмени {
         bool стена = false; // "СТЕН"
@@ -126,6 +129,8 @@ private:
         QString Верх;
         QString БезРазметки;
         QString ВерхБезРазметки;
+        QString ДляПротокола;
+        QString ВерхДляПротокола;
         TВидыИмени Виды;
     };
     TВидыИмени fВиды;

@@ -44,14 +44,23 @@ QString ВентиляцияНеУчтена(bool aЖилое)
         + QStringLiteral("» в Параметры → Расчет");
 }
 
+namespace {
+const QString kВентиляцияНеУчтенаВПроекте = QStringLiteral("Вентиляция не учтена в нагрузке помещений (");
+} // namespace
+
+QString ВентиляцияНеУчтенаВПроектеИзСтроки(const QString& aLine)
+{
+    const qsizetype at = aLine.indexOf(kВентиляцияНеУчтенаВПроекте);
+    return at < 0 ? QString() : aLine.mid(at);
+}
+
 QString ВентиляцияНеУчтенаВПроекте(const QStringList& aRooms)
 {
     constexpr qsizetype kNamed = 5;
     QString names = aRooms.mid(0, kNamed).join(QStringLiteral(", "));
     if (aRooms.size() > kNamed)
         names += QStringLiteral(" и ещё ") + QString::number(aRooms.size() - kNamed);
-    return QStringLiteral("Вентиляция не учтена в нагрузке помещений (") + QString::number(aRooms.size())
-        + QStringLiteral("): ") + names
+    return kВентиляцияНеУчтенаВПроекте + QString::number(aRooms.size()) + QStringLiteral("): ") + names
         + QStringLiteral(". Включите в Параметры → Расчет параметр, названный в примечании помещения.");
 }
 

@@ -26,6 +26,9 @@ QString ВентиляцияНеУчтена(bool aЖилое);
 // The one message of a run in which the options left the ventilation air of rooms out:
 // how many and which (the first few, by number and name).
 QString ВентиляцияНеУчтенаВПроекте(const QStringList& aRooms);
+// That message out of a line of the message list (which puts the time before it); empty
+// for any other line.
+QString ВентиляцияНеУчтенаВПроектеИзСтроки(const QString& aLine);
 
 class TZorvanSumRez : public TZorvanint {
 public:

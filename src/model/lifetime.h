@@ -5,6 +5,7 @@
 // checks it before each access: a destroyed object makes the adapter raise
 // EZorvanException instead.
 
+#include <atomic>
 #include <memory>
 #include <mutex>
 
@@ -12,7 +13,11 @@
 
 // The token is made when the first adapter watches the object: most model objects (the
 // rooms and enclosures of a large project read from a file) are never watched, and one
-// allocation less for each of them is a good part of building the model.
+// allocation less for each of them is a good part of building the model. The adapters
+// themselves are model objects made afresh on many requests (a calculation run makes
+// thousands), so the first watch takes a plain lock shared by all objects, never a
+// call of the system (a std::call_once wakes possible waiters through the kernel each
+// time it runs).
 class TModelLife {
 public:
     TModelLife() = default;
@@ -21,12 +26,24 @@ public:
     TModelLife& operator=(const TModelLife&) { return *this; }
     std::weak_ptr<void> watch() const
     {
-        std::call_once(m_made, [this] { m_token = std::make_shared<char>(0); });
+        if (!m_made.load(std::memory_order_acquire)) {
+            const std::lock_guard lock(madeMutex());
+            if (!m_made.load(std::memory_order_relaxed)) {
+                m_token = std::make_shared<char>(0);
+                m_made.store(true, std::memory_order_release);
+            }
+        }
         return m_token;
     }
 
 private:
-    mutable std::once_flag m_made;
+    static std::mutex& madeMutex()
+    {
+        static std::mutex mutex;
+        return mutex;
+    }
+
+    mutable std::atomic<bool> m_made = false;
     mutable std::shared_ptr<char> m_token;
 };
 

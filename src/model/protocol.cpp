@@ -5,11 +5,13 @@
 #include <limits>
 #include <stdexcept>
 
+#include <atomic>
 #include <condition_variable>
 #include <deque>
-#include <functional>
 #include <mutex>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include <zlib.h>
 
@@ -19,6 +21,8 @@ namespace {
 constexpr qsizetype kFirstBlock = 512;
 constexpr qsizetype kLargestBlock = 65536;
 constexpr quint32 kWide = 0x80000000U;
+// Full-size blocks' bytes a sink keeps for its next blocks once they are packed.
+constexpr size_t kSpareBlocks = 2;
 
 // One byte per character: ASCII as it is, 0x80..0xFF for U+0400..U+047F (the
 // Cyrillic letters).
@@ -68,15 +72,30 @@ QString Widen(const char* aBytes, qsizetype aLength, bool aWide)
 struct TZorvanProtocol::TPacking {
     std::mutex Mutex;
     std::condition_variable Done;
-    int Pending = 0;
+    // Blocks handed over and not yet packed; changed by the sink's own thread (up) and
+    // the packing thread (down, under Mutex, so that a waiter sees its last change).
+    std::atomic<int> Pending = 0;
+    // Full-size blocks' bytes given back once packed, for the sink's next blocks (under
+    // Mutex): memory is then taken and given back on the sink's own thread, and the
+    // calculating thread's allocator is never held up by a release from the packing one.
+    std::vector<std::unique_ptr<char[]>> Spare;
 };
 
-namespace {
+// One full block to pack. The block is held weakly: a sink that is cleared (the next
+// F9 empties the protocol first) lets its blocks go, and those not yet packed are
+// skipped instead of packed for nobody.
+struct TZorvanProtocol::TPackJob {
+    std::weak_ptr<TBlock> Block;
+    std::shared_ptr<TPacking> Packing;
+    qsizetype Used = 0;
+};
 
-// One thread packs the blocks of every sink, one after another: it packs faster than
-// a calculation writes. It starts with the first block to pack and, at the end of the
-// process, finishes the blocks handed to it before it ends.
-class TPackingThread {
+// One thread packs the blocks of every sink, one after another. Handing a block over
+// costs the calculating thread a queue entry under a lock held for just that; the
+// packing thread is woken only when it sleeps, and it keeps one deflate stream and one
+// output buffer for every block. It starts with the first block to pack and, at the
+// end of the process, finishes the blocks handed to it before it ends.
+class TZorvanProtocol::TPackingThread {
 public:
     ~TPackingThread()
     {
@@ -89,83 +108,115 @@ public:
             m_thread.join();
     }
 
-    void Start(std::function<void()> aJob)
+    void Start(TPackJob&& aJob)
     {
+        bool wake = false;
         {
             const std::lock_guard lock(m_mutex);
             m_jobs.push_back(std::move(aJob));
             if (!m_thread.joinable())
                 m_thread = std::thread([this] { run(); });
+            wake = m_sleeping;
+            m_sleeping = false;
         }
-        m_wake.notify_one();
+        if (wake)
+            m_wake.notify_one();
     }
 
 private:
     void run()
     {
+        z_stream stream {};
+        const bool streamReady = deflateInit(&stream, Z_BEST_SPEED) == Z_OK;
         std::unique_lock lock(m_mutex);
         for (;;) {
-            m_wake.wait(lock, [this] { return m_stop || !m_jobs.empty(); });
+            while (m_jobs.empty() && !m_stop) {
+                m_sleeping = true;
+                m_wake.wait(lock);
+            }
+            m_sleeping = false;
             if (m_jobs.empty())
-                return;
-            std::function<void()> job = std::move(m_jobs.front());
+                break;
+            TPackJob job = std::move(m_jobs.front());
             m_jobs.pop_front();
             lock.unlock();
-            job();
+            std::unique_ptr<char[]> spare;
+            if (const std::shared_ptr<TBlock> block = job.Block.lock(); block && streamReady)
+                spare = pack(stream, *block, job.Used);
+            {
+                const std::lock_guard done(job.Packing->Mutex);
+                --job.Packing->Pending;
+                if (spare && job.Packing->Spare.size() < kSpareBlocks)
+                    job.Packing->Spare.push_back(std::move(spare));
+            }
+            job.Packing->Done.notify_all();
+            job = {};
             lock.lock();
         }
+        if (streamReady)
+            deflateEnd(&stream);
+    }
+
+    // Packs aBlock's first aUsed bytes in place of them when that makes them smaller;
+    // returns the bytes it replaced when they are a full-size block's.
+    std::unique_ptr<char[]> pack(z_stream& aStream, TBlock& aBlock, qsizetype aUsed)
+    {
+        try {
+            if (deflateReset(&aStream) != Z_OK)
+                return {};
+            const auto bound = static_cast<qsizetype>(deflateBound(&aStream, static_cast<uLong>(aUsed)));
+            if (m_outRoom < bound) {
+                m_out = std::make_unique_for_overwrite<char[]>(static_cast<size_t>(bound));
+                m_outRoom = bound;
+            }
+            aStream.next_in = reinterpret_cast<Bytef*>(aBlock.Bytes.get());
+            aStream.avail_in = static_cast<uInt>(aUsed);
+            aStream.next_out = reinterpret_cast<Bytef*>(m_out.get());
+            aStream.avail_out = static_cast<uInt>(bound);
+            if (deflate(&aStream, Z_FINISH) != Z_STREAM_END)
+                return {};
+            const auto size = static_cast<qsizetype>(aStream.total_out);
+            if (size >= aUsed)
+                return {};
+            auto packed = std::make_unique_for_overwrite<char[]>(static_cast<size_t>(size));
+            std::memcpy(packed.get(), m_out.get(), static_cast<size_t>(size));
+            const bool fullSize = aBlock.Room == kLargestBlock;
+            std::unique_ptr<char[]> unpacked = std::exchange(aBlock.Bytes, std::move(packed));
+            aBlock.Room = size;
+            aBlock.Packed = size;
+            aBlock.Unpacked = aUsed;
+            if (fullSize)
+                return unpacked;
+        } catch (...) {
+            // Out of memory: the block stays as it was written.
+        }
+        return {};
     }
 
     std::mutex m_mutex;
     std::condition_variable m_wake;
-    std::deque<std::function<void()>> m_jobs;
+    std::deque<TPackJob> m_jobs;
+    bool m_sleeping = false;
     bool m_stop = false;
     std::thread m_thread;
+    std::unique_ptr<char[]> m_out; // the packing thread's own
+    qsizetype m_outRoom = 0;
 };
 
-TPackingThread& PackingThread()
+TZorvanProtocol::TPackingThread& TZorvanProtocol::packingThread()
 {
     static TPackingThread thread;
     return thread;
 }
 
-} // namespace
-
 void TZorvanProtocol::packLast(qsizetype aUsed)
 {
     if (!FPacking)
         FPacking = std::make_shared<TPacking>();
-    {
-        const std::lock_guard lock(FPacking->Mutex);
-        ++FPacking->Pending;
-    }
-    // The job owns what it touches: the block (no longer written here, read again only
-    // after waitPacked) and the shared count, so a sink may go while its blocks pack.
-    PackingThread().Start([block = FBlocks.back(), packing = FPacking, used = aUsed] {
-        try {
-            const auto bound = static_cast<uLongf>(compressBound(static_cast<uLong>(used)));
-            auto out = std::make_unique_for_overwrite<char[]>(bound);
-            uLongf size = bound;
-            if (compress2(reinterpret_cast<Bytef*>(out.get()), &size,
-                    reinterpret_cast<const Bytef*>(block->Bytes.get()), static_cast<uLong>(used), Z_BEST_SPEED)
-                    == Z_OK
-                && static_cast<qsizetype>(size) < used) {
-                auto packed = std::make_unique_for_overwrite<char[]>(size);
-                std::memcpy(packed.get(), out.get(), size);
-                block->Bytes = std::move(packed);
-                block->Room = static_cast<qsizetype>(size);
-                block->Packed = static_cast<qsizetype>(size);
-                block->Unpacked = used;
-            }
-        } catch (...) {
-            // Out of memory: the block stays as it was written.
-        }
-        {
-            const std::lock_guard lock(packing->Mutex);
-            --packing->Pending;
-        }
-        packing->Done.notify_all();
-    });
+    // Counted before it is handed over; only this thread counts up, so a wait on this
+    // thread that finds 0 has nothing left to wait for.
+    ++FPacking->Pending;
+    packingThread().Start({FBlocks.back(), FPacking, aUsed});
 }
 
 void TZorvanProtocol::waitPacked() const
@@ -208,8 +259,17 @@ int TZorvanProtocol::Add(QStringView aLine)
             FNextBlock = kFirstBlock;
         const qsizetype room = std::max(2 * length, FNextBlock);
         FNextBlock = std::min(FNextBlock * 2, kLargestBlock);
-        FBlocks.push_back(
-            std::make_shared<TBlock>(TBlock {std::make_unique_for_overwrite<char[]>(static_cast<size_t>(room)), room}));
+        std::unique_ptr<char[]> bytes;
+        if (room == kLargestBlock && FPacking) {
+            const std::lock_guard lock(FPacking->Mutex);
+            if (!FPacking->Spare.empty()) {
+                bytes = std::move(FPacking->Spare.back());
+                FPacking->Spare.pop_back();
+            }
+        }
+        if (!bytes)
+            bytes = std::make_unique_for_overwrite<char[]>(static_cast<size_t>(room));
+        FBlocks.push_back(std::make_shared<TBlock>(TBlock {std::move(bytes), room}));
         FUsed = 0;
     }
     char* at = FBlocks.back()->Bytes.get() + FUsed;

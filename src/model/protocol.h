@@ -73,6 +73,10 @@ private:
     };
     // The blocks being packed, shared with the packing thread.
     struct TPacking;
+    // The one thread that packs the blocks of every sink, and a block handed to it.
+    struct TPackJob;
+    class TPackingThread;
+    static TPackingThread& packingThread();
     // Hands the last block, its first aUsed bytes in use, to the packing thread.
     void packLast(qsizetype aUsed);
     // Returns once no block of this sink is being packed.

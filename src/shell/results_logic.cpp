@@ -384,11 +384,9 @@ TSpanGrid TfrmRezLogic::BuildItog(IОбшиеРезультатыЗдание& a
     g.Set(building, 8, Plain(Watts(aResult.GetНагрузкаСО())));
 
     const int ratio = g.AddRow(TRezRowKind::Ratio);
-    const int load = aResult.GetНагрузкаСО();
-    const double area = aResult.GetПлощадьПола();
-    if (load > 0 && area > 0)
+    if (const QString perArea = LoadPerFloorArea(aResult); !perArea.isEmpty())
         g.Set(ratio, 2,
-            Plain(QStringLiteral("Отношение расчётной тепловой нагрузки к площади пола: ") + F0(std::trunc(load / area))
+            Plain(QStringLiteral("Отношение расчётной тепловой нагрузки к площади пола: ") + perArea
                 + QStringLiteral(" Вт/м2")));
     g.Span(ratio, 2, 1, 7);
 
@@ -465,6 +463,17 @@ QString TfrmRezLogic::Caption() const
 {
     return QStringLiteral("Zorvan - расчет потерь тепла зданием: ") + FResult->GetФайлПроекта()
         + QStringLiteral(" Результаты расчёта.");
+}
+
+QString TfrmRezLogic::LoadPerFloorArea(IОбшиеРезультатыЗдание& aResult)
+{
+    const int load = aResult.GetНагрузкаСО();
+    // Divided by the area as printed, so the quotient follows from the two figures.
+    const double area = zorvan::RoundDisplay(aResult.GetПлощадьПола(), 2);
+    if (load <= 0 || !(area > 0))
+        return {};
+    return QString::number(load) + QStringLiteral(" Вт / ") + FormatFloat(QStringLiteral("0.##"), area)
+        + QStringLiteral(" м2 = ") + FormatFloat(QStringLiteral("0.0"), load / area);
 }
 
 QStringList TfrmRezLogic::Messages() const

@@ -80,6 +80,11 @@ public:
 
     // The two grids alone, for callers that have no window.
     static TSpanGrid BuildItog(IОбшиеРезультатыЗдание& aResult);
+    // The building's load per m² of floor as the window and the reports print it, so
+    // that it reproduces from the page: the load, the floor area it is divided by (at
+    // two decimals) and the quotient at one decimal, "6550 Вт / 99,25 м2 = 66,0";
+    // empty without a load or a floor area.
+    static QString LoadPerFloorArea(IОбшиеРезультатыЗдание& aResult);
     static TSpanGrid BuildPodrob(IОбшиеРезультатыЗдание& aResult);
 
 private:

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <limits>
 
+#include "calc/sum_rez.h"
 #include "model/paths.h"
 #include "platform/folders.h"
 #include "platform/report/report_document.h"
@@ -51,15 +52,6 @@ QString FolderPart(const QString& aPath)
 {
     const qsizetype slash = std::max(aPath.lastIndexOf(QLatin1Char('/')), aPath.lastIndexOf(QLatin1Char('\\')));
     return aPath.left(slash + 1);
-}
-
-// The whole part of a ratio as a whole number when it fits, else as a float.
-QVariant WholeNumber(double aValue)
-{
-    const double whole = std::trunc(aValue);
-    if (std::isfinite(whole) && std::fabs(whole) < 9.0e18)
-        return QVariant::fromValue(static_cast<qlonglong>(whole));
-    return whole;
 }
 
 // The losses, gains and load of a floor or of the whole building, each rounded once
@@ -296,8 +288,8 @@ QStringList TRezAppInfoDataSet::Fields() const
         QStringLiteral("klmSkorvetra"), QStringLiteral("klmOtopper"), QStringLiteral("klmTempOtpPer"),
         QStringLiteral("klmTempB"), QStringLiteral("klmTempLet"), QStringLiteral("klmOtnvlazim"),
         QStringLiteral("klmOtnvlalet"), QStringLiteral("klmRem"), QStringLiteral("OtnoshPolaPoter"),
-        QStringLiteral("ItogTeploPotZad"), QStringLiteral("ItogPoteriAdditional"), QStringLiteral("ItogParB"),
-        QStringLiteral("ItogTelopost"), QStringLiteral("ItogRasRas")};
+        QStringLiteral("VentNote"), QStringLiteral("ItogTeploPotZad"), QStringLiteral("ItogPoteriAdditional"),
+        QStringLiteral("ItogParB"), QStringLiteral("ItogTelopost"), QStringLiteral("ItogRasRas")};
 }
 
 void TRezAppInfoDataSet::Next()
@@ -341,10 +333,19 @@ std::optional<QVariant> TRezAppInfoDataSet::Value(const QString& aField) const
     if (const std::optional<QVariant> total = Totals(*FResult, aField, QStringLiteral("Itog")))
         return total;
     if (aField == QLatin1String("OtnoshPolaPoter")) {
-        const double area = FResult->GetПлощадьПола();
-        if (!(area > 0))
+        const QString perArea = TfrmRezLogic::LoadPerFloorArea(*FResult);
+        if (perArea.isEmpty())
             return std::nullopt;
-        return WholeNumber(FResult->GetНагрузкаСО() / area);
+        return perArea;
+    }
+    if (aField == QLatin1String("VentNote")) {
+        // The run's one word on ventilation air left out, as the window lists it (without
+        // the time the list puts before it).
+        if (const std::shared_ptr<IZorvanShowMessage> sink = FResult->GetZorvanShowMessage())
+            for (const TZorvanMessageLine& line : sink->ListMessages())
+                if (QString note = ВентиляцияНеУчтенаВПроектеИзСтроки(line.text); !note.isEmpty())
+                    return note;
+        return std::nullopt;
     }
 
     const std::shared_ptr<IКлиматология> climate = FResult->GetКлиматология();

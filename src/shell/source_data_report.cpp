@@ -7,6 +7,7 @@
 #include "model/elements.h"
 #include "model/paths.h"
 #include "model/project.h"
+#include "model/room_air.h"
 #include "platform/settings_values.h"
 #include "platform/text_format.h"
 #include "shell/pages/general_data_page.h"
@@ -26,6 +27,14 @@ QString koefText(double aValue)
     if (aValue < 0 || aValue > 1)
         return QStringLiteral("t = ") + twoDecimals(aValue) + QStringLiteral(" °C");
     return QStringLiteral("n = ") + twoDecimals(aValue == 0 ? 1.0 : aValue);
+}
+
+// A supply or exhaust rate with its unit ("3 м³/ч на 1 м²"); blank for none.
+QVariant airRate(double aRate, TЕдиницаВоздуха aUnit)
+{
+    if (!(aRate > 0))
+        return QString();
+    return zorvan::FormatFloat(QStringLiteral("0.##"), aRate) + QLatin1Char(' ') + ТекстЕдиницыВоздуха(aUnit);
 }
 
 } // namespace
@@ -73,7 +82,8 @@ std::optional<QVariant> TSourceFloorDataSet::Value(const QString& aField) const
 QStringList TSourceRoomDataSet::Fields() const
 {
     return {QStringLiteral("Npom"), QStringLiteral("Temp"), QStringLiteral("Plpol"), QStringLiteral("Tip"),
-        QStringLiteral("Namepom"), QStringLiteral("Obem"), QStringLiteral("Pint")};
+        QStringLiteral("Namepom"), QStringLiteral("Obem"), QStringLiteral("Pint"), QStringLiteral("Prit"),
+        QStringLiteral("Vit"), QStringLiteral("VentObem")};
 }
 
 void TSourceRoomDataSet::Next()
@@ -114,6 +124,16 @@ std::optional<QVariant> TSourceRoomDataSet::Value(const QString& aField) const
         return room->name();
     if (aField == u"Obem")
         return room->ObNeKomVozd;
+    // The supply and exhaust as given, each with its unit, and the air the heat-loss
+    // calculation heats, m³/h (what the rates come to, or the given volume).
+    if (aField == u"Prit")
+        return airRate(room->KPrit, room->EdPrit);
+    if (aField == u"Vit")
+        return airRate(room->KVit, room->EdVit);
+    if (aField == u"VentObem")
+        return zorvan::FormatFloat(QStringLiteral("0.##"),
+            ВентилируемыйОбъём(room->ObNeKomVozd, room->KPrit, room->EdPrit, room->KVit, room->EdVit, room->PloshPola)
+                .Объём);
     if (aField == u"Pint")
         return room->Davl;
     return std::nullopt;
@@ -214,7 +234,7 @@ QList<QPair<QString, QString>> SourceDataTable(TZorvan_Obj& aProject)
     row(F::SNiP, norms.value(page.Value(F::SNiP).toInt()));
     row(F::Adress, page.Value(F::Adress).toString());
     rows.append({QStringLiteral("Место застройки"), page.ParamValue(QStringLiteral("gorValue"))});
-    rows.append({QStringLiteral("Температура наружнего воздуха летом"), page.ParamValue(QStringLiteral("tempLet"))});
+    rows.append({QStringLiteral("Температура наружного воздуха летом"), page.ParamValue(QStringLiteral("tempLet"))});
     rows.append(
         {QStringLiteral("Температура наружного воздуха зимой"), climateNumber([&](const TFullKlimData& c) {
              return zorvan::FormatFloat(QStringLiteral("0.#"),

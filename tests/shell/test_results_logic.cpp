@@ -161,8 +161,8 @@ TEST_F(ResultsOfTheHouse, TotalsGridListsRoomsFloorsAndTheBuilding)
     EXPECT_TRUE(HasSpan(g, 8, 2, 1, 3));
     EXPECT_EQ(RowTexts(g, 12),
         QStringList({"", "", U("Итого по зданию:"), "", "", U("486 Вт"), U("3157 Вт"), U("0 Вт"), U("3190 Вт")}));
-    // 3190 W over 18 + 9 + 12 + 15 + 14 = 68 m² = 46.91.
-    EXPECT_EQ(g.Text(13, 2), U("Отношение расчётной тепловой нагрузки к площади пола: 46 Вт/м2"));
+    // 3190 W over 18 + 9 + 12 + 15 + 14 = 68 m² = 46.91: the line names what it divides.
+    EXPECT_EQ(g.Text(13, 2), U("Отношение расчётной тепловой нагрузки к площади пола: 3190 Вт / 68 м2 = 46,9 Вт/м2"));
     EXPECT_TRUE(HasSpan(g, 13, 2, 1, 7));
 
     // A floor collapses onto its own row: its rooms, never its total.
@@ -460,7 +460,7 @@ TEST_F(ResultsOfTheHouse, AppInfoGivesProgramProjectAndClimate)
         {"klmOtnvlazim", "83"},
         {"klmOtnvlalet", "57"},
         {"klmRem", "по СП 131"},
-        {"OtnoshPolaPoter", "46"},
+        {"OtnoshPolaPoter", "3190 Вт / 68 м2 = 46,9"},
         // The information set compares its names exactly.
         {"companyname", "<none>"},
         {"otnoshPolaPoter", "<none>"},
@@ -665,8 +665,33 @@ TEST_F(HandMadeResults, EmptyCellsRatioAndUserTexts)
     auto info = data->AppInfo();
     info->First();
     EXPECT_FALSE(info->Value(U("OtnoshPolaPoter")).has_value());
+    // The quotient is rounded, not cut (300 / 7 = 42,86), and divides the area as printed:
+    // 6550 W over 99,254 m² prints 99,25 m² and 6550 / 99,25 = 65,995 → 66,0.
+    struct RatioCase {
+        int load;
+        double area;
+        const char* expected;
+    };
+    const RatioCase ratios[] = {
+        {300, 7, "300 Вт / 7 м2 = 42,9"},
+        {6550, 99.254, "6550 Вт / 99,25 м2 = 66,0"},
+        {6550, 0.004, "<none>"}, // an area that prints as 0 divides nothing
+        {0, 99.25, "<none>"},
+    };
+    for (const RatioCase& c : ratios) {
+        building->SetНагрузкаСО(c.load);
+        building->SetПлощадьПола(c.area);
+        EXPECT_EQ(Value(*info, "OtnoshPolaPoter"), U(c.expected)) << c.load << " / " << c.area;
+        // The window shows the same figures.
+        const TSpanGrid totals = TfrmRezLogic::BuildItog(*building);
+        const int ratioRow = totals.RowsOfKind(TRezRowKind::Ratio).at(0);
+        EXPECT_EQ(totals.Text(ratioRow, 2),
+            c.expected == std::string_view("<none>")
+                ? QString()
+                : U("Отношение расчётной тепловой нагрузки к площади пола: ") + U(c.expected) + U(" Вт/м2"));
+    }
+    building->SetНагрузкаСО(300);
     building->SetПлощадьПола(7);
-    EXPECT_EQ(info->Value(U("OtnoshPolaPoter"))->toLongLong(), 42);
     auto floors = data->Floors();
     auto roomSet = data->Rooms();
     floors->First();

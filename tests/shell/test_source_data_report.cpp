@@ -91,6 +91,36 @@ TEST_F(SourceDataTest, NestedRecordsFollowTheModel)
     }
 }
 
+// The air columns give each rate with its unit and the air the heat-loss calculation
+// heats: a rate per m² of floor times the area, m³/h as given, the larger of the given
+// volume and the rates in m³/h; air changes per hour stay out of the loss.
+TEST_F(SourceDataTest, AirRatesWithTheirUnitsAndTheAirTheCalculationHeats)
+{
+    house.living->ObNeKomVozd = 0;
+    house.living->KPrit = 3;
+    house.living->EdPrit = TЕдиницаВоздуха::М3ВЧасНаМ2;
+    house.living->KVit = 0;
+    house.kitchen->ObNeKomVozd = 0;
+    house.kitchen->KPrit = 0;
+    house.kitchen->KVit = 25;
+    house.kitchen->EdVit = TЕдиницаВоздуха::М3ВЧас;
+    house.stair->ObNeKomVozd = 40;
+    house.stair->KPrit = 1.5;
+    house.stair->EdPrit = TЕдиницаВоздуха::ВЧас;
+    house.stair->KVit = 30;
+    house.stair->EdVit = TЕдиницаВоздуха::М3ВЧас;
+    house.office->ObNeKomVozd = 0;
+    house.office->KPrit = 0;
+    house.office->KVit = 0;
+    source.DataSet("frxFloor")->First();
+    // 101 living room of 18 m², 102 kitchen, 103 stairwell, 104 office.
+    EXPECT_EQ(walk("frxRoom", "Npom"), QStringList({"101", "102", "103", "104"}));
+    EXPECT_EQ(walk("frxRoom", "Prit"), QStringList({"3 м³/ч на 1 м²", "", "1,5 1/ч", ""}));
+    EXPECT_EQ(walk("frxRoom", "Vit"), QStringList({"", "25 м³/ч", "30 м³/ч", ""}));
+    EXPECT_EQ(walk("frxRoom", "VentObem"), QStringList({"54", "25", "40", "0"}));
+    EXPECT_EQ(SourceDataTable(*house.project)[8].first, "Температура наружного воздуха летом");
+}
+
 TEST_F(SourceDataTest, NumbersArePrintedAsThePageShowsThem)
 {
     // The page's spin boxes hold one decimal, rounded as the stored double rounds.

@@ -90,6 +90,12 @@ TEST_F(VentilationLeftOut, ResultsDetailsAndProtocolAgree)
             SCOPED_TRACE((room->GetНомер() + U(" ") + name).toStdString());
             const QString remark = zorvan::PlainFromHtml(room->GetКоментарииРасчёта());
             ASSERT_GT(room->GetКолВентилирВоздуха(), 0) << "every room of the block has air";
+            // A room with both lines keeps both in the details report's remark.
+            if (room->GetИнфильтрация() > 0.5 && room->GetПотериНаВентиляцию() > 0.5) {
+                EXPECT_TRUE(details.value(room->GetНомер()).contains(U("Инфильтрация :")))
+                    << details.value(room->GetНомер()).toStdString();
+                EXPECT_TRUE(details.value(room->GetНомер()).contains(U("Вентиляция :")));
+            }
             if (name == U("Жилая комната")) {
                 EXPECT_DOUBLE_EQ(room->GetКолВентилирВоздуха(), 3 * room->GetПлощадьПола());
             }
@@ -128,6 +134,13 @@ TEST_F(VentilationLeftOut, ResultsDetailsAndProtocolAgree)
     ASSERT_EQ(shown.size(), 1);
     EXPECT_TRUE(shown.front().contains(U("Вентиляция не учтена в нагрузке помещений (%1)").arg(leftOut)))
         << shown.front().toStdString();
+    // The results report says it once too, in the window's words (without the time).
+    auto info = data->AppInfo();
+    info->First();
+    const QString printed = info->Value(U("VentNote")).value_or(QVariant()).toString();
+    EXPECT_TRUE(printed.startsWith(U("Вентиляция не учтена в нагрузке помещений (%1)").arg(leftOut)))
+        << printed.toStdString();
+    EXPECT_TRUE(shown.front().endsWith(U(": ") + printed));
 }
 
 // With the options that count the air the remarks say nothing of the kind and no
@@ -144,6 +157,9 @@ TEST_F(VentilationLeftOut, OptionsThatCountTheAirSilenceIt)
         for (int r = 0; r < result->Items(f)->Count(); ++r)
             EXPECT_FALSE(result->Items(f)->Items(r)->GetКоментарииРасчёта().contains(U("не учтена")));
     EXPECT_TRUE(TfrmRezLogic(result).Messages().isEmpty());
+    auto info = TRezReportData::Make(result, {})->AppInfo();
+    info->First();
+    EXPECT_FALSE(info->Value(U("VentNote")).has_value());
 }
 
 } // namespace

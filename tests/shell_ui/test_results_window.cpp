@@ -310,8 +310,7 @@ TEST_F(ResultsWindowTest, ReportTemplateFromTheUsersFolderOverTheResult)
     const QString text = report.document->toPlainText();
     EXPECT_FALSE(text.contains(U("установленный")));
     const auto result = window->Logic().Result();
-    QString expected = U("|Дом.zrv|")
-        + QString::number(static_cast<int>(result->GetНагрузкаСО() / result->GetПлощадьПола())) + U("\n");
+    QString expected = U("|Дом.zrv|") + TfrmRezLogic::LoadPerFloorArea(*result) + U("\n");
     for (int f = 0; f < result->Count(); ++f) {
         expected += U("Этаж ") + result->Items(f)->GetНомер() + U("\n");
         for (int r = 0; r < result->Items(f)->Count(); ++r)
