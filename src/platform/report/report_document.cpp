@@ -125,6 +125,8 @@ std::unique_ptr<ReportDocument> MakeReportDocument(
         document->setHtml(html);
         UseOwnGrids(*document);
     }
+    if (html.contains(QLatin1String("zorvan:outline:")))
+        TakeOutlineMarks(*document);
     return document;
 }
 
