@@ -311,6 +311,17 @@ TEST_F(ReportPreviewCommands, ADamagedOrForeignFileIsRefusedAndTheShownReportSta
         EXPECT_EQ(target->Logic().Document().toPlainText(), "Открытый отчёт");
         EXPECT_EQ(target->windowTitle(), "Просмотр отчёта");
     }
+
+    // Opened in a window of its own: refused with the same message, or shown.
+    ui->messages.clear();
+    EXPECT_EQ(OpenPreparedReportPreview(truncated), nullptr);
+    ASSERT_EQ(ui->messages.size(), 1u);
+    EXPECT_EQ(ui->messages[0].text, cases[0].message);
+    QPointer<ReportPreviewDialog> opened = OpenPreparedReportPreview(saved);
+    ASSERT_FALSE(opened.isNull());
+    EXPECT_TRUE(opened->isVisible());
+    EXPECT_EQ(opened->Logic().Document().toPlainText(), preview->Logic().Document().toPlainText());
+    opened->close();
 }
 
 TEST_F(ReportPreviewCommands, ClosingWithEditsOffersToKeepThem)

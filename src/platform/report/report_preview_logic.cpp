@@ -75,6 +75,7 @@ QString ReportExportPath(
 ReportPreviewLogic::ReportPreviewLogic(std::unique_ptr<ReportDocument> document, IFileDialogs& dialogs)
     : m_document(std::move(document))
     , m_dialogs(dialogs)
+    , m_search(m_document.get())
 {
     if (!m_document)
         throw Exception(QStringLiteral("Нет отчёта для просмотра."));
@@ -95,6 +96,7 @@ ReportPreviewLogic::ReportPreviewLogic(std::unique_ptr<ReportDocument> document,
     : m_document(std::move(document))
     , m_ownDialogs(std::move(dialogs))
     , m_dialogs(Required(m_ownDialogs))
+    , m_search(m_document.get())
 {
     if (!m_document)
         throw Exception(QStringLiteral("Нет отчёта для просмотра."));
@@ -276,8 +278,7 @@ void ReportPreviewLogic::Changed()
 {
     m_modified = true;
     m_unsavedEdits = true;
-    m_textKept = false;
-    m_text.clear();
+    m_search.Forget();
     m_outline.reset();
     m_document->setModified(true);
     // The pages are cut from the report itself, which laid out again only what changed.
@@ -337,44 +338,13 @@ bool ReportPreviewLogic::EditRichTextAt(int position, const AskRichText& ask)
 
 std::optional<ReportPreviewLogic::Found> ReportPreviewLogic::Find(const QString& text, bool forward, bool caseSensitive)
 {
-    if (text.isEmpty())
-        return std::nullopt;
-    if (!m_textKept) {
-        // Positions of the raw text are the report's own; the marks of paragraphs, cells
-        // and tables stay in it, so that a text is never found across two cells.
-        m_text = m_document->toRawText();
-        for (QChar& c : m_text)
-            if (c == QChar::Nbsp || c == QChar::LineSeparator)
-                c = QLatin1Char(' ');
-        m_textKept = true;
-    }
-    const Qt::CaseSensitivity cs = caseSensitive ? Qt::CaseSensitive : Qt::CaseInsensitive;
-    QString what = text;
-    for (QChar& c : what)
-        if (c == QChar::Nbsp)
-            c = QLatin1Char(' ');
-    qsizetype at = -1;
-    bool wrapped = false;
-    if (forward) {
-        const qsizetype from = m_found ? m_found->position + 1 : 0;
-        at = m_text.indexOf(what, from, cs);
-        if (at < 0 && from > 0) {
-            at = m_text.indexOf(what, 0, cs);
-            wrapped = at >= 0;
-        }
-    } else {
-        const qsizetype from = m_found ? m_found->position - 1 : m_text.size() - 1;
-        at = from >= 0 ? m_text.lastIndexOf(what, from, cs) : -1;
-        if (at < 0) {
-            at = m_text.lastIndexOf(what, -1, cs);
-            wrapped = at >= 0 && m_found.has_value();
-        }
-    }
-    if (at < 0) {
+    const std::optional<ReportTextSearch::Match> match
+        = m_search.Find(text, m_found ? std::optional<int>(m_found->position) : std::nullopt, forward, caseSensitive);
+    if (!match) {
         m_found.reset();
         return std::nullopt;
     }
-    m_found = Found {static_cast<int>(at), static_cast<int>(what.size()), wrapped};
+    m_found = Found {match->position, match->length, match->wrapped};
     return m_found;
 }
 
@@ -475,8 +445,7 @@ void ReportPreviewLogic::Show(std::unique_ptr<ReportDocument> report)
     m_document = std::move(report);
     m_modified = false;
     m_unsavedEdits = false;
-    m_textKept = false;
-    m_text.clear();
+    m_search = ReportTextSearch(m_document.get());
     m_found.reset();
     m_outline.reset();
 }

@@ -18,6 +18,7 @@
 #include "platform/file_dialogs.h"
 #include "platform/report/report_document.h"
 #include "platform/report/report_file.h"
+#include "platform/report/report_find.h"
 #include "platform/report/report_object_edit.h"
 #include "platform/report/report_outline.h"
 #include "platform/report/report_text_edit.h"
@@ -191,9 +192,7 @@ private:
     QSizeF m_pagesArea;
     bool m_modified = false;
     bool m_unsavedEdits = false;
-    // The report's text as found in, kept until the report changes.
-    QString m_text;
-    bool m_textKept = false;
+    ReportTextSearch m_search;
     std::optional<Found> m_found;
     std::optional<std::vector<ReportOutlineEntry>> m_outline;
 };
