@@ -173,14 +173,15 @@ TEST_F(ReportPreviewCommands, TheOutlineListsTheEntriesAndAClickShowsTheirPage)
     EXPECT_FALSE(outline->isVisible());
     preview->OutlineAction()->trigger();
     ASSERT_TRUE(outline->isVisible());
+    QTest::qWait(50); // the pane laid out beside the pages
+    EXPECT_GT(outline->width(), 100);
     ASSERT_EQ(outline->topLevelItemCount(), 12);
     for (const int floor : {9, 1, 12}) {
         QTreeWidgetItem* item = outline->topLevelItem(floor - 1);
         ASSERT_EQ(item->text(0), QString("Этаж %1").arg(floor));
-        const QRect rect = outline->visualItemRect(item);
         outline->scrollToItem(item);
+        QCoreApplication::processEvents();
         QTest::mouseClick(outline->viewport(), Qt::LeftButton, {}, outline->visualItemRect(item).center());
-        (void)rect;
         EXPECT_EQ(CurrentPage(*preview), PageOfText(*preview, QString("Помещение %1").arg(floor * 100 + 1))) << floor;
     }
 

@@ -13,6 +13,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QMarginsF>
 #include <QMouseEvent>
 #include <QPageLayout>
@@ -171,20 +172,28 @@ void ReportPreviewDialog::AddCommands()
     connect(m_outline, &QTreeWidget::itemActivated, this, [this](QTreeWidgetItem* item) { GoToEntry(item); });
     connect(m_outlineAction, &QAction::toggled, m_outline, &QWidget::setVisible);
 
-    if (auto* layout = qobject_cast<QBoxLayout*>(this->layout())) {
-        const int index = layout->indexOf(pages);
-        if (index >= 0) {
-            layout->removeWidget(pages);
-            auto* splitter = new QSplitter(Qt::Horizontal, this);
-            splitter->setChildrenCollapsible(false);
-            splitter->addWidget(m_outline);
-            splitter->addWidget(pages);
-            splitter->setStretchFactor(0, 0);
-            splitter->setStretchFactor(1, 1);
-            splitter->setSizes({260, 1000});
-            layout->insertWidget(index, splitter, 1);
-            layout->insertWidget(index + 1, m_findBar);
-        }
+    // The toolkit's preview keeps its pages as the central widget of a main window inside
+    // the dialog: they go into a splitter beside the outline, the find bar under them.
+    if (auto* window = qobject_cast<QMainWindow*>(pages->parentWidget()); window && window->centralWidget() == pages) {
+        window->takeCentralWidget();
+        auto* central = new QWidget(window);
+        auto* column = new QVBoxLayout(central);
+        column->setContentsMargins(0, 0, 0, 0);
+        column->setSpacing(0);
+        auto* splitter = new QSplitter(Qt::Horizontal, central);
+        splitter->setChildrenCollapsible(false);
+        m_outline->setParent(splitter);
+        splitter->addWidget(m_outline);
+        splitter->addWidget(pages);
+        splitter->setStretchFactor(0, 0);
+        splitter->setStretchFactor(1, 1);
+        splitter->setSizes({260, 1000});
+        column->addWidget(splitter, 1);
+        m_findBar->setParent(central);
+        column->addWidget(m_findBar);
+        window->setCentralWidget(central);
+        m_findBar->hide();
+        m_outline->hide();
     }
     FillOutline();
 }
