@@ -329,6 +329,9 @@ private:
         I32(FormatIndex(table->format()));
         U32(static_cast<quint32>(table->rows()));
         U32(static_cast<quint32>(table->columns()));
+        // Every cell's spans and format first, then their contents: the reader merges and
+        // finds the cells once, before anything goes into them.
+        std::vector<QTextTableCell> cells;
         for (int row = 0; row < table->rows(); ++row) {
             for (int column = 0; column < table->columns(); ++column) {
                 const QTextTableCell cell = table->cellAt(row, column);
@@ -337,9 +340,11 @@ private:
                 U32(static_cast<quint32>(cell.rowSpan()));
                 U32(static_cast<quint32>(cell.columnSpan()));
                 I32(FormatIndex(cell.format()));
-                CellContent(table, cell);
+                cells.push_back(cell);
             }
         }
+        for (const QTextTableCell& cell : cells)
+            CellContent(table, cell);
     }
 
     // A cell's blocks and frames, in order.
@@ -417,7 +422,7 @@ public:
         document.setUndoRedoEnabled(false);
         document.rootFrame()->setFrameFormat(root.toFrameFormat());
         QTextCursor cursor(&document);
-        Container(cursor, document.rootFrame(), 0);
+        Container(cursor, 0);
         if (m_at != m_bytes.size())
             Refuse();
 
@@ -651,7 +656,7 @@ private:
     // report's frame iterator: two frames may follow each other, or begin or end a
     // container, with no block between (the layout's empty block that holds the next
     // frame's start is no block of the iterator's).
-    void Container(QTextCursor& cursor, QTextFrame* frame, int depth)
+    void Container(QTextCursor& cursor, int depth)
     {
         if (depth > kMaxDepth)
             Refuse();
@@ -667,10 +672,9 @@ private:
                 used = true;
             } else if (item == kTable || item == kFrame) {
                 QTextFrame* child = item == kTable ? Table(cursor, depth) : Frame(cursor, depth);
-                // The (empty) block after the frame.
+                // The (empty) block after the frame, in `frame` by construction (asking
+                // the cursor for its frame would walk the whole report again).
                 cursor.setPosition(child->lastPosition() + 1);
-                if (cursor.currentFrame() != frame)
-                    Refuse();
                 used = false;
             } else {
                 Refuse();
@@ -732,7 +736,15 @@ private:
         m_cells += qint64(rows) * columns;
         QTextTable* table
             = cursor.insertTable(static_cast<int>(rows), static_cast<int>(columns), format.toTableFormat());
+        // Spans and formats of all cells, merged before any cell is looked up: a table
+        // looks its cells up again after every change inside it.
         std::vector<bool> covered(std::size_t(rows) * columns, false);
+        struct Head {
+            int row;
+            int column;
+            QTextCharFormat format;
+        };
+        std::vector<Head> heads;
         for (quint32 row = 0; row < rows; ++row) {
             for (quint32 column = 0; column < columns; ++column) {
                 if (covered[std::size_t(row) * columns + column])
@@ -750,14 +762,21 @@ private:
                 if (rowSpan > 1 || columnSpan > 1)
                     table->mergeCells(static_cast<int>(row), static_cast<int>(column), static_cast<int>(rowSpan),
                         static_cast<int>(columnSpan));
-                QTextTableCell cell = table->cellAt(static_cast<int>(row), static_cast<int>(column));
                 const QTextCharFormat cellFormat = CharFormatAt(I32());
                 if (!cellFormat.isTableCellFormat())
                     Refuse();
-                cell.setFormat(cellFormat);
-                QTextCursor inside = cell.firstCursorPosition();
-                Container(inside, table, depth + 1);
+                heads.push_back({static_cast<int>(row), static_cast<int>(column), cellFormat});
             }
+        }
+        std::vector<QTextTableCell> cells;
+        cells.reserve(heads.size());
+        for (const Head& head : heads)
+            cells.push_back(table->cellAt(head.row, head.column));
+        for (std::size_t i = 0; i < cells.size(); ++i)
+            cells[i].setFormat(heads[i].format);
+        for (const QTextTableCell& cell : cells) {
+            QTextCursor inside = cell.firstCursorPosition();
+            Container(inside, depth + 1);
         }
         return table;
     }
@@ -769,7 +788,7 @@ private:
             Refuse();
         QTextFrame* frame = cursor.insertFrame(format.toFrameFormat());
         QTextCursor inside = frame->firstCursorPosition();
-        Container(inside, frame, depth + 1);
+        Container(inside, depth + 1);
         return frame;
     }
 
