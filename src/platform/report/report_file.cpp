@@ -694,7 +694,18 @@ private:
         if (QTextList* present = cursor.block().textList())
             present->remove(cursor.block());
         cursor.setBlockFormat(blockFormat.toBlockFormat());
-        cursor.setBlockCharFormat(CharFormatAt(I32()));
+        // What makes the block a table's cell (its kind and spans) is the table's own, not
+        // the file's: a cell told other spans than its table has breaks the layout.
+        QTextCharFormat blockChars = CharFormatAt(I32());
+        const QTextCharFormat present = cursor.blockCharFormat();
+        for (const int property :
+            {int(QTextFormat::ObjectType), int(QTextFormat::TableCellRowSpan), int(QTextFormat::TableCellColumnSpan)}) {
+            if (present.hasProperty(property))
+                blockChars.setProperty(property, present.property(property));
+            else
+                blockChars.clearProperty(property);
+        }
+        cursor.setBlockCharFormat(blockChars);
         const qint32 list = I32();
         if (list >= 0) {
             const QTextFormat& listFormat = FormatAt(I32());
@@ -709,7 +720,12 @@ private:
         }
         const quint32 fragments = Count(kPreparedReportMaxBlocks, 8);
         for (quint32 i = 0; i < fragments; ++i) {
-            const QTextCharFormat format = CharFormatAt(I32());
+            QTextCharFormat format = CharFormatAt(I32());
+            // Text is text or a picture, never a cell.
+            format.clearProperty(QTextFormat::TableCellRowSpan);
+            format.clearProperty(QTextFormat::TableCellColumnSpan);
+            if (format.objectType() != QTextFormat::ImageObject)
+                format.clearProperty(QTextFormat::ObjectType);
             QString text = String();
             // A fragment never ends a paragraph or a frame: such characters would make
             // blocks the file does not list.
