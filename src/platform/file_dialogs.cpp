@@ -32,6 +32,7 @@ QString pair(FileKind aKind)
     case FileKind::OldPassport: return QStringLiteral("Старые расчеты|*.en");
     case FileKind::Pdf: return QStringLiteral("Документ PDF|*.pdf");
     case FileKind::Odt: return QStringLiteral("Текст OpenDocument|*.odt");
+    case FileKind::PreparedReport: return QStringLiteral("Подготовленный отчёт|*.zrp");
     case FileKind::AnyFile: return QStringLiteral("Все файлы|*");
     }
     return QString();

@@ -46,12 +46,13 @@ enum class FileKind {
     OldPassport, // *.en
     Pdf,
     Odt,
+    PreparedReport, // a report saved from the preview, *.zrp
     AnyFile, // "Все файлы", *
 };
 inline constexpr FileKind kAllFileKinds[]
     = {FileKind::Project, FileKind::ExchangeFile, FileKind::ProText, FileKind::DataBlock, FileKind::LayerComposition,
         FileKind::SettlementList, FileKind::SettlementListAny, FileKind::Picture, FileKind::ReportTemplate,
-        FileKind::OldPassport, FileKind::Pdf, FileKind::Odt, FileKind::AnyFile};
+        FileKind::OldPassport, FileKind::Pdf, FileKind::Odt, FileKind::PreparedReport, FileKind::AnyFile};
 
 // The filter of a dialog offering these kinds in order, in the pairs form of
 // FileDialogRequest::filter: FileFilter({FileKind::Project, FileKind::AnyFile}) is

@@ -15,6 +15,7 @@
 #include "platform/report/report_document.h"
 #include "platform/report/report_editor_logic.h"
 #include "platform/report/report_object_edit.h"
+#include "platform/report/report_outline.h"
 #include "platform/report/report_source.h"
 #include "platform/report/report_template.h"
 #include "platform/report/report_text_edit.h"
@@ -58,6 +59,17 @@ TEST(ReportObjectMarkers, AreBlocksOfTheirOwnKind)
             "оформлением\" \"A\" (строка 1)."},
         // Ordinary comments stay comments.
         {"<!--richer text--><!--pictures here-->", ""},
+        // Outline entries: a level from 1 to 3, never one inside another.
+        {"<!--band Rows--><!--outline 2-->[Rows.A]<!--endoutline--><!--end Rows-->", ""},
+        {"<!--outline 4-->x<!--endoutline-->",
+            "Шаблон отчёта, строка 1: у пункта оглавления должен быть уровень от 1 до 3 (сейчас \"4\")."},
+        {"<!--outline Этаж-->x<!--endoutline-->",
+            "Шаблон отчёта, строка 1: у пункта оглавления должен быть уровень от 1 до 3 (сейчас \"Этаж\")."},
+        {"<!--outline 1-->\n<!--if X--><!--outline 2-->x<!--endoutline--><!--endif--><!--endoutline-->",
+            "Шаблон отчёта, строка 2: пункт оглавления внутри другого пункта (строка 1)."},
+        {"<!--outline 1-->x<!--endrich-->",
+            "Шаблон отчёта, строка 1: конец объекта \"текст с оформлением\" не соответствует открытому блоку: "
+            "объект \"пункт оглавления\" \"1\" (строка 1)."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
@@ -103,6 +115,30 @@ TEST(ReportObjects, TheReportCarriesTheMarksOfTheTemplate)
     EXPECT_EQ(picture->size.height(), 30);
     EXPECT_FALSE(ReportPictureAt(*document, logo + 2)) << "an image the template does not mark";
     EXPECT_FALSE(ReportPictureAt(*document, start));
+}
+
+// An outline entry inside a region of rich text, and a picture inside an entry: the
+// region and the picture stay whole for their editors, the entry is listed.
+TEST(ReportObjects, OutlineEntriesLeaveTheObjectsAroundAndInsideThemWhole)
+{
+    ReportSource source;
+    source.SetVariable("Logo", "");
+    const auto document = Render("<p>До</p><!--rich Rich20--><p><!--outline 1-->Глава <b>1</b><!--endoutline--> и текст"
+                                 "</p><!--endrich--><p><!--outline 2-->Раздел <!--picture Logo--><img src=\"[Logo]\" "
+                                 "height=\"30\"><!--endpicture--> схема<!--endoutline--></p>",
+        source);
+    const auto region = ReportRichTextAt(*document, PositionOf(*document, "текст"));
+    ASSERT_TRUE(region);
+    EXPECT_EQ(region->from, PositionOf(*document, "Глава"));
+    EXPECT_EQ(region->to, PositionOf(*document, "текст") + 5);
+    EXPECT_TRUE(ReportPictureAt(*document, PositionOf(*document, "Раздел") + 7));
+    const auto outline = ReportOutline(*document);
+    ASSERT_EQ(outline.size(), 2u);
+    EXPECT_EQ(outline[0].text, "Глава 1");
+    EXPECT_EQ(outline[0].level, 1);
+    EXPECT_EQ(outline[0].position, PositionOf(*document, "Глава"));
+    EXPECT_EQ(outline[1].text, "Раздел схема");
+    EXPECT_EQ(outline[1].level, 2);
 }
 
 TEST(ReportObjects, ARegionTakesTheEditedTextWithItsFormatsAndIsFoundAgain)

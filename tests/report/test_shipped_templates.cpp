@@ -4,11 +4,14 @@
 #include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
+#include <QTextCursor>
 #include <gtest/gtest.h>
 
 #include <map>
 
 #include "platform/report/report_document.h"
+#include "platform/report/report_outline.h"
+#include "platform/report/report_template.h"
 #include "report/fake_source.h"
 #include "report/report_files.h"
 
@@ -282,6 +285,91 @@ TEST(DetailsReport, LargeTotalsPrintWhole)
 INSTANTIATE_TEST_SUITE_P(Base, ManyRoomReports,
     ::testing::Values("Результаты", "Подробности_2022", "Результаты Г1", "Результаты Г2"),
     [](const ::testing::TestParamInfo<const char*>& info) { return "Report" + std::to_string(info.index); });
+
+// What a template marks for the preview: its pictures and regions of rich text by name,
+// and its outline entries counted by level.
+struct TemplateMarks {
+    QStringList pictures;
+    QStringList richTexts;
+    std::map<int, int> outline;
+    bool operator==(const TemplateMarks&) const = default;
+};
+
+void CollectMarks(const std::vector<ReportTemplateNode>& nodes, TemplateMarks& marks)
+{
+    for (const ReportTemplateNode& node : nodes) {
+        if (node.kind == ReportTemplateNode::Kind::Object) {
+            if (node.text == "picture")
+                marks.pictures << node.name;
+            else if (node.text == "rich")
+                marks.richTexts << node.name;
+            else if (node.text == "outline")
+                ++marks.outline[node.name.toInt()];
+        }
+        CollectMarks(node.children, marks);
+    }
+}
+
+// A template edited later cannot silently lose its editors or its outline.
+TEST(ShippedTemplateMarks, EachTemplateHoldsItsEditorsAndOutline)
+{
+    const struct {
+        const char* report;
+        TemplateMarks marks;
+    } cases[] = {
+        {"Подробности_2022", {{"Логотип"}, {}, {{1, 1}, {2, 1}}}},
+        {"Результаты", {{"Логотип"}, {}, {{1, 1}, {2, 1}}}},
+        {"Результаты Г1", {{}, {}, {{1, 1}, {2, 1}}}},
+        {"Результаты Г2", {{}, {}, {{1, 1}, {2, 1}}}},
+        {"Исходные данные", {{"Picture1"}, {}, {{1, 1}, {2, 1}}}},
+        {"Воздухообмен", {{"Логотип"}, {}, {}}},
+        {"Замеры ограждений", {{"Логотип"}, {}, {}}},
+        {"Теплотехнический расчет конструкции", {{"Логотип", "Рисунок"}, {}, {}}},
+        {"Энергетический паспорт здания с пояснительной запиской", {{}, {}, {{1, 2}, {2, 15}}}},
+        {"Приложение Д СП", {{}, {}, {{1, 8}}}},
+        {"Титульный лист", {{}, {}, {}}},
+        {"Приложение Д", {{}, {}, {{1, 8}}}},
+        {"Приложение Д-СП", {{}, {}, {{1, 11}}}},
+        {"Приложение П", {{}, {"Rich20"}, {{1, 4}}}},
+        {"Приложение 24", {{}, {}, {}}},
+    };
+    const QString base = QStringLiteral(ZORVAN_SOURCE_BASE_DIR);
+    QStringList listed;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.report);
+        listed << ReportTemplateFileName(c.report);
+        TemplateMarks marks;
+        CollectMarks(ReportTemplate::Load(QDir(base).filePath(ReportTemplateFileName(c.report))).Nodes(), marks);
+        EXPECT_EQ(marks.pictures, c.marks.pictures);
+        EXPECT_EQ(marks.richTexts, c.marks.richTexts);
+        EXPECT_EQ(marks.outline, c.marks.outline);
+    }
+    // Every shipped template is in the table.
+    for (const QString& file : QDir(base).entryList({"*.html"}, QDir::Files))
+        EXPECT_TRUE(listed.contains(file)) << file.toStdString();
+}
+
+// The details report lists its floors and, under each, its rooms.
+TEST(ShippedTemplateMarks, TheDetailsReportOutlinesFloorsAndRooms)
+{
+    const FakeBuilding building = SmallBuilding(QString());
+    FakeSource fake(building);
+    const PreparedReport report = PrepareReport(
+        {"Подробности_2022", {QStringLiteral(ZORVAN_SOURCE_BASE_DIR)}, "Дом - Подробности", "Zorvan"}, fake.source);
+    ASSERT_EQ(report.outcome, ReportOutcome::Ready);
+    std::vector<std::pair<int, QString>> entries;
+    for (const ReportOutlineEntry& entry : ReportOutline(*report.document)) {
+        entries.emplace_back(entry.level, entry.text);
+        // An entry begins where its heading prints.
+        EXPECT_EQ(report.document->find(entry.text.left(5), entry.position).selectionStart(), entry.position);
+    }
+    const std::vector<std::pair<int, QString>> expected
+        = {{1, "Этаж № 1"}, {2, "Гостиная № 101"}, {2, "<b>Кладовая</b> № 102"}, {1, "Этаж № 2"}, {2, "Спальня № 201"}};
+    EXPECT_EQ(entries, expected);
+    // The marks are no text of the report and no tool tip of it.
+    EXPECT_FALSE(report.document->toPlainText().contains("outline"));
+    EXPECT_FALSE(report.document->toHtml().contains("zorvan:outline"));
+}
 
 } // namespace
 } // namespace zorvan::test

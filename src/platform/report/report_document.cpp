@@ -128,6 +128,8 @@ std::unique_ptr<ReportDocument> MakeReportDocument(
         BoundObjectSizes(*document, templatePath);
         UseOwnGrids(*document);
     }
+    if (html.contains(QLatin1String("zorvan:outline:")))
+        TakeOutlineMarks(*document);
     return document;
 }
 

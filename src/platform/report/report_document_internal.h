@@ -55,6 +55,13 @@ inline constexpr int kGridBorder = QTextFormat::UserProperty + 3;
 inline constexpr int kGridPadding = QTextFormat::UserProperty + 4;
 inline constexpr int kGridSpacing = QTextFormat::UserProperty + 5;
 
+// An outline entry's characters carry its number (entries count from 1 in the order the
+// template's expansion met them) and its level (report_outline.cpp).
+inline constexpr int kOutlineEntry = QTextFormat::UserProperty + 6;
+inline constexpr int kOutlineLevel = QTextFormat::UserProperty + 7;
+// Takes the outline entries off the characters' titles into the properties above.
+void TakeOutlineMarks(QTextDocument& document);
+
 // The long tables and the own grids (report_tables.cpp).
 void UseOwnGrids(QTextDocument& document);
 void GiveBordersBack(QTextDocument& document);

@@ -9,6 +9,7 @@
 
 #include <cmath>
 
+#include "platform/atomic_save.h"
 #include "platform/errors.h"
 #include "platform/folders.h"
 #include "platform/settings_values.h"
@@ -74,6 +75,7 @@ QString ReportExportPath(
 ReportPreviewLogic::ReportPreviewLogic(std::unique_ptr<ReportDocument> document, IFileDialogs& dialogs)
     : m_document(std::move(document))
     , m_dialogs(dialogs)
+    , m_search(m_document.get())
 {
     if (!m_document)
         throw Exception(QStringLiteral("Нет отчёта для просмотра."));
@@ -94,6 +96,7 @@ ReportPreviewLogic::ReportPreviewLogic(std::unique_ptr<ReportDocument> document,
     : m_document(std::move(document))
     , m_ownDialogs(std::move(dialogs))
     , m_dialogs(Required(m_ownDialogs))
+    , m_search(m_document.get())
 {
     if (!m_document)
         throw Exception(QStringLiteral("Нет отчёта для просмотра."));
@@ -143,6 +146,7 @@ bool ReportPreviewLogic::Export(ReportExportFormat format, const ExportProgress&
     }
     // The next export of a project never saved starts here.
     settings::program::ПапкаЭкспортаОтчётов.Write(QFileInfo(path).absolutePath());
+    m_unsavedEdits = false;
     return true;
 }
 
@@ -273,6 +277,9 @@ bool ReportPreviewLogic::EditTextAt(int position, const AskText& ask)
 void ReportPreviewLogic::Changed()
 {
     m_modified = true;
+    m_unsavedEdits = true;
+    m_search.Forget();
+    m_outline.reset();
     m_document->setModified(true);
     // The pages are cut from the report itself, which laid out again only what changed.
     if (m_pages)
@@ -327,6 +334,141 @@ bool ReportPreviewLogic::EditRichTextAt(int position, const AskRichText& ask)
     ReplaceReportRichText(*m_document, *region, *answer);
     Changed();
     return true;
+}
+
+std::optional<ReportPreviewLogic::Found> ReportPreviewLogic::Find(const QString& text, bool forward, bool caseSensitive)
+{
+    const std::optional<ReportTextSearch::Match> match
+        = m_search.Find(text, m_found ? std::optional<int>(m_found->position) : std::nullopt, forward, caseSensitive);
+    if (!match) {
+        m_found.reset();
+        return std::nullopt;
+    }
+    m_found = Found {match->position, match->length, match->wrapped};
+    return m_found;
+}
+
+std::vector<std::pair<int, QRectF>> ReportPreviewLogic::PageRectsOf(const QSizeF& areaInch, int position, int length)
+{
+    std::vector<std::pair<int, QRectF>> rects;
+    if (areaInch.isEmpty() || position < 0 || length <= 0 || position + length > m_document->characterCount())
+        return rects;
+    ReportPages& pages = Pages(areaInch);
+    const qreal scale = areaInch.width() / pages.PageSize().width();
+    for (int at = position; at < position + length; ++at) {
+        const std::optional<QRectF> character = CharacterRect(pages.Document(), at);
+        if (!character)
+            continue;
+        const auto [page, onPage] = pages.PagePoint(character->center());
+        const QRectF rect(onPage.x() * scale - character->width() * scale / 2,
+            onPage.y() * scale - character->height() * scale / 2, character->width() * scale,
+            character->height() * scale);
+        // Characters of one line make one rectangle.
+        if (!rects.empty() && rects.back().first == page && std::abs(rects.back().second.top() - rect.top()) < 1e-6)
+            rects.back().second = rects.back().second.united(rect);
+        else
+            rects.emplace_back(page, rect);
+    }
+    return rects;
+}
+
+const std::vector<ReportOutlineEntry>& ReportPreviewLogic::Outline()
+{
+    if (!m_outline)
+        m_outline = ReportOutline(*m_document);
+    return *m_outline;
+}
+
+int ReportPreviewLogic::PageOf(const QSizeF& areaInch, const ReportOutlineEntry& entry)
+{
+    const auto point = PagePointOf(areaInch, entry.position);
+    return point ? point->first : 0;
+}
+
+FileDialogRequest ReportPreviewLogic::SaveRequest() const
+{
+    FileDialogRequest request;
+    request.title = QStringLiteral("Сохранить отчёт");
+    request.filter = FileFilter({FileKind::PreparedReport});
+    request.defaultSuffix = QStringLiteral("zrp");
+    const QFileInfo place(ReportExportPath(exportProjectFile(), m_document->Title(), request.defaultSuffix,
+        settings::program::ПапкаЭкспортаОтчётов.Read()));
+    request.folder = place.path();
+    request.proposedName = place.fileName();
+    return request;
+}
+
+bool ReportPreviewLogic::SaveReport(const QPageLayout& pageLayout)
+{
+    const QString path = m_dialogs.SaveFileName(SaveRequest());
+    if (path.isEmpty())
+        return false;
+    try {
+        SavePreparedReport(*m_document, pageLayout, path);
+    } catch (const SaveError& error) {
+        UserInteraction().MessageBox(QStringLiteral("Сохранение отчёта"),
+            QStringLiteral("Отчёт не сохранён в файл \"%1\": %2.%3")
+                .arg(QFileInfo(path).fileName(), error.Reason(), error.KeptNote()),
+            MessageKind::Error, {MessageAnswer::Ok});
+        return false;
+    }
+    settings::program::ПапкаЭкспортаОтчётов.Write(QFileInfo(path).absolutePath());
+    m_unsavedEdits = false;
+    return true;
+}
+
+std::optional<PreparedReportContent> ReportPreviewLogic::AskReport()
+{
+    FileDialogRequest request;
+    request.title = QStringLiteral("Открыть отчёт");
+    request.filter = FileFilter({FileKind::PreparedReport, FileKind::AnyFile});
+    request.folder = PictureFolder();
+    const QString path = m_dialogs.OpenFileName(request);
+    if (path.isEmpty())
+        return std::nullopt;
+    try {
+        return LoadPreparedReport(path);
+    } catch (const PreparedReportError& error) {
+        UserInteraction().MessageBox(
+            QStringLiteral("Открытие отчёта"), error.message(), MessageKind::Error, {MessageAnswer::Ok});
+        return std::nullopt;
+    }
+}
+
+void ReportPreviewLogic::Show(std::unique_ptr<ReportDocument> report)
+{
+    if (!report)
+        return;
+    // The pages are cut from the report they belong to: they go first.
+    m_pages.reset();
+    m_pagesArea = QSizeF();
+    m_document = std::move(report);
+    m_modified = false;
+    m_unsavedEdits = false;
+    m_search = ReportTextSearch(m_document.get());
+    m_found.reset();
+    m_outline.reset();
+}
+
+bool ReportPreviewLogic::ConfirmLeave(const QPageLayout& pageLayout, const ExportProgress& progress)
+{
+    if (!m_unsavedEdits)
+        return true;
+    TaskDialogRequest question;
+    question.title = WindowTitle();
+    question.instruction = QStringLiteral("Отчёт изменён в окне просмотра.");
+    question.content = QStringLiteral(
+        "Правки, сделанные здесь, есть только в этом окне: отчёт, построенный заново, их не содержит. Сохраните "
+        "подготовленный отчёт, чтобы открыть его позже и продолжить правку, или экспортируйте его в PDF.");
+    question.buttons
+        = {QStringLiteral("Сохранить отчёт…"), QStringLiteral("Экспорт в PDF…"), QStringLiteral("Не сохранять")};
+    question.icon = MessageKind::Question;
+    switch (UserInteraction().TaskDialog(question).result) {
+    case 100: return SaveReport(pageLayout);
+    case 101: return Export(ReportExportFormat::Pdf, progress);
+    case 102: return true;
+    default: return false;
+    }
 }
 
 QString ReportPreviewLogic::PictureFolder()

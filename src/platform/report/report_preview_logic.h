@@ -1,10 +1,13 @@
 #pragma once
 // What the report preview window does besides showing pages: its caption, the export
-// of the shown report to PDF or ODT, and the texts changed in place before printing.
+// of the shown report to PDF or ODT, the texts changed in place before printing, finding
+// a text, the outline, and saving and opening the report as prepared (report_file.h).
 // Widget-free, so tests drive it with scripted file dialogs and answers; the window
 // (platform/ui/report_preview.h) only forwards its buttons and clicks here.
 
+#include <QPageLayout>
 #include <QPointF>
+#include <QRectF>
 #include <QSizeF>
 #include <QString>
 
@@ -14,7 +17,10 @@
 
 #include "platform/file_dialogs.h"
 #include "platform/report/report_document.h"
+#include "platform/report/report_file.h"
+#include "platform/report/report_find.h"
 #include "platform/report/report_object_edit.h"
+#include "platform/report/report_outline.h"
 #include "platform/report/report_text_edit.h"
 
 namespace zorvan {
@@ -119,6 +125,52 @@ public:
 
     // True once an edit changed the report (it then differs from what its data give).
     bool Modified() const { return m_modified; }
+    // True when the report was changed since it was last saved as a prepared report or
+    // exported: closing the preview would lose those changes.
+    bool UnsavedEdits() const { return m_unsavedEdits; }
+
+    // ---- Find ----
+    // A stretch of the report's text: `position` of its first character, `length`.
+    struct Found {
+        int position = 0;
+        int length = 0;
+        bool wrapped = false; // the search went past the end (or the start) to find it
+    };
+    // The next place of `text` after the one found last (forward) or before it, going on
+    // from the other end when there is none; from the start (or the end) when nothing was
+    // found yet. Case is ignored unless `caseSensitive`; a no-break space and a line break
+    // inside a paragraph count as a space. nullopt when the report holds no such text.
+    std::optional<Found> Find(const QString& text, bool forward, bool caseSensitive);
+    // The place found last, if any.
+    std::optional<Found> LastFound() const { return m_found; }
+    // Where a stretch of text prints: the pages (from 0) and the rectangles on them, in
+    // inches from the printable area's top left corner, one per line it takes.
+    std::vector<std::pair<int, QRectF>> PageRectsOf(const QSizeF& areaInch, int position, int length);
+
+    // ---- Outline ----
+    // The entries the template marks (ReportOutline), kept until the report changes.
+    const std::vector<ReportOutlineEntry>& Outline();
+    // The page (from 0) an entry prints on.
+    int PageOf(const QSizeF& areaInch, const ReportOutlineEntry& entry);
+
+    // ---- The prepared report ----
+    // The save dialog offered for the prepared report: its filter, and the folder and name
+    // of ReportExportPath.
+    FileDialogRequest SaveRequest() const;
+    // Asks for a file name and saves the report as prepared with `pageLayout` (the
+    // preview's page setup). False when the user cancelled or the file could not be
+    // written (then the user is told why, the old file untouched).
+    bool SaveReport(const QPageLayout& pageLayout);
+    // Asks for a prepared-report file, starting in the project's folder, and reads it.
+    // nullopt when the user cancelled or the file was refused (the user was told why); the
+    // shown report is untouched then. The caller shows the report with Show().
+    std::optional<PreparedReportContent> AskReport();
+    // Shows `report` in place of the present one, not modified.
+    void Show(std::unique_ptr<ReportDocument> report);
+    // Before the report is closed or replaced: when it has unsaved edits, asks whether to
+    // save it as prepared, export it to PDF or drop the edits. True when the preview may
+    // go on (nothing to keep, kept, or dropped on purpose); false when the user stays.
+    bool ConfirmLeave(const QPageLayout& pageLayout, const ExportProgress& progress = {});
 
     // Where the picture editor's file dialog starts: the saved project's folder, else the
     // documents folder.
@@ -139,6 +191,10 @@ private:
     std::unique_ptr<ReportPages> m_pages;
     QSizeF m_pagesArea;
     bool m_modified = false;
+    bool m_unsavedEdits = false;
+    ReportTextSearch m_search;
+    std::optional<Found> m_found;
+    std::optional<std::vector<ReportOutlineEntry>> m_outline;
 };
 
 } // namespace zorvan

@@ -121,7 +121,7 @@ std::optional<Node> ParseField(QStringView content, int line)
     return node;
 }
 
-enum class MarkerKind { Band, End, If, EndIf, Rich, EndRich, Picture, EndPicture };
+enum class MarkerKind { Band, End, If, EndIf, Rich, EndRich, Picture, EndPicture, Outline, EndOutline };
 
 struct Marker {
     MarkerKind kind;
@@ -140,6 +140,8 @@ std::optional<Marker> ParseMarker(QStringView body)
         {QLatin1String("endrich"), MarkerKind::EndRich},
         {QLatin1String("picture"), MarkerKind::Picture},
         {QLatin1String("endpicture"), MarkerKind::EndPicture},
+        {QLatin1String("outline"), MarkerKind::Outline},
+        {QLatin1String("endoutline"), MarkerKind::EndOutline},
     };
     const QStringView trimmed = body.trimmed();
     for (const auto& [word, kind] : kWords) {
@@ -262,20 +264,35 @@ private:
         case MarkerKind::Picture: OpenObject(kPictureWord, marker.name, line); break;
         case MarkerKind::EndRich: CloseObject(kRichWord, line); break;
         case MarkerKind::EndPicture: CloseObject(kPictureWord, line); break;
+        case MarkerKind::Outline: OpenObject(kOutlineWord, marker.name, line); break;
+        case MarkerKind::EndOutline: CloseObject(kOutlineWord, line); break;
         }
     }
 
     static constexpr QLatin1String kRichWord {"rich"};
     static constexpr QLatin1String kPictureWord {"picture"};
+    static constexpr QLatin1String kOutlineWord {"outline"};
 
     static QString ObjectWhat(const QString& word)
     {
+        if (word == kOutlineWord)
+            return QStringLiteral("пункт оглавления");
         return word == kRichWord ? QStringLiteral("текст с оформлением") : QStringLiteral("рисунок");
     }
 
     void OpenObject(QLatin1String word, const QString& name, int line)
     {
-        if (!IsName(name))
+        if (word == kOutlineWord) {
+            if (name.size() != 1 || name[0] < QLatin1Char('1') || name[0] > QChar(u'0' + kReportOutlineMaxLevel))
+                throw ReportTemplateError(TemplateLineError(line,
+                    QStringLiteral("у пункта оглавления должен быть уровень от 1 до %1 (сейчас \"%2\").")
+                        .arg(kReportOutlineMaxLevel)
+                        .arg(name)));
+            for (const Frame& open : m_stack)
+                if (open.block && open.block->kind == Node::Kind::Object && open.block->text == kOutlineWord)
+                    throw ReportTemplateError(TemplateLineError(line,
+                        QStringLiteral("пункт оглавления внутри другого пункта (строка %1).").arg(open.block->line)));
+        } else if (!IsName(name))
             throw ReportTemplateError(TemplateLineError(line,
                 QStringLiteral("у объекта \"%1\" должно быть имя из букв, цифр и \"_\" (сейчас \"%2\").")
                     .arg(ObjectWhat(word), name)));
@@ -582,18 +599,30 @@ private:
                 if (HasText(node) && !Nodes(node.children))
                     return false;
                 break;
-            case Node::Kind::Object:
+            case Node::Kind::Object: {
                 // A span keeps its title on every character inside it, paragraphs and
-                // pictures included, where the HTML reader keeps no other attribute.
-                Emit(
-                    QStringLiteral("<span title=\"%1\">")
-                        .arg(ReportHtmlEscape(ReportObjectMark(
-                            node.text == QLatin1String("rich") ? ReportObjectKind::RichText : ReportObjectKind::Picture,
-                            node.name))));
-                if (!Nodes(node.children))
+                // pictures included, where the HTML reader keeps no other attribute. An
+                // outline entry and an object it holds or lies in share the title
+                // (ReportOutlineTitle); the document takes the entry off it once read.
+                const QString outline = m_outline;
+                const QString object = m_object;
+                if (node.text == QLatin1String("outline"))
+                    m_outline = QStringLiteral("zorvan:outline:%1:%2").arg(node.name).arg(++m_outlineEntries);
+                else
+                    m_object = ReportObjectMark(
+                        node.text == QLatin1String("rich") ? ReportObjectKind::RichText : ReportObjectKind::Picture,
+                        node.name);
+                Emit(QStringLiteral("<span title=\"%1\">")
+                         .arg(ReportHtmlEscape(
+                             m_outline.isEmpty() ? m_object : m_outline + QLatin1Char('|') + m_object)));
+                const bool done = Nodes(node.children);
+                m_outline = outline;
+                m_object = object;
+                if (!done)
                     return false;
                 Emit(QStringLiteral("</span>"));
                 break;
+            }
             }
         }
         return true;
@@ -631,6 +660,10 @@ private:
     std::vector<double> m_slots;
     std::vector<Scope> m_scopes;
     int m_rowsDone = 0;
+    // The marks of the outline entry and of the object being expanded, and the entries so far.
+    QString m_outline;
+    QString m_object;
+    int m_outlineEntries = 0;
 };
 
 } // namespace

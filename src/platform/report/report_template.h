@@ -36,6 +36,12 @@
 // The rendered report carries the object's mark (ReportObjectMark) on each of its
 // characters; a double click in the preview opens the rich-text or the picture editor.
 //
+// Entries of the report's outline, a comment pair around the heading's text, with the
+// entry's level (1 a floor or a section, 2 a room inside it, up to kReportOutlineMaxLevel):
+//   <!--outline 1-->Этаж № [UDSFloor.Num]<!--endoutline-->
+// Each copy a band makes is an entry of its own; the preview lists them and jumps to
+// their pages. An entry never lies inside another.
+//
 // Bands, conditions and objects nest at most kReportBandMaxDepth deep together. Errors: a band
 // of a data set inside a band of the same data set, an unclosed band or condition, an
 // "end"/"endif" without its start or closing another block than the innermost one, and
@@ -66,6 +72,7 @@ public:
 
 constexpr qsizetype kReportTemplateMaxBytes = 4 * 1024 * 1024;
 constexpr int kReportBandMaxDepth = 8;
+constexpr int kReportOutlineMaxLevel = 3;
 
 // Called after each rendered row of a band with the number of rows rendered so far;
 // returning false cancels the report.

@@ -1,12 +1,19 @@
 #include "platform/ui/report_preview.h"
 
 #include <QAction>
+#include <QBoxLayout>
+#include <QCheckBox>
 #include <QCoreApplication>
 #include <QGraphicsItem>
 #include <QGraphicsScene>
 #include <QGraphicsView>
 #include <QGuiApplication>
+#include <QHeaderView>
 #include <QInputDialog>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMainWindow>
 #include <QMarginsF>
 #include <QMouseEvent>
 #include <QPageLayout>
@@ -15,15 +22,20 @@
 #include <QPainter>
 #include <QPrintPreviewWidget>
 #include <QProgressDialog>
+#include <QPushButton>
 #include <QScreen>
+#include <QSplitter>
 #include <QStyle>
 #include <QToolBar>
+#include <QToolButton>
+#include <QTreeWidget>
 
 #include <algorithm>
 #include <memory>
 
 #include "platform/ui/report_object_editors.h"
 #include "platform/ui/widget_file_dialogs.h"
+#include "platform/user_interaction.h"
 
 namespace zorvan {
 
@@ -54,27 +66,136 @@ void ReportPreviewDialog::Prepare()
     setWindowTitle(m_logic.WindowTitle());
     connect(this, &QPrintPreviewDialog::paintRequested, this, &ReportPreviewDialog::PaintPages);
 
-    if (auto* toolbar = findChild<QToolBar*>()) {
-        toolbar->addSeparator();
-        QAction* pdf = toolbar->addAction(QStringLiteral("PDF"));
-        pdf->setToolTip(QStringLiteral("Экспорт отчёта в PDF"));
-        connect(pdf, &QAction::triggered, this, [this] {
-            // A long report takes seconds to write: a progress window, from when the
-            // file is chosen, with "Отмена".
-            m_logic.Export(ReportExportFormat::Pdf, [this]() -> ReportLayoutProgress {
-                auto window = std::make_shared<ReportProgressWindow>(this);
-                ReportLayoutProgress callback = window->ExportCallback();
-                return [window, callback](int percent) { return callback(percent); };
-            });
-        });
-        QAction* odt = toolbar->addAction(QStringLiteral("ODT"));
-        odt->setToolTip(QStringLiteral("Экспорт отчёта в ODT (OpenDocument)"));
-        connect(odt, &QAction::triggered, this, [this] { m_logic.Export(ReportExportFormat::Odt); });
-    }
+    AddCommands();
     if (QGraphicsView* view = PageView())
         view->viewport()->installEventFilter(this);
     if (auto* pages = findChild<QPrintPreviewWidget*>())
         connect(pages, &QPrintPreviewWidget::previewChanged, this, &ReportPreviewDialog::AttachPages);
+}
+
+ReportPreviewLogic::ExportProgress ReportPreviewDialog::ExportProgressWindow()
+{
+    // A long report takes seconds to write: a progress window, from when the file is
+    // chosen, with "Отмена".
+    return [this]() -> ReportLayoutProgress {
+        auto window = std::make_shared<ReportProgressWindow>(this);
+        ReportLayoutProgress callback = window->ExportCallback();
+        return [window, callback](int percent) { return callback(percent); };
+    };
+}
+
+void ReportPreviewDialog::AddCommands()
+{
+    auto* toolbar = findChild<QToolBar*>();
+    auto* pages = findChild<QPrintPreviewWidget*>();
+    if (!toolbar || !pages)
+        return;
+    toolbar->addSeparator();
+    QAction* pdf = toolbar->addAction(QStringLiteral("PDF"));
+    pdf->setToolTip(QStringLiteral("Экспорт отчёта в PDF"));
+    connect(
+        pdf, &QAction::triggered, this, [this] { m_logic.Export(ReportExportFormat::Pdf, ExportProgressWindow()); });
+    QAction* odt = toolbar->addAction(QStringLiteral("ODT"));
+    odt->setToolTip(QStringLiteral("Экспорт отчёта в ODT (OpenDocument)"));
+    connect(odt, &QAction::triggered, this, [this] { m_logic.Export(ReportExportFormat::Odt); });
+
+    toolbar->addSeparator();
+    QAction* save = toolbar->addAction(QStringLiteral("Сохранить отчёт…"));
+    save->setToolTip(QStringLiteral("Сохранить подготовленный отчёт с правками, чтобы открыть его позже"));
+    connect(save, &QAction::triggered, this, [this] { SaveReport(); });
+    QAction* open = toolbar->addAction(QStringLiteral("Открыть отчёт…"));
+    open->setToolTip(QStringLiteral("Открыть сохранённый подготовленный отчёт"));
+    connect(open, &QAction::triggered, this, [this] { OpenReport(); });
+
+    toolbar->addSeparator();
+    QAction* find = toolbar->addAction(QStringLiteral("Найти"));
+    find->setToolTip(QStringLiteral("Найти текст в отчёте (Ctrl+F)"));
+    find->setShortcut(QKeySequence::Find);
+    connect(find, &QAction::triggered, this, &ReportPreviewDialog::ShowFindBar);
+    m_outlineAction = toolbar->addAction(QStringLiteral("Оглавление"));
+    m_outlineAction->setToolTip(QStringLiteral("Показать или скрыть оглавление отчёта"));
+    m_outlineAction->setCheckable(true);
+
+    // F3 and Shift+F3 search again wherever the focus is in the window.
+    auto* next = new QAction(this);
+    next->setShortcut(QKeySequence(Qt::Key_F3));
+    connect(next, &QAction::triggered, this, [this] { FindNext(true); });
+    addAction(next);
+    auto* previous = new QAction(this);
+    previous->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F3));
+    connect(previous, &QAction::triggered, this, [this] { FindNext(false); });
+    addAction(previous);
+
+    // The find bar under the pages.
+    m_findBar = new QWidget(this);
+    auto* bar = new QHBoxLayout(m_findBar);
+    bar->setContentsMargins(6, 2, 6, 2);
+    bar->addWidget(new QLabel(QStringLiteral("Найти:"), m_findBar));
+    m_findText = new QLineEdit(m_findBar);
+    m_findText->setClearButtonEnabled(true);
+    m_findText->installEventFilter(this);
+    bar->addWidget(m_findText, 1);
+    auto* forward = new QPushButton(QStringLiteral("Далее"), m_findBar);
+    forward->setToolTip(QStringLiteral("Следующее место (F3)"));
+    auto* backward = new QPushButton(QStringLiteral("Назад"), m_findBar);
+    backward->setToolTip(QStringLiteral("Предыдущее место (Shift+F3)"));
+    forward->setAutoDefault(false);
+    backward->setAutoDefault(false);
+    bar->addWidget(forward);
+    bar->addWidget(backward);
+    m_findCase = new QCheckBox(QStringLiteral("С учётом регистра"), m_findBar);
+    bar->addWidget(m_findCase);
+    m_findStatus = new QLabel(m_findBar);
+    m_findStatus->setTextFormat(Qt::PlainText);
+    m_findStatus->setMinimumWidth(220);
+    bar->addWidget(m_findStatus);
+    auto* hide = new QToolButton(m_findBar);
+    hide->setText(QStringLiteral("✕"));
+    hide->setToolTip(QStringLiteral("Закрыть панель поиска (Esc)"));
+    hide->setAutoRaise(true);
+    bar->addWidget(hide);
+    connect(forward, &QPushButton::clicked, this, [this] { FindNext(true); });
+    connect(backward, &QPushButton::clicked, this, [this] { FindNext(false); });
+    connect(m_findText, &QLineEdit::returnPressed, this, [this] { FindNext(true); });
+    connect(m_findText, &QLineEdit::textEdited, this, [this] { m_findStatus->clear(); });
+    connect(hide, &QToolButton::clicked, m_findBar, &QWidget::hide);
+    m_findBar->hide();
+
+    // The outline beside the pages.
+    m_outline = new QTreeWidget(this);
+    m_outline->setHeaderHidden(true);
+    m_outline->setColumnCount(1);
+    m_outline->setUniformRowHeights(true);
+    m_outline->header()->setStretchLastSection(true);
+    m_outline->hide();
+    connect(m_outline, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) { GoToEntry(item); });
+    connect(m_outline, &QTreeWidget::itemActivated, this, [this](QTreeWidgetItem* item) { GoToEntry(item); });
+    connect(m_outlineAction, &QAction::toggled, m_outline, &QWidget::setVisible);
+
+    // The toolkit's preview keeps its pages as the central widget of a main window inside
+    // the dialog: they go into a splitter beside the outline, the find bar under them.
+    if (auto* window = qobject_cast<QMainWindow*>(pages->parentWidget()); window && window->centralWidget() == pages) {
+        window->takeCentralWidget();
+        auto* central = new QWidget(window);
+        auto* column = new QVBoxLayout(central);
+        column->setContentsMargins(0, 0, 0, 0);
+        column->setSpacing(0);
+        auto* splitter = new QSplitter(Qt::Horizontal, central);
+        splitter->setChildrenCollapsible(false);
+        m_outline->setParent(splitter);
+        splitter->addWidget(m_outline);
+        splitter->addWidget(pages);
+        splitter->setStretchFactor(0, 0);
+        splitter->setStretchFactor(1, 1);
+        splitter->setSizes({260, 1000});
+        column->addWidget(splitter, 1);
+        m_findBar->setParent(central);
+        column->addWidget(m_findBar);
+        window->setCentralWidget(central);
+        m_findBar->hide();
+        m_outline->hide();
+    }
+    FillOutline();
 }
 
 ReportPreviewDialog::~ReportPreviewDialog() = default;
@@ -157,6 +278,8 @@ void ReportPreviewDialog::AttachPages()
         if (!attached)
             new ReportPageItem(m_logic, *printer(), page, papers[page]);
     }
+    // The pages were made again: the highlight goes on the new ones.
+    ShowFound(false);
 }
 
 void ReportPreviewDialog::PlaceOver(QWidget* parent)
@@ -177,6 +300,13 @@ QGraphicsView* ReportPreviewDialog::PageView() const
 
 bool ReportPreviewDialog::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == m_findText && event->type() == QEvent::KeyPress
+        && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+        m_findBar->hide();
+        if (QGraphicsView* view = PageView())
+            view->setFocus();
+        return true;
+    }
     if (event->type() == QEvent::MouseButtonDblClick) {
         const auto* mouse = static_cast<QMouseEvent*>(event);
         QGraphicsView* view = PageView();
@@ -239,6 +369,7 @@ bool ReportPreviewDialog::EditAt(const QPoint& viewportPoint)
         return false;
     if (auto* pages = findChild<QPrintPreviewWidget*>())
         pages->updatePreview();
+    FillOutline();
     return true;
 }
 
@@ -272,6 +403,206 @@ void ShowReportPreview(std::unique_ptr<ReportDocument> document, IFileDialogs& d
 void ReportPreviewDialog::accept()
 {
     // Printed: nothing to do, the preview stays as it is.
+}
+
+void ReportPreviewDialog::reject()
+{
+    if (!m_logic.ConfirmLeave(printer()->pageLayout(), ExportProgressWindow()))
+        return;
+    QPrintPreviewDialog::reject();
+}
+
+QSizeF ReportPreviewDialog::AreaInch() const
+{
+    return const_cast<ReportPreviewDialog*>(this)->printer()->pageLayout().paintRect(QPageLayout::Inch).size();
+}
+
+namespace {
+
+// The highlight of the text found, over the page's text.
+class FoundTextItem : public QGraphicsRectItem {
+public:
+    FoundTextItem(const QRectF& rect, QGraphicsItem* paper)
+        : QGraphicsRectItem(rect, paper)
+    {
+        setPen(Qt::NoPen);
+        setBrush(QColor(255, 200, 0, 110));
+        setZValue(1);
+    }
+    enum { Type = UserType + 0x7A1 };
+    int type() const override { return Type; }
+};
+
+} // namespace
+
+void ReportPreviewDialog::ShowFindBar()
+{
+    if (!m_findBar)
+        return;
+    m_findBar->show();
+    m_findText->setFocus(Qt::ShortcutFocusReason);
+    m_findText->selectAll();
+}
+
+bool ReportPreviewDialog::FindNext(bool forward)
+{
+    if (!m_findBar)
+        return false;
+    if (!m_findBar->isVisible() || m_findText->text().isEmpty()) {
+        ShowFindBar();
+        if (m_findText->text().isEmpty())
+            return false;
+    }
+    const std::optional<ReportPreviewLogic::Found> found
+        = m_logic.Find(m_findText->text(), forward, m_findCase->isChecked());
+    QPalette palette = m_findStatus->palette();
+    if (!found) {
+        m_findStatus->setText(QStringLiteral("Не найдено"));
+        palette.setColor(QPalette::WindowText, QColor(180, 0, 0));
+    } else {
+        m_findStatus->setText(!found->wrapped ? QString()
+                : forward ? QStringLiteral("Поиск продолжен с начала отчёта")
+                          : QStringLiteral("Поиск продолжен с конца отчёта"));
+        palette.setColor(QPalette::WindowText, this->palette().color(QPalette::WindowText));
+    }
+    m_findStatus->setPalette(palette);
+    ShowFound(true);
+    return found.has_value();
+}
+
+void ReportPreviewDialog::ShowFound(bool scroll)
+{
+    const QList<QGraphicsItem*> papers = Papers();
+    for (QGraphicsItem* paper : papers)
+        for (QGraphicsItem* child : paper->childItems())
+            if (child->type() == FoundTextItem::Type)
+                delete child;
+    const std::optional<ReportPreviewLogic::Found> found = m_logic.LastFound();
+    if (!found || papers.isEmpty())
+        return;
+    QPrinter* paper = printer();
+    const int resolution = paper->resolution();
+    const QPointF origin = paper->pageLayout().paintRectPixels(resolution).topLeft();
+    QGraphicsItem* first = nullptr;
+    int firstPage = -1;
+    for (const auto& [page, rect] : m_logic.PageRectsOf(AreaInch(), found->position, found->length)) {
+        if (page < 0 || page >= papers.size())
+            continue;
+        const QRectF onPaper(origin + rect.topLeft() * resolution, rect.size() * resolution);
+        auto* item = new FoundTextItem(onPaper.adjusted(-2, -2, 2, 2), papers[page]);
+        if (!first) {
+            first = item;
+            firstPage = page;
+        }
+    }
+    if (!scroll || !first)
+        return;
+    if (auto* pages = findChild<QPrintPreviewWidget*>())
+        pages->setCurrentPage(firstPage + 1);
+    if (QGraphicsView* view = PageView())
+        view->ensureVisible(first, 80, 80);
+}
+
+void ReportPreviewDialog::FillOutline()
+{
+    if (!m_outline)
+        return;
+    m_outline->clear();
+    const std::vector<ReportOutlineEntry>& entries = m_logic.Outline();
+    // Each entry under the last one of a lower level before it.
+    std::vector<QTreeWidgetItem*> parents;
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        const ReportOutlineEntry& entry = entries[i];
+        while (!parents.empty() && parents.back()->data(0, Qt::UserRole + 1).toInt() >= entry.level)
+            parents.pop_back();
+        auto* item = parents.empty() ? new QTreeWidgetItem(m_outline) : new QTreeWidgetItem(parents.back());
+        item->setText(0, entry.text);
+        item->setToolTip(0, entry.text);
+        item->setData(0, Qt::UserRole, static_cast<int>(i));
+        item->setData(0, Qt::UserRole + 1, entry.level);
+        parents.push_back(item);
+    }
+    m_outline->expandToDepth(0);
+    m_outlineAction->setEnabled(!entries.empty());
+    if (entries.empty())
+        m_outlineAction->setChecked(false);
+}
+
+void ReportPreviewDialog::GoToEntry(QTreeWidgetItem* item)
+{
+    if (!item)
+        return;
+    const std::vector<ReportOutlineEntry>& entries = m_logic.Outline();
+    const int index = item->data(0, Qt::UserRole).toInt();
+    if (index < 0 || index >= static_cast<int>(entries.size()))
+        return;
+    const QSizeF area = AreaInch();
+    const auto point = m_logic.PagePointOf(area, entries[static_cast<std::size_t>(index)].position);
+    auto* pages = findChild<QPrintPreviewWidget*>();
+    if (!point || !pages)
+        return;
+    pages->setCurrentPage(point->first + 1);
+    // The heading at the top of the view, wherever it stands on its page.
+    const QList<QGraphicsItem*> papers = Papers();
+    QGraphicsView* view = PageView();
+    if (view && point->first < papers.size()) {
+        QPrinter* paper = printer();
+        const int resolution = paper->resolution();
+        const QPointF local
+            = QPointF(paper->pageLayout().paintRectPixels(resolution).topLeft()) + point->second * resolution;
+        const QPointF scene = papers[point->first]->mapToScene(local);
+        view->ensureVisible(QRectF(scene.x(), scene.y() - 20, 1, view->viewport()->height() / 2.0), 0, 0);
+    }
+}
+
+bool ReportPreviewDialog::SaveReport()
+{
+    return m_logic.SaveReport(printer()->pageLayout());
+}
+
+bool ReportPreviewDialog::OpenReport()
+{
+    if (!m_logic.ConfirmLeave(printer()->pageLayout(), ExportProgressWindow()))
+        return false;
+    std::optional<PreparedReportContent> content = m_logic.AskReport();
+    if (!content)
+        return false;
+    QPrinter* base = printer();
+    base->setPageLayout(content->pageLayout);
+    base->setDocName(content->document->Title());
+    base->setCreator(content->document->Author());
+    m_logic.Show(std::move(content->document));
+    setWindowTitle(m_logic.WindowTitle());
+    LayOutPages(this);
+    if (m_findStatus)
+        m_findStatus->clear();
+    FillOutline();
+    if (auto* pages = findChild<QPrintPreviewWidget*>())
+        pages->updatePreview();
+    return true;
+}
+
+ReportPreviewDialog* OpenPreparedReportPreview(const QString& path, QWidget* parent)
+{
+    PreparedReportContent content;
+    try {
+        content = LoadPreparedReport(path);
+    } catch (const PreparedReportError& error) {
+        UserInteraction().MessageBox(
+            QStringLiteral("Открытие отчёта"), error.message(), MessageKind::Error, {MessageAnswer::Ok});
+        return nullptr;
+    }
+    auto* dialog = new ReportPreviewDialog(std::move(content.document), nullptr, parent);
+    dialog->printer()->setPageLayout(content.pageLayout);
+    if (!dialog->LayOutPages(parent)) {
+        delete dialog;
+        return nullptr;
+    }
+    dialog->setModal(false);
+    QObject::connect(dialog, &QDialog::finished, dialog, &QObject::deleteLater);
+    dialog->PlaceOver(parent);
+    dialog->show();
+    return dialog;
 }
 
 ReportPreviewDialog* OpenReportPreview(
