@@ -60,7 +60,7 @@ void BM_ProtocolCost(benchmark::State& state)
         building.project->ZorvanProtocolStrategy = aWithProtocol ? protocol : nullptr;
         std::shared_ptr<IОбшиеРезультатыЗдание> result;
         const auto start = std::chrono::steady_clock::now();
-        TCalcZorvan::CalcZorvanProject(*building.project, nullptr, nullptr, building.settings, result);
+        TCalcZorvan::CalcZorvanProject(*building.project, nullptr, building.settings, result);
         const std::chrono::duration<double> spent = std::chrono::steady_clock::now() - start;
         benchmark::DoNotOptimize(result);
         building.project->ZorvanProtocolStrategy = protocol;
