@@ -14,6 +14,7 @@
 #include "model/paths.h"
 #include "passport_sp50/energo_calc.h"
 #include "passport_sp50/floor_summation.h"
+#include "platform/program_name.h"
 #include "platform/text_format.h"
 #include "platform/text_rules.h"
 #include "platform/user_interaction.h"
@@ -741,7 +742,7 @@ void TEnergoVibFormLogic::LoadInAllTable()
         const QString proposal = F1(aProposal);
         if (value && *value > 0) {
             if (text != proposal && aProposal > 0
-                && zorvan::UserInteraction().MessageBox(QStringLiteral("Zorvan"), aQuestion.arg(text, proposal),
+                && zorvan::UserInteraction().MessageBox(zorvan::kProgramName, aQuestion.arg(text, proposal),
                        zorvan::MessageKind::Question, {zorvan::MessageAnswer::Yes, zorvan::MessageAnswer::No})
                     == zorvan::MessageAnswer::Yes)
                 m_grid2.SetCell(1, aRow, proposal);
@@ -782,7 +783,7 @@ int TEnergoVibFormLogic::StepClick(int aStepIndex)
         m_focus = MissingInput();
         if (m_focus.page >= 0) {
             zorvan::UserInteraction().MessageBox(
-                QStringLiteral("Zorvan"), m_focus.text, zorvan::MessageKind::Warning, {zorvan::MessageAnswer::Ok});
+                zorvan::kProgramName, m_focus.text, zorvan::MessageKind::Warning, {zorvan::MessageAnswer::Ok});
             return m_focus.page;
         }
         Finish();
@@ -919,7 +920,7 @@ void TEnergoVibFormLogic::FindNamesolnrad()
     };
     int index = find();
     if (index < 0) {
-        zorvan::UserInteraction().MessageBox(QStringLiteral("Zorvan"),
+        zorvan::UserInteraction().MessageBox(zorvan::kProgramName,
             QStringLiteral("Название такого пункта - ") + m.FNameSunrad
                 + QStringLiteral(" не найдено, запись будет добавлена"),
             zorvan::MessageKind::Information, {zorvan::MessageAnswer::Ok});
@@ -944,7 +945,7 @@ void TEnergoVibFormLogic::warnMissingSolar()
     const TMasterEn& m = master();
     for (double value : {m.FGorPol, m.FC, m.FCVCZ, m.FVZ, m.FUVUZ, m.FU})
         if (std::abs(value) <= 1e-12) {
-            zorvan::UserInteraction().MessageBox(QStringLiteral("Zorvan"),
+            zorvan::UserInteraction().MessageBox(zorvan::kProgramName,
                 QStringLiteral("У выбранного Вами населённого пункта нехватает данных о солнечной радиации, внесите "
                                "или выбирите другой населённый пункт."),
                 zorvan::MessageKind::Warning, {zorvan::MessageAnswer::Ok});

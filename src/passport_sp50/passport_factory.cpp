@@ -9,6 +9,7 @@
 #include "model/exception.h"
 #include "model/protocol.h"
 #include "passport_sp50/energo_calc.h"
+#include "platform/program_name.h"
 #include "platform/text_format.h"
 #include "platform/text_rules.h"
 #include "platform/user_interaction.h"
@@ -254,7 +255,7 @@ void TЭнергоПаспортаСП50::ПоказатьПаспорт(
 {
     if (!aДанные || !Рассчитан(*aДанные)) {
         UserInteraction().MessageBox(
-            QStringLiteral("Zorvan"), NotCalculatedText(), MessageKind::Information, {MessageAnswer::Ok});
+            zorvan::kProgramName, NotCalculatedText(), MessageKind::Information, {MessageAnswer::Ok});
         return;
     }
     if (aПроект) {
@@ -293,8 +294,8 @@ void openSnipPassport(TZorvan_Obj* aProject, bool aRunWizard)
         snipOpener()(aProject, aRunWizard);
         return;
     }
-    UserInteraction().MessageBox(QStringLiteral("Zorvan"), TЭнергоПаспортаСНиП::NotAvailableText(),
-        MessageKind::Information, {MessageAnswer::Ok});
+    UserInteraction().MessageBox(
+        zorvan::kProgramName, TЭнергоПаспортаСНиП::NotAvailableText(), MessageKind::Information, {MessageAnswer::Ok});
 }
 } // namespace
 

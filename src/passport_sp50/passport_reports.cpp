@@ -19,6 +19,7 @@
 #include "model/paths.h"
 #include "passport_sp50/energo_calc.h"
 #include "platform/folders.h"
+#include "platform/program_name.h"
 #include "platform/text_format.h"
 #include "platform/text_rules.h"
 #include "platform/user_interaction.h"
@@ -1031,7 +1032,7 @@ std::unique_ptr<zorvan::ReportDocument> RunEnPaspReport(const QString& aReportNa
         return nullptr;
     if (!aRecord || !aRecord->GetВсеКонстрСортПоИмени()) {
         zorvan::UserInteraction().MessageBox(
-            u"Zorvan"_s, kEnPaspNoSummariesMessage, zorvan::MessageKind::Warning, {zorvan::MessageAnswer::Ok});
+            zorvan::kProgramName, kEnPaspNoSummariesMessage, zorvan::MessageKind::Warning, {zorvan::MessageAnswer::Ok});
         return nullptr;
     }
     zorvan::ReportSource source = EnPaspReportSource(aRecord);

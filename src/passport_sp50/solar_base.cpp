@@ -5,6 +5,7 @@
 #include "model/exception.h"
 #include "model/paths.h"
 #include "platform/numeric.h"
+#include "platform/program_name.h"
 #include "platform/text_rules.h"
 #include "platform/user_interaction.h"
 
@@ -33,7 +34,7 @@ const QString kNoSettlementText = QStringLiteral(
 
 void Tell(const QString& aText)
 {
-    UserInteraction().MessageBox(QStringLiteral("Zorvan"), aText, MessageKind::Information, {MessageAnswer::Ok});
+    UserInteraction().MessageBox(zorvan::kProgramName, aText, MessageKind::Information, {MessageAnswer::Ok});
 }
 
 } // namespace

@@ -23,6 +23,7 @@
 
 #include "passport_snip/ui/pasp_grid_model.h"
 #include "platform/help.h"
+#include "platform/program_name.h"
 #include "platform/text_format.h"
 #include "platform/user_interaction.h"
 
@@ -562,7 +563,7 @@ void TEnergoVibForm::startCalculator()
     const zorvan::DialogOwnerScope owner(this);
     const QString program = FindCalculatorProgram();
     if (program.isEmpty() || !QProcess::startDetached(program, {})) {
-        zorvan::UserInteraction().MessageBox(QStringLiteral("Zorvan"),
+        zorvan::UserInteraction().MessageBox(zorvan::kProgramName,
             QStringLiteral("Калькулятор не найден. Установите gnome-calculator, kcalc, galculator или qalculate-gtk."),
             zorvan::MessageKind::Warning, {zorvan::MessageAnswer::Ok});
     }

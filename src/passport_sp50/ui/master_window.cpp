@@ -16,6 +16,7 @@
 #include <QVBoxLayout>
 
 #include "platform/errors.h"
+#include "platform/program_name.h"
 #include "platform/text_format.h"
 #include "platform/ui/decimal_spin_box.h"
 #include "platform/ui/html_delegate.h"
@@ -28,7 +29,8 @@ namespace {
 
 void ShowError(const QString& aText)
 {
-    zorvan::UserInteraction().MessageBox(u"Zorvan"_s, aText, zorvan::MessageKind::Error, {zorvan::MessageAnswer::Ok});
+    zorvan::UserInteraction().MessageBox(
+        zorvan::kProgramName, aText, zorvan::MessageKind::Error, {zorvan::MessageAnswer::Ok});
 }
 
 // The value column's editors by the row's kind: lists, pickers of described choices and

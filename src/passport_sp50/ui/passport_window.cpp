@@ -25,6 +25,7 @@
 #include "model/paths.h"
 #include "passport_sp50/passport_factory.h"
 #include "passport_sp50/passport_reports.h"
+#include "platform/program_name.h"
 #include "platform/text_format.h"
 #include "platform/ui/decimal_spin_box.h"
 #include "platform/ui/html_delegate.h"
@@ -42,7 +43,8 @@ const QString kTitle = u"Энегропаспорт"_s;
 
 void ShowError(const QString& aText)
 {
-    zorvan::UserInteraction().MessageBox(u"Zorvan"_s, aText, zorvan::MessageKind::Error, {zorvan::MessageAnswer::Ok});
+    zorvan::UserInteraction().MessageBox(
+        zorvan::kProgramName, aText, zorvan::MessageKind::Error, {zorvan::MessageAnswer::Ok});
 }
 
 // The value cells' editors by their kind, with the cell's bounds.
@@ -407,8 +409,8 @@ void TfrmEnPasp::PrintReport(const QString& aReportName)
 void TfrmEnPasp::AppendixItemClick(int aTag)
 {
     if (aTag == 24) {
-        zorvan::UserInteraction().MessageBox(
-            u"Zorvan"_s, kEnPaspAppendix24Message, zorvan::MessageKind::Information, {zorvan::MessageAnswer::Ok});
+        zorvan::UserInteraction().MessageBox(zorvan::kProgramName, kEnPaspAppendix24Message,
+            zorvan::MessageKind::Information, {zorvan::MessageAnswer::Ok});
         return;
     }
     const QString report = EnPaspAppendixReport(aTag);

@@ -32,6 +32,7 @@
 #include "model/paths.h"
 #include "model/project.h"
 #include "model/protocol.h"
+#include "platform/program_name.h"
 #include "platform/text_rules.h"
 #include "platform/ui/html_delegate.h"
 #include "platform/ui/lazy_icon.h"
@@ -439,7 +440,7 @@ void TZorvanMainForm::ShowProtocol()
     if (!TfrmProtocol::ShowZorvanProtocol(m_logic->Protocol()))
         m_logic->ShowSmartMessage(
             QStringLiteral("Протокол пуст: выполните расчет теплопотерь (F9) или выберите помещение в дереве."),
-            QStringLiteral("Zorvan"), false);
+            zorvan::kProgramName, false);
 }
 
 void TZorvanMainForm::ShowRoomBaseEditor()
@@ -666,7 +667,7 @@ void TZorvanMainForm::ShowFindDialog()
             RunCommand([this, text] {
                 if (!m_logic->TreePage().FindDialogFind(text->text()))
                     m_logic->ShowSmartMessage(
-                        QStringLiteral("Ничего не найдено: ") + text->text(), QStringLiteral("Zorvan"), false);
+                        QStringLiteral("Ничего не найдено: ") + text->text(), zorvan::kProgramName, false);
             });
         });
         connect(close, &QPushButton::clicked, m_findDialog, &QDialog::close);
