@@ -15,8 +15,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "passport_sp50/ui/grid_delegate.h"
 #include "platform/errors.h"
-#include "platform/program_name.h"
 #include "platform/text_format.h"
 #include "platform/ui/decimal_spin_box.h"
 #include "platform/ui/html_delegate.h"
@@ -27,17 +27,11 @@ using TEditor = TMasterEnPaspGrid::TEditor;
 
 namespace {
 
-void ShowError(const QString& aText)
-{
-    zorvan::UserInteraction().MessageBox(
-        zorvan::kProgramName, aText, zorvan::MessageKind::Error, {zorvan::MessageAnswer::Ok});
-}
-
 // The value column's editors by the row's kind: lists, pickers of described choices and
 // spin boxes with the row's bounds; a spin box cleared by the user clears the cell.
-class TMasterGridDelegate : public THtmlItemDelegate {
+class TMasterGridDelegate : public TPassportGridDelegate<TMasterEnPaspGridModel> {
 public:
-    using THtmlItemDelegate::THtmlItemDelegate;
+    using TPassportGridDelegate::TPassportGridDelegate;
 
     QWidget* createEditor(
         QWidget* aParent, const QStyleOptionViewItem& aOption, const QModelIndex& aIndex) const override
@@ -93,25 +87,17 @@ public:
         THtmlItemDelegate::setEditorData(aEditor, aIndex);
     }
 
-    void setModelData(QWidget* aEditor, QAbstractItemModel* aModel, const QModelIndex& aIndex) const override
+    void SetOtherModelData(QWidget* aEditor, QAbstractItemModel* aModel, const QModelIndex& aIndex) const override
     {
-        QString text;
-        if (auto* box = qobject_cast<QComboBox*>(aEditor)) {
-            if (box->currentIndex() < 0)
-                return;
-            text = box->currentData().isValid() ? box->currentData().toString() : box->currentText();
-        } else if (auto* spin = qobject_cast<TDecimalSpinBox*>(aEditor)) {
-            text = spin->cleanText().trimmed();
-            if (!text.isEmpty())
-                text = zorvan::FormatFloat(u"0.##########"_s, spin->value());
-        } else {
+        auto* spin = qobject_cast<TDecimalSpinBox*>(aEditor);
+        if (!spin) {
             THtmlItemDelegate::setModelData(aEditor, aModel, aIndex);
             return;
         }
-        if (!aModel->setData(aIndex, text)) {
-            const zorvan::DialogOwnerScope owner(aEditor->window());
-            ShowError(static_cast<TMasterEnPaspGridModel*>(aModel)->LastError());
-        }
+        QString text = spin->cleanText().trimmed();
+        if (!text.isEmpty())
+            text = zorvan::FormatFloat(u"0.##########"_s, spin->value());
+        Commit(aEditor, aModel, aIndex, text);
     }
 };
 
@@ -175,7 +161,7 @@ public:
         const QString error = static_cast<TSolarBaseModel*>(aModel)->LastError();
         if (!error.isEmpty()) {
             const zorvan::DialogOwnerScope owner(aEditor->window());
-            ShowError(error);
+            ShowPassportError(error);
         }
     }
 
@@ -430,7 +416,7 @@ bool TfrmMasterEnPasp::SaveSolarBase()
     try {
         m_solar.Save();
     } catch (const zorvan::Exception& error) {
-        ShowError(error.message());
+        ShowPassportError(error.message());
         return false;
     }
     return true;
@@ -468,7 +454,7 @@ bool TfrmMasterEnPasp::WriteBack()
         return false;
     const QString error = m_gridData.LoadGridToData(*m_record);
     if (!error.isEmpty()) {
-        ShowError(error);
+        ShowPassportError(error);
         return false;
     }
     m_solar.LoadSunGridToSunData(*m_solarRecord);

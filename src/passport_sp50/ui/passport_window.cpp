@@ -25,6 +25,7 @@
 #include "model/paths.h"
 #include "passport_sp50/passport_factory.h"
 #include "passport_sp50/passport_reports.h"
+#include "passport_sp50/ui/grid_delegate.h"
 #include "platform/program_name.h"
 #include "platform/text_format.h"
 #include "platform/ui/decimal_spin_box.h"
@@ -41,16 +42,10 @@ namespace {
 const QString kGeometryName = u"frmEnPasp"_s;
 const QString kTitle = u"Энегропаспорт"_s;
 
-void ShowError(const QString& aText)
-{
-    zorvan::UserInteraction().MessageBox(
-        zorvan::kProgramName, aText, zorvan::MessageKind::Error, {zorvan::MessageAnswer::Ok});
-}
-
 // The value cells' editors by their kind, with the cell's bounds.
-class TEnPaspGridDelegate : public THtmlItemDelegate {
+class TEnPaspGridDelegate : public TPassportGridDelegate<TEnPaspGridModel> {
 public:
-    using THtmlItemDelegate::THtmlItemDelegate;
+    using TPassportGridDelegate::TPassportGridDelegate;
 
     QWidget* createEditor(
         QWidget* aParent, const QStyleOptionViewItem& aOption, const QModelIndex& aIndex) const override
@@ -93,14 +88,10 @@ public:
         }
     }
 
-    void setModelData(QWidget* aEditor, QAbstractItemModel* aModel, const QModelIndex& aIndex) const override
+    void SetOtherModelData(QWidget* aEditor, QAbstractItemModel* aModel, const QModelIndex& aIndex) const override
     {
         QString text;
-        if (auto* box = qobject_cast<QComboBox*>(aEditor)) {
-            if (box->currentIndex() < 0)
-                return;
-            text = box->currentText();
-        } else if (auto* edit = qobject_cast<QDateTimeEdit*>(aEditor)) {
+        if (auto* edit = qobject_cast<QDateTimeEdit*>(aEditor)) {
             text = QLocale().toString(edit->dateTime(), QLocale::ShortFormat);
         } else if (auto* spin = qobject_cast<TDecimalSpinBox*>(aEditor)) {
             text = zorvan::FormatFloat(u"0.##########"_s, spin->value());
@@ -109,10 +100,7 @@ public:
         } else {
             return;
         }
-        if (!aModel->setData(aIndex, text)) {
-            const zorvan::DialogOwnerScope owner(aEditor->window());
-            ShowError(static_cast<TEnPaspGridModel*>(aModel)->LastError());
-        }
+        Commit(aEditor, aModel, aIndex, text);
     }
 };
 
@@ -373,7 +361,7 @@ bool TfrmEnPasp::LoadGridToData(const std::shared_ptr<IДанЭнергоПас�
         EnPaspChanging(aRecord);
     const QString error = m_grids.LoadGridToData(*aRecord);
     if (!error.isEmpty()) {
-        ShowError(error);
+        ShowPassportError(error);
         return false;
     }
     return true;
