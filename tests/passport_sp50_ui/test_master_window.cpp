@@ -2,6 +2,7 @@
 // ticking a settlement on the solar page, the step bar, OK and cancel.
 #include <QAbstractSpinBox>
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -116,6 +117,62 @@ TEST_F(MasterWindowTest, TypingTickingAndOkReachTheRecord)
     EXPECT_EQ(record->GetСолнечРад()->GetВеличСолнечРадЮ(), 800);
     EXPECT_FALSE(QFile::exists(TPathForZorvan::ПутькБазеПользоват() + TSolarBase::FileName()))
         << "an unchanged base is not written";
+}
+
+// A list writes its item, a picker the caption of its choice (not the shown caption with its
+// note); a text the grid refuses is said over the wizard with the grid's reason.
+TEST_F(MasterWindowTest, ListsWriteTheirChoiceAndARefusalIsSaidOverTheWizard)
+{
+    using TEditor = TMasterEnPaspGrid::TEditor;
+    const auto firstRow = [](auto aIs) {
+        for (int r = 0; r < TMasterEnPaspGrid::kRowCount; ++r)
+            if (aIs(TMasterEnPaspGrid::Row(r)))
+                return r;
+        return -1;
+    };
+    const struct {
+        TEditor editor;
+        int choice;
+        QString written;
+    } cases[] = {
+        {TEditor::ListA, 1, TMasterEnPaspGrid::ListItems(TEditor::ListA).value(1)},
+        {TEditor::PickerC, 1, U("0,9")},
+        {TEditor::PickerD, 2, U("1,07")},
+    };
+    test::OnModal<TfrmMasterEnPasp>([&](TfrmMasterEnPasp* wizard) {
+        QTableView* grid = wizard->ParameterGrid();
+        for (const auto& c : cases) {
+            const int row
+                = firstRow([&](const TMasterEnPaspGrid::TRowSpec& aSpec) { return aSpec.editor == c.editor; });
+            ASSERT_GE(row, 0);
+            const QModelIndex index = grid->model()->index(row, 2);
+            grid->scrollTo(index);
+            grid->setFocus();
+            grid->setCurrentIndex(index);
+            QTest::keyClick(grid, Qt::Key_F2);
+            auto* box = grid->viewport()->findChild<QComboBox*>();
+            ASSERT_NE(box, nullptr) << row;
+            box->setCurrentIndex(c.choice);
+            QTest::keyClick(box, Qt::Key_Return);
+            QCoreApplication::processEvents();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            EXPECT_EQ(wizard->GridData().Text(row), c.written) << row;
+        }
+        EXPECT_TRUE(ui->messages.empty());
+
+        const int heading = firstRow([](const TMasterEnPaspGrid::TRowSpec& aSpec) { return !aSpec.value; });
+        ASSERT_GE(heading, 0);
+        QComboBox box(grid->viewport());
+        box.addItem(U("1"));
+        grid->itemDelegate()->setModelData(&box, grid->model(), grid->model()->index(heading, 2));
+        ASSERT_EQ(ui->messages.size(), 1u);
+        EXPECT_EQ(ui->messages[0].text, U("Эта строка не редактируется."));
+        EXPECT_EQ(ui->messages[0].kind, MessageKind::Error);
+        EXPECT_EQ(ui->messages[0].owner, wizard);
+        wizard->reject();
+    });
+    ui->messages.clear();
+    EXPECT_FALSE(TfrmMasterEnPasp::ShowMaster(record, nullptr, installed + "/"));
 }
 
 // The chosen row corrected in its grid stays chosen: OK takes the typed value into the
