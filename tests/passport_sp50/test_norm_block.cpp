@@ -656,6 +656,12 @@ TEST_F(OneStoreyOverBasement, UndergroundTemperatureIsTheBasementsForEveryCatalo
                 EXPECT_NEAR(rows->Value(U("NОсновнойЧастиЗдания"))->toDouble(), (tв - 5) / (tв - tот), Half(3));
             }
         EXPECT_TRUE(found);
+        // A record kept from before (the wizard told to keep the previous values, so not
+        // filled again) still gets the basement's temperature from the calculation.
+        record->GetFieldValue(V::enРасчетнаяТемператураТехподполья)->SetDouble(0);
+        ASSERT_TRUE(TZorvanEnergoCalc::CalcЭнергоПаспорт(record, house.project->GetInterface(), record->GetСолнечРад(),
+            std::make_shared<TZorvanMultiProtocolStrategy>()));
+        EXPECT_NEAR(record->GetFieldValue(V::enРасчетнаяТемператураТехподполья)->AsDouble(), 5, 1e-9);
     }
 }
 
