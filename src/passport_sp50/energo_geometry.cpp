@@ -923,7 +923,8 @@ void TZorvanEnergoCalc::TЗаполнениеЗаписи::Умолчания()
 // tв and tжил nobody typed are proposed from the model's heated rooms: the area-weighted
 // mean of the living rooms (not kitchens or dining rooms) for a residential building, of
 // every heated room otherwise or when there is no living room; 20 °C without rooms.
-// tв is a whole number of degrees in the record, so its proposal is rounded.
+// tв is a whole number of degrees in the record, so its proposal is rounded; tжил is
+// proposed with the same whole degrees, as the note prints the flats' temperature.
 void TZorvanEnergoCalc::TЗаполнениеЗаписи::ТемпературыПомещений()
 {
     std::optional<double> жилые;
@@ -957,7 +958,7 @@ void TZorvanEnergoCalc::TЗаполнениеЗаписи::Температур�
                                             : QStringLiteral("отапливаемых помещений")}));
     }
     if (жилойТип() && жилые)
-        defaultD(V::enСреднТемперЖил, std::round(*жилые * 10) / 10);
+        defaultD(V::enСреднТемперЖил, static_cast<double>(std::lround(*жилые)));
 }
 
 // τ and k of the windows and of the skylights nobody typed are proposed from their

@@ -666,7 +666,7 @@ TEST_F(OneStoreyOverBasement, UndergroundTemperatureIsTheBasementsForEveryCatalo
 }
 
 // The wizard's proposals from the model: tв and tжил the area-weighted mean of the
-// living rooms (the kitchen and the hall left out), τ and k the windows' constructions'
+// living rooms in whole degrees (the kitchen and the hall left out), τ and k the windows' constructions'
 // means by area; typed values are kept.
 TEST_F(OneStoreyOverBasement, ProposalsComeFromTheRoomsAndTheGlazing)
 {
@@ -675,10 +675,11 @@ TEST_F(OneStoreyOverBasement, ProposalsComeFromTheRoomsAndTheGlazing)
     record->GetFieldValue(V::enТипЗдания)->SetString(U("Жилые малоэтажные, одноквартирные"));
     record = PassportOf(house);
     ASSERT_TRUE(record);
-    const double tЖил = (30 * 21 + 15 * 22) / 45.0; // 21,33
-    EXPECT_EQ(record->GetFieldValue(V::enВнутрТемпература)->AsInteger(), 21);
-    EXPECT_NEAR(record->GetFieldValue(V::enСреднТемперЖил)->AsDouble(), 21.3, 1e-9);
-    EXPECT_NEAR(std::round(tЖил * 10) / 10, 21.3, 1e-9);
+    // 21,33 in whole degrees, the same in both rows (the note prints tжил in whole degrees).
+    const double tЖил = (30 * 21 + 15 * 22) / 45.0;
+    EXPECT_EQ(record->GetFieldValue(V::enВнутрТемпература)->AsInteger(), std::lround(tЖил));
+    EXPECT_NEAR(record->GetFieldValue(V::enСреднТемперЖил)->AsDouble(), std::lround(tЖил), 1e-9);
+    EXPECT_EQ(std::lround(tЖил), 21);
     const double aSouth = 2 * 2.25, aNorth = 2.25 + 1.8;
     const double tau = (0.8 * aSouth + 0.7 * aNorth) / (aSouth + aNorth);
     const double k = (0.74 * aSouth + 0.6 * aNorth) / (aSouth + aNorth);
