@@ -5,10 +5,12 @@
 #include <any>
 #include <array>
 #include <cmath>
+#include <optional>
 #include <utility>
 #include <vector>
 
 #include "climate/climate_record.h"
+#include "model/building_walk.h"
 #include "model/constructions.h"
 #include "model/elements.h"
 #include "model/project.h"
@@ -795,6 +797,8 @@ public:
     void ОтопительныйПериод();
     void Квартиры();
     void УмолчанияЭксплуатации();
+    void ТемпературыПомещений();
+    void КоэффициентыОстекления();
     void ТемпературыЗаПерекрытиями();
     void ОбъёмыИЖилаяПлощадь();
     void Жители();
@@ -848,8 +852,10 @@ void TZorvanEnergoCalc::CalcДанныеЭнергоПаспорта(std::shared
     заполнение.Климат();
     заполнение.Этажность();
     заполнение.Умолчания();
+    заполнение.ТемпературыПомещений();
     заполнение.ОтопительныйПериод();
     заполнение.Квартиры();
+    заполнение.КоэффициентыОстекления();
     заполнение.УмолчанияЭксплуатации();
     заполнение.ТемпературыЗаПерекрытиями();
     заполнение.ОбъёмыИЖилаяПлощадь();
@@ -887,8 +893,6 @@ void TZorvanEnergoCalc::TЗаполнениеЗаписи::Этажность()
 
 void TZorvanEnergoCalc::TЗаполнениеЗаписи::Умолчания()
 {
-    if (cell(V::enВнутрТемпература)->AsInteger() == 0)
-        cell(V::enВнутрТемпература)->SetInteger(20);
     // Residents nobody typed are proposed from the living area below.
     жителиНеЗаданы = cell(V::enРасчКолЖителей)->AsInteger() == 0;
     if (жителиНеЗаданы)
@@ -914,6 +918,92 @@ void TZorvanEnergoCalc::TЗаполнениеЗаписи::Умолчания()
             if (floor.otmetka > -0.6)
                 height += floor.height;
     defaultD(V::enВысотаЗдания, height);
+}
+
+// tв and tжил nobody typed are proposed from the model's heated rooms: the area-weighted
+// mean of the living rooms (not kitchens or dining rooms) for a residential building, of
+// every heated room otherwise or when there is no living room; 20 °C without rooms.
+// tв is a whole number of degrees in the record, so its proposal is rounded; tжил is
+// proposed with the same whole degrees, as the note prints the flats' temperature.
+void TZorvanEnergoCalc::TЗаполнениеЗаписи::ТемпературыПомещений()
+{
+    std::optional<double> жилые;
+    std::optional<double> все;
+    if (TZorvan* const model = модель()) {
+        double areaLiving = 0, sumLiving = 0, areaAll = 0, sumAll = 0;
+        for (const TPomeshenie* room : AllRooms(*model)) {
+            if (room->Check() || !(room->Temper > 8) || !(room->PloshPola > 0))
+                continue;
+            areaAll += room->PloshPola;
+            sumAll += room->PloshPola * room->Temper;
+            if (room->Жилое() && !zorvan::ContainsAnyText(room->name(), {"КУХН", "СТОЛ"})) {
+                areaLiving += room->PloshPola;
+                sumLiving += room->PloshPola * room->Temper;
+            }
+        }
+        if (areaLiving > 0)
+            жилые = sumLiving / areaLiving;
+        if (areaAll > 0)
+            все = sumAll / areaAll;
+    }
+    const std::optional<double> tв = жилойТип() && жилые ? жилые : все;
+    if (cell(V::enВнутрТемпература)->AsInteger() == 0) {
+        cell(V::enВнутрТемпература)->SetInteger(tв ? static_cast<int>(std::lround(*tв)) : 20);
+        if (tв)
+            написать(разное,
+                Format(QStringLiteral("Расчетная температура внутреннего воздуха tв = %d °С: средняя по площади "
+                                      "температура %s"),
+                    {cell(V::enВнутрТемпература)->AsInteger(),
+                        жилойТип() && жилые ? QStringLiteral("жилых комнат")
+                                            : QStringLiteral("отапливаемых помещений")}));
+    }
+    if (жилойТип() && жилые)
+        defaultD(V::enСреднТемперЖил, static_cast<double>(std::lround(*жилые)));
+}
+
+// τ and k of the windows and of the skylights nobody typed are proposed from their
+// constructions where the model gives them: the means weighted by the constructions'
+// areas in the envelope (one pair per group is what the passport's formula takes).
+void TZorvanEnergoCalc::TЗаполнениеЗаписи::КоэффициентыОстекления()
+{
+    TZorvan* const model = модель();
+    if (!model)
+        return;
+    struct TСумма {
+        double areaTau = 0, tau = 0, areaK = 0, k = 0;
+    };
+    TСумма окна, фонари;
+    std::vector<TOgragKonstr*> inUse;
+    model->РасчётРабочихПлощадейКонструкции(&inUse);
+    for (const TOgragKonstr* konstr : inUse) {
+        if (konstr->ВнеОболочки() || !(konstr->ПлощадьРабочая > 0))
+            continue;
+        const QString вид = konstr->КатегорияПаспорта();
+        TСумма* group = вид == QStringLiteral("фонарей") ? &фонари
+            : (вид == QStringLiteral("окон и балконных дверей")
+                  || вид == QStringLiteral("окон лестнично-лифтовых узлов") || вид == QStringLiteral("витражей"))
+            ? &окна
+            : nullptr;
+        if (!group)
+            continue;
+        const double a = konstr->ПлощадьРабочая;
+        if (konstr->Tau > 0) {
+            group->areaTau += a;
+            group->tau += a * konstr->Tau;
+        }
+        if (konstr->K > 0) {
+            group->areaK += a;
+            group->k += a * konstr->K;
+        }
+    }
+    const auto propose = [this](TValueIndex aIndex, double aArea, double aSum) {
+        if (aArea > 0)
+            defaultD(aIndex, std::round(aSum / aArea * 100) / 100);
+    };
+    propose(V::enКоэфЗетененияОкн, окна.areaTau, окна.tau);
+    propose(V::enКоэфОтносПронСолнРадиацииОкн, окна.areaK, окна.k);
+    propose(V::enКоэфЗетененияФон, фонари.areaTau, фонари.tau);
+    propose(V::enКоэфОтносПронСолнРадиацииФон, фонари.areaK, фонари.k);
 }
 
 // The heating period is the norm's for the building's purpose, whatever the heat-loss

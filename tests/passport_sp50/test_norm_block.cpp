@@ -557,4 +557,156 @@ TEST_F(NormHouse, ResidentsAndFlatsFromTheBuildingTypedValuesKept)
     EXPECT_EQ(record->GetFieldValue(V::enКоличествоКвартир)->AsInteger(), 1);
 }
 
+// A one-storey house over an unheated basement at 5 °C (the temperature typed on the
+// floor's enclosures, not n) under a cold attic, its floor one of the catalogue's
+// basement kinds. Living rooms at 21 °C and 22 °C, a kitchen at 18 °C, a hall at 16 °C;
+// windows whose constructions carry τ 0,8 and k 0,74 (south) and τ 0,7 and k 0,6 (north).
+struct TOneStorey : zorvan::test::TNormBuilding {
+    static constexpr double kBasementT = 5;
+    explicit TOneStorey(const char* aFloor)
+        : TNormBuilding("Новосибирск")
+    {
+        project->SetВысотаЗданияСтроительная(3);
+        project->ВысотаДоВытяжнойШахтыМаксимальная = 4;
+        project->СекцияЗданияЛист()->Add()->Высота = 4;
+        wall = konstr("Стена наружная кирпичная", 3.6, 0);
+        south = konstr("Окно с двухкамерным стеклопакетом", 0.6, 0.6);
+        south->Tau = 0.8;
+        south->K = 0.74;
+        north = konstr("Окно деревянное", 0.5, 0.6);
+        north->Tau = 0.7;
+        north->K = 0.6;
+        attic = konstr("Перекрытие чердачное", 4.8, 0);
+        floor = konstr(aFloor, 3.8, 0);
+        TEtaj* storey = project->ДобавитьЭтаж();
+        storey->Height = 3;
+        int index = 0;
+        const auto room = [&](const char* aName, double aT, double aArea) {
+            TPomeshenie* r = storey->СоздатьПомещение();
+            r->SetNomer(QString::number(100 + ++index));
+            r->Setname(U(aName));
+            r->SetTipN(2);
+            r->Temper = aT;
+            r->PloshPola = aArea;
+            r->НомерСекции = 1;
+            r->ObNeKomVozd = 3 * aArea;
+            enclosure(r, floor, aArea, 1.0, "", kBasementT);
+            enclosure(r, attic, aArea, 1.0, "", 0.9);
+            return r;
+        };
+        TOgragdenie* w = enclosure(room("Гостиная", 21, 30), wall, 6, 3, "Ю");
+        opening(w, south, 1.5, 1.5);
+        opening(w, south, 1.5, 1.5);
+        w = enclosure(room("Спальня", 22, 15), wall, 4, 3, "С");
+        opening(w, north, 1.5, 1.5);
+        w = enclosure(room("Кухня", 18, 12), wall, 4, 3, "С");
+        opening(w, north, 1.2, 1.5);
+        enclosure(room("Холл", 16, 10), wall, 3, 3, "В");
+    }
+    TOgragKonstr *wall = nullptr, *south = nullptr, *north = nullptr, *attic = nullptr, *floor = nullptr;
+};
+
+std::shared_ptr<IДанЭнергоПаспорта> PassportOf(TOneStorey& aHouse)
+{
+    TZorvan_Obj& project = *aHouse.project;
+    project.ПроверитьВысоты();
+    project.ПосчитатьВысотуЭтажа();
+    std::shared_ptr<IОбшиеРезультатыЗдание> result;
+    TCalcZorvan::CalcZorvanProject(project, nullptr, aHouse.settings, result);
+    if (!result)
+        return nullptr;
+    std::shared_ptr<IДанЭнергоПаспорта> record = project.ДанныеЭнергоПаспорта;
+    const std::shared_ptr<IПроект> adapter = project.GetInterface();
+    const auto protocol = std::make_shared<TZorvanMultiProtocolStrategy>();
+    TZorvanEnergoCalc::CalcДанныеЭнергоПаспорта(record, adapter, project.GetСlimatology(), protocol);
+    if (!TZorvanEnergoCalc::CalcЭнергоПаспорт(record, adapter, record->GetСолнечРад(), protocol))
+        return nullptr;
+    return record;
+}
+
+class OneStoreyOverBasement : public zorvan::test::IsolatedEnvironment { };
+
+// tподп of the floor over the basement is the temperature typed behind it, for each
+// basement kind of the shipped catalogue, in the wizard's row and the note's field, and
+// n of kоб is (tв − tподп)/(tв − tот) with the same tв.
+TEST_F(OneStoreyOverBasement, UndergroundTemperatureIsTheBasementsForEveryCatalogueKind)
+{
+    for (const char* name : {"Пол над неотапливаемым подвалом", "Перекрытие над неотапливаемым подвалом",
+             "Пол над холодным подпольем", "Перекрытие над техподпольем"}) {
+        SCOPED_TRACE(name);
+        TOneStorey house(name);
+        const std::shared_ptr<IДанЭнергоПаспорта> record = PassportOf(house);
+        ASSERT_TRUE(record);
+        EXPECT_NEAR(record->GetFieldValue(V::enРасчетнаяТемператураТехподполья)->AsDouble(), 5, 1e-9);
+        TMasterEnPaspGrid grid;
+        grid.LoadDataToGrid(record);
+        EXPECT_EQ(grid.Text(32), U("5"));
+        zorvan::ReportSource source = EnPaspReportSource(record);
+        const std::optional<QVariant> under = source.FieldValue(U("frxPZ"), U("РасчетнаяТемператураТехподполья"));
+        ASSERT_TRUE(under);
+        EXPECT_EQ(zorvan::ReportValueText(*under, U("0.#")), U("5"));
+        const double tв = record->GetFieldValue(V::enВнутрТемпература)->AsInteger();
+        const double tот = house.climate.ТемператураОтопитПериода(TKlTempProdolOtopPerIndex::klt8);
+        zorvan::IReportDataSet* rows = source.DataSet(U("UDSВсеКонструкции"));
+        ASSERT_TRUE(rows);
+        bool found = false;
+        for (rows->First(); !rows->Eof(); rows->Next())
+            if (rows->Value(U("Наименование"))->toString() == house.floor->Name) {
+                found = true;
+                EXPECT_NEAR(rows->Value(U("NОсновнойЧастиЗдания"))->toDouble(), (tв - 5) / (tв - tот), Half(3));
+            }
+        EXPECT_TRUE(found);
+        // A record kept from before (the wizard told to keep the previous values, so not
+        // filled again) still gets the basement's temperature from the calculation.
+        record->GetFieldValue(V::enРасчетнаяТемператураТехподполья)->SetDouble(0);
+        ASSERT_TRUE(TZorvanEnergoCalc::CalcЭнергоПаспорт(record, house.project->GetInterface(), record->GetСолнечРад(),
+            std::make_shared<TZorvanMultiProtocolStrategy>()));
+        EXPECT_NEAR(record->GetFieldValue(V::enРасчетнаяТемператураТехподполья)->AsDouble(), 5, 1e-9);
+    }
+}
+
+// The wizard's proposals from the model: tв and tжил the area-weighted mean of the
+// living rooms in whole degrees (the kitchen and the hall left out), τ and k the windows' constructions'
+// means by area; typed values are kept.
+TEST_F(OneStoreyOverBasement, ProposalsComeFromTheRoomsAndTheGlazing)
+{
+    TOneStorey house("Пол над неотапливаемым подвалом");
+    std::shared_ptr<IДанЭнергоПаспорта> record = house.project->ДанныеЭнергоПаспорта;
+    record->GetFieldValue(V::enТипЗдания)->SetString(U("Жилые малоэтажные, одноквартирные"));
+    record = PassportOf(house);
+    ASSERT_TRUE(record);
+    // 21,33 in whole degrees, the same in both rows (the note prints tжил in whole degrees).
+    const double tЖил = (30 * 21 + 15 * 22) / 45.0;
+    EXPECT_EQ(record->GetFieldValue(V::enВнутрТемпература)->AsInteger(), std::lround(tЖил));
+    EXPECT_NEAR(record->GetFieldValue(V::enСреднТемперЖил)->AsDouble(), std::lround(tЖил), 1e-9);
+    EXPECT_EQ(std::lround(tЖил), 21);
+    const double aSouth = 2 * 2.25, aNorth = 2.25 + 1.8;
+    const double tau = (0.8 * aSouth + 0.7 * aNorth) / (aSouth + aNorth);
+    const double k = (0.74 * aSouth + 0.6 * aNorth) / (aSouth + aNorth);
+    EXPECT_NEAR(record->GetFieldValue(V::enКоэфЗетененияОкн)->AsDouble(), std::round(tau * 100) / 100, 1e-9);
+    EXPECT_NEAR(record->GetFieldValue(V::enКоэфОтносПронСолнРадиацииОкн)->AsDouble(), std::round(k * 100) / 100, 1e-9);
+    // No skylights: their pair keeps the defaults.
+    EXPECT_NEAR(record->GetFieldValue(V::enКоэфЗетененияФон)->AsDouble(), 0.59, 1e-9);
+
+    // Typed values survive the next filling.
+    record->GetFieldValue(V::enВнутрТемпература)->SetInteger(20);
+    record->GetFieldValue(V::enСреднТемперЖил)->SetDouble(20);
+    record->GetFieldValue(V::enКоэфЗетененияОкн)->SetDouble(0.65);
+    TZorvanEnergoCalc::CalcДанныеЭнергоПаспорта(record, house.project->GetInterface(), house.project->GetСlimatology(),
+        std::make_shared<TZorvanMultiProtocolStrategy>());
+    EXPECT_EQ(record->GetFieldValue(V::enВнутрТемпература)->AsInteger(), 20);
+    EXPECT_NEAR(record->GetFieldValue(V::enСреднТемперЖил)->AsDouble(), 20, 1e-9);
+    EXPECT_NEAR(record->GetFieldValue(V::enКоэфЗетененияОкн)->AsDouble(), 0.65, 1e-9);
+
+    // A public building: tв is the mean of every heated room, and tжил is not proposed.
+    TOneStorey office("Пол над неотапливаемым подвалом");
+    std::shared_ptr<IДанЭнергоПаспорта> other = office.project->ДанныеЭнергоПаспорта;
+    other->GetFieldValue(V::enТипЗдания)->SetString(U("Административного назначения (офисы)"));
+    other = PassportOf(office);
+    ASSERT_TRUE(other);
+    const double all = (30 * 21 + 15 * 22 + 12 * 18 + 10 * 16) / 67.0; // 20,0
+    EXPECT_EQ(other->GetFieldValue(V::enВнутрТемпература)->AsInteger(), std::lround(all));
+    EXPECT_NEAR(other->GetFieldValue(V::enСреднТемперЖил)->AsDouble(), 0, 1e-9);
+}
+
 } // namespace
