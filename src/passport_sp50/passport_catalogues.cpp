@@ -130,6 +130,20 @@ double TТипЗданияЛист::GetУдельнХарактерРасход�
     return value;
 }
 
+QString TТипЗданияЛист::ОснованиеУдельнХарактерРасходаЭнерг(const QString& aТипЗдания, double aГСОП) const
+{
+    const int index = IndexOfCatalogueItem(*this, aТипЗдания);
+    if (index < 0 || index > 6)
+        return {};
+    // One-family houses have their own table by heated area and storeys; every other
+    // type is read by storeys from the next one.
+    QString text
+        = index == 0 ? QStringLiteral("по табл. 13 СП 50.13330.2012") : QStringLiteral("по табл. 14 СП 50.13330.2012");
+    if (aГСОП > 7999)
+        text += QStringLiteral(" с понижением на 5 % (ГСОП 8000 °С·сут/год и более)");
+    return text;
+}
+
 // ---- Building parts -------------------------------------------------------------------
 
 TНазначПомещДляЭнергопаспортаЛист::TНазначПомещДляЭнергопаспортаЛист()

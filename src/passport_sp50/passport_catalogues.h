@@ -28,6 +28,9 @@ public:
     // five per cent lower in climates above 7999 degree-days; 0 for a text that is not
     // an item.
     double GetУдельнХарактерРасходаЭнерг(const QString& aТипЗдания, double aAot, int aКолЭтаж, double aГСОП) const;
+    // Which table of which edition gave that value, in words a reader of the passport
+    // sees beside it ("по табл. 14 СП 50.13330.2012 ..."); empty where there is none.
+    QString ОснованиеУдельнХарактерРасходаЭнерг(const QString& aТипЗдания, double aГСОП) const;
 };
 
 class TНазначПомещДляЭнергопаспортаЛист : public QStringList {

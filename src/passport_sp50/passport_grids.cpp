@@ -404,9 +404,12 @@ TEnPaspGrid EnNagrZdan()
 
 } // namespace
 
-bool НетНормы(TValueIndex aIndex, double aValue)
+bool НетЗначения(TValueIndex aIndex, double aValue)
 {
-    return aValue == 0 && QString::fromUtf8(TZorvanEnData::ValueName(aIndex)).endsWith(u"Норм"_s);
+    if (aValue != 0)
+        return false;
+    const QString name = QString::fromUtf8(TZorvanEnData::ValueName(aIndex));
+    return name.endsWith(u"Норм"_s) || name.endsWith(u"Факт"_s);
 }
 
 namespace {
@@ -508,8 +511,8 @@ void TEnPaspGrids::LoadDataToGrid(const std::shared_ptr<IДанЭнергоПа�
                     const std::shared_ptr<IFieldValue> value = aRecord->GetFieldValue(cell.value);
                     if (cell.format.isEmpty())
                         cell.text = value->AsString();
-                    else if (НетНормы(cell.value, value->AsDouble()))
-                        cell.text = u"—"_s; // a quantity without a norm shows none, not 0
+                    else if (НетЗначения(cell.value, value->AsDouble()))
+                        cell.text = u"—"_s; // no norm, or not measured: none, not 0
                     else
                         cell.text = NumberText(value->AsDouble(), cell.format);
                     break;

@@ -18,9 +18,10 @@
 
 #include "model/passport_data.h"
 
-// A normative cell ("...Норм") of a quantity the norm gives no value for: the window and
-// the printed forms show "—" for it, never 0.
-bool НетНормы(TValueIndex aIndex, double aValue);
+// A normative cell ("...Норм") of a quantity the norm gives no value for, or an actual
+// cell ("...Факт") nobody measured: the window and the printed forms show "—" for it,
+// never 0.
+bool НетЗначения(TValueIndex aIndex, double aValue);
 
 class TEnPaspGrid {
 public:

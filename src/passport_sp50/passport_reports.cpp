@@ -18,6 +18,7 @@
 #include "model/exception.h"
 #include "model/paths.h"
 #include "passport_sp50/energo_calc.h"
+#include "passport_sp50/passport_catalogues.h"
 #include "platform/folders.h"
 #include "platform/program_name.h"
 #include "platform/text_format.h"
@@ -217,6 +218,7 @@ const char16_t* const kDeclaredNames[] = {
     u"СтрокаУделВентХаракт",
     u"СтрокаКоэфПолезИспользТеплопоступ",
     u"СтрокаКоэфN",
+    u"СтрокаОснованиеНормы",
 };
 
 // The envelope areas by kind that appendix D prints, each the sum of the rows of that
@@ -629,6 +631,12 @@ void ComposeTexts(const TRecordValues& r, IДанЭнергоПаспорта& a
 
     put(u"СтрокаРасчётУдельнТеплозащХаракт", СтрокаТеплозащита(r, aRows));
     put(u"СтрокаКоэфN", СтрокаКоэфN(r, aRows));
+    // Which table and edition gave the normative characteristic, so a reader sees why
+    // the passports of another norm differ.
+    put(u"СтрокаОснованиеНормы",
+        r.D(V::enНормирУдельХарактРасхТеплЭнергии) > 0 ? TТипЗданияЛист().ОснованиеУдельнХарактерРасходаЭнерг(
+            aRecord.GetFieldValue(V::enТипЗдания)->AsString(), r.D(V::enГСОП))
+                                                       : QString());
     put(u"СтрокаРасчетСреднКратнЖил",
         r.D(V::enСреднКратнВоздухообменаЖил) <= 0.001
             ? u"Нет жилых помещений, расчёт не выполнялся."_s
@@ -952,7 +960,7 @@ zorvan::ReportSource EnPaspReportSource(const std::shared_ptr<IДанЭнерг�
             const std::shared_ptr<IFieldValue> cell = record.GetFieldValue(index);
             if (cell->GetDataType() == TZorvanEnData::TFieldValue::kString)
                 pz.insert(QString::fromUtf8(TZorvanEnData::ValueName(index)), cell->AsString());
-            else if (НетНормы(index, r.D(index)))
+            else if (НетЗначения(index, r.D(index)))
                 pz.insert(QString::fromUtf8(TZorvanEnData::ValueName(index)), u"—"_s);
             else
                 pz.insert(QString::fromUtf8(TZorvanEnData::ValueName(index)), r.D(index));

@@ -400,6 +400,15 @@ TEST_F(Sp50EndToEnd, QuantitiesWithoutANormPrintADashNotZero)
     const std::optional<QVariant> kобТр = printed(source, QStringLiteral("УделТеплозащХарактЗданияНорм"));
     ASSERT_TRUE(kобТр);
     EXPECT_GT(kобТр->toDouble(), 0);
+    // An actual value nobody measured prints "—"; a measured one prints as typed.
+    const std::optional<QVariant> unmeasured = printed(source, QStringLiteral("ОтаплОбъемЗданияФакт"));
+    ASSERT_TRUE(unmeasured);
+    EXPECT_EQ(unmeasured->toString(), QStringLiteral("—"));
+    record->GetFieldValue(TValueIndex::enОтаплОбъемЗданияФакт)->SetDouble(480.5);
+    zorvan::ReportSource again = EnPaspReportSource(record);
+    const std::optional<QVariant> measured = printed(again, QStringLiteral("ОтаплОбъемЗданияФакт"));
+    ASSERT_TRUE(measured);
+    EXPECT_DOUBLE_EQ(measured->toDouble(), 480.5);
 }
 
 TEST_F(Sp50EndToEnd, EveryNumberTheNotePrintsIsTheWindows)

@@ -60,6 +60,36 @@ INSTANTIATE_TEST_SUITE_P(Rows, NormTable,
         NormCase {QStringLiteral("ОБЩЕСТВЕННЫЕ"), 0, 3, 4000, 0.417}, NormCase {QString(), 0, 3, 4000, 0},
         NormCase {QStringLiteral("Общественные здания"), 0, 3, 4000, 0}));
 
+// The words printed beside the normative value name the table that gave it and say
+// when it was lowered, exactly when the value itself was.
+TEST(NormBasis, NamesTheTableAndTheReductionTheValueTook)
+{
+    const TТипЗданияЛист types;
+    const QString table13 = QStringLiteral("по табл. 13 СП 50.13330.2012");
+    const QString table14 = QStringLiteral("по табл. 14 СП 50.13330.2012");
+    const QString lowered = QStringLiteral(" с понижением на 5 % (ГСОП 8000 °С·сут/год и более)");
+    const struct {
+        QString type;
+        double gsop;
+        QString expected;
+    } cases[] = {
+        {kОдноквартирные, 4000, table13},
+        {kОдноквартирные, 9000, table13 + lowered},
+        {kМногоквартирные, 7999, table14},
+        {kМногоквартирные, 8000, table14 + lowered},
+        {kАдминистративные.toUpper(), 4000, table14},
+        {QStringLiteral("Общественные здания"), 4000, QString()},
+        {QString(), 9000, QString()},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(types.ОснованиеУдельнХарактерРасходаЭнерг(c.type, c.gsop), c.expected) << c.type.toStdString();
+        // The text speaks of a reduction exactly when the value took one.
+        const double plain = types.GetУдельнХарактерРасходаЭнерг(c.type, 100, 2, 4000);
+        const double value = types.GetУдельнХарактерРасходаЭнерг(c.type, 100, 2, c.gsop);
+        EXPECT_EQ(c.expected.endsWith(lowered), value < plain) << c.type.toStdString();
+    }
+}
+
 TEST(PublicSupplyAir, RateTimesDesignArea)
 {
     const TНазначОбщестПомещЛист purposes;

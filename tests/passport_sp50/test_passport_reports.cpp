@@ -358,8 +358,11 @@ TEST_F(PassportReportsTest, RecordValuesByTheirNames)
     EXPECT_TRUE(source().ResolveField(U("frxPZ"), U("СреднТемпЛЛУ")));
     EXPECT_FALSE(source().FieldValue(U("frxPZ"), U("СреднТемпЛЛУ")));
     EXPECT_FALSE(source().ResolveField(U("frxPZ"), U("КолИнфВоздЖилЛК")));
-    // The 185 names and the six envelope areas of appendix D.
-    EXPECT_EQ(source().DataSet(U("frxPZ"))->Fields().size(), 192);
+    // The 187 names and the six envelope areas of appendix D.
+    EXPECT_EQ(source().DataSet(U("frxPZ"))->Fields().size(), 193);
+    // A block of flats: its norm comes from the table by storeys.
+    EXPECT_EQ(source().ResolveField(U("frxPZ"), U("строкаоснованиенормы")), U("СтрокаОснованиеНормы"));
+    EXPECT_EQ(pz(U("СтрокаОснованиеНормы")), QVariant(U("по табл. 14 СП 50.13330.2012")));
     // Declared only: no rows.
     zorvan::IReportDataSet* bySection = source().DataSet(U("ДанныеПоСекции"));
     ASSERT_NE(bySection, nullptr);

@@ -105,4 +105,56 @@ TEST_F(HousePdf, AreasResistancesAndIndicatorsReadBackAsTheNormGivesThem)
     EXPECT_TRUE(note.contains(house.project->АдресЗастройки));
 }
 
+// Section 3 prints no actual value where none was measured, the coefficients carry the
+// norm's symbols (ζ automatic control, ξ metering per flat), ν and βh say that the formula
+// taken does not use them, and the normative characteristic names the table it came from.
+TEST_F(HousePdf, PagesSayWhatHasNoValueAndWhereTheNormCameFrom)
+{
+    const QString note = Printed(kEnPaspNoteReport);
+    const QString appendix = Printed(kEnPaspAppendixDReport);
+    ASSERT_FALSE(note.isEmpty());
+    ASSERT_FALSE(appendix.isEmpty());
+    const auto shown = [](const char* aPattern, double aValue) {
+        return QRegularExpression::escape(zorvan::FormatFloat(QString::fromUtf8(aPattern), aValue));
+    };
+    const auto value = [this](V aIndex) { return record->GetFieldValue(aIndex)->AsDouble(); };
+    // A one-family house in a climate below 8000 degree-days: its norm
+    // is read from the one-family table, not lowered.
+    ASSERT_LT(value(V::enГСОП), 8000);
+    const QString basis = U("по табл. 13 СП 50.13330.2012");
+    const QString unit = U("\\s*(?:м ?[23]|[23] м|1/м)?\\s*");
+    const struct {
+        const char* symbol;
+        V index;
+        const char* format;
+    } geometry[] = {
+        {"Aот", V::enСуммаПлощЭтажЗдания, "0.##"},
+        {"Aж", V::enПлощПолаЖилПомещ, "0.##"},
+        {"Vот", V::enОтаплОбъемЗдания, "0.##"},
+        {"f", V::enКоэфОстекления, "0.###"},
+        {"kкомп", V::enКоэфКомпактн, "0.###"},
+    };
+    for (const QString& text : {note, appendix}) {
+        const qsizetype from = text.indexOf(U("3. Показатели геометрические"));
+        const qsizetype to = text.indexOf(U("4. Показатели теплотехнические"), from);
+        ASSERT_TRUE(from >= 0 && to > from);
+        const QString section3 = text.mid(from, to - from);
+        for (const auto& row : geometry) {
+            // The design value, then "—" where nothing was measured; never a 0 there.
+            const QString line = QString::fromUtf8(row.symbol) + unit + shown(row.format, value(row.index)) + U(" —");
+            EXPECT_TRUE(section3.contains(QRegularExpression(line))) << line.toStdString();
+        }
+        EXPECT_FALSE(section3.contains(QRegularExpression(U("[0-9] 0 [0-9]"))));
+        EXPECT_TRUE(text.contains(QRegularExpression(
+            U("авторегулирования отопления ζ — ") + shown("0.##", value(V::enКоэфЭффектАвторегОтопл)))));
+        EXPECT_TRUE(text.contains(U("поквартирного учета тепловой энергии ξ")));
+        EXPECT_TRUE(text.contains(U("ν не входит в расчет по формулам (Г.1), (Г.1а)")));
+        EXPECT_TRUE(text.contains(U("βh не входит в расчет по формулам (Г.1), (Г.1а)")));
+        // Row 28 and the conclusion: the value, then where it came from.
+        EXPECT_TRUE(text.contains(
+            QRegularExpression(shown("0.###", value(V::enНормирУдельХарактРасхТеплЭнергии)) + U(" ") + basis)));
+        EXPECT_TRUE(text.contains(U("(нормируемое значение принято ") + basis + U(")")));
+    }
+}
+
 } // namespace
