@@ -20,17 +20,27 @@ namespace {
 using namespace zorvan;
 using namespace zorvan::test;
 
-class DetailsReportPdf : public IsolatedEnvironment { };
+// Where the block stands and whether living rooms and kitchens add their given air to
+// the infiltration (off as shipped: the living rooms' remark then opens with the note
+// on ventilation left out).
+struct DetailsCase {
+    const char* settlement;
+    bool addAir;
+};
+
+class DetailsReportPdf : public IsolatedEnvironment, public ::testing::WithParamInterface<DetailsCase> { };
 
 // A room with infiltration and ventilation prints both lines of its remark, and the
 // page holds as many of each line as the calculation gave the rooms.
-TEST_F(DetailsReportPdf, PrintsTheInfiltrationAndTheVentilationLines)
+TEST_P(DetailsReportPdf, PrintsTheInfiltrationAndTheVentilationLines)
 {
-    RealisticBuilding building(RealisticBuilding::ShippedSettlementList(), QStringLiteral("Тверь"));
-    // The options as shipped and the catalogue's air of living rooms: their remark opens
-    // with the long note on ventilation left out, then the ventilation and infiltration lines.
+    const DetailsCase& c = GetParam();
+    RealisticBuilding building(RealisticBuilding::ShippedSettlementList(), QString::fromUtf8(c.settlement));
+    // The catalogue's air of living rooms.
     building.options.ЖилСравПотери = false;
     building.options.КухСравПотери = false;
+    building.options.ЖилДобПотериЗадОбъема = c.addAir;
+    building.options.КухДобПотериЗадОбъема = c.addAir;
     TZorvan_Obj& project = *building.project;
     for (TEtaj* floor : project.Этажи())
         for (TPomeshenie* room : floor->Помещения())
@@ -96,5 +106,8 @@ TEST_F(DetailsReportPdf, PrintsTheInfiltrationAndTheVentilationLines)
         at = found + line.size();
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Options, DetailsReportPdf, ::testing::Values(DetailsCase {"Тверь", false}, DetailsCase {"Новосибирск", true}));
 
 } // namespace
