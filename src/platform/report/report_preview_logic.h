@@ -38,6 +38,10 @@ void SetExportProjectFile(std::function<QString()> projectFile);
 // Characters a file name cannot hold become "_"; a report without a name is "Отчёт".
 QString ReportExportPath(
     const QString& projectFile, const QString& reportName, const QString& suffix, const QString& lastFolder);
+// The open dialog offered for a prepared report (the preview's and the main window's
+// "Открыть отчёт…"): its filter, starting in the saved project's folder, else the
+// documents folder.
+FileDialogRequest PreparedReportOpenRequest();
 
 class ReportPreviewLogic {
 public:
