@@ -10,6 +10,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
@@ -611,11 +612,14 @@ TEST_F(MainWindowTest, OpenReportShowsAPreparedReportWithoutTheProject)
     ASSERT_NE(open, nullptr);
     EXPECT_TRUE(open->isEnabled());
     const auto choose = [](const QString& aPath, QString& aStart, QString& aFilter) {
-        test::OnModal<QFileDialog>([&aStart, &aFilter, aPath](QFileDialog* files) {
-            aStart = files->directory().absolutePath();
-            aFilter = files->nameFilters().join(";;");
-            files->selectFile(aPath);
-            files->accept();
+        test::OnModal([&aStart, &aFilter, aPath](QDialog* dialog) {
+            if (auto* files = qobject_cast<QFileDialog*>(dialog)) {
+                aStart = files->directory().absolutePath();
+                aFilter = files->nameFilters().join(";;");
+                // Typed, as a user would: selecting in the view waits for the folder's listing.
+                files->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(aPath);
+            }
+            dialog->accept(); // QFileDialog's own accept, which takes the selected name
         });
     };
 
