@@ -426,13 +426,13 @@ FileDialogRequest PreparedReportOpenRequest()
     return request;
 }
 
-std::optional<PreparedReportContent> ReportPreviewLogic::AskReport()
+std::optional<PreparedReportContent> ReportPreviewLogic::AskReport(const PreparedReportProgress& progress)
 {
     const QString path = m_dialogs.OpenFileName(PreparedReportOpenRequest());
     if (path.isEmpty())
         return std::nullopt;
     try {
-        return LoadPreparedReport(path);
+        return LoadPreparedReport(path, progress);
     } catch (const PreparedReportError& error) {
         UserInteraction().MessageBox(
             QStringLiteral("Открытие отчёта"), error.message(), MessageKind::Error, {MessageAnswer::Ok});
