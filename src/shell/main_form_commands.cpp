@@ -229,6 +229,11 @@ void FillMainFormCommands(TCommandRegistry& aRegistry, TZorvanMainFormLogic* aLo
         {u"actPrintIshData"_s, u"Инструменты"_s, u"Печать исходных данных"_s, u""_s, u""_s, false, true},
         [L] { L->Services().printSourceData(); }, served(&TServices::printSourceData), u"нет отчёта исходных данных"_s);
     add(
+        {u"actOpenReport"_s, u"Инструменты"_s, u"Открыть отчёт…"_s,
+            u"Открыть сохранённый подготовленный отчёт для просмотра, правки и печати"_s, u""_s, false, true},
+        [L] { L->Services().openPreparedReport(); }, served(&TServices::openPreparedReport),
+        u"нет окна просмотра отчётов"_s);
+    add(
         {u"actShowPasport"_s, u"Расчеты"_s, u"Энергетический паспорт здания"_s, u""_s, u""_s, false, true},
         [L] { ShowEnergyPassport(*L); },
         [L] {
@@ -297,7 +302,7 @@ const std::vector<TMainMenuCategory>& MainMenuCategories()
         {u"Инструменты"_s,
             {u"acUndo"_s, u"acFind"_s, u"-"_s, u"ParAct"_s, u"EdKomnAct"_s, u"EdMatAct"_s, u"EdKlimAct"_s,
                 u"Kalc1Act=Калькулятор &1"_s, u"Kalc2Act=Калькулятор &2"_s, u"actCalculator"_s, u"-"_s,
-                u"actPrintIshData"_s, u"actUpdatePage"_s}},
+                u"actPrintIshData"_s, u"actOpenReport"_s, u"actUpdatePage"_s}},
         {u"Справка"_s, {u"HelpAct"_s, u"AboutAct"_s}},
     };
     return kMenu;

@@ -129,6 +129,9 @@ public:
         std::function<bool(TParamFrmState&, TParamFrmPage, const std::function<void(const QString&)>&)> parameters;
         // The source-data report in the print preview. Empty: the command is disabled.
         std::function<void()> printSourceData;
+        // "Открыть отчёт…": asks for a prepared-report file and shows it in a preview of its
+        // own, without the project. Empty: the command is disabled.
+        std::function<void()> openPreparedReport;
         // The heat-engineering calculation of a new composition (the start menu's free calculation) and
         // the material base editor. Empty: their commands are disabled.
         std::function<void()> freeLayerCalculation;

@@ -12,6 +12,8 @@
 #include <QTextTable>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "platform/report/report_document.h"
 #include "platform/report/report_file.h"
 #include "platform/report/report_object_edit.h"
@@ -184,6 +186,25 @@ TEST_F(PreparedReportFile, SavedThroughTheAtomicSaveAndLoadedFromDisk)
     EXPECT_EQ(read.pageLayout.margins(QPageLayout::Millimeter), QMarginsF(15, 15, 15, 15));
     // Compressed: far smaller than its text.
     EXPECT_LT(QFileInfo(path).size(), report->toHtml().toUtf8().size() / 4);
+}
+
+// A long report tells its reading as it goes, forward only, up to the whole; the report
+// read is the one saved.
+TEST_F(PreparedReportFile, ALongReportTellsHowFarItsReadingHasCome)
+{
+    QString html;
+    for (int room = 1; room <= 3000; ++room)
+        html += QStringLiteral("<p>Помещение %1</p>").arg(room);
+    const auto report = MakeReportDocument(html, {});
+    const QByteArray bytes = WritePreparedReport(*report, ReportPageLayout());
+    std::vector<int> steps;
+    const PreparedReportContent read = ReadPreparedReport(bytes, [&steps](int permille) { steps.push_back(permille); });
+    EXPECT_EQ(read.document->toPlainText(), report->toPlainText());
+    ASSERT_GE(steps.size(), 10u) << "a few steps on the way, not one at the end";
+    EXPECT_TRUE(std::is_sorted(steps.begin(), steps.end()));
+    EXPECT_GE(steps.front(), 0);
+    EXPECT_LT(steps[steps.size() / 2], 1000);
+    EXPECT_EQ(steps.back(), 1000);
 }
 
 // The file's bytes around a body of the reader's own making.

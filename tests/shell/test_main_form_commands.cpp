@@ -11,7 +11,7 @@ namespace {
 TEST(MainFormCommands, EveryCommandOnceWithItsTexts)
 {
     const auto& commands = MainFormCommands();
-    EXPECT_EQ(commands.size(), 50u);
+    EXPECT_EQ(commands.size(), 51u);
     QSet<QString> names;
     for (const TMainFormCommand& command : commands) {
         EXPECT_FALSE(names.contains(command.name)) << command.name.toStdString();
@@ -36,6 +36,8 @@ TEST(MainFormCommands, EveryCommandOnceWithItsTexts)
         {"acReplForShabl", "Изменить", "Изменить характеристики помещения по шаблону", "F6", true},
         {"actImpTablPropert", "Ипморт", "", "", false},
         {"UkrAct", "Теплопотери по укрупн. Параметры Воздуха", "", "", false},
+        {"actOpenReport", "Открыть отчёт…", "Открыть сохранённый подготовленный отчёт для просмотра, правки и печати",
+            "", true},
     };
     for (const Expected& e : expected) {
         const TMainFormCommand* command = FindMainFormCommand(QString::fromUtf8(e.name));

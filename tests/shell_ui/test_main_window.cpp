@@ -10,6 +10,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
@@ -36,6 +37,9 @@
 #include "model/editing.h"
 #include "model/elements.h"
 #include "model/project.h"
+#include "platform/report/report_document.h"
+#include "platform/report/report_file.h"
+#include "platform/ui/report_preview.h"
 #include "platform/zlib_stream.h"
 #include "shell/app_settings.h"
 #include "shell/building_tree_model.h"
@@ -571,6 +575,76 @@ TEST_F(MainWindowTest, TheStartMenuShowsThePassport)
     ASSERT_EQ(ui->messages.size(), 1u);
     EXPECT_TRUE(ui->messages[0].text.startsWith(QString::fromUtf8("Энергетический паспорт здания ещё не рассчитан.")))
         << ui->messages[0].text.toStdString();
+}
+
+// A prepared report opens from the main window in a preview of its own, with the project
+// left as it was; a damaged file is refused with the reason and opens nothing.
+TEST_F(MainWindowTest, OpenReportShowsAPreparedReportWithoutTheProject)
+{
+    window->show();
+    // A saved project: the dialog starts in its folder.
+    test::OnModal([](QDialog* dialog) { dialog->accept(); });
+    window->Action("SavAct")->trigger();
+    ASSERT_TRUE(QFileInfo(folder + "Дом.zorvan").isFile());
+    ASSERT_FALSE(window->Logic().ChangAll);
+
+    const QString report = folder + "Теплопотери.zrp";
+    SavePreparedReport(*MakeReportDocument("<p>Помещение 101 Кухня</p>", {}),
+        QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(10, 10, 10, 10)), report);
+    const QString damaged = folder + "Обрезанный.zrp";
+    {
+        QFile source(report);
+        ASSERT_TRUE(source.open(QIODevice::ReadOnly));
+        const QByteArray bytes = source.readAll();
+        QFile cut(damaged);
+        ASSERT_TRUE(cut.open(QIODevice::WriteOnly));
+        cut.write(bytes.left(bytes.size() / 2));
+    }
+    const auto previews = [] {
+        QList<ReportPreviewDialog*> shown;
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (auto* preview = qobject_cast<ReportPreviewDialog*>(top); preview && preview->isVisible())
+                shown.append(preview);
+        return shown;
+    };
+
+    QAction* open = window->Action("actOpenReport");
+    ASSERT_NE(open, nullptr);
+    EXPECT_TRUE(open->isEnabled());
+    const auto choose = [](const QString& aPath, QString& aStart, QString& aFilter) {
+        test::OnModal([&aStart, &aFilter, aPath](QDialog* dialog) {
+            if (auto* files = qobject_cast<QFileDialog*>(dialog)) {
+                aStart = files->directory().absolutePath();
+                aFilter = files->nameFilters().join(";;");
+                // Typed, as a user would: selecting in the view waits for the folder's listing.
+                files->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(aPath);
+            }
+            dialog->accept(); // QFileDialog's own accept, which takes the selected name
+        });
+    };
+
+    QString start;
+    QString filter;
+    ui->messages.clear();
+    choose(damaged, start, filter);
+    open->trigger();
+    ASSERT_EQ(ui->messages.size(), 1u);
+    EXPECT_EQ(ui->messages[0].caption, "Открытие отчёта");
+    EXPECT_TRUE(ui->messages[0].text.startsWith("Файл подготовленного отчёта повреждён"))
+        << ui->messages[0].text.toStdString();
+    EXPECT_TRUE(previews().isEmpty());
+
+    choose(report, start, filter);
+    open->trigger();
+    EXPECT_EQ(QDir(start), QDir(folder));
+    EXPECT_TRUE(filter.contains("*.zrp")) << filter.toStdString();
+    const QList<ReportPreviewDialog*> shown = previews();
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_EQ(shown[0]->Logic().Document().toPlainText(), "Помещение 101 Кухня");
+    EXPECT_FALSE(shown[0]->isModal()) << "the main window stays usable";
+    EXPECT_FALSE(window->Logic().ChangAll) << "the project is not touched";
+    EXPECT_EQ(window->windowTitle(), "Zorvan - расчет потерь тепла зданием: Дом");
+    shown[0]->close();
 }
 
 // The undo button keeps its width whatever its label, so the buttons after it stay.

@@ -380,8 +380,9 @@ private:
 
 class Reader {
 public:
-    explicit Reader(QByteArrayView bytes)
+    Reader(QByteArrayView bytes, const PreparedReportProgress& progress)
         : m_bytes(bytes)
+        , m_progress(progress)
     {
     }
 
@@ -686,6 +687,9 @@ private:
     {
         if (++m_blocks > kPreparedReportMaxBlocks)
             Refuse();
+        // Often enough to keep a window alive, seldom enough to cost nothing.
+        if (m_progress && m_blocks % 256 == 0)
+            m_progress(static_cast<int>(m_at * 1000 / m_bytes.size()));
         const QTextFormat& blockFormat = FormatAt(I32());
         if (!blockFormat.isBlockFormat())
             Refuse();
@@ -809,6 +813,7 @@ private:
     }
 
     QByteArrayView m_bytes;
+    const PreparedReportProgress& m_progress;
     qsizetype m_at = 0;
     ReportDocument* m_document = nullptr;
     std::vector<QTextFormat> m_formats;
@@ -831,7 +836,7 @@ QByteArray WritePreparedReport(const ReportDocument& document, const QPageLayout
     return bytes;
 }
 
-PreparedReportContent ReadPreparedReport(QByteArrayView bytes)
+PreparedReportContent ReadPreparedReport(QByteArrayView bytes, const PreparedReportProgress& progress)
 {
     if (bytes.size() < kHeaderSize || std::memcmp(bytes.data(), kMagic, sizeof kMagic) != 0)
         Refuse(QStringLiteral("Файл не является подготовленным отчётом Zorvan. Выберите файл *.zrp, сохранённый "
@@ -853,7 +858,10 @@ PreparedReportContent ReadPreparedReport(QByteArrayView bytes)
     } catch (const ZlibError&) {
         Refuse();
     }
-    return Reader(body).Run();
+    PreparedReportContent content = Reader(body, progress).Run();
+    if (progress)
+        progress(1000);
+    return content;
 }
 
 void SavePreparedReport(const ReportDocument& document, const QPageLayout& pageLayout, const QString& path)
@@ -861,7 +869,7 @@ void SavePreparedReport(const ReportDocument& document, const QPageLayout& pageL
     SaveFileAtomically(path, WritePreparedReport(document, pageLayout));
 }
 
-PreparedReportContent LoadPreparedReport(const QString& path)
+PreparedReportContent LoadPreparedReport(const QString& path, const PreparedReportProgress& progress)
 {
     const FileRead read = ReadRegularFile(path, kPreparedReportMaxFileBytes);
     const QString name = QFileInfo(path).fileName();
@@ -871,7 +879,7 @@ PreparedReportContent LoadPreparedReport(const QString& path)
     if (!read.Ok())
         throw PreparedReportError(QStringLiteral("Не удалось прочитать файл \"%1\": %2.").arg(name, read.reason));
     try {
-        return ReadPreparedReport(read.bytes);
+        return ReadPreparedReport(read.bytes, progress);
     } catch (const PreparedReportError& error) {
         throw PreparedReportError(QStringLiteral("%1\nФайл: %2").arg(error.message(), name));
     }

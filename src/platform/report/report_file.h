@@ -15,6 +15,7 @@
 #include <QPageLayout>
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 #include "platform/errors.h"
@@ -46,13 +47,17 @@ struct PreparedReportContent {
 
 // The file's bytes for the report and its page setup.
 QByteArray WritePreparedReport(const ReportDocument& document, const QPageLayout& pageLayout);
+// How far a reading has come, in thousandths of the report's body; told now and then
+// while the report is rebuilt (seconds for the largest reports), so a window can say so.
+using PreparedReportProgress = std::function<void(int permille)>;
+
 // The report of a file's bytes. Raises PreparedReportError.
-PreparedReportContent ReadPreparedReport(QByteArrayView bytes);
+PreparedReportContent ReadPreparedReport(QByteArrayView bytes, const PreparedReportProgress& progress = {});
 
 // Writes the file through the atomic save (the old file stays as it was when the save
 // fails). Raises SaveError.
 void SavePreparedReport(const ReportDocument& document, const QPageLayout& pageLayout, const QString& path);
 // Reads a file the user chose. Raises PreparedReportError, naming the file.
-PreparedReportContent LoadPreparedReport(const QString& path);
+PreparedReportContent LoadPreparedReport(const QString& path, const PreparedReportProgress& progress = {});
 
 } // namespace zorvan

@@ -417,17 +417,22 @@ bool ReportPreviewLogic::SaveReport(const QPageLayout& pageLayout)
     return true;
 }
 
-std::optional<PreparedReportContent> ReportPreviewLogic::AskReport()
+FileDialogRequest PreparedReportOpenRequest()
 {
     FileDialogRequest request;
     request.title = QStringLiteral("Открыть отчёт");
     request.filter = FileFilter({FileKind::PreparedReport, FileKind::AnyFile});
-    request.folder = PictureFolder();
-    const QString path = m_dialogs.OpenFileName(request);
+    request.folder = ReportPreviewLogic::PictureFolder();
+    return request;
+}
+
+std::optional<PreparedReportContent> ReportPreviewLogic::AskReport(const PreparedReportProgress& progress)
+{
+    const QString path = m_dialogs.OpenFileName(PreparedReportOpenRequest());
     if (path.isEmpty())
         return std::nullopt;
     try {
-        return LoadPreparedReport(path);
+        return LoadPreparedReport(path, progress);
     } catch (const PreparedReportError& error) {
         UserInteraction().MessageBox(
             QStringLiteral("Открытие отчёта"), error.message(), MessageKind::Error, {MessageAnswer::Ok});

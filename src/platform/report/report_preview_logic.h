@@ -38,6 +38,10 @@ void SetExportProjectFile(std::function<QString()> projectFile);
 // Characters a file name cannot hold become "_"; a report without a name is "Отчёт".
 QString ReportExportPath(
     const QString& projectFile, const QString& reportName, const QString& suffix, const QString& lastFolder);
+// The open dialog offered for a prepared report (the preview's and the main window's
+// "Открыть отчёт…"): its filter, starting in the saved project's folder, else the
+// documents folder.
+FileDialogRequest PreparedReportOpenRequest();
 
 class ReportPreviewLogic {
 public:
@@ -164,7 +168,8 @@ public:
     // Asks for a prepared-report file, starting in the project's folder, and reads it.
     // nullopt when the user cancelled or the file was refused (the user was told why); the
     // shown report is untouched then. The caller shows the report with Show().
-    std::optional<PreparedReportContent> AskReport();
+    // `progress` is told how far the reading has come.
+    std::optional<PreparedReportContent> AskReport(const PreparedReportProgress& progress = {});
     // Shows `report` in place of the present one, not modified.
     void Show(std::unique_ptr<ReportDocument> report);
     // Before the report is closed or replaced: when it has unsaved edits, asks whether to

@@ -39,6 +39,44 @@
 
 namespace zorvan {
 
+namespace {
+
+// "Открытие отчёта...": the largest prepared reports take seconds to read; a progress
+// window (no "Отмена": the reading is not split) keeps the program's windows painted and
+// says what goes on. It is made at the first step and shows itself after half a second.
+class ReadingProgress {
+public:
+    explicit ReadingProgress(QWidget* parent)
+        : m_parent(parent)
+    {
+    }
+    PreparedReportProgress Callback()
+    {
+        return [this](int permille) { Step(permille); };
+    }
+
+private:
+    void Step(int permille)
+    {
+        // A report read at one go needs no window.
+        if (!m_dialog && permille >= 1000)
+            return;
+        if (!m_dialog) {
+            m_dialog
+                = std::make_unique<QProgressDialog>(QStringLiteral("Открытие отчёта..."), QString(), 0, 1000, m_parent);
+            m_dialog->setWindowTitle(QStringLiteral("Отчёт"));
+            m_dialog->setWindowModality(Qt::WindowModal);
+            m_dialog->setMinimumDuration(500);
+        }
+        m_dialog->setValue(permille);
+    }
+
+    QWidget* m_parent;
+    std::unique_ptr<QProgressDialog> m_dialog;
+};
+
+} // namespace
+
 ReportPreviewDialog::ReportPreviewDialog(
     std::unique_ptr<ReportDocument> document, IFileDialogs& dialogs, QWidget* parent)
     : QPrintPreviewDialog(parent)
@@ -564,7 +602,8 @@ bool ReportPreviewDialog::OpenReport()
 {
     if (!m_logic.ConfirmLeave(printer()->pageLayout(), ExportProgressWindow()))
         return false;
-    std::optional<PreparedReportContent> content = m_logic.AskReport();
+    ReadingProgress reading(this);
+    std::optional<PreparedReportContent> content = m_logic.AskReport(reading.Callback());
     if (!content)
         return false;
     QPrinter* base = printer();
@@ -586,7 +625,8 @@ ReportPreviewDialog* OpenPreparedReportPreview(const QString& path, QWidget* par
 {
     PreparedReportContent content;
     try {
-        content = LoadPreparedReport(path);
+        ReadingProgress reading(parent);
+        content = LoadPreparedReport(path, reading.Callback());
     } catch (const PreparedReportError& error) {
         UserInteraction().MessageBox(
             QStringLiteral("Открытие отчёта"), error.message(), MessageKind::Error, {MessageAnswer::Ok});
@@ -629,7 +669,6 @@ ReportProgressWindow::ReportProgressWindow(QWidget* parent)
     m_dialog->setWindowModality(Qt::WindowModal);
     m_dialog->setMinimumDuration(500);
     m_dialog->setAutoClose(false);
-    m_dialog->setAutoReset(false);
 }
 
 ReportProgressWindow::~ReportProgressWindow() = default;

@@ -136,6 +136,13 @@ TZorvanMainFormLogic::TServices TZorvanMainForm::Services(std::shared_ptr<IAPPZo
                 + QStringLiteral(".html. Установите программу заново или положите шаблон в папку базы."));
         zorvan::ShowReportPreview(std::move(prepared.document), *m_fileDialogs, this);
     };
+    // A prepared report stands on its own: its preview lives beside the window, whatever
+    // project is open or opened later.
+    services.openPreparedReport = [this] {
+        const QString path = m_fileDialogs->OpenFileName(zorvan::PreparedReportOpenRequest());
+        if (!path.isEmpty())
+            zorvan::OpenPreparedReportPreview(path, this);
+    };
     // A free calculation: a new composition that goes nowhere when the window closes.
     services.freeLayerCalculation = [this] {
         TLayersB layers;
