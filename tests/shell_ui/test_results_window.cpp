@@ -14,6 +14,7 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QSplitter>
+#include <QStyleOptionViewItem>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
@@ -26,6 +27,7 @@
 
 #include "calc/calc_driver.h"
 #include "calc/results.h"
+#include "model/constructions.h"
 #include "model/paths.h"
 #include "model/strategies.h"
 #include "platform/file_dialogs.h"
@@ -37,6 +39,7 @@
 #include "shell/results_reports.h"
 #include "shell/ui/protocol_window.h"
 #include "shell/ui/results_window.h"
+#include "support/realistic_building.h"
 #include "support/scripted_dialogs.h"
 #include "support/synthetic_project.h"
 #include "support/temp_env.h"
@@ -546,6 +549,63 @@ TEST_F(ResultsWindowTest, AnOpenProtocolWindowKeepsTheLinesOfItsOpening)
     QTest::keyClick(view, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClick(view, Qt::Key_C, Qt::ControlModifier);
     EXPECT_EQ(QApplication::clipboard()->text(), expected.join(U("\n")));
+}
+
+// Every room's remark of a calculated block of flats fits the rows the details grid gives
+// it: the lines after a long note on ventilation left out ("Инфильтрация :" and the total)
+// are not cut off at the bottom of the merged cell.
+TEST_F(ResultsWindowTest, RoomRemarksFitTheirRowsOnTheDetailsPage)
+{
+    zorvan::test::RealisticBuilding block(
+        zorvan::test::RealisticBuilding::ShippedSettlementList(), QStringLiteral("Новосибирск"));
+    // Living rooms and kitchens leave their given air out of the load: their remark opens
+    // with the note, then the ventilation and infiltration lines.
+    block.options.ЖилСравПотери = false;
+    block.options.КухСравПотери = false;
+    block.options.ЖилДобПотериЗадОбъема = false;
+    block.options.КухДобПотериЗадОбъема = false;
+    TZorvan_Obj& project = *block.project;
+    project.FilePoject = U("Дом.zrv");
+    project.AllOgragKonstr()->ApplyFloorZoneResistances();
+    project.ПроверитьВысоты();
+    project.ПосчитатьВысотуЭтажа();
+    std::shared_ptr<IОбшиеРезультатыЗдание> result;
+    TCalcZorvan::CalcZorvanProject(project, nullptr, block.settings, result);
+    ASSERT_TRUE(result);
+    TfrmRez::ShowZorvanResult(result);
+    const QList<TfrmRez*> windows = OpenResultsWindows();
+    ASSERT_EQ(windows.size(), 1);
+    TfrmRez* window = windows.first();
+    window->PageControl->setCurrentIndex(1);
+    QApplication::processEvents();
+
+    TSpanGridView* details = window->grdRezPordr;
+    QTableView* body = details->Body();
+    const TSpanGrid& grid = details->Grid();
+    int checked = 0;
+    int withBoth = 0;
+    for (const TGridSpan& span : grid.spans) {
+        if (span.row < grid.fixedRows || span.column != 1)
+            continue;
+        const QString text = grid.Text(span.row, 1);
+        if (!text.contains(U("Итого потери :")))
+            continue;
+        const int first = span.row - grid.fixedRows;
+        int height = 0;
+        for (int r = first; r < first + span.rowCount; ++r)
+            height += body->rowHeight(r);
+        const QModelIndex index = body->model()->index(first, 1);
+        QStyleOptionViewItem option;
+        option.font = body->font();
+        option.rect = body->visualRect(index);
+        option.widget = body;
+        const QSize needed = body->itemDelegate()->sizeHint(option, index);
+        EXPECT_GE(height, needed.height()) << "room remark at row " << span.row << ": " << text.toStdString();
+        ++checked;
+        withBoth += text.contains(U("Вентиляция не учтена:")) && text.contains(U("Инфильтрация :"));
+    }
+    EXPECT_EQ(checked, block.rooms);
+    EXPECT_GT(withBoth, 10);
 }
 
 // A picture of the window for a person to look at; written only when asked for.
