@@ -305,9 +305,12 @@ private:
         }
     }
 
-    void Container(QTextFrame* frame)
+    void Container(QTextFrame* frame) { Items(frame->begin()); }
+
+    // Blocks, tables and frames in order, up to their end mark: a frame's or a cell's.
+    void Items(QTextFrame::iterator it)
     {
-        for (QTextFrame::iterator it = frame->begin(); !it.atEnd(); ++it) {
+        for (; !it.atEnd(); ++it) {
             if (QTextFrame* child = it.currentFrame()) {
                 if (auto* table = qobject_cast<QTextTable*>(child))
                     Table(table);
@@ -348,23 +351,7 @@ private:
     }
 
     // A cell's blocks and frames, in order.
-    void CellContent(QTextTable*, const QTextTableCell& cell)
-    {
-        for (QTextFrame::iterator it = cell.begin(); !it.atEnd(); ++it) {
-            if (QTextFrame* child = it.currentFrame()) {
-                if (auto* inner = qobject_cast<QTextTable*>(child))
-                    Table(inner);
-                else {
-                    U8(kFrame);
-                    I32(FormatIndex(child->frameFormat()));
-                    Container(child);
-                }
-            } else {
-                Block(it.currentBlock());
-            }
-        }
-        U8(kEnd);
-    }
+    void CellContent(QTextTable*, const QTextTableCell& cell) { Items(cell.begin()); }
 
     const ReportDocument& m_document;
     QByteArray m_out;
