@@ -116,20 +116,24 @@ void BM_F9ToPaintedWindow(benchmark::State& state)
     state.counters["f9_ratio"] = engine > 0 ? whole / engine : 0;
 }
 
-void BM_F9InTheProgram(benchmark::State& state)
+// F9 in the main window on the project file at aPath (removed once opened), until the
+// results window (and, with aMainWindowToo, the main window) has painted, beside the
+// engine alone on the same project, over the benchmark's iterations.
+struct TF9Rounds {
+    double whole = 0;
+    double engine = 0;
+    bool modified = false;
+    int messageLines = 0;
+};
+
+TF9Rounds MeasureF9InTheWindow(benchmark::State& state, const QString& aPath, bool aMainWindowToo)
 {
-    BenchApplication("bench_results_window");
-    zorvan::storage::InstallProjectTextCodec();
-    const QString path = QDir::tempPath() + QStringLiteral("/zorvan_bench_f9_%1.zorvan").arg(getpid());
-    if (WriteSyntheticProjectFile(path, static_cast<int>(state.range(0)), static_cast<int>(state.range(1))) < 0) {
-        state.SkipWithError("the project file could not be written");
-        return;
-    }
+    TF9Rounds rounds;
     TZorvanMainForm window(std::make_shared<TAPPZorvanSettingsImpl>());
     window.show();
     UntilPainted(window);
-    window.RunCommand([&] { window.Logic().OpenFileZorvan(path, window.Project()); });
-    QFile::remove(path);
+    window.RunCommand([&] { window.Logic().OpenFileZorvan(aPath, window.Project()); });
+    QFile::remove(aPath);
     QCoreApplication::processEvents();
     // What the window's own command calculates with, for the engine alone.
     TZorvanMainFormLogic& logic = window.Logic();
@@ -139,13 +143,15 @@ void BM_F9InTheProgram(benchmark::State& state)
         TCalcZorvan::CalcZorvanProject(*logic.Project(), nullptr, logic.Options().GetInterface(), result);
         return result;
     };
-    const auto f9 = [&window] {
+    const auto f9 = [&window, aMainWindowToo] {
         InstallCalcProgressWindow();
         window.Action(QStringLiteral("actRashTeplopot"))->trigger();
         SetCalcProgressFactory(nullptr);
         TfrmRez* results = ShownWindow<TfrmRez>();
         if (results)
             UntilPainted(*results);
+        if (aMainWindowToo)
+            UntilPainted(window);
         return results;
     };
     const auto closeWindow = [](TfrmRez* aWindow) {
@@ -155,8 +161,6 @@ void BM_F9InTheProgram(benchmark::State& state)
     };
     closeWindow(f9());
     benchmark::DoNotOptimize(engineAlone());
-    double whole = 0;
-    double engine = 0;
     for (auto _ : state) {
         const double start = CpuSeconds();
         TfrmRez* results = f9();
@@ -169,13 +173,28 @@ void BM_F9InTheProgram(benchmark::State& state)
         const double engineStart = CpuSeconds();
         benchmark::DoNotOptimize(engineAlone());
         const double engineEnd = CpuSeconds();
-        whole += shown - start;
-        engine += engineEnd - engineStart;
+        rounds.whole += shown - start;
+        rounds.engine += engineEnd - engineStart;
         state.SetIterationTime(shown - start);
     }
+    rounds.modified = logic.ChangAll;
+    rounds.messageLines = window.lstProtocol->count();
+    return rounds;
+}
+
+void BM_F9InTheProgram(benchmark::State& state)
+{
+    BenchApplication("bench_results_window");
+    zorvan::storage::InstallProjectTextCodec();
+    const QString path = QDir::tempPath() + QStringLiteral("/zorvan_bench_f9_%1.zorvan").arg(getpid());
+    if (WriteSyntheticProjectFile(path, static_cast<int>(state.range(0)), static_cast<int>(state.range(1))) < 0) {
+        state.SkipWithError("the project file could not be written");
+        return;
+    }
+    const TF9Rounds rounds = MeasureF9InTheWindow(state, path, false);
     state.counters["rooms"] = static_cast<double>(state.range(0) * state.range(1));
-    state.counters["f9_ratio"] = engine > 0 ? whole / engine : 0;
-    state.counters["modified"] = logic.ChangAll ? 1 : 0;
+    state.counters["f9_ratio"] = rounds.engine > 0 ? rounds.whole / rounds.engine : 0;
+    state.counters["modified"] = rounds.modified ? 1 : 0;
 }
 
 // F9 on a project that reports a line for every enclosure: 400 rooms of 10 enclosures
@@ -200,57 +219,10 @@ void BM_F9ManyMessageLines(benchmark::State& state)
         }
         TProjectStorage(house.project.get(), false, nullptr).Save(path);
     }
-    TZorvanMainForm window(std::make_shared<TAPPZorvanSettingsImpl>());
-    window.show();
-    UntilPainted(window);
-    window.RunCommand([&] { window.Logic().OpenFileZorvan(path, window.Project()); });
-    QFile::remove(path);
-    QCoreApplication::processEvents();
-    TZorvanMainFormLogic& logic = window.Logic();
-    const auto engineAlone = [&logic] {
-        logic.Protocol()->Clear();
-        std::shared_ptr<IОбшиеРезультатыЗдание> result;
-        TCalcZorvan::CalcZorvanProject(*logic.Project(), nullptr, logic.Options().GetInterface(), result);
-        return result;
-    };
-    const auto f9 = [&window] {
-        InstallCalcProgressWindow();
-        window.Action(QStringLiteral("actRashTeplopot"))->trigger();
-        SetCalcProgressFactory(nullptr);
-        TfrmRez* results = ShownWindow<TfrmRez>();
-        if (results)
-            UntilPainted(*results);
-        UntilPainted(window);
-        return results;
-    };
-    const auto closeWindow = [](TfrmRez* aWindow) {
-        if (aWindow)
-            aWindow->close();
-        QCoreApplication::processEvents();
-    };
-    closeWindow(f9());
-    benchmark::DoNotOptimize(engineAlone());
-    double whole = 0;
-    double engine = 0;
-    for (auto _ : state) {
-        const double start = CpuSeconds();
-        TfrmRez* results = f9();
-        const double shown = CpuSeconds();
-        if (!results) {
-            state.SkipWithError("F9 opened no results window");
-            break;
-        }
-        closeWindow(results);
-        const double engineStart = CpuSeconds();
-        benchmark::DoNotOptimize(engineAlone());
-        const double engineEnd = CpuSeconds();
-        whole += shown - start;
-        engine += engineEnd - engineStart;
-        state.SetIterationTime(shown - start);
-    }
-    state.counters["lines"] = window.lstProtocol->count();
-    state.counters["f9_ratio"] = engine > 0 ? whole / engine : 0;
-    state.counters["beyond_engine_s"] = (whole - engine) / static_cast<double>(state.iterations());
+    const TF9Rounds rounds = MeasureF9InTheWindow(state, path, true);
+    state.counters["lines"] = rounds.messageLines;
+    state.counters["f9_ratio"] = rounds.engine > 0 ? rounds.whole / rounds.engine : 0;
+    state.counters["beyond_engine_s"] = (rounds.whole - rounds.engine) / static_cast<double>(state.iterations());
 }
 
 // The details page opened for the first time in a painted window, until it has painted.
