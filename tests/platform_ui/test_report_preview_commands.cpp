@@ -16,6 +16,7 @@
 #include <QPointer>
 #include <QPrintPreviewWidget>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 #include <QTextCursor>
 #include <QTreeWidget>
@@ -190,6 +191,52 @@ TEST_F(ReportPreviewCommands, TheOutlineListsTheEntriesAndAClickShowsTheirPage)
     auto plain = Show(MakeReportDocument("<p>Без оглавления</p>", {}), other);
     EXPECT_FALSE(plain->OutlineAction()->isEnabled());
     EXPECT_EQ(plain->OutlinePane()->topLevelItemCount(), 0);
+}
+
+// The page counter follows the pages scrolled into sight, also with the outline open
+// and a found text highlighted: the toolkit takes every item in sight for a page, so
+// what the preview paints over a page must not count as one.
+TEST_F(ReportPreviewCommands, ThePageCounterFollowsScrollingWithTheOutlineAndAHighlight)
+{
+    ScriptedFileDialogs dialogs;
+    auto preview = Show(LongReport(), dialogs);
+    QGraphicsView* view = preview->PageView();
+    ASSERT_NE(view, nullptr);
+    QScrollBar* bar = view->verticalScrollBar();
+    // What the toolkit counts the page from: every item in sight, each taken for a page.
+    const auto onlyPagesInSight = [&] {
+        for (QGraphicsItem* item : view->items(view->viewport()->rect()))
+            if (item->parentItem())
+                return false;
+        return true;
+    };
+    const auto scrollTo = [&](double share) {
+        bar->setValue(bar->minimum() + static_cast<int>((bar->maximum() - bar->minimum()) * share));
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(onlyPagesInSight()) << share;
+    };
+    int pages = 0;
+    for (QGraphicsItem* item : view->scene()->items())
+        pages += item->parentItem() ? 0 : 1;
+    ASSERT_GT(pages, 4);
+    for (const bool outline : {false, true}) {
+        preview->OutlineAction()->setChecked(outline);
+        QTest::qWait(50);
+        scrollTo(1.0);
+        EXPECT_EQ(CurrentPage(*preview), pages - 1) << outline;
+        scrollTo(0.0);
+        EXPECT_EQ(CurrentPage(*preview), 0) << outline;
+    }
+    // A text found on the last page: highlighted and shown, the counter on its page.
+    QTest::keyClick(preview.get(), Qt::Key_F, Qt::ControlModifier);
+    TypeText(preview->FindText(), "Чердак");
+    QTest::keyClick(preview->FindText(), Qt::Key_Return);
+    ASSERT_EQ(HighlightedPage(*preview), pages - 1);
+    EXPECT_EQ(CurrentPage(*preview), pages - 1);
+    scrollTo(0.0);
+    EXPECT_EQ(CurrentPage(*preview), 0);
+    scrollTo(1.0);
+    EXPECT_EQ(CurrentPage(*preview), pages - 1);
 }
 
 TEST_F(ReportPreviewCommands, ASavedReportOpensWithItsEditsAndExportsThem)

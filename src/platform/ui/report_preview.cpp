@@ -257,6 +257,10 @@ public:
     }
 
     QRectF boundingRect() const override { return m_area; }
+    // No shape: the toolkit's preview takes every item it finds in sight for one of its
+    // pages (its page counter reads a page number from each), so what is painted over a
+    // page must never be found; a click finds the page itself.
+    QPainterPath shape() const override { return {}; }
 
     void paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*) override
     {
@@ -469,6 +473,8 @@ public:
     }
     enum { Type = UserType + 0x7A1 };
     int type() const override { return Type; }
+    // Never found by the view, as the page's text (ReportPageItem).
+    QPainterPath shape() const override { return {}; }
 };
 
 } // namespace
