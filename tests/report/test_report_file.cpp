@@ -2,11 +2,13 @@
 // preview's editors make comes back identical (the same file written again, the same
 // pages, the same marks and page setup); a damaged, foreign or oversized file is refused
 // with a Russian message and nothing in a file is loaded from outside.
+#include <QAbstractTextDocumentLayout>
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QPageSize>
+#include <QTextBlock>
 #include <QTextCursor>
 #include <QTextFrame>
 #include <QTextTable>
@@ -149,6 +151,34 @@ TEST_F(PreparedReportFile, AnEditedReportComesBackAsItWasSaved)
             EXPECT_NEAR(after->Slices(page)[s].top, before->Slices(page)[s].top, 1e-6) << page;
             EXPECT_NEAR(after->Slices(page)[s].bottom, before->Slices(page)[s].bottom, 1e-6) << page;
         }
+    }
+
+    // Every table keeps its column widths, and its cells lie where they lay.
+    const auto tables = [](ReportDocument& document) {
+        std::vector<QTextTable*> found;
+        for (QTextBlock block = document.begin(); block.isValid(); block = block.next())
+            if (QTextTable* table = QTextCursor(block).currentTable();
+                table && std::find(found.begin(), found.end(), table) == found.end())
+                found.push_back(table);
+        return found;
+    };
+    const auto tablesBefore = tables(*report);
+    const auto tablesAfter = tables(back);
+    ASSERT_EQ(tablesAfter.size(), tablesBefore.size());
+    int constrained = 0;
+    for (std::size_t t = 0; t < tablesBefore.size(); ++t) {
+        const auto widths = tablesBefore[t]->format().columnWidthConstraints();
+        EXPECT_EQ(tablesAfter[t]->format().columnWidthConstraints(), widths) << t;
+        constrained += widths.isEmpty() ? 0 : 1;
+    }
+    EXPECT_GT(constrained, 0);
+    report->setTextWidth(600);
+    back.setTextWidth(600);
+    for (QTextBlock a = report->begin(), b = back.begin(); a.isValid() && b.isValid(); a = a.next(), b = b.next()) {
+        const QRectF left = report->documentLayout()->blockBoundingRect(a);
+        const QRectF right = back.documentLayout()->blockBoundingRect(b);
+        ASSERT_NEAR(right.x(), left.x(), 1e-6) << a.text().toStdString();
+        ASSERT_NEAR(right.width(), left.width(), 1e-6) << a.text().toStdString();
     }
 
     // The marks of the editors and the outline are there to edit and jump again.

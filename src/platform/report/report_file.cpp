@@ -265,11 +265,17 @@ private:
             const auto length = value.value<QTextLength>();
             U8(static_cast<quint8>(length.type()));
             Double(length.rawValue());
-        } else if (type == QMetaType::fromType<QList<QTextLength>>()) {
+        } else if (type == QMetaType::fromType<QVariantList>()) {
+            // The toolkit keeps a table's column widths as a list of variants, each a
+            // length: written as the list of lengths they are.
+            const QVariantList list = value.toList();
+            for (const QVariant& item : list)
+                if (item.metaType() != QMetaType::fromType<QTextLength>())
+                    return false;
             head(kLengthList);
-            const auto list = value.value<QList<QTextLength>>();
             U32(static_cast<quint32>(list.size()));
-            for (const QTextLength& length : list) {
+            for (const QVariant& item : list) {
+                const auto length = item.value<QTextLength>();
                 U8(static_cast<quint8>(length.type()));
                 Double(length.rawValue());
             }
@@ -615,11 +621,12 @@ private:
         }
         case kLength: return QVariant::fromValue(Length());
         case kLengthList: {
+            // As the toolkit holds column widths: a list of variants, each a length.
             const quint32 count = Count(kPreparedReportMaxColumns, 9);
-            QList<QTextLength> list;
+            QVariantList list;
             for (quint32 i = 0; i < count; ++i)
-                list << Length();
-            return QVariant::fromValue(list);
+                list << QVariant::fromValue(Length());
+            return QVariant(list);
         }
         default: Refuse();
         }
