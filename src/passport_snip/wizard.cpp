@@ -778,6 +778,12 @@ int TEnergoVibFormLogic::StepClick(int aStepIndex)
 {
     const int step = std::max(aStepIndex, 0);
     if (step >= kPages) {
+        // The settlement's solar radiation is taken as the climate page takes it, also
+        // when the user went to the last step without opening that page.
+        if (!m_climateShown) {
+            m_climateShown = true;
+            FindNamesolnrad();
+        }
         // Never a passport without its class for want of an input: the user is told
         // which one and taken to it.
         m_focus = MissingInput();
@@ -804,7 +810,10 @@ int TEnergoVibFormLogic::StepClick(int aStepIndex)
         master().FDataYear = YearClass(m_calendar.year());
         m_step3Shown = true;
         break;
-    case 3: FindNamesolnrad(); break;
+    case 3:
+        m_climateShown = true;
+        FindNamesolnrad();
+        break;
     default: break;
     }
     return step;

@@ -282,6 +282,8 @@ private:
     TMissing m_focus;
     QDate m_calendar;
     bool m_step3Shown = false;
+    // The climate page's settlement lookup has run (on the page or before the last step).
+    bool m_climateShown = false;
     bool m_finished = false;
     std::shared_ptr<ISnipSolarBase> m_solar;
     int m_ticked = -1;

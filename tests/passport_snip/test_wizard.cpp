@@ -240,6 +240,29 @@ TEST_F(WizardTest, TheProjectsSettlementIsAddedToTheSolarBase)
     EXPECT_EQ(solar->records.size(), 3);
 }
 
+// The last step chosen at once, the climate page never opened: the site's solar radiation
+// is still taken from the base, as the page would have taken it, not left at 0.
+TEST_F(WizardTest, TheLastStepAtOnceTakesTheSitesSolarRadiation)
+{
+    fx.project->FullKlimData()->НаселенныйПункт = QStringLiteral("Тверь");
+    open();
+    ASSERT_TRUE(m().FNameSunrad.isEmpty());
+    EXPECT_EQ(wizard->StepClick(4), -1);
+    ASSERT_TRUE(wizard->Finished());
+    EXPECT_EQ(m().FNameSunrad, QStringLiteral("Тверь"));
+    EXPECT_EQ(m().FGorPol, 300);
+    EXPECT_EQ(m().FC, 100);
+    EXPECT_EQ(m().FU, 400);
+    EXPECT_EQ(wizard->TickedRow(), 0);
+    const QString protocol = pasp.Protokol.join(QLatin1Char('\n'));
+    EXPECT_FALSE(protocol.contains(QStringLiteral("солнечная радиация отопительного периода")))
+        << "no missing-value line";
+    EXPECT_TRUE(ui->messages.empty());
+    auto* projectPasp = dynamic_cast<TZorvan_Enrgo_Pasp*>(fx.project->Zorvan_Enrgo_Pasp.get());
+    ASSERT_TRUE(projectPasp);
+    EXPECT_EQ(projectPasp->MasterEn()->FU, 400) << "the radiation goes with the passport";
+}
+
 TEST_F(WizardTest, LastStepCalculatesAndHandsTheDataToTheProject)
 {
     open();
