@@ -293,8 +293,14 @@ zorvan::ReportSource SnipNoteSource(const TZorvan_Enrgo_Pasp& p)
     number("Qhu", p.FEnPotrTeplEnRas);
     f3("qhdes", perArea ? p.FKomplRasUdRasNorm : p.FKomplRasUdRasNorm2);
 
-    // The thermal paragraphs, each for an envelope part that the building has.
+    // The thermal paragraphs, each for an envelope part that the building has, one
+    // sentence after another.
     QString rich;
+    const auto sentence = [&rich]() -> QString& {
+        if (!rich.isEmpty() && !rich.endsWith(QLatin1Char(' ')))
+            rich += QLatin1Char(' ');
+        return rich;
+    };
     auto f = [](double aValue) { return Fmt("0.###", aValue); };
     // The norm's symbols: A_F, R_F of the glazing, A_f, R_f of the floors, R_ed of the doors.
     // An element below its normative says so, with the normative the check was made with.
@@ -305,7 +311,7 @@ zorvan::ReportSource SnipNoteSource(const TZorvan_Enrgo_Pasp& p)
     };
     auto glazed = [&](const char* aName, double aArea, double aR, const QString& aNorm) {
         if (aArea != 0)
-            rich += QString::fromUtf8(aName) + QStringLiteral("(AF = ") + f(aArea)
+            sentence() += QString::fromUtf8(aName) + QStringLiteral("(AF = ") + f(aArea)
                 + QStringLiteral(
                     " м2 ). Приведенное сопротивление теплопередаче определено по прил. Л СП 23-101-2004 RF = ")
                 + f(aR) + QStringLiteral(" м2 x°С/Вт.");
@@ -315,13 +321,13 @@ zorvan::ReportSource SnipNoteSource(const TZorvan_Enrgo_Pasp& p)
     auto floor = [&](const char* aName, const char* aWhat, double aArea, double aR, const QString& aNorm) {
         if (aArea == 0)
             return;
-        rich += QString::fromUtf8(aName) + QStringLiteral("(Af = ") + f(aArea)
+        sentence() += QString::fromUtf8(aName) + QStringLiteral("(Af = ") + f(aArea)
             + QStringLiteral(" м2 ). Приведенное сопротивление теплопередаче ") + QString::fromUtf8(aWhat)
             + QStringLiteral("Rf = ") + f(aR) + QStringLiteral(" м2 x°С/Вт.");
         below(aR, aNorm);
     };
     if (p.FGeomStenRas != 0)
-        rich += QStringLiteral("Наружные стены (Aw = ") + f(p.FGeomStenRas)
+        sentence() += QStringLiteral("Наружные стены (Aw = ") + f(p.FGeomStenRas)
             + QStringLiteral(" м2). Приведенное значение сопротивления теплопередаче стены равно Rw = ")
             + f(p.FTeplStenRas) + QStringLiteral(" м2x°С/Вт.");
     if (p.FGeomStenRas != 0)
@@ -330,27 +336,27 @@ zorvan::ReportSource SnipNoteSource(const TZorvan_Enrgo_Pasp& p)
     glazed("Витражи ", p.FGeomVitageiRas, p.FTeplVitrageiRas, p.FTeplVitrageiNorm);
     glazed("Фонари ", p.FGeomFonarRas, p.FTeplFonarRas, p.FTeplFonarNorm);
     if (p.FGeomVhDverVorotRas != 0)
-        rich += QStringLiteral("Ворота и входные двери (Aed = ") + f(p.FGeomVhDverVorotRas)
+        sentence() += QStringLiteral("Ворота и входные двери (Aed = ") + f(p.FGeomVhDverVorotRas)
             + QStringLiteral(" м2 ). Сопротивление ворот и входных дверей определено по формуле: Red = "
                              "n(tint - text)/dtn*aint     -  (СНиП 23-02-2003 п. 5.7 (3)) Red = ")
             + f(p.FTeplVhDverVorotRas) + QStringLiteral(" м2 x°С/Вт.");
     if (p.FGeomVhDverVorotRas != 0)
         below(p.FTeplVhDverVorotRas, p.FTeplVhDverVorotNorm);
     if (p.FGeomPokrRas != 0)
-        rich += QStringLiteral("Покрытие (Aс = ") + f(p.FGeomPokrRas)
+        sentence() += QStringLiteral("Покрытие (Aс = ") + f(p.FGeomPokrRas)
             + QStringLiteral(" м2 ). Сопротивление теплопередаче покрытия составило: Rс = ") + f(p.FTeplPokrSovmRas)
             + QStringLiteral(" м2 x°С/Вт.");
     if (p.FGeomPokrRas != 0)
         below(p.FTeplPokrSovmRas, p.FTeplPokrSovmNorm);
     if (p.FGeomCherdPerHolRas != 0)
-        rich += QStringLiteral("Чердачные перекрытия (холодных чердаков) (Ac = ") + f(p.FGeomCherdPerHolRas)
+        sentence() += QStringLiteral("Чердачные перекрытия (холодных чердаков) (Ac = ") + f(p.FGeomCherdPerHolRas)
             + QStringLiteral(
                 " м2 ). Приведенное сопротивление теплопередаче чердачных перекрытий (холодных чердаков) Rс = ")
             + f(p.FTeplCherdPerHolRas) + QStringLiteral(" м2 x°С/Вт.");
     if (p.FGeomCherdPerHolRas != 0)
         below(p.FTeplCherdPerHolRas, p.FTeplCherdPerHolNorm);
     if (p.FGeomPerTeplCherdRas != 0)
-        rich += QStringLiteral("Перекрытия теплых чердаков (Ac = ") + f(p.FGeomPerTeplCherdRas)
+        sentence() += QStringLiteral("Перекрытия теплых чердаков (Ac = ") + f(p.FGeomPerTeplCherdRas)
             + QStringLiteral(" м2 ). Приведенное сопротивление теплопередаче перекрытия теплых чердаков Rc = ")
             + f(p.FTeplPerTeplCherdRas) + QStringLiteral(" м2 x°С/Вт.");
     if (p.FGeomPerTeplCherdRas != 0)
@@ -370,8 +376,13 @@ zorvan::ReportSource SnipNoteSource(const TZorvan_Enrgo_Pasp& p)
     const double areas[] = {m.FPol1, m.FPol2, m.FPol3, m.FPol4};
     const double resistances[] = {m.FPolR1, m.FPolR2, m.FPolR3, m.FPolR4};
     const char* const names[] = {"Зона I", "Зона II", "Зона III", "Зона IV"};
-    for (int i = 0; i < 4; ++i)
+    bool onGround = false;
+    for (int i = 0; i < 4; ++i) {
         zones->AddRow({QString::fromUtf8(names[i]), Fmt("0.###", areas[i]), Fmt("0.###", resistances[i])});
+        onGround = onGround || areas[i] > 0;
+    }
+    // A building without a floor on the ground has nothing to say of its zones.
+    text("PolPoGruntEst", onGround ? QStringLiteral("1") : QString());
     source.AddDataSet(zones, zorvan::ReportNameCase::IgnoreCase);
     auto windows = std::make_shared<zorvan::ReportTableDataSet>(QStringLiteral("Cross2"),
         QStringList {QStringLiteral("N"), QStringLiteral("Name"), QStringLiteral("Tf"), QStringLiteral("Kf"),

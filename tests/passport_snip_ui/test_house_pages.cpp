@@ -2,6 +2,7 @@
 // and 24 read back from their PDFs agree with each other (one value per quantity), print
 // no normative of 0, carry the date and address from the project, and print the same
 // pages after the passport is saved and read back.
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -106,12 +107,30 @@ TEST_F(HousePages, OneValuePerQuantityAcrossThePages)
     // Which norm, table and edition gave the normative consumption, on both pages.
     EXPECT_TRUE(pages.d.contains(QStringLiteral("по табл. 8 СНиП 23-02-2003 с понижением на 40 %")));
     EXPECT_TRUE(pages.note.contains(QStringLiteral("по табл. 8 СНиП 23-02-2003 с понижением на 40 %")));
+    // The thermal paragraphs are sentences, one after another.
+    EXPECT_FALSE(pages.note.contains(QRegularExpression(QStringLiteral("Вт\\.\\S"))));
+    EXPECT_TRUE(pages.note.contains(QStringLiteral("Вт. Окна здания")));
+    // A house without a floor on the ground has no zones of one.
+    EXPECT_FALSE(pages.note.contains(QStringLiteral("Пол по грунту по зонам")));
+    EXPECT_FALSE(pages.note.contains(QStringLiteral("пола по грунту:")));
     // Appendix 24 leaves out the rows the house has not.
     EXPECT_FALSE(pages.a24.contains(QStringLiteral("Стыки стеновых панелей")));
     EXPECT_FALSE(pages.a24.contains(QStringLiteral("Перекрытия над проездами")));
     EXPECT_FALSE(pages.a24.contains(QStringLiteral("Теплозащита перекрытия первого этажа")));
     EXPECT_TRUE(pages.a24.contains(QStringLiteral("м2·ч·Па/кг")) || pages.a24.contains(QStringLiteral("м ·ч·Па/кг")))
         << "the air-permeation resistance with its unit";
+}
+
+// A floor on the ground: its zones with their areas and resistances.
+TEST_F(HousePages, AFloorOnTheGroundPrintsItsZones)
+{
+    TMasterEn& m = *window->Pasp().MasterEn();
+    m.FPol1 = 12.5;
+    m.FPolR1 = 2.1;
+    const QString note = PrintedText("Приложение П", SnipNoteSource(window->Pasp()), dir.path());
+    EXPECT_TRUE(note.contains(QStringLiteral("Пол по грунту по зонам")));
+    EXPECT_TRUE(note.contains(QRegularExpression(QStringLiteral("Зона I\\s+12,5\\s+2,1"))));
+    EXPECT_TRUE(note.contains(QStringLiteral("Приведенное сопротивление теплопередаче пола по грунту")));
 }
 
 // Appendix D's normatives: none printed as 0 for the kinds the house has.

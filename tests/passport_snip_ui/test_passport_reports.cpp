@@ -113,6 +113,9 @@ TEST_F(SnipReportTest, Appendix24AreasAndWeightedResistances)
 TEST_F(SnipReportTest, ShippedTemplatesRenderToPdf)
 {
     QTemporaryDir dir;
+    // A floor on the ground in its last zone, so that the note prints the zones.
+    p.MasterEn()->FPol4 = 8;
+    p.MasterEn()->FPolR4 = 8.2;
     const std::pair<const char*, zorvan::ReportSource> cases[]
         = {{"Приложение Д", SnipAppendixDSource(p)}, {"Приложение П", SnipNoteSource(p)},
             {"Приложение 24", SnipAppendix24Source(p)}, {"Приложение Д-СП", SnipAppendixDSource(p)}};
@@ -134,6 +137,7 @@ TEST_F(SnipReportTest, ShippedTemplatesRenderToPdf)
         } else if (request.reportName == QStringLiteral("Приложение П")) {
             EXPECT_TRUE(text.contains(QStringLiteral("Окно ПВХ")));
             EXPECT_TRUE(text.contains(QStringLiteral("Зона IV")));
+            EXPECT_TRUE(text.contains(QStringLiteral("8,2")));
             EXPECT_TRUE(text.contains(QStringLiteral("Наружные стены (Aw = 61,35 м2)")));
         } else {
             EXPECT_TRUE(text.contains(QStringLiteral("Наружные стены")));
