@@ -645,6 +645,12 @@ TEST_F(OneStoreyOverBasement, UndergroundTemperatureIsTheBasementsForEveryCatalo
         const std::optional<QVariant> under = source.FieldValue(U("frxPZ"), U("РасчетнаяТемператураТехподполья"));
         ASSERT_TRUE(under);
         EXPECT_EQ(zorvan::ReportValueText(*under, U("0.#")), U("5"));
+        // The note describes the basement though the model has no storey below ground.
+        ASSERT_EQ(record->GetFieldValue(V::enКоличестовоЭтажейНижеОтмЗемли)->AsInteger(), 0);
+        const std::optional<QVariant> sentence = source.FieldValue(U("frxPZ"), U("СтрокаТехПодпольеТехПом"));
+        ASSERT_TRUE(sentence);
+        EXPECT_TRUE(sentence->toString().startsWith(U("Под первым этажом расположен подвал")));
+        EXPECT_TRUE(sentence->toString().contains(U("tподп = 5 °С.")));
         const double tв = record->GetFieldValue(V::enВнутрТемпература)->AsInteger();
         const double tот = house.climate.ТемператураОтопитПериода(TKlTempProdolOtopPerIndex::klt8);
         zorvan::IReportDataSet* rows = source.DataSet(U("UDSВсеКонструкции"));
