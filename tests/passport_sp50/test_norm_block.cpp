@@ -424,8 +424,8 @@ TEST_F(NormHouse, AtticAndUndergroundTemperaturesAreThoseOfTheTypedN)
     ASSERT_FALSE(oneDecimal(tЧерд).isEmpty());
     TMasterEnPaspGrid grid;
     grid.LoadDataToGrid(record);
-    EXPECT_EQ(grid.Text(31), oneDecimal(tЧерд));
-    EXPECT_EQ(grid.Text(32), oneDecimal(tПодп));
+    EXPECT_EQ(grid.Text(TMasterEnPaspGrid::kRowТемператураЧердака), oneDecimal(tЧерд));
+    EXPECT_EQ(grid.Text(TMasterEnPaspGrid::kRowТемператураПодполья), oneDecimal(tПодп));
     // The note prints the underground's line for a building with a storey below ground.
     record->GetFieldValue(V::enКоличестовоЭтажейНижеОтмЗемли)->SetInteger(1);
     zorvan::ReportSource source = EnPaspReportSource(record);
@@ -640,7 +640,7 @@ TEST_F(OneStoreyOverBasement, UndergroundTemperatureIsTheBasementsForEveryCatalo
         EXPECT_NEAR(record->GetFieldValue(V::enРасчетнаяТемператураТехподполья)->AsDouble(), 5, 1e-9);
         TMasterEnPaspGrid grid;
         grid.LoadDataToGrid(record);
-        EXPECT_EQ(grid.Text(32), U("5"));
+        EXPECT_EQ(grid.Text(TMasterEnPaspGrid::kRowТемператураПодполья), U("5"));
         zorvan::ReportSource source = EnPaspReportSource(record);
         const std::optional<QVariant> under = source.FieldValue(U("frxPZ"), U("РасчетнаяТемператураТехподполья"));
         ASSERT_TRUE(under);
