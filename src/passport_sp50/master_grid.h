@@ -1,5 +1,5 @@
 #pragma once
-// The parameter grid of the passport wizard: 64 rows (row 0 the titles), each bound to
+// The parameter grid of the passport wizard: 65 rows (row 0 the titles), each bound to
 // one value of the passport record or a heading of a collapsible group, with its
 // display format, editor and bounds. TMasterEnPaspGrid holds what the grid shows and
 // what the user changed; TMasterEnPaspGridModel shows it in a three-column view.
@@ -23,24 +23,28 @@
 
 class TMasterEnPaspGrid {
 public:
-    static constexpr int kRowCount = 64;
+    static constexpr int kRowCount = 65;
     // Rows of note.
     static constexpr int kRowТипЗдания = 1;
     static constexpr int kRowКвартиры = 2;
-    static constexpr int kRowНазначение = 3;
-    static constexpr int kRowЖители = 4;
-    static constexpr int kRowЗаселенность = 5;
-    static constexpr int kRowПлощадьЭтажей = 38;
-    static constexpr int kRowПлощадьЖилых = 39;
-    static constexpr int kRowВысотаЭтажа = 7;
-    static constexpr int kRowЧасыВентиляции = 9;
-    static constexpr int kRowВнутрТемпература = 26;
-    static constexpr int kRowОбъемЗдания = 34;
-    static constexpr int kRowОбъемЖилой = 35;
-    static constexpr int kRowКомпактность = 41;
-    static constexpr int kRowГеометрия = 33; // the first row of step 2
+    static constexpr int kRowКонструктивноеРешение = 3;
+    static constexpr int kRowНазначение = 4;
+    static constexpr int kRowЖители = 5;
+    static constexpr int kRowЗаселенность = 6;
+    static constexpr int kRowПлощадьЭтажей = 39;
+    static constexpr int kRowПлощадьЖилых = 40;
+    static constexpr int kRowВысотаЭтажа = 8;
+    static constexpr int kRowЧасыВентиляции = 10;
+    static constexpr int kRowВнутрТемпература = 27;
+    static constexpr int kRowТемператураЧердака = 32;
+    static constexpr int kRowТемператураПодполья = 33;
+    static constexpr int kRowОбъемЗдания = 35;
+    static constexpr int kRowОбъемЖилой = 36;
+    static constexpr int kRowКомпактность = 42;
+    static constexpr int kRowГеометрия = 34; // the first row of step 2
 
-    enum class TEditor { None, ListA, ListB, Whole, Real, PickerC, PickerD };
+    // ListScheme: the structural schemes (TКонструктивноеРешениеЛист).
+    enum class TEditor { None, ListA, ListB, Whole, Real, PickerC, PickerD, ListScheme };
 
     // A choice of a picker: the caption that goes into the cell and its note.
     struct TChoice {
@@ -70,8 +74,12 @@ public:
 
     static const TRowSpec& Row(int aRow);
     static const QList<TGroup>& Groups();
-    // The items of the drop-down lists (building types, public-room purposes).
+    // The items of the drop-down lists (building types, public-room purposes, structural
+    // schemes).
     static QStringList ListItems(TEditor aEditor);
+    // The index of the list's item a cell's text names, a Latin look-alike letter read as
+    // the Cyrillic one; -1 when none.
+    static int ListIndex(TEditor aEditor, const QString& aText);
     // The described choices of pickers C and D, with the pickers' headers.
     static const QList<TChoice>& PickerChoices(TEditor aEditor);
     static QString PickerHeader(TEditor aEditor);

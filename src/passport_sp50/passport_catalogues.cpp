@@ -15,6 +15,35 @@ int IndexOfCatalogueItem(const QStringList& aList, const QString& aText)
     return -1;
 }
 
+namespace {
+
+// The text with each Latin look-alike of a Cyrillic letter read as that letter.
+QString CyrillicLookAlikes(const QString& aText)
+{
+    static const QString kLatin = QStringLiteral("aceopxyABCEHKMOPTX");
+    static const QString kCyrillic = QStringLiteral("асеорхуАВСЕНКМОРТХ");
+    QString result = aText;
+    for (QChar& c : result)
+        if (const qsizetype i = kLatin.indexOf(c); i >= 0)
+            c = kCyrillic.at(i);
+    return result;
+}
+
+} // namespace
+
+bool SameListItem(const QString& a, const QString& b)
+{
+    return a == b || (a.size() == b.size() && CyrillicLookAlikes(a) == CyrillicLookAlikes(b));
+}
+
+int IndexOfListItem(const QStringList& aList, const QString& aText)
+{
+    for (int i = 0; i < aList.size(); ++i)
+        if (SameListItem(aList.at(i), aText))
+            return i;
+    return -1;
+}
+
 // ---- Purposes of public rooms ---------------------------------------------------------
 
 TНазначОбщестПомещЛист::TНазначОбщестПомещЛист()
@@ -151,4 +180,16 @@ TНазначПомещДляЭнергопаспортаЛист::TНазнач
     append(QStringLiteral("Основная часть здания"));
     append(QStringLiteral("Подвальная часть здания"));
     append(QStringLiteral("Технич. помещ. и ЛЛУ"));
+}
+
+// ---- Structural schemes -----------------------------------------------------------------
+
+TКонструктивноеРешениеЛист::TКонструктивноеРешениеЛист()
+{
+    append(QStringLiteral("Кирпичное"));
+    append(QStringLiteral("Крупнопанельное"));
+    append(QStringLiteral("Железобетонное"));
+    append(QStringLiteral("Многослойное"));
+    // The fifth letter is the Latin "a", as in the item earlier versions stored.
+    append(QStringLiteral("Карк") + QLatin1Char('a') + QStringLiteral("сное"));
 }

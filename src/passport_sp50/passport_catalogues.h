@@ -10,6 +10,14 @@
 // Index of the item equal to aText without regard to letter case; -1 when none.
 int IndexOfCatalogueItem(const QStringList& aList, const QString& aText);
 
+// Whether two texts of a pick list name the same item: equal once each Latin letter that
+// looks like a Cyrillic one is read as that letter (a record may hold a word with a Latin
+// "a" where the list's item has the Cyrillic one, or the other way round). Letter case
+// counts.
+bool SameListItem(const QString& a, const QString& b);
+// Index of the item of aList that aText names by SameListItem; -1 when none.
+int IndexOfListItem(const QStringList& aList, const QString& aText);
+
 class TНазначОбщестПомещЛист : public QStringList {
 public:
     TНазначОбщестПомещЛист();
@@ -36,4 +44,11 @@ public:
 class TНазначПомещДляЭнергопаспортаЛист : public QStringList {
 public:
     TНазначПомещДляЭнергопаспортаЛист();
+};
+
+// The structural schemes the passport's "Конструктивное решение" offers, in the wizard
+// and in the passport window alike.
+class TКонструктивноеРешениеЛист : public QStringList {
+public:
+    TКонструктивноеРешениеЛист();
 };

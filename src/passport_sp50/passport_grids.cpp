@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "model/paths.h"
+#include "passport_sp50/passport_catalogues.h"
 #include "platform/text_format.h"
 #include "platform/text_rules.h"
 
@@ -133,10 +134,7 @@ TEnPaspGrid ObshDan()
     AddRow(g,
         {Fixed(u"Размещение в застройке"_s),
             List(V::enРазмещениеВЗастройке, {u"Отдельно стоящее"_s, u"Встроенное"_s, u"Пристроенное"_s})});
-    AddRow(g,
-        {Fixed(u"Конструктивное решение"_s),
-            List(V::enКонструктивноеРешение,
-                {u"Кирпичное"_s, u"Крупнопанельное"_s, u"Железобетонное"_s, u"Многослойное"_s, u"Каркасное"_s})});
+    AddRow(g, {Fixed(u"Конструктивное решение"_s), List(V::enКонструктивноеРешение, TКонструктивноеРешениеЛист())});
     return g;
 }
 
@@ -471,7 +469,9 @@ QString TEnPaspGrid::SetText(int aRow, int aColumn, const QString& aText)
         cell.changed = true;
         return {};
     }
-    if (text == cell.text)
+    // The structural scheme picked again keeps the record's spelling of it.
+    if (text == cell.text
+        || (cell.editor == TEditor::List && cell.value == V::enКонструктивноеРешение && SameListItem(text, cell.text)))
         return {};
     cell.text = text;
     cell.changed = true;

@@ -424,8 +424,8 @@ TEST_F(NormHouse, AtticAndUndergroundTemperaturesAreThoseOfTheTypedN)
     ASSERT_FALSE(oneDecimal(tЧерд).isEmpty());
     TMasterEnPaspGrid grid;
     grid.LoadDataToGrid(record);
-    EXPECT_EQ(grid.Text(31), oneDecimal(tЧерд));
-    EXPECT_EQ(grid.Text(32), oneDecimal(tПодп));
+    EXPECT_EQ(grid.Text(TMasterEnPaspGrid::kRowТемператураЧердака), oneDecimal(tЧерд));
+    EXPECT_EQ(grid.Text(TMasterEnPaspGrid::kRowТемператураПодполья), oneDecimal(tПодп));
     // The note prints the underground's line for a building with a storey below ground.
     record->GetFieldValue(V::enКоличестовоЭтажейНижеОтмЗемли)->SetInteger(1);
     zorvan::ReportSource source = EnPaspReportSource(record);
@@ -640,11 +640,17 @@ TEST_F(OneStoreyOverBasement, UndergroundTemperatureIsTheBasementsForEveryCatalo
         EXPECT_NEAR(record->GetFieldValue(V::enРасчетнаяТемператураТехподполья)->AsDouble(), 5, 1e-9);
         TMasterEnPaspGrid grid;
         grid.LoadDataToGrid(record);
-        EXPECT_EQ(grid.Text(32), U("5"));
+        EXPECT_EQ(grid.Text(TMasterEnPaspGrid::kRowТемператураПодполья), U("5"));
         zorvan::ReportSource source = EnPaspReportSource(record);
         const std::optional<QVariant> under = source.FieldValue(U("frxPZ"), U("РасчетнаяТемператураТехподполья"));
         ASSERT_TRUE(under);
         EXPECT_EQ(zorvan::ReportValueText(*under, U("0.#")), U("5"));
+        // The note describes the basement though the model has no storey below ground.
+        ASSERT_EQ(record->GetFieldValue(V::enКоличестовоЭтажейНижеОтмЗемли)->AsInteger(), 0);
+        const std::optional<QVariant> sentence = source.FieldValue(U("frxPZ"), U("СтрокаТехПодпольеТехПом"));
+        ASSERT_TRUE(sentence);
+        EXPECT_TRUE(sentence->toString().startsWith(U("Под первым этажом расположен подвал")));
+        EXPECT_TRUE(sentence->toString().contains(U("tподп = 5 °С.")));
         const double tв = record->GetFieldValue(V::enВнутрТемпература)->AsInteger();
         const double tот = house.climate.ТемператураОтопитПериода(TKlTempProdolOtopPerIndex::klt8);
         zorvan::IReportDataSet* rows = source.DataSet(U("UDSВсеКонструкции"));

@@ -13,6 +13,7 @@
 #include "model/constructions.h"
 #include "model/passport_data.h"
 #include "model/protocol.h"
+#include "passport_sp50/passport_catalogues.h"
 #include "passport_sp50/passport_grids.h"
 
 namespace {
@@ -228,6 +229,27 @@ TEST_F(PassportGridsTest, EditedCellsAreWrittenBack)
     EXPECT_DOUBLE_EQ(record->GetВсеКонстрСортПоRo()->GetЭлемент(1)->GetRoНормир(), 1.1);
     EXPECT_DOUBLE_EQ(value(V::enГСОП), 5027.4); // untouched
     EXPECT_FALSE(grids.IsChanged());
+}
+
+// The structural scheme's list is the wizard's; the scheme the record holds picked again
+// (its item spelt with the other "a") leaves the record as it was.
+TEST_F(PassportGridsTest, StructuralSchemeListIsTheWizardsAndKeepsTheRecordsSpelling)
+{
+    grids.LoadDataToGrid(record);
+    TEnPaspGridModel general(grids.Grid(Gs::grdObshDan));
+    const QModelIndex scheme = general.index(11, 1);
+    EXPECT_EQ(general.index(11, 0).data().toString(), U("Конструктивное решение"));
+    const QStringList items = scheme.data(TEnPaspGridModel::ItemsRole).toStringList();
+    EXPECT_EQ(items, QStringList(TКонструктивноеРешениеЛист()));
+    ASSERT_EQ(items.size(), 5);
+    const QString held = record->GetFieldValue(V::enКонструктивноеРешение)->AsString();
+    ASSERT_NE(items.last(), held);
+    ASSERT_TRUE(general.setData(scheme, items.last()));
+    EXPECT_FALSE(grids.IsChanged());
+    EXPECT_EQ(record->GetFieldValue(V::enКонструктивноеРешение)->AsString(), held);
+    ASSERT_TRUE(general.setData(scheme, items.first()));
+    EXPECT_TRUE(grids.LoadGridToData(*record).isEmpty());
+    EXPECT_EQ(record->GetFieldValue(V::enКонструктивноеРешение)->AsString(), U("Кирпичное"));
 }
 
 TEST_F(PassportGridsTest, RefusedValuesAndGlazingWithoutSummaries)

@@ -306,6 +306,32 @@ TEST_F(PassportReportsTest, TextsThatDependOnCountsAndFlags)
         remake();
         EXPECT_EQ(pz(U("СтрокаЭтажностьСекционностьТипСтроения")).toString(), U(t.text)) << t.type;
     }
+
+    // The space under the first storey is described wherever there is one: a storey below
+    // ground, or only a floor over a basement or technical underground in the envelope
+    // (either area row), with the temperature the calculation took behind it.
+    const QString under = U("Под первым этажом расположен подвал и технические помещения. Средняя за отопительный "
+                            "период расчетная температура воздуха в помещениях tподп = 5 °С.\r\n");
+    const struct {
+        int below;
+        double overBasement, overUnderground;
+        bool printed;
+    } spaces[] = {
+        {1, 0, 0, true},
+        {0, 80, 80, true},
+        {0, 0, 80, true},
+        {0, 80, 0, true},
+        {0, 0, 0, false},
+    };
+    set(V::enРасчетнаяТемператураТехподполья, 5.0);
+    for (const auto& c : spaces) {
+        set(V::enКоличестовоЭтажейНижеОтмЗемли, c.below);
+        set(V::enПлощПерекрытНадПодвал, c.overBasement);
+        set(V::enПлощПерекрытийНадТехПодпольем, c.overUnderground);
+        remake();
+        EXPECT_EQ(pz(U("СтрокаТехПодпольеТехПом")).toString(), c.printed ? under : QString())
+            << c.below << ' ' << c.overBasement << ' ' << c.overUnderground;
+    }
 }
 
 TEST_F(PassportReportsTest, TextsPrintTheRuleAndTheNumbersTheCalculationUsed)

@@ -95,8 +95,8 @@ TEST_F(MasterWindowTest, TypingTickingAndOkReachTheRecord)
         EXPECT_EQ(wizard->windowTitle(), U("Мастер подготовки энергопаспорта"));
         EXPECT_EQ(wizard->CurrentStep(), 1);
         EXPECT_EQ(wizard->CurrentPage(), 0);
-        TypeInto(wizard->ParameterGrid(), 8, U("40.5"));
-        EXPECT_EQ(wizard->GridData().Text(8), U("40,5"));
+        TypeInto(wizard->ParameterGrid(), 9, U("40.5"));
+        EXPECT_EQ(wizard->GridData().Text(9), U("40,5"));
 
         QTest::mouseClick(wizard->StepButton(3), Qt::LeftButton);
         EXPECT_EQ(wizard->CurrentPage(), 1);
@@ -173,6 +173,41 @@ TEST_F(MasterWindowTest, ListsWriteTheirChoiceAndARefusalIsSaidOverTheWizard)
     });
     ui->messages.clear();
     EXPECT_FALSE(TfrmMasterEnPasp::ShowMaster(record, nullptr, installed + "/"));
+}
+
+// "Конструктивное решение" on step 1: its list opens on the record's scheme (the new
+// record's "Каркасное" is the list's item spelt with a Latin "a"), and the scheme picked
+// there reaches the record when the wizard finishes, not before.
+TEST_F(MasterWindowTest, StructuralSchemePickedInItsRowReachesTheRecordOnFinish)
+{
+    const int row = TMasterEnPaspGrid::kRowКонструктивноеРешение;
+    bool ran = false;
+    test::OnModal<TfrmMasterEnPasp>([&](TfrmMasterEnPasp* wizard) {
+        ran = true;
+        QTableView* grid = wizard->ParameterGrid();
+        const QModelIndex index = grid->model()->index(row, 2);
+        EXPECT_EQ(grid->model()->index(row, 1).data().toString(), U("Конструктивное решение"));
+        EXPECT_EQ(index.data().toString(), U("Каркасное"));
+        grid->scrollTo(index);
+        grid->setFocus();
+        grid->setCurrentIndex(index);
+        QTest::keyClick(grid, Qt::Key_F2);
+        auto* box = grid->viewport()->findChild<QComboBox*>();
+        ASSERT_NE(box, nullptr);
+        ASSERT_EQ(box->count(), 5);
+        EXPECT_EQ(box->currentIndex(), 4);
+        box->setCurrentIndex(0);
+        QTest::keyClick(box, Qt::Key_Return);
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(index.data().toString(), U("Кирпичное"));
+        EXPECT_EQ(record->GetFieldValue(TValueIndex::enКонструктивноеРешение)->AsString(), U("Каркасное"))
+            << "nothing is written before the wizard finishes";
+        QTest::mouseClick(wizard->StepButton(4), Qt::LeftButton);
+    });
+    EXPECT_TRUE(TfrmMasterEnPasp::ShowMaster(record, nullptr, installed + "/"));
+    EXPECT_TRUE(ran);
+    EXPECT_EQ(record->GetFieldValue(TValueIndex::enКонструктивноеРешение)->AsString(), U("Кирпичное"));
 }
 
 // The chosen row corrected in its grid stays chosen: OK takes the typed value into the

@@ -106,8 +106,8 @@ TEST_F(HousePdf, AreasResistancesAndIndicatorsReadBackAsTheNormGivesThem)
 }
 
 // Section 3 prints no actual value where none was measured, the coefficients carry the
-// norm's symbols (ζ automatic control, ξ metering per flat), ν and βh say that the formula
-// taken does not use them, and the normative characteristic names the table it came from.
+// norm's symbols (ζ automatic control, ξ metering per flat), ξ, ν and βh say that the
+// formula taken does not use them, and the normative characteristic names the table it came from.
 TEST_F(HousePdf, PagesSayWhatHasNoValueAndWhereTheNormCameFrom)
 {
     const QString note = Printed(kEnPaspNoteReport);
@@ -147,7 +147,9 @@ TEST_F(HousePdf, PagesSayWhatHasNoValueAndWhereTheNormCameFrom)
         EXPECT_FALSE(section3.contains(QRegularExpression(U("[0-9] 0 [0-9]"))));
         EXPECT_TRUE(text.contains(QRegularExpression(
             U("авторегулирования отопления ζ — ") + shown("0.##", value(V::enКоэфЭффектАвторегОтопл)))));
-        EXPECT_TRUE(text.contains(U("поквартирного учета тепловой энергии ξ")));
+        // Г.1 with Г.1а takes none of ξ, ν, βh: each row says so in place of a value.
+        EXPECT_TRUE(
+            text.contains(U("поквартирного учета тепловой энергии ξ не входит в расчет по формулам (Г.1), (Г.1а)")));
         EXPECT_TRUE(text.contains(U("ν не входит в расчет по формулам (Г.1), (Г.1а)")));
         EXPECT_TRUE(text.contains(U("βh не входит в расчет по формулам (Г.1), (Г.1а)")));
         // Row 28 and the conclusion: the value, then where it came from.

@@ -40,7 +40,8 @@ public:
         const TMasterEnPaspGrid::TRowSpec& spec = TMasterEnPaspGrid::Row(aIndex.row());
         switch (editor) {
         case TEditor::ListA:
-        case TEditor::ListB: {
+        case TEditor::ListB:
+        case TEditor::ListScheme: {
             auto* box = new QComboBox(aParent);
             box->addItems(TMasterEnPaspGrid::ListItems(editor));
             box->view()->setMinimumWidth(400);
@@ -76,6 +77,9 @@ public:
             int found = box->findData(text);
             if (found < 0)
                 found = box->findText(text);
+            if (found < 0)
+                found = TMasterEnPaspGrid::ListIndex(
+                    static_cast<TEditor>(aIndex.data(TMasterEnPaspGridModel::EditorRole).toInt()), text);
             box->setCurrentIndex(found);
             return;
         }

@@ -23,6 +23,7 @@
 #include <algorithm>
 
 #include "model/paths.h"
+#include "passport_sp50/passport_catalogues.h"
 #include "passport_sp50/passport_factory.h"
 #include "passport_sp50/passport_reports.h"
 #include "passport_sp50/ui/grid_delegate.h"
@@ -77,7 +78,10 @@ public:
     {
         const QString text = aIndex.data(Qt::EditRole).toString();
         if (auto* box = qobject_cast<QComboBox*>(aEditor)) {
-            box->setCurrentIndex(box->findText(text));
+            int found = box->findText(text);
+            if (found < 0)
+                found = IndexOfListItem(aIndex.data(TEnPaspGridModel::ItemsRole).toStringList(), text);
+            box->setCurrentIndex(found);
         } else if (auto* edit = qobject_cast<QDateTimeEdit*>(aEditor)) {
             edit->setDateTime(QLocale().toDateTime(text, QLocale::ShortFormat));
         } else if (auto* spin = qobject_cast<TDecimalSpinBox*>(aEditor)) {
