@@ -156,6 +156,9 @@ TEST_F(HousePdf, PagesSayWhatHasNoValueAndWhereTheNormCameFrom)
         EXPECT_TRUE(text.contains(
             QRegularExpression(shown("0.###", value(V::enНормирУдельХарактРасхТеплЭнергии)) + U(" ") + basis)));
         EXPECT_TRUE(text.contains(U("(нормируемое значение принято ") + basis + U(")")));
+        // The conclusion's envelope sentence ends once.
+        EXPECT_TRUE(text.contains(U("Теплозащитная оболочка здания: ")));
+        EXPECT_FALSE(text.contains(U(".."))) << "a sentence ended twice";
     }
 }
 
