@@ -5,6 +5,7 @@
 // prepared report should take no longer than preparing it. Counters: bytes, the file's
 // size; ratio (BM_WriteRead and BM_Read), their time over the last BM_Prepare of the same
 // size measured in this run (the benches run in the order registered).
+// BM_WriteRead fails when the report read back writes another file than the one read.
 // Arguments: the report (0 details), the floors and the rooms per floor.
 #include <benchmark/benchmark.h>
 
@@ -106,17 +107,20 @@ void BM_Prepare(benchmark::State& state)
 void BM_WriteRead(benchmark::State& state)
 {
     const zorvan::ReportDocument& report = Report(state);
-    qsizetype bytes = 0;
+    QByteArray file;
+    zorvan::PreparedReportContent content;
     std::chrono::steady_clock::duration spent {};
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
-        const QByteArray file = zorvan::WritePreparedReport(report, Page());
-        zorvan::PreparedReportContent content = zorvan::ReadPreparedReport(file);
+        file = zorvan::WritePreparedReport(report, Page());
+        content = zorvan::ReadPreparedReport(file);
         spent += std::chrono::steady_clock::now() - start;
-        bytes = file.size();
         benchmark::DoNotOptimize(content.document.get());
     }
-    state.counters["bytes"] = static_cast<double>(bytes);
+    // A fast reading counts only when it is whole: the report read writes the same file.
+    if (content.document && zorvan::WritePreparedReport(*content.document, Page()) != file)
+        state.SkipWithError("the report read back writes another file");
+    state.counters["bytes"] = static_cast<double>(file.size());
     Ratio(state, Seconds(spent));
 }
 
