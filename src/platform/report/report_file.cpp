@@ -1,6 +1,7 @@
 // The prepared-report file: the writer walks the report's frames and blocks and writes
 // each format once, in the order first met; the reader checks every count and length
-// against the bytes left and the bounds, and builds the report with a text cursor.
+// against the bytes left and the bounds, and builds the report with a text cursor, all
+// of it as one edit.
 #include "platform/report/report_file.h"
 
 #include <QBrush>
@@ -410,7 +411,12 @@ public:
         document.setUndoRedoEnabled(false);
         document.rootFrame()->setFrameFormat(root.toFrameFormat());
         QTextCursor cursor(&document);
+        // One edit for the whole report: the toolkit rescans all of a document's frames at
+        // the end of every edit that adds one (a table, a merge of cells), which made the
+        // reading take a time growing with the square of the report.
+        cursor.beginEditBlock();
         Container(cursor, 0);
+        cursor.endEditBlock();
         if (m_at != m_bytes.size())
             Refuse();
 
