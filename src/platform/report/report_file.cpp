@@ -21,6 +21,7 @@
 #include <QTextTable>
 #include <QUrl>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <map>
@@ -58,6 +59,25 @@ enum ValueKind : quint8 {
     kLength = 9,
     kLengthList = 10,
 };
+
+// A list of lengths as the toolkit keeps a table's column widths: variants, each a length.
+bool IsLengthList(const QVariant& value)
+{
+    if (value.metaType() != QMetaType::fromType<QVariantList>())
+        return false;
+    const QVariantList list = value.toList();
+    return std::all_of(list.cbegin(), list.cend(),
+        [](const QVariant& item) { return item.metaType() == QMetaType::fromType<QTextLength>(); });
+}
+
+QList<QTextLength> LengthList(const QVariantList& list)
+{
+    QList<QTextLength> lengths;
+    lengths.reserve(list.size());
+    for (const QVariant& item : list)
+        lengths << item.value<QTextLength>();
+    return lengths;
+}
 
 QString Damaged()
 {
@@ -266,9 +286,11 @@ private:
             const auto length = value.value<QTextLength>();
             U8(static_cast<quint8>(length.type()));
             Double(length.rawValue());
-        } else if (type == QMetaType::fromType<QList<QTextLength>>()) {
+        } else if (type == QMetaType::fromType<QList<QTextLength>>() || IsLengthList(value)) {
             head(kLengthList);
-            const auto list = value.value<QList<QTextLength>>();
+            const QList<QTextLength> list = type == QMetaType::fromType<QList<QTextLength>>()
+                ? value.value<QList<QTextLength>>()
+                : LengthList(value.toList());
             U32(static_cast<quint32>(list.size()));
             for (const QTextLength& length : list) {
                 U8(static_cast<quint8>(length.type()));
@@ -621,11 +643,12 @@ private:
         }
         case kLength: return QVariant::fromValue(Length());
         case kLengthList: {
+            // Kept as the toolkit keeps a table's column widths: a list of variants.
             const quint32 count = Count(kPreparedReportMaxColumns, 9);
-            QList<QTextLength> list;
+            QVariantList list;
             for (quint32 i = 0; i < count; ++i)
-                list << Length();
-            return QVariant::fromValue(list);
+                list << QVariant::fromValue(Length());
+            return QVariant(list);
         }
         default: Refuse();
         }
