@@ -5,7 +5,8 @@
 // prepared report should take no longer than preparing it. Counters: bytes, the file's
 // size; ratio (BM_WriteRead and BM_Read), their time over the last BM_Prepare of the same
 // size measured in this run (the benches run in the order registered).
-// BM_WriteRead fails when the report read back writes another file than the one read.
+// BM_WriteRead fails when the report read back writes another file than the one read or
+// comes out on another number of pages (pages, their number).
 // Arguments: the report (0 details), the floors and the rooms per floor.
 #include <benchmark/benchmark.h>
 
@@ -117,9 +118,19 @@ void BM_WriteRead(benchmark::State& state)
         spent += std::chrono::steady_clock::now() - start;
         benchmark::DoNotOptimize(content.document.get());
     }
-    // A fast reading counts only when it is whole: the report read writes the same file.
-    if (content.document && zorvan::WritePreparedReport(*content.document, Page()) != file)
+    // A fast reading counts only when it is whole: the report read writes the same file
+    // and is cut into as many pages as the report prepared.
+    if (!content.document)
+        return;
+    if (zorvan::WritePreparedReport(*content.document, Page()) != file)
         state.SkipWithError("the report read back writes another file");
+    const QSizeF area = Page().paintRect(QPageLayout::Inch).size();
+    const auto prepared = zorvan::LayOutReportPages(report, area);
+    const auto read = zorvan::LayOutReportPages(*content.document, area);
+    if (!prepared || !read || read->pageCount() != prepared->pageCount())
+        state.SkipWithError("the report read back has other pages");
+    else
+        state.counters["pages"] = read->pageCount();
     state.counters["bytes"] = static_cast<double>(file.size());
     Ratio(state, Seconds(spent));
 }
