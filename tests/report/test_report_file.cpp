@@ -205,6 +205,73 @@ TEST_F(PreparedReportFile, AnEditedReportComesBackAsItWasSaved)
     EXPECT_FALSE(bytes.contains(base.toUtf8())) << "no path of the user's disk in the file";
 }
 
+std::vector<QTextTable*> Tables(QTextFrame* frame)
+{
+    std::vector<QTextTable*> tables;
+    for (QTextFrame* child : frame->childFrames()) {
+        if (auto* table = qobject_cast<QTextTable*>(child))
+            tables.push_back(table);
+        const std::vector<QTextTable*> inner = Tables(child);
+        tables.insert(tables.end(), inner.begin(), inner.end());
+    }
+    return tables;
+}
+
+// A table comes back with the column widths its template gave it, so its cells stand
+// where they stood: left to their contents, a narrow column broke words and the reopened
+// report ran to other pages.
+TEST_F(PreparedReportFile, TablesKeepTheirColumnWidths)
+{
+    const QString cells = "<td>Наименование ограждения</td><td>Б</td><td>123,45</td>";
+    QString longRows;
+    for (int row = 0; row < 150; ++row)
+        longRows += "<tr><td width=\"50%\">Стена наружная кирпичная " + QString::number(row)
+            + "</td><td width=\"20%\">Б</td><td width=\"30%\">В</td></tr>";
+    const struct {
+        const char* name;
+        QString html;
+    } cases[] = {
+        {"percentages",
+            "<table width=\"100%\"><tr><td width=\"15%\">Наименование ограждения</td><td "
+            "width=\"60%\">Б</td><td width=\"25%\">В</td></tr></table>"},
+        {"fixed and free",
+            "<table border=\"1\"><tr><td width=\"40\">Наименование ограждения</td><td>Б</td><td "
+            "width=\"300\">В</td></tr></table>"},
+        {"in a cell",
+            "<table width=\"100%\"><tr><td><table><tr><td width=\"10%\">Наименование</td><td "
+            "width=\"90%\">ограждения</td></tr></table></td>"
+                + cells + "</tr></table>"},
+        {"a long table read in pieces", "<table width=\"100%\" border=\"1\">" + longRows + "</table>"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto report = MakeReportDocument(c.html, {});
+        const PreparedReportContent read = ReadPreparedReport(WritePreparedReport(*report, ReportPageLayout()));
+        ReportDocument& back = *read.document;
+        const std::vector<QTextTable*> before = Tables(report->rootFrame());
+        const std::vector<QTextTable*> after = Tables(back.rootFrame());
+        ASSERT_EQ(after.size(), before.size());
+        for (std::size_t t = 0; t < before.size(); ++t) {
+            EXPECT_EQ(after[t]->format().columnWidthConstraints(), before[t]->format().columnWidthConstraints()) << t;
+        }
+        report->setTextWidth(500);
+        back.setTextWidth(500);
+        for (std::size_t t = 0; t < before.size(); ++t) {
+            for (int row = 0; row < before[t]->rows(); ++row) {
+                for (int column = 0; column < before[t]->columns(); ++column) {
+                    const QRectF was = report->documentLayout()->blockBoundingRect(
+                        before[t]->cellAt(row, column).firstCursorPosition().block());
+                    const QRectF is = back.documentLayout()->blockBoundingRect(
+                        after[t]->cellAt(row, column).firstCursorPosition().block());
+                    ASSERT_EQ(is, was) << "table " << t << ", cell " << row << "," << column << ": x " << is.x()
+                                       << " for " << was.x() << ", width " << is.width() << " for " << was.width();
+                }
+            }
+        }
+        EXPECT_FALSE(before.front()->format().columnWidthConstraints().isEmpty());
+    }
+}
+
 TEST_F(PreparedReportFile, SavedThroughTheAtomicSaveAndLoadedFromDisk)
 {
     const auto report = RichReport(base);

@@ -1,6 +1,7 @@
 // The prepared-report file: the writer walks the report's frames and blocks and writes
 // each format once, in the order first met; the reader checks every count and length
-// against the bytes left and the bounds, and builds the report with a text cursor.
+// against the bytes left and the bounds, and builds the report with a text cursor, all
+// of it as one edit.
 #include "platform/report/report_file.h"
 
 #include <QBrush>
@@ -20,6 +21,7 @@
 #include <QTextTable>
 #include <QUrl>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <map>
@@ -57,6 +59,25 @@ enum ValueKind : quint8 {
     kLength = 9,
     kLengthList = 10,
 };
+
+// A list of lengths as the toolkit keeps a table's column widths: variants, each a length.
+bool IsLengthList(const QVariant& value)
+{
+    if (value.metaType() != QMetaType::fromType<QVariantList>())
+        return false;
+    const QVariantList list = value.toList();
+    return std::all_of(list.cbegin(), list.cend(),
+        [](const QVariant& item) { return item.metaType() == QMetaType::fromType<QTextLength>(); });
+}
+
+QList<QTextLength> LengthList(const QVariantList& list)
+{
+    QList<QTextLength> lengths;
+    lengths.reserve(list.size());
+    for (const QVariant& item : list)
+        lengths << item.value<QTextLength>();
+    return lengths;
+}
 
 QString Damaged()
 {
@@ -265,17 +286,13 @@ private:
             const auto length = value.value<QTextLength>();
             U8(static_cast<quint8>(length.type()));
             Double(length.rawValue());
-        } else if (type == QMetaType::fromType<QVariantList>()) {
-            // The toolkit keeps a table's column widths as a list of variants, each a
-            // length: written as the list of lengths they are.
-            const QVariantList list = value.toList();
-            for (const QVariant& item : list)
-                if (item.metaType() != QMetaType::fromType<QTextLength>())
-                    return false;
+        } else if (type == QMetaType::fromType<QList<QTextLength>>() || IsLengthList(value)) {
             head(kLengthList);
+            const QList<QTextLength> list = type == QMetaType::fromType<QList<QTextLength>>()
+                ? value.value<QList<QTextLength>>()
+                : LengthList(value.toList());
             U32(static_cast<quint32>(list.size()));
-            for (const QVariant& item : list) {
-                const auto length = item.value<QTextLength>();
+            for (const QTextLength& length : list) {
                 U8(static_cast<quint8>(length.type()));
                 Double(length.rawValue());
             }
@@ -416,7 +433,12 @@ public:
         document.setUndoRedoEnabled(false);
         document.rootFrame()->setFrameFormat(root.toFrameFormat());
         QTextCursor cursor(&document);
+        // One edit for the whole report: the toolkit rescans all of a document's frames at
+        // the end of every edit that adds one (a table, a merge of cells), which made the
+        // reading take a time growing with the square of the report.
+        cursor.beginEditBlock();
         Container(cursor, 0);
+        cursor.endEditBlock();
         if (m_at != m_bytes.size())
             Refuse();
 
@@ -621,7 +643,7 @@ private:
         }
         case kLength: return QVariant::fromValue(Length());
         case kLengthList: {
-            // As the toolkit holds column widths: a list of variants, each a length.
+            // Kept as the toolkit keeps a table's column widths: a list of variants.
             const quint32 count = Count(kPreparedReportMaxColumns, 9);
             QVariantList list;
             for (quint32 i = 0; i < count; ++i)
