@@ -435,7 +435,8 @@ TEST_F(NormHouse, AtticAndUndergroundTemperaturesAreThoseOfTheTypedN)
     EXPECT_EQ(zorvan::ReportValueText(*attic, U("0.#")), oneDecimal(tЧерд));
     EXPECT_EQ(zorvan::ReportValueText(*under, U("0.#")), oneDecimal(tПодп));
     const QString line = source.FieldValue(U("frxPZ"), U("СтрокаТехПодпольеТехПом"))->toString();
-    EXPECT_TRUE(line.contains(U("tподп = %1 °С").arg(QString::number(std::lround(tПодп))))) << line.toStdString();
+    // The sentence prints the temperature row 7 of the form prints: one value on every page.
+    EXPECT_TRUE(line.contains(U("tподп = %1 °С").arg(oneDecimal(tПодп)))) << line.toStdString();
 }
 
 // tв typed after the record was filled (21 in place of the proposed 20): the next
