@@ -54,6 +54,26 @@ bool EqualDigits(QFont aFont)
     return true;
 }
 
+// The text with every digit it shows written as 0: digits inside mark-up (a tag, a
+// character reference) name something else and stay.
+QString DigitShape(QString aText, bool aHtml)
+{
+    QChar closing;
+    for (QChar& ch : aText) {
+        if (!closing.isNull()) {
+            if (ch == closing)
+                closing = QChar();
+        } else if (aHtml && ch == QLatin1Char('<')) {
+            closing = QLatin1Char('>');
+        } else if (aHtml && ch == QLatin1Char('&')) {
+            closing = QLatin1Char(';');
+        } else if (ch >= QLatin1Char('1') && ch <= QLatin1Char('9')) {
+            ch = QLatin1Char('0');
+        }
+    }
+    return aText;
+}
+
 // Draws the cells as the HTML delegate does and adds the border of the cell: light
 // grey for ordinary cells, black all round for node rows.
 class TSpanGridItemDelegate : public THtmlItemDelegate {
@@ -338,10 +358,7 @@ void TSpanGridView::FitWrappedRows()
                 if (tabular == tabularFonts.cend())
                     tabular = tabularFonts.insert(fontKey, EqualDigits(font));
                 if (*tabular) {
-                    shape = cell.text;
-                    for (QChar& ch : shape)
-                        if (ch >= QLatin1Char('1') && ch <= QLatin1Char('9'))
-                            ch = QLatin1Char('0');
+                    shape = DigitShape(cell.text, cell.html);
                     shape += QLatin1Char('\n') + fontKey + QLatin1Char('\n') + QString::number(width)
                         + QLatin1Char(cell.html ? 'h' : 'p') + QLatin1Char(cell.centred ? 'c' : 'l');
                 }
