@@ -74,6 +74,16 @@ QString DigitShape(QString aText, bool aHtml)
     return aText;
 }
 
+// Whether mark-up names a font of its own (<FONT …>, any case).
+bool NamesAFont(const QString& aHtml)
+{
+    static const QString kFont = QStringLiteral("font");
+    for (qsizetype i = aHtml.indexOf(QLatin1Char('<')); i >= 0; i = aHtml.indexOf(QLatin1Char('<'), i + 1))
+        if (QStringView(aHtml).mid(i + 1, kFont.size()).compare(kFont, Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
 // Draws the cells as the HTML delegate does and adds the border of the cell: light
 // grey for ordinary cells, black all round for node rows.
 class TSpanGridItemDelegate : public THtmlItemDelegate {
@@ -326,7 +336,11 @@ void TSpanGridView::FitWrappedRows()
     // A remark is much the same text in every room but for its numbers: where the
     // cell's font draws every digit equally wide, texts that differ only in their digits
     // wrap alike, so each such shape is laid out once (thousands of rooms in a grid).
-    QHash<QString, bool> tabularFonts;
+    struct TFontShape {
+        QString key;
+        bool equalDigits = false;
+    };
+    QHash<int, TFontShape> fonts; // by bold and point size
     QHash<QString, int> heightsByShape;
     for (int r = grid.fixedRows; r < grid.RowCount(); ++r) {
         const TGridRow& row = grid.rows.at(r);
@@ -348,18 +362,19 @@ void TSpanGridView::FitWrappedRows()
 
             QString shape;
             // Texts naming fonts of their own are measured each.
-            if (!cell.text.contains(QStringLiteral("<FONT"), Qt::CaseInsensitive)) {
-                QFont font = m_body->font();
-                font.setBold(cell.bold);
-                if (cell.pointSize > 0)
-                    font.setPointSize(cell.pointSize);
-                const QString fontKey = font.key();
-                auto tabular = tabularFonts.constFind(fontKey);
-                if (tabular == tabularFonts.cend())
-                    tabular = tabularFonts.insert(fontKey, EqualDigits(font));
-                if (*tabular) {
+            if (!cell.html || !NamesAFont(cell.text)) {
+                const int fontId = cell.pointSize * 2 + (cell.bold ? 1 : 0);
+                auto found = fonts.constFind(fontId);
+                if (found == fonts.cend()) {
+                    QFont font = m_body->font();
+                    font.setBold(cell.bold);
+                    if (cell.pointSize > 0)
+                        font.setPointSize(cell.pointSize);
+                    found = fonts.insert(fontId, {font.key(), EqualDigits(font)});
+                }
+                if (found->equalDigits) {
                     shape = DigitShape(cell.text, cell.html);
-                    shape += QLatin1Char('\n') + fontKey + QLatin1Char('\n') + QString::number(width)
+                    shape += QLatin1Char('\n') + found->key + QLatin1Char('\n') + QString::number(width)
                         + QLatin1Char(cell.html ? 'h' : 'p') + QLatin1Char(cell.centred ? 'c' : 'l');
                 }
             }
