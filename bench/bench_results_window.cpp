@@ -33,6 +33,7 @@
 #include "shell/ui/results_window.h"
 #include "storage/project_storage.h"
 #include "storage/project_text.h"
+#include "storage/undo_stack.h"
 #include "support/building_fixture.h"
 #include "support/synthetic_project.h"
 #include "synthetic_project_file.h"
@@ -122,7 +123,9 @@ void BM_F9ToPaintedWindow(benchmark::State& state)
 struct TF9Rounds {
     double whole = 0;
     double engine = 0;
-    bool modified = false;
+    bool modifiedOnOpen = false; // the open put something right and said so
+    bool modified = false; // after the F9 rounds
+    int f9Changes = 0; // undo steps the F9 rounds added (what F9 put right)
     int messageLines = 0;
 };
 
@@ -135,6 +138,8 @@ TF9Rounds MeasureF9InTheWindow(benchmark::State& state, const QString& aPath, bo
     window.RunCommand([&] { window.Logic().OpenFileZorvan(aPath, window.Project()); });
     QFile::remove(aPath);
     QCoreApplication::processEvents();
+    rounds.modifiedOnOpen = window.Logic().ChangAll;
+    const int stepsBefore = window.Logic().ZorvanStateStack().Count();
     // What the window's own command calculates with, for the engine alone.
     TZorvanMainFormLogic& logic = window.Logic();
     const auto engineAlone = [&logic] {
@@ -178,6 +183,7 @@ TF9Rounds MeasureF9InTheWindow(benchmark::State& state, const QString& aPath, bo
         state.SetIterationTime(shown - start);
     }
     rounds.modified = logic.ChangAll;
+    rounds.f9Changes = logic.ZorvanStateStack().Count() - stepsBefore;
     rounds.messageLines = window.lstProtocol->count();
     return rounds;
 }
@@ -194,7 +200,12 @@ void BM_F9InTheProgram(benchmark::State& state)
     const TF9Rounds rounds = MeasureF9InTheWindow(state, path, false);
     state.counters["rooms"] = static_cast<double>(state.range(0) * state.range(1));
     state.counters["f9_ratio"] = rounds.engine > 0 ? rounds.whole / rounds.engine : 0;
+    // The generated file lacks what a project saved by the program holds (a section, a
+    // settlement, the gains per m² of floor): the open puts them right, says so and marks
+    // the project modified. What F9 puts right is an undo step of its own.
+    state.counters["modified_on_open"] = rounds.modifiedOnOpen ? 1 : 0;
     state.counters["modified"] = rounds.modified ? 1 : 0;
+    state.counters["f9_changes"] = rounds.f9Changes;
 }
 
 // F9 on a project that reports a line for every enclosure: 400 rooms of 10 enclosures

@@ -39,6 +39,29 @@ double wholeOr(const QString& aText, double aDefault)
     return std::round(*value);
 }
 
+// A typed number below zero where only 0 or more is a value (what the composition file
+// refuses too): said in the words of every number field, the old value kept.
+QString belowZero(const QString& aWhat, const QString& aText, const char* aExample)
+{
+    return Format(QStringLiteral("%s: «%s» — меньше нуля, оставлено прежнее значение. Введите число 0 или больше, "
+                                 "например %s."),
+        {aWhat, aText.trimmed(), QString::fromUtf8(aExample)});
+}
+
+// The refusal of a typed number below zero; empty for any other text (a text that is no
+// number takes the field's default, as before).
+QString refusedBelowZero(const QString& aWhat, const QString& aText, const char* aExample)
+{
+    const std::optional<double> value = ParseFloat(aText.trimmed());
+    return value && std::isfinite(*value) && *value < 0 ? belowZero(aWhat, aText, aExample) : QString();
+}
+
+QString layerWhat(const char* aWhat, const TLayer& aLayer, const char* aUnit)
+{
+    return Format(
+        QStringLiteral("%s слоя «%s»%s"), {QString::fromUtf8(aWhat), aLayer.Наименование, QString::fromUtf8(aUnit)});
+}
+
 // Fills a choice from the climate values; the composition's value selects an entry
 // when it is 0, otherwise it is the edit's text.
 TNumberChoice choice(const QList<double>& aValues, const QStringList& aNotes, double aCurrent, int aDefaultEntry)
@@ -245,11 +268,21 @@ TSlConditions TSlFormLogic::ЗаполнитьИсходныеДанные()
     return c;
 }
 
-void TSlFormLogic::СчитатьИсходныеДанные(const TSlConditions& aConditions)
+QStringList TSlFormLogic::СчитатьИсходныеДанные(const TSlConditions& aConditions)
 {
+    QStringList refused;
     // The height is kept as given: Δp of the air-permeation check is worked out for it.
     FLayers.ВысотЗдания = numberOr(aConditions.height, 55);
-    FLayers.ОтноситВлажнПомещ = numberOr(aConditions.humidity, 75);
+    // A relative humidity is 0 to 100 %; another number keeps the value before.
+    const double humidity = numberOr(aConditions.humidity, 75);
+    if (humidity < 0 || humidity > 100) {
+        refused << Format(QStringLiteral("Относительная влажность, %%: «%s» — %s, оставлено прежнее значение. Введите "
+                                         "число от 0 до 100, например 55."),
+            {aConditions.humidity.trimmed(),
+                humidity < 0 ? QStringLiteral("меньше нуля") : QStringLiteral("больше 100")});
+    } else {
+        FLayers.ОтноситВлажнПомещ = humidity;
+    }
     FLayers.ТипЗданияСтр = aConditions.buildingType;
     FLayers.SetИмяОграждения(aConditions.enclosure);
     FLayers.ТемперНар = numberOr(aConditions.outside.text, -25);
@@ -258,6 +291,7 @@ void TSlFormLogic::СчитатьИсходныеДанные(const TSlCondition
     FLayers.ОтопитПериод = wholeOr(aConditions.periodLength.text, 170);
     FLayers.ТемпОтопитПериод = numberOr(aConditions.periodTemperature.text, -2.1);
     FLayers.SetКоэфОднородн(numberOr(aConditions.homogeneity, 1));
+    return refused;
 }
 
 void TSlFormLogic::Рассчитать()
@@ -382,21 +416,38 @@ bool TSlFormLogic::CanEdit(const std::vector<TSlGridRow>& aRows, int aRow, int a
     return aColumn >= colName;
 }
 
-void TSlFormLogic::SetCell(int aRow, int aColumn, const QString& aText)
+QString TSlFormLogic::SetCell(int aRow, int aColumn, const QString& aText)
 {
-    if (aRow == 0) {
-        if (aColumn == colLambda)
+    const bool inner = aRow == 0;
+    if (inner || aRow == FLayers.Count() + 1) {
+        if (aColumn != colLambda)
+            return {};
+        if (QString refused = refusedBelowZero(inner ? QStringLiteral("Коэффициент теплоотдачи внутренней поверхности")
+                                                     : QStringLiteral("Коэффициент теплоотдачи наружной поверхности"),
+                aText, inner ? "8,7" : "23");
+            !refused.isEmpty())
+            return refused;
+        if (inner)
             FLayers.SetАлфаВнутр(numberOr(aText, 8.7));
-        return;
-    }
-    if (aRow == FLayers.Count() + 1) {
-        if (aColumn == colLambda)
+        else
             FLayers.SetАлфаНар(numberOr(aText, 23));
-        return;
+        return {};
     }
     TLayer* layer = FLayers.Items(aRow - 1);
     if (!layer)
-        return;
+        return {};
+    QString refused;
+    switch (aColumn) {
+    case colThickness: refused = refusedBelowZero(layerWhat("Толщина", *layer, ", мм"), aText, "120"); break;
+    case colLambda: refused = refusedBelowZero(layerWhat("Теплопроводность", *layer, ""), aText, "0,81"); break;
+    case colVapour: refused = refusedBelowZero(layerWhat("Паропроницаемость", *layer, ""), aText, "0,11"); break;
+    case colAbsorption:
+        refused = refusedBelowZero(layerWhat("Коэффициент теплоусвоения", *layer, ""), aText, "9,2");
+        break;
+    default: break;
+    }
+    if (!refused.isEmpty())
+        return refused;
     switch (aColumn) {
     case colName: layer->Наименование = aText; break;
     case colThickness: layer->Толщина = wholeOr(aText, 55); break;
@@ -406,6 +457,7 @@ void TSlFormLogic::SetCell(int aRow, int aColumn, const QString& aText)
     case colAbsorption: layer->КоэфТеплоусв = numberOr(aText, 0.1); break;
     default: break;
     }
+    return {};
 }
 
 bool TSlFormLogic::MoveRow(int aFrom, int aTo)
@@ -524,11 +576,22 @@ bool TfrmPolLogic::CanEdit(int aRow)
     return aRow >= 0;
 }
 
-void TfrmPolLogic::SetCell(int aRow, int aColumn, const QString& aText)
+QString TfrmPolLogic::SetCell(int aRow, int aColumn, const QString& aText)
 {
     TLayer* layer = FSloi.Items(aRow);
     if (!layer)
-        return;
+        return {};
+    QString refused;
+    switch (aColumn) {
+    case colThickness: refused = refusedBelowZero(layerWhat("Толщина", *layer, ", мм"), aText, "40"); break;
+    case colLambda: refused = refusedBelowZero(layerWhat("Теплопроводность", *layer, ""), aText, "0,76"); break;
+    case colAbsorption:
+        refused = refusedBelowZero(layerWhat("Коэффициент теплоусвоения", *layer, ""), aText, "9,6");
+        break;
+    default: break;
+    }
+    if (!refused.isEmpty())
+        return refused;
     switch (aColumn) {
     case colName: layer->Наименование = aText; break;
     case colThickness: layer->Толщина = numberOr(aText, 55); break;
@@ -536,6 +599,7 @@ void TfrmPolLogic::SetCell(int aRow, int aColumn, const QString& aText)
     case colAbsorption: layer->КоэфТеплоусв = numberOr(aText, 0.1); break;
     default: break;
     }
+    return {};
 }
 
 double TfrmPolLogic::РасчётY()

@@ -111,8 +111,9 @@ public:
     // climate record.
     TSlConditions ЗаполнитьИсходныеДанные();
     // The conditions back into the composition; a text that is no number takes its
-    // default.
-    void СчитатьИсходныеДанные(const TSlConditions& aConditions);
+    // default. A humidity outside 0 to 100 % is refused: the composition keeps its value
+    // and the refusal's message is given back (none when everything was taken).
+    QStringList СчитатьИсходныеДанные(const TSlConditions& aConditions);
     // The calculation over the composition: the heat-engineering calculation, the outer
     // surface temperature, the vapour-permeation resistance and the air-permeation check.
     void Рассчитать();
@@ -131,10 +132,12 @@ public:
     TSlResultLabels Labels() const;
     std::vector<TSlGridRow> GridRows() const;
     // Whether a cell can be edited, and an edit that ended in a cell (row in
-    // GridRows()); a text that is no number takes the column's default. Editing does
-    // not recalculate.
+    // GridRows()); a text that is no number takes the column's default. A number below
+    // zero for a thickness, a conductivity, a vapour permeability, a heat absorption or a
+    // surface's α is refused: the value before stays and the refusal's message is given
+    // back (empty when the text was taken). Editing does not recalculate.
     static bool CanEdit(const std::vector<TSlGridRow>& aRows, int aRow, int aColumn);
-    void SetCell(int aRow, int aColumn, const QString& aText);
+    QString SetCell(int aRow, int aColumn, const QString& aText);
     // Moves a layer row to another layer row (grid rows); false when either is no layer.
     bool MoveRow(int aFrom, int aTo);
     // The material replacement: the layer at grid row aRow takes the material; nothing
@@ -173,8 +176,9 @@ public:
     // Grid rows, one per layer (row i is layer i).
     std::vector<QStringList> GridRows() const;
     static bool CanEdit(int aRow);
-    // Thickness 55 mm, conductivity 0.01, heat absorption 0.1 for a text that is no number.
-    void SetCell(int aRow, int aColumn, const QString& aText);
+    // Thickness 55 mm, conductivity 0.01, heat absorption 0.1 for a text that is no number;
+    // a number below zero is refused as in the layer window (the message given back).
+    QString SetCell(int aRow, int aColumn, const QString& aText);
 
     // Computes the heat-absorption index of the floor surface and keeps it; without
     // layers there is none (Calculated() false).

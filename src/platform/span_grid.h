@@ -25,6 +25,9 @@ struct TGridCell {
     bool centred = false;
     bool bold = false;
     int pointSize = 0; // 0: the grid's own size
+    // The text wraps at word boundaries within the cell (its span), and the cell's rows
+    // are made tall enough for every line; otherwise one line per line of the text.
+    bool wrap = false;
     TGridColour colour = TGridColour::Default;
 };
 

@@ -100,6 +100,15 @@ TGridCell Html(const QString& aText)
     return cell;
 }
 
+// A text of many words (a remark, a floor's caption with the user's comment): wrapped
+// within its cell, whose rows grow to show it whole.
+TGridCell WrappedHtml(const QString& aText)
+{
+    TGridCell cell = Html(aText);
+    cell.wrap = true;
+    return cell;
+}
+
 TGridCell Bar(TNumberTexts& aTexts, int aMaximum, int aValue)
 {
     TGridCell cell;
@@ -256,7 +265,7 @@ void AddCommentBlock(TGridBuilder& aGrid, int aLines, const QString& aText)
     const int first = aGrid.AddRow(TRezRowKind::Comment);
     for (int i = 1; i < aLines; ++i)
         aGrid.AddRow(TRezRowKind::Comment);
-    aGrid.Set(first, 1, Html(aText));
+    aGrid.Set(first, 1, WrappedHtml(aText));
     aGrid.Span(first, 1, aLines, kLastPodrobColumn);
 }
 
@@ -341,7 +350,7 @@ TSpanGrid TfrmRezLogic::BuildItog(IОбшиеРезультатыЗдание& a
         if (!floor || floor->Count() == 0)
             continue;
         const int floorRow = g.AddRow(TRezRowKind::Floor, kFloorRowHeight);
-        g.Set(floorRow, 1, Html(FloorCaption(*floor, QStringLiteral("№"))));
+        g.Set(floorRow, 1, WrappedHtml(FloorCaption(*floor, QStringLiteral("№"))));
         g.Span(floorRow, 1, 1, 8);
 
         const int floorLoad = floor->GetНагрузкаСО();
@@ -421,7 +430,7 @@ TSpanGrid TfrmRezLogic::BuildPodrob(IОбшиеРезультатыЗдание&
         if (!floor)
             continue;
         const int floorRow = g.AddRow(TRezRowKind::Floor, kFloorRowHeight);
-        g.Set(floorRow, 1, Html(FloorCaption(*floor, QStringLiteral("№ "))));
+        g.Set(floorRow, 1, WrappedHtml(FloorCaption(*floor, QStringLiteral("№ "))));
         g.Span(floorRow, 1, 1, 8);
 
         for (int i = 0, rooms = floor->Count(); i < rooms; ++i)

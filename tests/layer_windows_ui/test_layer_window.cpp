@@ -77,6 +77,31 @@ void TypeIntoCell(QTableView* aGrid, int aRow, int aColumn, const QString& aText
     emit aGrid->itemDelegate()->closeEditor(editor, QAbstractItemDelegate::SubmitModelCache);
 }
 
+// Types aText key by key into a grid cell as a user does: F2 opens the cell's own
+// editor, its text is selected and typed over, Enter ends the edit.
+void TypeKeysIntoCell(QTableView* aGrid, int aRow, int aColumn, const QString& aText)
+{
+    aGrid->setFocus();
+    aGrid->setCurrentIndex(aGrid->model()->index(aRow, aColumn));
+    QTest::keyClick(aGrid, Qt::Key_F2);
+    QWidget* editor = nullptr;
+    for (QObject* child : aGrid->viewport()->children())
+        if (auto* widget = qobject_cast<QWidget*>(child); widget && widget->isVisible())
+            editor = widget;
+    ASSERT_NE(editor, nullptr);
+    QLineEdit* line = qobject_cast<QLineEdit*>(editor);
+    if (!line)
+        line = editor->findChild<QLineEdit*>();
+    ASSERT_NE(line, nullptr);
+    line->selectAll();
+    QTest::keyClicks(line, aText);
+    QTest::keyClick(line, Qt::Key_Return);
+    // Enter commits on the next turn of the event loop; a refusal is told on the turn
+    // after.
+    QApplication::processEvents();
+    QApplication::processEvents();
+}
+
 QString Cell(QTableView* aGrid, int aRow, int aColumn)
 {
     return aGrid->model()->index(aRow, aColumn).data().toString();
@@ -384,6 +409,155 @@ TEST_F(LayerWindow, SaveAndOpenAComposition)
     form->Command("actOpen")->trigger();
     EXPECT_EQ(form->Layers().Count(), 3);
     EXPECT_FALSE(ui->messages.empty());
+}
+
+// A number below zero typed into a layer's cell is refused where it is typed, with the
+// number fields' message: the cell and the composition keep the value before, so the
+// composition saved afterwards opens again (its reader refuses such values). Other
+// numbers are taken as before.
+TEST_F(LayerWindow, ANegativeLayerValueTypedIntoTheGridIsRefused)
+{
+    auto form = OpenWall();
+    form->Command("actFloor")->trigger();
+    TfrmPol* floor = form->FloorWindow();
+    ASSERT_NE(floor, nullptr);
+    floor->Command("actAddEmpty")->trigger();
+    TypeIntoCell(floor->Grid(), 0, TfrmPolLogic::colName, "Линолеум");
+    TypeKeysIntoCell(floor->Grid(), 0, TfrmPolLogic::colThickness, "5");
+    TypeKeysIntoCell(floor->Grid(), 0, TfrmPolLogic::colLambda, "0,38");
+    TypeKeysIntoCell(floor->Grid(), 0, TfrmPolLogic::colAbsorption, "8,56");
+    ASSERT_TRUE(ui->messages.empty());
+
+    const struct {
+        bool floor; // the floor window's grid, else the wall's
+        int row;
+        int column;
+        const char* typed;
+        const char* message; // empty: taken
+        const char* shown; // the cell afterwards
+    } cases[] = {
+        {true, 0, TfrmPolLogic::colThickness, "-40",
+            "Толщина слоя «Линолеум», мм: «-40» — меньше нуля, оставлено прежнее значение. Введите число 0 или больше, "
+            "например 40.",
+            "5"},
+        {true, 0, TfrmPolLogic::colLambda, "-0,5",
+            "Теплопроводность слоя «Линолеум»: «-0,5» — меньше нуля, оставлено прежнее значение. Введите число 0 или "
+            "больше, например 0,76.",
+            "0,38"},
+        {true, 0, TfrmPolLogic::colAbsorption, "-1",
+            "Коэффициент теплоусвоения слоя «Линолеум»: «-1» — меньше нуля, оставлено прежнее значение. Введите число "
+            "0 или больше, например 9,6.",
+            "8,56"},
+        {true, 0, TfrmPolLogic::colThickness, "0", "", "0"},
+        {false, 2, TSlFormLogic::colVapour, "-0.11",
+            "Паропроницаемость слоя «Кирпич»: «-0.11» — меньше нуля, оставлено прежнее значение. Введите число 0 или "
+            "больше, например 0,11.",
+            "0,11"},
+        {false, 2, TSlFormLogic::colAbsorption, "-9",
+            "Коэффициент теплоусвоения слоя «Кирпич»: «-9» — меньше нуля, оставлено прежнее значение. Введите число 0 "
+            "или больше, например 9,2.",
+            "9,2"},
+        {false, 0, TSlFormLogic::colLambda, "-8",
+            "Коэффициент теплоотдачи внутренней поверхности: «-8» — меньше нуля, оставлено прежнее значение. Введите "
+            "число 0 или больше, например 8,7.",
+            "8,7"},
+        {false, 2, TSlFormLogic::colVapour, "0,15", "", "0,15"},
+    };
+    // The wall's brick gets its μ and s first, so a refusal has a value to keep.
+    TypeKeysIntoCell(form->Grid(), 2, TSlFormLogic::colVapour, "0,11");
+    TypeKeysIntoCell(form->Grid(), 2, TSlFormLogic::colAbsorption, "9,2");
+    ASSERT_TRUE(ui->messages.empty());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        QTableView* grid = c.floor ? floor->Grid() : form->Grid();
+        const QString before = Cell(grid, c.row, c.column);
+        ui->messages.clear();
+        TypeKeysIntoCell(grid, c.row, c.column, QString::fromUtf8(c.typed));
+        const QString message = QString::fromUtf8(c.message);
+        const QString shown = QString::fromUtf8(c.shown);
+        if (message.isEmpty()) {
+            EXPECT_TRUE(ui->messages.empty());
+        } else {
+            ASSERT_EQ(ui->messages.size(), 1u);
+            EXPECT_EQ(ui->messages[0].text, message);
+            EXPECT_EQ(ui->messages[0].kind, MessageKind::Warning);
+            EXPECT_EQ(Cell(grid, c.row, c.column), before);
+        }
+        EXPECT_EQ(Cell(grid, c.row, c.column), shown);
+    }
+    EXPECT_DOUBLE_EQ(floor->Logic().Layers().Items(0)->Толщина, 0);
+    EXPECT_FLOAT_EQ(floor->Logic().Layers().Items(0)->Теплопроводность, 0.38f);
+    EXPECT_DOUBLE_EQ(form->Layers().АлфаВнутр(), 8.7);
+
+    // What the windows hold is saved and opens again.
+    const QString wallFile = dir.filePath("стена.zorvanogr");
+    dialogs->saveAnswers.push_back(wallFile);
+    form->Command("actSave")->trigger();
+    const QString floorFile = dir.filePath("пол.zorvanogr");
+    dialogs->saveAnswers.push_back(floorFile);
+    floor->Command("actSave")->trigger();
+    for (const QString& file : {wallFile, floorFile}) {
+        TLayersB reopened;
+        EXPECT_NO_THROW(TStorageSloiData(&reopened).LoadFromFile(file)) << file.toStdString();
+        EXPECT_GT(reopened.Count(), 0);
+    }
+}
+
+// A relative humidity is 0 to 100 %: a number outside is refused when the field is left
+// or a command reads the conditions, the field shows the value kept and the calculation
+// uses it; 0 and 100 are taken.
+TEST_F(LayerWindow, AHumidityOutsideZeroToHundredIsRefused)
+{
+    auto form = OpenWall();
+    auto* humidity = form->findChild<QComboBox*>("cbVlaj");
+    ASSERT_NE(humidity, nullptr);
+    ASSERT_EQ(humidity->currentText(), "55");
+    const struct {
+        const char* typed;
+        bool enter; // Enter in the field; otherwise "Расчёт" straight after typing
+        const char* message; // empty: taken
+        double kept;
+    } cases[] = {
+        {"150", true,
+            "Относительная влажность, %: «150» — больше 100, оставлено прежнее значение. Введите число от 0 до 100, "
+            "например 55.",
+            55},
+        {"-5", false,
+            "Относительная влажность, %: «-5» — меньше нуля, оставлено прежнее значение. Введите число от 0 до 100, "
+            "например 55.",
+            55},
+        {"100", true, "", 100},
+        {"100,5", false,
+            "Относительная влажность, %: «100,5» — больше 100, оставлено прежнее значение. Введите число от 0 до 100, "
+            "например 55.",
+            100},
+        {"0", false, "", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        ui->messages.clear();
+        humidity->setFocus();
+        humidity->lineEdit()->selectAll();
+        QTest::keyClicks(humidity->lineEdit(), QString::fromUtf8(c.typed));
+        if (c.enter)
+            QTest::keyClick(humidity->lineEdit(), Qt::Key_Return);
+        else
+            form->Command("actCalc")->trigger();
+        const QString message = QString::fromUtf8(c.message);
+        if (message.isEmpty()) {
+            EXPECT_TRUE(ui->messages.empty());
+        } else {
+            ASSERT_EQ(ui->messages.size(), 1u);
+            EXPECT_EQ(ui->messages[0].text, message);
+        }
+        EXPECT_DOUBLE_EQ(form->Layers().ОтноситВлажнПомещ, c.kept);
+        EXPECT_EQ(humidity->currentText(), FormatFloat("0.#", c.kept));
+    }
+    const QString file = dir.filePath("стена.zorvanogr");
+    dialogs->saveAnswers.push_back(file);
+    form->Command("actSave")->trigger();
+    TLayersB reopened;
+    EXPECT_NO_THROW(TStorageSloiData(&reopened).LoadFromFile(file));
 }
 
 TEST_F(LayerWindow, CopyAndPasteBetweenTwoWindows)

@@ -39,6 +39,7 @@
 #include "model/project.h"
 #include "platform/report/report_document.h"
 #include "platform/report/report_file.h"
+#include "platform/ui/decimal_spin_box.h"
 #include "platform/ui/report_preview.h"
 #include "platform/zlib_stream.h"
 #include "shell/app_settings.h"
@@ -53,7 +54,9 @@
 #include "shell_ui/modal.h"
 #include "storage/project_storage.h"
 #include "storage/project_text.h"
+#include "storage/undo_stack.h"
 #include "support/building_fixture.h"
+#include "support/realistic_building.h"
 #include "support/temp_env.h"
 
 using namespace zorvan;
@@ -793,6 +796,58 @@ TEST_F(MainWindowTest, OpeningRepairsOnlyWhatIsWrongAndLeavesTheSettlementListAl
     EXPECT_EQ(after.readAll(), listBytes);
     while (list.Count() > 0)
         list.Del(list.Items().back().get());
+}
+
+// Reading and refreshing change nothing: a saved block of flats opens unmodified, and F9
+// (with its results window) leaves it so; the first edit typed by the user marks it.
+// The file is first saved by the program, so the open has nothing to put right.
+TEST_F(MainWindowTest, OpeningAndCalculatingLeaveTheProjectUnmodified)
+{
+    int rooms = 0;
+    {
+        test::RealisticBuilding block(test::RealisticBuilding::ShippedSettlementList(), "Новосибирск");
+        rooms = block.rooms;
+        TProjectStorage(block.project.get(), false, nullptr).Save(folder + "Дом.zorvan");
+    }
+    window->RunCommand([&] { window->Logic().OpenFileZorvan(folder + "Дом.zorvan", window->Project()); });
+    window->RunCommand([&] { ASSERT_TRUE(window->Logic().SavActExecute()); });
+    window.reset();
+    window = std::make_unique<TZorvanMainForm>(std::make_shared<TAPPZorvanSettingsImpl>());
+    window->show();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+
+    const QString caption = "Zorvan - расчет потерь тепла зданием: Дом";
+    window->RunCommand([&] { window->Logic().OpenFileZorvan(folder + "Дом.zorvan", window->Project()); });
+    EXPECT_FALSE(window->Logic().ChangAll) << "opening";
+    EXPECT_EQ(window->windowTitle(), caption);
+    EXPECT_TRUE(window->lstProtocol->findItems("Исправлено", Qt::MatchContains).isEmpty());
+
+    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : window.get(), Qt::Key_F9);
+    TfrmRez* results = nullptr;
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (auto* candidate = qobject_cast<TfrmRez*>(widget); candidate && candidate->isVisible())
+            results = candidate;
+    ASSERT_NE(results, nullptr) << "F9 opened the results window";
+    EXPECT_EQ(results->Logic().Itog().RowsOfKind(TRezRowKind::Room).size(), rooms);
+    results->PageControl->setCurrentIndex(1);
+    QApplication::processEvents();
+    results->close();
+    QApplication::processEvents();
+    EXPECT_FALSE(window->Logic().ChangAll) << "F9";
+    EXPECT_EQ(window->windowTitle(), caption);
+    EXPECT_EQ(window->Logic().ZorvanStateStack().Count(), 0);
+
+    // A value the user types is a change.
+    window->pgcMainList->setCurrentIndex(0);
+    TDecimalSpinBox* height = window->findChild<TGeneralDataPageWidget*>()->VisZdan;
+    height->setFocus();
+    height->selectAll();
+    QTest::keyClicks(height, "16,5");
+    QTest::keyClick(height, Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_TRUE(window->Logic().ChangAll) << "a typed building height";
+    EXPECT_EQ(window->Logic().ZorvanStateStack().Count(), 1);
 }
 
 // The construction table is built when its page is first shown, a project is shown or

@@ -13,11 +13,13 @@
 #include <QPrintPreviewWidget>
 #include <QScreen>
 #include <QScrollBar>
+#include <QSet>
 #include <QSplitter>
 #include <QStyleOptionViewItem>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
+#include <QTextDocumentFragment>
 #include <QTextEdit>
 #include <QTimer>
 #include <QToolBar>
@@ -27,6 +29,7 @@
 
 #include "calc/calc_driver.h"
 #include "calc/results.h"
+#include "calc/sum_rez.h"
 #include "model/constructions.h"
 #include "model/paths.h"
 #include "model/strategies.h"
@@ -39,6 +42,7 @@
 #include "shell/results_reports.h"
 #include "shell/ui/protocol_window.h"
 #include "shell/ui/results_window.h"
+#include "support/drawn_text.h"
 #include "support/realistic_building.h"
 #include "support/scripted_dialogs.h"
 #include "support/synthetic_project.h"
@@ -551,6 +555,29 @@ TEST_F(ResultsWindowTest, AnOpenProtocolWindowKeepsTheLinesOfItsOpening)
     EXPECT_EQ(QApplication::clipboard()->text(), expected.join(U("\n")));
 }
 
+// The block's results with the given air of living rooms and kitchens left out of the
+// load: their remark opens with the note on it, then the ventilation and infiltration
+// lines. The window as the calculation opens it.
+TfrmRez* ShowWithVentilationLeftOut(zorvan::test::RealisticBuilding& aBlock)
+{
+    aBlock.options.ЖилСравПотери = false;
+    aBlock.options.КухСравПотери = false;
+    aBlock.options.ЖилДобПотериЗадОбъема = false;
+    aBlock.options.КухДобПотериЗадОбъема = false;
+    TZorvan_Obj& project = *aBlock.project;
+    project.FilePoject = U("Дом.zrv");
+    project.AllOgragKonstr()->ApplyFloorZoneResistances();
+    project.ПроверитьВысоты();
+    project.ПосчитатьВысотуЭтажа();
+    std::shared_ptr<IОбшиеРезультатыЗдание> result;
+    TCalcZorvan::CalcZorvanProject(project, nullptr, aBlock.settings, result);
+    if (!result)
+        return nullptr;
+    TfrmRez::ShowZorvanResult(result);
+    const QList<TfrmRez*> windows = OpenResultsWindows();
+    return windows.size() == 1 ? windows.first() : nullptr;
+}
+
 // Every room's remark of a calculated block of flats fits the rows the details grid gives
 // it: the lines after a long note on ventilation left out ("Инфильтрация :" and the total)
 // are not cut off at the bottom of the merged cell.
@@ -558,24 +585,8 @@ TEST_F(ResultsWindowTest, RoomRemarksFitTheirRowsOnTheDetailsPage)
 {
     zorvan::test::RealisticBuilding block(
         zorvan::test::RealisticBuilding::ShippedSettlementList(), QStringLiteral("Новосибирск"));
-    // Living rooms and kitchens leave their given air out of the load: their remark opens
-    // with the note, then the ventilation and infiltration lines.
-    block.options.ЖилСравПотери = false;
-    block.options.КухСравПотери = false;
-    block.options.ЖилДобПотериЗадОбъема = false;
-    block.options.КухДобПотериЗадОбъема = false;
-    TZorvan_Obj& project = *block.project;
-    project.FilePoject = U("Дом.zrv");
-    project.AllOgragKonstr()->ApplyFloorZoneResistances();
-    project.ПроверитьВысоты();
-    project.ПосчитатьВысотуЭтажа();
-    std::shared_ptr<IОбшиеРезультатыЗдание> result;
-    TCalcZorvan::CalcZorvanProject(project, nullptr, block.settings, result);
-    ASSERT_TRUE(result);
-    TfrmRez::ShowZorvanResult(result);
-    const QList<TfrmRez*> windows = OpenResultsWindows();
-    ASSERT_EQ(windows.size(), 1);
-    TfrmRez* window = windows.first();
+    TfrmRez* window = ShowWithVentilationLeftOut(block);
+    ASSERT_NE(window, nullptr);
     window->PageControl->setCurrentIndex(1);
     QApplication::processEvents();
 
@@ -608,6 +619,77 @@ TEST_F(ResultsWindowTest, RoomRemarksFitTheirRowsOnTheDetailsPage)
     EXPECT_GT(withBoth, 10);
 }
 
+// The note on ventilation left out names the option to turn on at its end, and it is
+// longer than the remark's cell is wide: at the window's default size, with the details
+// page shown and the room scrolled to, the note is drawn whole in lines within its cell
+// and its last word lies inside the part of the cell on screen. Measured on what the
+// grid draws, with the cell's font.
+TEST_F(ResultsWindowTest, TheVentilationNoteShowsToItsLastWord)
+{
+    zorvan::test::RealisticBuilding block(
+        zorvan::test::RealisticBuilding::ShippedSettlementList(), QStringLiteral("Новосибирск"));
+    TfrmRez* window = ShowWithVentilationLeftOut(block);
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    EXPECT_EQ(window->size(), QSize(1150, 720));
+    window->PageControl->setCurrentIndex(1);
+    QApplication::processEvents();
+
+    TSpanGridView* details = window->grdRezPordr;
+    QTableView* body = details->Body();
+    const TSpanGrid& grid = details->Grid();
+    const QFontMetricsF metrics(body->font());
+    const auto squeezed = [](QString aText) { return aText.remove(QLatin1Char(' ')); };
+    QSet<QString> notesSeen;
+    int rooms = 0;
+    for (const TGridSpan& span : grid.spans) {
+        if (span.row < grid.fixedRows || span.column != 1
+            || !grid.Text(span.row, 1).contains(U("Вентиляция не учтена:")))
+            continue;
+        const QString text = grid.Text(span.row, 1);
+        const QString note = ВентиляцияНеУчтена(true);
+        const QString kitchenNote = ВентиляцияНеУчтена(false);
+        const QString& expected
+            = QTextDocumentFragment::fromHtml(text).toPlainText().contains(note) ? note : kitchenNote;
+        SCOPED_TRACE(expected.toStdString());
+        notesSeen.insert(expected);
+        ++rooms;
+        const QModelIndex index = body->model()->index(span.row - grid.fixedRows, 1);
+        body->scrollTo(index, QAbstractItemView::PositionAtTop);
+        QApplication::processEvents();
+        const QRect cell = body->visualRect(index);
+        const QRect visible = cell.intersected(body->viewport()->rect());
+        // One line of the note needs more than the cell's width.
+        EXPECT_GT(metrics.horizontalAdvance(expected), cell.width());
+
+        zorvan::test::TTextRecorder recorder;
+        body->viewport()->render(&recorder);
+        QString drawn;
+        const zorvan::test::TDrawnText* lastPiece = nullptr;
+        for (const zorvan::test::TDrawnText& item : recorder.Items()) {
+            if (!cell.contains(item.clip.center().toPoint()))
+                continue;
+            drawn += item.text;
+            if (squeezed(drawn).contains(squeezed(expected)) && !lastPiece)
+                lastPiece = &item;
+        }
+        ASSERT_NE(lastPiece, nullptr) << "the whole note is drawn: " << drawn.toStdString();
+        const QString lastWord = expected.split(QLatin1Char(' ')).last();
+        ASSERT_TRUE(lastPiece->text.contains(lastWord)) << lastPiece->text.toStdString();
+        // The word's place on its line: from the end of its piece back by its advance.
+        const qsizetype end = lastPiece->text.lastIndexOf(lastWord) + lastWord.size();
+        const qreal right = lastPiece->rect.left() + metrics.horizontalAdvance(lastPiece->text.left(end));
+        const QRectF word(right - metrics.horizontalAdvance(lastWord), lastPiece->rect.top(),
+            metrics.horizontalAdvance(lastWord), lastPiece->rect.height());
+        EXPECT_TRUE(QRectF(visible).contains(word))
+            << "word " << lastWord.toStdString() << " at " << word.left() << "," << word.top() << " visible to "
+            << visible.right() << "," << visible.bottom();
+        EXPECT_TRUE(lastPiece->clip.contains(word));
+    }
+    EXPECT_GT(rooms, 10);
+    EXPECT_EQ(notesSeen.size(), 2) << "living rooms and kitchens";
+}
+
 // A picture of the window for a person to look at; written only when asked for.
 TEST_F(ResultsWindowTest, Screenshot)
 {
@@ -623,6 +705,27 @@ TEST_F(ResultsWindowTest, Screenshot)
     window->PageControl->setCurrentIndex(1);
     QApplication::processEvents();
     EXPECT_TRUE(window->grab().save(folder + U("/results_window_details.png")));
+    CloseAndFree(window);
+
+    // The block with ventilation left out at the window's default size, its first room
+    // with the note at the top of the details.
+    zorvan::test::RealisticBuilding block(
+        zorvan::test::RealisticBuilding::ShippedSettlementList(), QStringLiteral("Новосибирск"));
+    window = ShowWithVentilationLeftOut(block);
+    ASSERT_NE(window, nullptr);
+    window->resize(1150, 720);
+    window->PageControl->setCurrentIndex(1);
+    QApplication::processEvents();
+    const TSpanGrid& grid = window->grdRezPordr->Grid();
+    for (const TGridSpan& span : grid.spans)
+        if (span.row >= grid.fixedRows && span.column == 1
+            && grid.Text(span.row, 1).contains(U("Вентиляция не учтена:"))) {
+            QTableView* body = window->grdRezPordr->Body();
+            body->scrollTo(body->model()->index(span.row - grid.fixedRows - 4, 1), QAbstractItemView::PositionAtTop);
+            break;
+        }
+    QApplication::processEvents();
+    EXPECT_TRUE(window->grab().save(folder + U("/results_window_ventilation_note.png")));
 }
 
 } // namespace

@@ -122,6 +122,7 @@ TfrmPol::TfrmPol(QWidget* aParent, std::shared_ptr<IFileDialogs> aDialogs)
             action->setToolTip(action->text());
 
     m_model = new TFloorGridModel(m_logic, this);
+    m_model->SetRefusalHandler([this](const QString& aText) { ShowRefusalAfterEdit(this, aText); });
     m_grid = new QTableView(this);
     m_grid->setObjectName(QStringLiteral("strGrid"));
     m_grid->setModel(m_model);

@@ -395,6 +395,7 @@ TSlForm::TSlForm(const TFullKlimData* aKlimat, QWidget* aParent, std::shared_ptr
 
     // The grid.
     m_model = new TSlGridModel(m_logic, this);
+    m_model->SetRefusalHandler([this](const QString& aText) { ShowRefusalAfterEdit(this, aText); });
     connect(m_model, &QAbstractItemModel::dataChanged, this, [this] { markResultsStale(); });
     m_grid = new QTableView;
     m_grid->setObjectName(QStringLiteral("slGrid"));
@@ -511,7 +512,11 @@ TSlForm::TSlForm(const TFullKlimData* aKlimat, QWidget* aParent, std::shared_ptr
     airGapChanged();
 }
 
-TSlForm::~TSlForm() = default;
+TSlForm::~TSlForm()
+{
+    // Going, the window takes the focus from its field: nothing is read back then.
+    m_humidity->lineEdit()->disconnect(this);
+}
 
 QString TSlForm::StartFolder() const
 {
@@ -600,6 +605,12 @@ QWidget* TSlForm::createConditionsPage()
         connect(edit, &QLineEdit::textEdited, this, [this] { markResultsStale(); });
     for (QComboBox* combo : {m_humidity, m_buildingType, m_enclosure, m_outside, m_periodLength, m_periodTemperature})
         connect(combo, &QComboBox::currentTextChanged, this, [this] { markResultsStale(); });
+    // A humidity outside 0 to 100 % is refused as soon as it is typed (not when the field
+    // loses the focus to a closing window).
+    connect(m_humidity->lineEdit(), &QLineEdit::editingFinished, this, [this] {
+        if (isVisible())
+            keepTypedConditions();
+    });
     return page;
 }
 
@@ -728,7 +739,7 @@ void TSlForm::LoadIshData()
 {
     run([this] {
         showConditions(m_logic.ЗаполнитьИсходныеДанные());
-        m_logic.СчитатьИсходныеДанные(readConditions());
+        takeConditions();
         m_logic.Рассчитать();
         showResults();
         fillGrid();
@@ -767,10 +778,21 @@ void TSlForm::showConditions(const TSlConditions& aConditions)
     }
 }
 
+void TSlForm::takeConditions()
+{
+    const QStringList refused = m_logic.СчитатьИсходныеДанные(readConditions());
+    if (refused.isEmpty())
+        return;
+    // The field shows the value kept before the user is told.
+    m_humidity->setEditText(FormatFloat(QStringLiteral("0.#"), Layers().ОтноситВлажнПомещ));
+    for (const QString& text : refused)
+        UserInteraction().MessageBox(zorvan::kProgramName, text, MessageKind::Warning, {MessageAnswer::Ok});
+}
+
 void TSlForm::keepTypedConditions()
 {
     if (m_conditionsShown)
-        m_logic.СчитатьИсходныеДанные(readConditions());
+        takeConditions();
 }
 
 TSlConditions TSlForm::readConditions() const
@@ -946,14 +968,14 @@ void TSlForm::apply()
 {
     // The result handed back is that of the layers and conditions shown now, not of
     // the last "Расчёт".
-    m_logic.СчитатьИсходныеДанные(readConditions());
+    takeConditions();
     m_logic.Рассчитать();
     accept();
 }
 
 void TSlForm::calculate()
 {
-    m_logic.СчитатьИсходныеДанные(readConditions());
+    takeConditions();
     m_logic.Рассчитать();
     showResults();
     fillGrid();
@@ -961,7 +983,7 @@ void TSlForm::calculate()
 
 void TSlForm::save()
 {
-    m_logic.СчитатьИсходныеДанные(readConditions());
+    takeConditions();
     TStorageSloiData(&Layers(), m_dialogs.get()).SaveWithDialog(StartFolder());
 }
 
@@ -980,7 +1002,7 @@ void TSlForm::insulation()
 
 void TSlForm::copy()
 {
-    m_logic.СчитатьИсходныеДанные(readConditions());
+    takeConditions();
     storage::КопироватьВБуфер(Layers(), *m_clipboard);
     updatePasteCommand();
 }
@@ -1050,7 +1072,7 @@ void TSlForm::openFloorWindow()
 void TSlForm::addFact()
 {
     // The first measurement starts from the conditions as shown.
-    m_logic.СчитатьИсходныеДанные(readConditions());
+    takeConditions();
     TFactfrm::Execute(
         Layers(), [this] { LoadIshData(); }, LayerEnclosureTitle(NameWall, Layers()), StartFolder(), this);
 }

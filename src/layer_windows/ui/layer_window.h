@@ -154,6 +154,9 @@ private:
     void updatePasteCommand();
     void markResultsStale();
     void setResultsStale(bool aStale);
+    // The conditions as typed into the composition; a refused value is put back in its
+    // field and the user told why.
+    void takeConditions();
     // Takes the conditions as typed into the composition before a command refills the
     // fields from it (a layer added, removed, replaced or moved): a typed tв is never lost.
     void keepTypedConditions();

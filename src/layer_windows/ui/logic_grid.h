@@ -6,15 +6,21 @@
 #include <QAbstractTableModel>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QTimer>
 
+#include <functional>
 #include <optional>
 #include <type_traits>
 #include <utility>
 #include <vector>
 
+#include "platform/program_name.h"
+#include "platform/user_interaction.h"
+
 // A grid over the rows of a window's logic (GridRows(), the titles of GridHeaders()): a
 // typed cell goes to the logic's SetCell and its row is read back; nothing is
-// recalculated. The window's grid says what a cell shows and which cells are edited.
+// recalculated. What SetCell refuses goes to the refusal handler. The window's grid
+// says what a cell shows and which cells are edited.
 template <class TLogic> class TLogicGridModel : public QAbstractTableModel {
 public:
     using TRow = typename std::decay_t<decltype(std::declval<const TLogic&>().GridRows())>::value_type;
@@ -32,6 +38,8 @@ public:
         endResetModel();
     }
     const std::vector<TRow>& Rows() const { return m_rows; }
+    // Told the message of a typed value the logic refused (its cell keeps the old one).
+    void SetRefusalHandler(std::function<void(const QString&)> aHandler) { m_refused = std::move(aHandler); }
 
     int rowCount(const QModelIndex& aParent = {}) const override
     {
@@ -45,10 +53,12 @@ public:
     {
         if (aRole != Qt::EditRole || !(flags(aIndex) & Qt::ItemIsEditable))
             return false;
-        m_logic.SetCell(aIndex.row(), aIndex.column(), aValue.toString());
+        const QString refused = m_logic.SetCell(aIndex.row(), aIndex.column(), aValue.toString());
         m_rows = m_logic.GridRows();
         emit dataChanged(index(aIndex.row(), 0), index(aIndex.row(), columnCount() - 1));
-        return true;
+        if (!refused.isEmpty() && m_refused)
+            m_refused(refused);
+        return refused.isEmpty();
     }
 
 protected:
@@ -56,7 +66,18 @@ protected:
 
     TLogic& m_logic;
     std::vector<TRow> m_rows;
+    std::function<void(const QString&)> m_refused;
 };
+
+// Shows a typed value's refusal once the edit that made it is over (a message box
+// opened while the grid commits its editor would take the editor's focus mid-commit).
+inline void ShowRefusalAfterEdit(QObject* aContext, const QString& aText)
+{
+    QTimer::singleShot(0, aContext, [aText] {
+        zorvan::UserInteraction().MessageBox(
+            zorvan::kProgramName, aText, zorvan::MessageKind::Warning, {zorvan::MessageAnswer::Ok});
+    });
+}
 
 // The text a grid's editor holds as the user typed it (a drop-down's, a spin box's as
 // shown, a line's); nothing for another editor.

@@ -8,6 +8,7 @@
 #include <QStyleOptionProgressBar>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -21,7 +22,26 @@ void prepare(TDisplayTextDocument& aDocument, const QStyleOptionViewItem& aOptio
         aDocument.setHtml(aOption.text);
 }
 
+// Where paint() lays the text out: the place the style gives an item's text, asked
+// without the text (the document draws it). Wrapped text takes all the room beside the
+// check mark and icon, as for an item whose decoration shows selected, never a place
+// sized to the text as plain and aligned: the document aligns its own lines.
+QRect textRectOf(QStyleOptionViewItem aItem, bool aWrap)
+{
+    aItem.text.clear();
+    if (aWrap)
+        aItem.showDecorationSelected = true;
+    const QWidget* widget = aItem.widget;
+    QStyle* style = widget ? widget->style() : QApplication::style();
+    return style->subElementRect(QStyle::SE_ItemViewItemText, &aItem, widget);
+}
+
 } // namespace
+
+bool THtmlItemDelegate::wraps(const QModelIndex& index) const
+{
+    return m_wordWrap || index.data(WordWrapRole).toBool();
+}
 
 void THtmlItemDelegate::paintBar(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
@@ -74,8 +94,9 @@ void THtmlItemDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
     QAbstractTextDocumentLayout::PaintContext context;
     const bool selected = option.state & QStyle::State_Selected;
     context.palette.setColor(QPalette::Text, item.palette.color(selected ? QPalette::HighlightedText : QPalette::Text));
-    const QRect textRect = style->subElementRect(QStyle::SE_ItemViewItemText, &item, widget);
-    if (m_wordWrap)
+    const bool wrap = wraps(index);
+    const QRect textRect = textRectOf(item, wrap);
+    if (wrap)
         document.setTextWidth(textRect.width());
     painter->save();
     painter->translate(textRect.topLeft());
@@ -90,9 +111,19 @@ QSize THtmlItemDelegate::sizeHint(const QStyleOptionViewItem& option, const QMod
     initStyleOption(&item, index);
     TDisplayTextDocument document;
     prepare(document, item, index);
-    if (m_wordWrap && option.rect.width() > 0)
-        document.setTextWidth(option.rect.width());
+    if (wraps(index) && option.rect.width() > 0)
+        document.setTextWidth(textRectOf(item, true).width());
     const QSize base = QStyledItemDelegate::sizeHint(option, index);
     return {static_cast<int>(document.idealWidth()) + 8,
-        std::max(base.height(), static_cast<int>(document.size().height()))};
+        std::max(base.height(), static_cast<int>(std::ceil(document.size().height())))};
+}
+
+int THtmlItemDelegate::WrappedTextHeight(const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    QStyleOptionViewItem item = option;
+    initStyleOption(&item, index);
+    TDisplayTextDocument document;
+    prepare(document, item, index);
+    document.setTextWidth(textRectOf(item, true).width());
+    return static_cast<int>(std::ceil(document.size().height()));
 }

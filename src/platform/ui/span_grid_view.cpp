@@ -1,12 +1,15 @@
 #include "platform/ui/span_grid_view.h"
 
+#include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QHash>
 #include <QHeaderView>
 #include <QPainter>
 #include <QPalette>
 #include <QRegularExpression>
 #include <QScrollBar>
+#include <QStyleOptionViewItem>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -37,6 +40,50 @@ QString DisplayHtml(const QString& aHtml)
     return html;
 }
 
+// Whether the font draws every digit, regular and bold, equally wide.
+bool EqualDigits(QFont aFont)
+{
+    for (const bool bold : {false, true}) {
+        aFont.setBold(bold);
+        const QFontMetricsF metrics(aFont);
+        const qreal zero = metrics.horizontalAdvance(QLatin1Char('0'));
+        for (char digit = '1'; digit <= '9'; ++digit)
+            if (metrics.horizontalAdvance(QLatin1Char(digit)) != zero)
+                return false;
+    }
+    return true;
+}
+
+// The text with every digit it shows written as 0: digits inside mark-up (a tag, a
+// character reference) name something else and stay.
+QString DigitShape(QString aText, bool aHtml)
+{
+    QChar closing;
+    for (QChar& ch : aText) {
+        if (!closing.isNull()) {
+            if (ch == closing)
+                closing = QChar();
+        } else if (aHtml && ch == QLatin1Char('<')) {
+            closing = QLatin1Char('>');
+        } else if (aHtml && ch == QLatin1Char('&')) {
+            closing = QLatin1Char(';');
+        } else if (ch >= QLatin1Char('1') && ch <= QLatin1Char('9')) {
+            ch = QLatin1Char('0');
+        }
+    }
+    return aText;
+}
+
+// Whether mark-up names a font of its own (<FONT …>, any case).
+bool NamesAFont(const QString& aHtml)
+{
+    static const QString kFont = QStringLiteral("font");
+    for (qsizetype i = aHtml.indexOf(QLatin1Char('<')); i >= 0; i = aHtml.indexOf(QLatin1Char('<'), i + 1))
+        if (QStringView(aHtml).mid(i + 1, kFont.size()).compare(kFont, Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
 // Draws the cells as the HTML delegate does and adds the border of the cell: light
 // grey for ordinary cells, black all round for node rows.
 class TSpanGridItemDelegate : public THtmlItemDelegate {
@@ -60,8 +107,22 @@ public:
     }
 };
 
-// Header captions wrap at their cell's width; the body keeps one line per text (its
-// remarks break their own lines).
+// A table that hands out the options it draws its items with, so a cell is measured
+// exactly as it is drawn.
+class TGridTable : public QTableView {
+public:
+    using QTableView::QTableView;
+
+    QStyleOptionViewItem ItemOption() const
+    {
+        QStyleOptionViewItem option;
+        initViewItemOption(&option);
+        return option;
+    }
+};
+
+// Header captions wrap at their cell's width; in the body only the cells that ask for it
+// do (long remarks), the rest keep one line per line of their text.
 void SetUpTable(QTableView* aView, bool aWrap)
 {
     aView->horizontalHeader()->hide();
@@ -126,6 +187,7 @@ QVariant TSpanGridModel::data(const QModelIndex& aIndex, int aRole) const
             return QStringLiteral("<p align=\"center\">") + zorvan::HtmlEscape(cell.text) + QStringLiteral("</p>");
         return cell.text;
     case THtmlItemDelegate::PlainTextRole: return nodeMark || (!cell.html && !cell.centred);
+    case THtmlItemDelegate::WordWrapRole: return cell.wrap && !nodeMark;
     case THtmlItemDelegate::BarMaximumRole: return cell.bar ? QVariant(cell.barMaximum) : QVariant();
     case THtmlItemDelegate::BarValueRole: return cell.bar ? QVariant(cell.barValue) : QVariant();
     case NodeBorderRole: return row.nodeBorder;
@@ -200,9 +262,9 @@ TSpanGridView& TSpanGridView::Tables()
     const TSpanGrid& grid = m_source();
     m_grid = &grid;
     const int fixed = grid.fixedRows;
-    m_header = new QTableView(this);
+    m_header = new TGridTable(this);
     m_header->setObjectName(QStringLiteral("Header"));
-    m_body = new QTableView(this);
+    m_body = new TGridTable(this);
     m_body->setObjectName(QStringLiteral("Body"));
     SetUpTable(m_header, true);
     SetUpTable(m_body, false);
@@ -227,6 +289,7 @@ TSpanGridView& TSpanGridView::Tables()
         else
             m_body->setSpan(span.row - fixed, span.column, span.rowCount, span.columnCount);
     }
+    FitWrappedRows();
 
     // The header rows stand still above the body and follow its sideways scrolling; the
     // body always has its vertical bar, and a blank as wide stands beside the header.
@@ -263,6 +326,74 @@ TSpanGridView& TSpanGridView::Tables()
             ToggleNodeAt(aIndex);
     });
     return *this;
+}
+
+void TSpanGridView::FitWrappedRows()
+{
+    const TSpanGrid& grid = *m_grid;
+    QStyleOptionViewItem option = static_cast<TGridTable*>(m_body)->ItemOption();
+    auto* delegate = static_cast<THtmlItemDelegate*>(m_body->itemDelegate());
+    // A remark is much the same text in every room but for its numbers: where the
+    // cell's font draws every digit equally wide, texts that differ only in their digits
+    // wrap alike, so each such shape is laid out once (thousands of rooms in a grid).
+    struct TFontShape {
+        QString key;
+        bool equalDigits = false;
+    };
+    QHash<int, TFontShape> fonts; // by bold and point size
+    QHash<QString, int> heightsByShape;
+    for (int r = grid.fixedRows; r < grid.RowCount(); ++r) {
+        const TGridRow& row = grid.rows.at(r);
+        const int bodyRow = r - grid.fixedRows;
+        for (int c = 0; c < grid.columnCount; ++c) {
+            const TGridCell& cell = row.cells.at(c);
+            if (!cell.wrap || cell.text.isEmpty())
+                continue;
+            const int rows = m_body->rowSpan(bodyRow, c);
+            const int columns = m_body->columnSpan(bodyRow, c);
+            int width = 0;
+            for (int i = c; i < c + columns; ++i)
+                width += m_body->columnWidth(i);
+            int height = 0;
+            for (int i = bodyRow; i < bodyRow + rows; ++i)
+                height += m_body->rowHeight(i);
+            option.rect = QRect(0, 0, width, height);
+            const QModelIndex index = m_bodyModel->index(bodyRow, c);
+
+            QString shape;
+            // Texts naming fonts of their own are measured each.
+            if (!cell.html || !NamesAFont(cell.text)) {
+                const int fontId = cell.pointSize * 2 + (cell.bold ? 1 : 0);
+                auto found = fonts.constFind(fontId);
+                if (found == fonts.cend()) {
+                    QFont font = m_body->font();
+                    font.setBold(cell.bold);
+                    if (cell.pointSize > 0)
+                        font.setPointSize(cell.pointSize);
+                    found = fonts.insert(fontId, {font.key(), EqualDigits(font)});
+                }
+                if (found->equalDigits) {
+                    shape = DigitShape(cell.text, cell.html);
+                    shape += QLatin1Char('\n') + found->key + QLatin1Char('\n') + QString::number(width)
+                        + QLatin1Char(cell.html ? 'h' : 'p') + QLatin1Char(cell.centred ? 'c' : 'l');
+                }
+            }
+            int needed = 0;
+            if (auto known = heightsByShape.constFind(shape); !shape.isEmpty() && known != heightsByShape.cend()) {
+                needed = *known;
+            } else {
+                needed = delegate->WrappedTextHeight(option, index);
+                if (!shape.isEmpty())
+                    heightsByShape.insert(shape, needed);
+            }
+            // The lines the rows cannot hold go to the last of them: the text is drawn
+            // from the top.
+            if (needed > height) {
+                const int last = bodyRow + rows - 1;
+                m_body->setRowHeight(last, m_body->rowHeight(last) + needed - height);
+            }
+        }
+    }
 }
 
 void TSpanGridView::ToggleNodeAt(const QModelIndex& aIndex)

@@ -3,7 +3,9 @@
 // above a scrolling body, merged cells are spans of the table views, and a node row
 // collapses the rows below it by a click on its mark in column 0 or a double click
 // elsewhere on it. Cells are drawn by the HTML delegate with a light grey border, or
-// a black one all round on node rows. The widget only reads the grid, which must
+// a black one all round on node rows. A cell that wraps (TGridCell::wrap) gets rows
+// tall enough for its wrapped lines when the tables are made; the columns keep their
+// widths, so the lines never change after. The widget only reads the grid, which must
 // outlive it. Its tables are made when it is first shown or first asked for, so a
 // grid on a page nobody opens costs nothing.
 
@@ -72,6 +74,8 @@ protected:
 private:
     // Makes the tables on first use.
     TSpanGridView& Tables();
+    // Makes the rows of every wrapping body cell tall enough for its lines.
+    void FitWrappedRows();
     void ToggleNodeAt(const QModelIndex& aIndex);
 
     std::function<const TSpanGrid&()> m_source;
