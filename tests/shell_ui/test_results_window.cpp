@@ -221,6 +221,10 @@ TEST_F(ResultsWindowTest, MessagesShowInTheListBelowTheGrids)
     EXPECT_TRUE(window->Splitter->handle(1)->isVisible());
     EXPECT_EQ(window->lstProtocol->count(), messages->ListMessages().size());
     EXPECT_EQ(window->lstProtocol->item(0)->text(), messages->ListMessages().at(0).text);
+    // The results keep most of the window; the list below takes a strip of it.
+    QTest::qWait(20);
+    EXPECT_GE(window->PageControl->height(), 3 * window->lstProtocol->height())
+        << window->PageControl->height() << " / " << window->lstProtocol->height();
 }
 
 TEST_F(ResultsWindowTest, NoFloorsNoWindowAndSeveralWindowsAtOnce)

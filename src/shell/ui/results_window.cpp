@@ -68,6 +68,9 @@ TfrmRez::TfrmRez(std::unique_ptr<TfrmRezLogic> aLogic, QWidget* aParent)
 
     CreateActions();
     resize(1150, 720);
+    // The results take most of the window, the messages a strip below them (the list's
+    // own size hint would take most of it).
+    Splitter->setSizes({600, 120});
     RestoreWindowGeometry(this, kGeometryName);
     UpdateMessageList();
 }
