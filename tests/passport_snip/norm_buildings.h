@@ -1,3 +1,4 @@
+#pragma once
 // Two buildings as an engineer enters them, for the tests that compare the SNiP
 // 23-02-2003 passport with the norm: the three-storey block of flats in Москва of
 // support/norm_block.h (the one both passports' tests build) and a two-storey brick

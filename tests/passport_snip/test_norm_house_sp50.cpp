@@ -16,6 +16,7 @@
 #include "climate/solar_record.h"
 #include "model/passport_data.h"
 #include "passport_snip/norm_buildings.h"
+#include "passport_snip/sp50_over_building.h"
 #include "passport_sp50/energo_calc.h"
 #include "passport_sp50/passport_reports.h"
 #include "platform/report/report_template.h"
@@ -158,28 +159,9 @@ protected:
     {
         IsolatedEnvironment::SetUp();
         house = zorvan::test::MakeNovosibirskHouse();
-        TZorvan_Obj& project = *house->project;
-        project.ПроверитьВысоты();
-        project.ПосчитатьВысотуЭтажа();
-        std::shared_ptr<IОбшиеРезультатыЗдание> result;
-        TCalcZorvan::CalcZorvanProject(project, nullptr, house->model->settings, result);
-        ASSERT_TRUE(result);
-        record = project.ДанныеЭнергоПаспорта;
-        const std::shared_ptr<IПроект> adapter = project.GetInterface();
-        const auto protocol = std::make_shared<TZorvanMultiProtocolStrategy>();
-        TZorvanEnergoCalc::CalcДанныеЭнергоПаспорта(record, adapter, project.GetСlimatology(), protocol);
-        auto solar = std::make_shared<TСолнечРадImpl>();
-        const TSnipSunRecord& sun = house->sun;
-        solar->SetНаселенныйПункт(sun.Name);
-        solar->SetВеличСолнечРадС(sun.C);
-        solar->SetВеличСолнечРадСВ(sun.CVCZ);
-        solar->SetВеличСолнечРадВЗ(sun.VZ);
-        solar->SetВеличСолнечРадЮВЮЗ(sun.UVUZ);
-        solar->SetВеличСолнечРадЮ(sun.U);
-        solar->SetВеличСолнечРадГор(sun.GorPol);
-        record->SetСолнечРад(solar);
-        ASSERT_TRUE(TZorvanEnergoCalc::CalcЭнергоПаспорт(record, adapter, solar, protocol));
-        norm = Sp50Norm(*house, sun);
+        record = zorvan::test::RunSp50Passport(*house);
+        ASSERT_TRUE(record);
+        norm = Sp50Norm(*house, house->sun);
     }
 
     std::unique_ptr<TSnipBuilding> house;

@@ -17,6 +17,7 @@
 #include "passport_snip/norm_buildings.h"
 #include "passport_snip/passport_reports.h"
 #include "passport_snip/passport_window_logic.h"
+#include "passport_snip/sp50_over_building.h"
 #include "passport_sp50/energo_calc.h"
 #include "passport_sp50/passport_reports.h"
 #include "platform/text_format.h"
@@ -47,27 +48,8 @@ protected:
         SetSnipSolarBaseFactory(nullptr);
         // SP 50: the record filled from the same model, its proposals kept, the same
         // settlement's radiation.
-        TZorvan_Obj& project = *house->project;
-        project.ПроверитьВысоты();
-        project.ПосчитатьВысотуЭтажа();
-        std::shared_ptr<IОбшиеРезультатыЗдание> result;
-        TCalcZorvan::CalcZorvanProject(project, nullptr, house->model->settings, result);
-        ASSERT_TRUE(result);
-        record = project.ДанныеЭнергоПаспорта;
-        const std::shared_ptr<IПроект> adapter = project.GetInterface();
-        const auto protocol = std::make_shared<TZorvanMultiProtocolStrategy>();
-        TZorvanEnergoCalc::CalcДанныеЭнергоПаспорта(record, adapter, project.GetСlimatology(), protocol);
-        auto solar = std::make_shared<TСолнечРадImpl>();
-        const TSnipSunRecord& sun = house->sun;
-        solar->SetНаселенныйПункт(sun.Name);
-        solar->SetВеличСолнечРадС(sun.C);
-        solar->SetВеличСолнечРадСВ(sun.CVCZ);
-        solar->SetВеличСолнечРадВЗ(sun.VZ);
-        solar->SetВеличСолнечРадЮВЮЗ(sun.UVUZ);
-        solar->SetВеличСолнечРадЮ(sun.U);
-        solar->SetВеличСолнечРадГор(sun.GorPol);
-        record->SetСолнечРад(solar);
-        ASSERT_TRUE(TZorvanEnergoCalc::CalcЭнергоПаспорт(record, adapter, solar, protocol));
+        record = zorvan::test::RunSp50Passport(*house);
+        ASSERT_TRUE(record);
 
         const TZorvan_Enrgo_Pasp& p = window->Pasp();
         snipD = SnipPrinted("Приложение Д", SnipAppendixDSource(p));
