@@ -393,3 +393,20 @@ void TZorvanEnData::SetFieldValue(TValueIndex aIndex, std::shared_ptr<IFieldValu
     aValue->SetMode(FInputMode);
     FFields[index] = std::move(aValue);
 }
+
+double RoundPassportValue(double aValue)
+{
+    const long double f = 1.0L / 100;
+    const long double scaled = aValue >= 0 ? aValue / f + 0.5L : aValue / f - 0.5L;
+    return static_cast<double>(std::trunc(scaled) * f);
+}
+
+bool PassportValueKeptWhole(TValueIndex aIndex)
+{
+    return aIndex == TValueIndex::enКолИнфВоздТехЛЛУ || aIndex == TValueIndex::enКолРабочЧасовВентиляции;
+}
+
+double StoredPassportValue(TValueIndex aIndex, double aValue)
+{
+    return PassportValueKeptWhole(aIndex) ? aValue : RoundPassportValue(aValue);
+}

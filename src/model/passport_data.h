@@ -373,3 +373,10 @@ private:
     QDateTime FДатаЗаполнения;
     bool FДатаЗаполненияЗадана = false;
 };
+
+// What the project file keeps of a real cell of the record: the value rounded half away
+// from zero to two decimals in extended precision (12.345 → 12.35; 2.675, a hair below in
+// binary, → 2.67), but for the two cells the file keeps as they are.
+double RoundPassportValue(double aValue);
+bool PassportValueKeptWhole(TValueIndex aIndex);
+double StoredPassportValue(TValueIndex aIndex, double aValue);

@@ -192,6 +192,16 @@ public:
     // normatives the calculation gives them from the record's own ГСОП, type and
     // temperatures. Nothing else of the record changes; summaries present are kept.
     static void ВосстановитьСводки(std::shared_ptr<IДанЭнергоПаспорта> aДанные, PПроект aПроект);
+    // A record read from the project file holds its reals to two decimals and none of the
+    // formula texts its pages quote. The record is filled from the model and calculated
+    // again on a copy holding the stored values; each cell whose stored value is what the
+    // file keeps of the copy's takes the copy's value and formula back, so the passport
+    // prints as before the save. A value that differs (typed in the passport window, or
+    // the project changed since) stays as stored, and so do the date and the solar
+    // record. Then ВосстановитьСводки. False when the calculation could not run (nothing
+    // restored but the summaries).
+    static bool ВосстановитьРасчёт(
+        std::shared_ptr<IДанЭнергоПаспорта> aДанные, PПроект aПроект, std::shared_ptr<IКлиматология> aКлиматология);
     static void GetПротокол(
         std::shared_ptr<IДанЭнергоПаспорта> aДанныеЭнергоПаспорта, PПротокол aZorvanProtocolStrategy);
 

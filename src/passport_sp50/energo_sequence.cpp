@@ -5,11 +5,13 @@
 #include <QSet>
 
 #include <any>
+#include <variant>
 
 #include <vector>
 
 #include "model/constructions.h"
 #include "model/project.h"
+#include "model/protocol.h"
 #include "passport_sp50/energo_calc.h"
 #include "passport_sp50/floor_summation.h"
 #include "passport_sp50/passport_catalogues.h"
@@ -605,6 +607,65 @@ void TZorvanEnergoCalc::ВосстановитьСводки(std::shared_ptr<IД
     if (поИмени)
         aДанные->SetВсеКонстрСортПоИмени(std::move(сводки.поИмени));
     НормыСводок(*aДанные, aПроект, nullptr);
+}
+
+namespace {
+
+// The stored value is what the project file keeps of the calculated one.
+bool КакСохранено(TValueIndex aIndex, const TFieldVariant& aStored, const TFieldVariant& aCalculated)
+{
+    if (const double* calculated = std::get_if<double>(&aCalculated)) {
+        const double* stored = std::get_if<double>(&aStored);
+        return stored && *stored == StoredPassportValue(aIndex, *calculated);
+    }
+    return aStored == aCalculated;
+}
+
+} // namespace
+
+bool TZorvanEnergoCalc::ВосстановитьРасчёт(
+    std::shared_ptr<IДанЭнергоПаспорта> aДанные, PПроект aПроект, std::shared_ptr<IКлиматология> aКлиматология)
+{
+    if (!aДанные || !aПроект)
+        return false;
+    auto копия = std::make_shared<TZorvanEnData>();
+    for (int i = 0; i < kValueIndexCount; ++i) {
+        const auto index = static_cast<TValueIndex>(i);
+        копия->GetFieldValue(index)->SetValue(aДанные->GetFieldValue(index)->GetValue());
+    }
+    копия->SetСолнечРад(aДанные->GetСолнечРад());
+    копия->SetСекцияЗданияЛист(aДанные->GetСекцияЗданияЛист());
+    копия->SetВсеКонструкции(aДанные->GetВсеКонструкции());
+    копия->SetПлощадьКвартир(aДанные->GetПлощадьКвартир());
+    копия->SetЖилыеПомещения(aДанные->GetЖилыеПомещения());
+    bool рассчитан = false;
+    try {
+        const auto протокол = std::make_shared<TZorvanMultiProtocolStrategy>();
+        CalcДанныеЭнергоПаспорта(копия, aПроект, aКлиматология, протокол);
+        рассчитан = CalcЭнергоПаспорт(копия, aПроект, копия->GetСолнечРад(), протокол);
+    } catch (const zorvan::Exception&) {
+        рассчитан = false;
+    }
+    if (рассчитан) {
+        for (int i = 0; i < kValueIndexCount; ++i) {
+            const auto index = static_cast<TValueIndex>(i);
+            const std::shared_ptr<IFieldValue> хранимое = aДанные->GetFieldValue(index);
+            const std::shared_ptr<IFieldValue> расчётное = копия->GetFieldValue(index);
+            if (!КакСохранено(index, хранимое->GetValue(), расчётное->GetValue()))
+                continue;
+            хранимое->SetValue(расчётное->GetValue());
+            хранимое->SetФормулаРасчёта(расчётное->GetФормулаРасчёта());
+        }
+        // The file keeps neither the building's sections nor the summaries.
+        if (!aДанные->GetСекцияЗданияЛист())
+            aДанные->SetСекцияЗданияЛист(копия->GetСекцияЗданияЛист());
+        if (!aДанные->GetВсеКонстрСортПоRo())
+            aДанные->SetВсеКонстрСортПоRo(копия->GetВсеКонстрСортПоRo());
+        if (!aДанные->GetВсеКонстрСортПоИмени())
+            aДанные->SetВсеКонстрСортПоИмени(копия->GetВсеКонстрСортПоИмени());
+    }
+    ВосстановитьСводки(aДанные, aПроект);
+    return рассчитан;
 }
 
 bool TZorvanEnergoCalc::CalcЭнергоПаспорт(std::shared_ptr<IДанЭнергоПаспорта> aДанные, PПроект aПроект,

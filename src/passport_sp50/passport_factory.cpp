@@ -250,8 +250,8 @@ QString TЭнергоПаспортаСП50::NotCalculatedText()
                           "меню кнопки расчёта.");
 }
 
-void TЭнергоПаспортаСП50::ПоказатьПаспорт(
-    std::shared_ptr<IПроект> aПроект, std::shared_ptr<IДанЭнергоПаспорта> aДанные, TZorvan_Obj*, const QString& aPath)
+void TЭнергоПаспортаСП50::ПоказатьПаспорт(std::shared_ptr<IПроект> aПроект, std::shared_ptr<IДанЭнергоПаспорта> aДанные,
+    TZorvan_Obj* aProjectObj, const QString& aPath)
 {
     if (!aДанные || !Рассчитан(*aДанные)) {
         UserInteraction().MessageBox(
@@ -260,9 +260,9 @@ void TЭнергоПаспортаСП50::ПоказатьПаспорт(
     }
     if (aПроект) {
         aДанные->SetВсеКонструкции(aПроект->GetКонструкции());
-        // A passport read from the file prints as it printed before the save: the
-        // summaries the file does not keep are made again from the project.
-        TZorvanEnergoCalc::ВосстановитьСводки(aДанные, aПроект);
+        // A passport read from the file prints as it printed before the save: what the
+        // file keeps rounded or not at all is worked out again from the project.
+        TZorvanEnergoCalc::ВосстановитьРасчёт(aДанные, aПроект, aProjectObj ? aProjectObj->GetСlimatology() : nullptr);
     }
     EnPaspWindows().ShowEnPasp(aДанные, nullptr, aPath);
 }

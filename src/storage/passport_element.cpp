@@ -56,12 +56,6 @@ const std::array<TPassportAttribute, kValueIndexCount>& passportAttributes()
     return attributes;
 }
 
-// Two cells are stored as they are; every other real is rounded to two decimals.
-bool storedUnrounded(TValueIndex aIndex)
-{
-    return aIndex == TValueIndex::enКолИнфВоздТехЛЛУ || aIndex == TValueIndex::enКолРабочЧасовВентиляции;
-}
-
 // The filling date in local time to the second, the same text on every machine and
 // locale; read back by the same pattern only.
 const QString& dateFormat()
@@ -71,19 +65,6 @@ const QString& dateFormat()
 }
 
 } // namespace
-
-namespace zorvan::storage {
-
-// Half away from zero at two decimals, worked out in extended precision on the stored
-// double, so 2.675 (a hair below in binary) becomes 2.67 and 0.125 becomes 0.13.
-double RoundPassportValue(double aValue)
-{
-    const long double f = 1.0L / 100;
-    const long double scaled = aValue >= 0 ? aValue / f + 0.5L : aValue / f - 0.5L;
-    return static_cast<double>(std::trunc(scaled) * f);
-}
-
-} // namespace zorvan::storage
 
 namespace zorvan::storage {
 
@@ -108,10 +89,7 @@ template <class Out> void WritePassportRecord(Out& aOut, IДанЭнергоПа
         case TZorvanEnData::TFieldValue::kString: aOut.Attribute(attribute.name, cell->AsString()); break;
         case TZorvanEnData::TFieldValue::kInteger: aOut.Attribute(attribute.name, cell->AsInteger()); break;
         case TZorvanEnData::TFieldValue::kBoolean: aOut.Attribute(attribute.name, cell->AsBoolean()); break;
-        default:
-            aOut.Attribute(attribute.name,
-                storedUnrounded(attribute.index) ? cell->AsDouble() : RoundPassportValue(cell->AsDouble()));
-            break;
+        default: aOut.Attribute(attribute.name, StoredPassportValue(attribute.index, cell->AsDouble())); break;
         }
     }
     // Written only when given: a record that was never calculated nor read with a date

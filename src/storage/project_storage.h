@@ -178,11 +178,3 @@ private:
     // What the last file read lacked, when it was read only in part; empty otherwise.
     QString FIncomplete;
 };
-
-namespace zorvan::storage {
-
-// A real cell of the passport record as the project file stores it: rounded half away
-// from zero to two decimals in extended precision (12.345 → 12.35, 2.675 → 2.67).
-double RoundPassportValue(double aValue);
-
-} // namespace zorvan::storage

@@ -230,10 +230,9 @@ TEST(PassportRecord, RealsAreStoredRoundedHalfAwayFromZeroAtTwoDecimals)
         {123456789.994, 123456789.99},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(zorvan::storage::RoundPassportValue(c.value), c.stored) << c.value;
-    EXPECT_TRUE(std::isnan(zorvan::storage::RoundPassportValue(std::numeric_limits<double>::quiet_NaN())));
-    EXPECT_EQ(zorvan::storage::RoundPassportValue(std::numeric_limits<double>::infinity()),
-        std::numeric_limits<double>::infinity());
+        EXPECT_EQ(RoundPassportValue(c.value), c.stored) << c.value;
+    EXPECT_TRUE(std::isnan(RoundPassportValue(std::numeric_limits<double>::quiet_NaN())));
+    EXPECT_EQ(RoundPassportValue(std::numeric_limits<double>::infinity()), std::numeric_limits<double>::infinity());
 }
 
 } // namespace
