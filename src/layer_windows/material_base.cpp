@@ -216,30 +216,32 @@ std::vector<const TMaterial*> TMatrVibLogic::Ticked() const
     return ticked;
 }
 
-TSelectMaterial TMatrVibLogic::Take(const TMaterial& aMaterial, TMaterialCondition aCondition)
+namespace {
+
+// The material's values for a condition; a conductivity or heat absorption that is no
+// number gives aNoNumber.
+TSelectMaterial taken(const QStringList& aTexts, TMaterialCondition aCondition, double aNoNumber)
 {
-    const QStringList texts = Texts(aMaterial);
     const bool a = aCondition == TMaterialCondition::A;
     TSelectMaterial result;
-    result.Name = texts[colName];
-    result.Lamda = textValue(texts[a ? colLambdaA : colLambdaB], 0);
-    result.Paropronic = textValue(texts[colVapour], 0);
-    result.Vozduhopronic = textValue(texts[colAir], 0);
-    result.Teplous = textValue(texts[a ? colAbsorptionA : colAbsorptionB], 0);
+    result.Name = aTexts[TMatrVibLogic::colName];
+    result.Lamda = textValue(aTexts[a ? TMatrVibLogic::colLambdaA : TMatrVibLogic::colLambdaB], aNoNumber);
+    result.Paropronic = textValue(aTexts[TMatrVibLogic::colVapour], 0);
+    result.Vozduhopronic = textValue(aTexts[TMatrVibLogic::colAir], 0);
+    result.Teplous = textValue(aTexts[a ? TMatrVibLogic::colAbsorptionA : TMatrVibLogic::colAbsorptionB], aNoNumber);
     return result;
+}
+
+} // namespace
+
+TSelectMaterial TMatrVibLogic::Take(const TMaterial& aMaterial, TMaterialCondition aCondition)
+{
+    return taken(Texts(aMaterial), aCondition, 0);
 }
 
 TSelectMaterial TMatrVibLogic::TakeForReplacement(const TMaterial& aMaterial, TMaterialCondition aCondition)
 {
-    const QStringList texts = Texts(aMaterial);
-    const bool a = aCondition == TMaterialCondition::A;
-    TSelectMaterial result;
-    result.Name = texts[colName];
-    result.Lamda = textValue(texts[a ? colLambdaA : colLambdaB], 0.1);
-    result.Paropronic = textValue(texts[colVapour], 0);
-    result.Vozduhopronic = textValue(texts[colAir], 0);
-    result.Teplous = textValue(texts[a ? colAbsorptionA : colAbsorptionB], 0.1);
-    return result;
+    return taken(Texts(aMaterial), aCondition, 0.1);
 }
 
 // ---- the editor ----------------------------------------------------------------------

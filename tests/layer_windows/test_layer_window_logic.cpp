@@ -9,22 +9,10 @@
 
 namespace {
 
-void fillMoscow(TFullKlimData& k)
-{
-    k.ТемператураВоздухаНаиболееХолоднойПятидневкиОбеспеченностью092 = -25;
-    k.ТемператураВоздухаНаиболееХолоднойПятидневкиОбеспеченностью098 = -29;
-    k.ПродолжительностьПериодаСоСреднейСуточнойТемпературойВоздухаМеньше0 = 135;
-    k.СредняяТемператураВоздухаСоСреднейСуточнаяТемпературойВоздухаМеньше0 = -6.5f;
-    k.ПродолжительностьПериодаСоСреднейСуточнойТемпературойВоздухаМеньше8 = 205;
-    k.СредняяТемператураВоздухаСоСреднейСуточнаяТемпературойВоздухаМеньше8 = -2.2f;
-    k.ПродолжительностьПериодаСоСреднейСуточнойТемпературойВоздухаМеньше10 = 223;
-    k.СредняяТемператураВоздухаСоСреднейСуточнаяТемпературойВоздухаМеньше10 = -1.4f;
-}
-
 TEST(SlFormLogic, EmptyCompositionOpensWithTheDefaults)
 {
     TFullKlimData k;
-    fillMoscow(k);
+    zorvan::test::FillMoscowClimate(k);
     TSlFormLogic logic(&k);
     const TSlConditions c = logic.LoadIshData();
     EXPECT_EQ(c.outside.text, QStringLiteral("-25"));
@@ -59,7 +47,7 @@ TEST(SlFormLogic, EmptyCompositionOpensWithTheDefaults)
 TEST(SlFormLogic, ReadingBackTakesDefaultsForTextsThatAreNoNumbers)
 {
     TFullKlimData k;
-    fillMoscow(k);
+    zorvan::test::FillMoscowClimate(k);
     TSlFormLogic logic(&k);
     TSlConditions c = logic.ЗаполнитьИсходныеДанные();
     c.outside.text = QStringLiteral("холодно");
@@ -90,7 +78,7 @@ TEST(SlFormLogic, ReadingBackTakesDefaultsForTextsThatAreNoNumbers)
 TEST(SlFormLogic, ThreeLayerWallLabelsGridAndInsulation)
 {
     TFullKlimData k;
-    fillMoscow(k);
+    zorvan::test::FillMoscowClimate(k);
     TSlFormLogic logic(&k);
     logic.Layers().Add(QStringLiteral("Штукатурка"), 0.81f, 20);
     logic.Layers().Add(QStringLiteral("Кирпич"), 0.81f, 380);
@@ -259,7 +247,7 @@ protected:
     void SetUp() override
     {
         building.project->SetВысотаЗданияСтроительная(8.5);
-        fillMoscow(*building.project->FullKlimData());
+        zorvan::test::FillMoscowClimate(*building.project->FullKlimData());
         TFullKlimData& k = *building.project->FullKlimData();
         k.МаксимальнаяИзСреднихСкоростейВетраПоРумбамЗаЯнварь = 3.8f;
         k.МинимальнаяИзСреднихСкоростейВетраПоРумбамЗаИюль = 1.1;
@@ -322,7 +310,7 @@ TEST_F(SlProjectTest, TheWindowStartsFromTheProjectAndTheSitesClimate)
 TEST(SlFormLogic, ResultsAreComputedOrSayWhyNot)
 {
     TFullKlimData k;
-    fillMoscow(k);
+    zorvan::test::FillMoscowClimate(k);
     k.МаксимальнаяИзСреднихСкоростейВетраПоРумбамЗаЯнварь = 5;
     TSlFormLogic logic(&k);
     TLayer* brick = logic.Layers().Add(QStringLiteral("Кирпич"), 0.81f, 380);

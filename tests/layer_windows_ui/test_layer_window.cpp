@@ -32,23 +32,12 @@
 #include "platform/user_interaction.h"
 #include "storage/layers_file.h"
 #include "storage/ui/qt_clipboard.h"
+#include "support/building_fixture.h"
 #include "support/scripted_dialogs.h"
 
 using namespace zorvan;
 
 namespace {
-
-void FillClimate(TFullKlimData& k)
-{
-    k.ТемператураВоздухаНаиболееХолоднойПятидневкиОбеспеченностью092 = -25;
-    k.ТемператураВоздухаНаиболееХолоднойПятидневкиОбеспеченностью098 = -29;
-    k.ПродолжительностьПериодаСоСреднейСуточнойТемпературойВоздухаМеньше0 = 135;
-    k.СредняяТемператураВоздухаСоСреднейСуточнаяТемпературойВоздухаМеньше0 = -6.5f;
-    k.ПродолжительностьПериодаСоСреднейСуточнойТемпературойВоздухаМеньше8 = 205;
-    k.СредняяТемператураВоздухаСоСреднейСуточнаяТемпературойВоздухаМеньше8 = -2.2f;
-    k.ПродолжительностьПериодаСоСреднейСуточнойТемпературойВоздухаМеньше10 = 223;
-    k.СредняяТемператураВоздухаСоСреднейСуточнаяТемпературойВоздухаМеньше10 = -1.4f;
-}
 
 // Types aText into a grid cell through the delegate's own editor and ends the edit.
 void TypeIntoCell(QTableView* aGrid, int aRow, int aColumn, const QString& aText)
@@ -202,7 +191,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(dir.isValid());
-        FillClimate(klimat);
+        zorvan::test::FillMoscowClimate(klimat);
         ui = std::make_shared<ScriptedUserInteraction>();
         SetUserInteraction(ui);
         dialogs = std::make_shared<ScriptedFileDialogs>();

@@ -179,4 +179,18 @@ public:
     TOgragdenie* bedroomRoof = nullptr;
 };
 
+// The Moscow climate values the layer windows' tests calculate with (design
+// temperatures and the three heating periods), typed into aRecord.
+inline void FillMoscowClimate(TFullKlimData& aRecord)
+{
+    aRecord.ТемператураВоздухаНаиболееХолоднойПятидневкиОбеспеченностью092 = -25;
+    aRecord.ТемператураВоздухаНаиболееХолоднойПятидневкиОбеспеченностью098 = -29;
+    aRecord.ПродолжительностьПериодаСоСреднейСуточнойТемпературойВоздухаМеньше0 = 135;
+    aRecord.СредняяТемператураВоздухаСоСреднейСуточнаяТемпературойВоздухаМеньше0 = -6.5f;
+    aRecord.ПродолжительностьПериодаСоСреднейСуточнойТемпературойВоздухаМеньше8 = 205;
+    aRecord.СредняяТемператураВоздухаСоСреднейСуточнаяТемпературойВоздухаМеньше8 = -2.2f;
+    aRecord.ПродолжительностьПериодаСоСреднейСуточнойТемпературойВоздухаМеньше10 = 223;
+    aRecord.СредняяТемператураВоздухаСоСреднейСуточнаяТемпературойВоздухаМеньше10 = -1.4f;
+}
+
 } // namespace zorvan::test
